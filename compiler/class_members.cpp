@@ -1,0 +1,65 @@
+#include "compiler/class_members.h"
+
+#include "compiler/class_registry.h"
+
+namespace vylo {
+
+namespace {
+bool isStaticRecord(const FieldRecord& f) { return (f.flags & field::kStatic) != 0; }
+
+uint32_t recordAddress(const FieldRecord& f) {
+  if (f.flags & field::kInlineConstant) return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&f.value));
+  return f.value;
+}
+}  // namespace
+
+int32_t ClassMembers::fieldOffset(const ClassDescriptor* cls, SymbolId name, int type, bool isStatic) {
+  const FieldRecord* fields = cls->fields();
+  for (int i = 0; i < cls->fieldCount; i++) {
+    const FieldRecord& f = fields[i];
+    if (f.nameId == name && f.type == type && isStaticRecord(f) == isStatic) {
+      return static_cast<int32_t>(recordAddress(f));
+    }
+  }
+  return -1;
+}
+
+int ClassMembers::instanceFieldType(const ClassDescriptor* cls, int32_t offset) {
+  for (; cls != nullptr; cls = cls->superclass) {
+    const FieldRecord* fields = cls->fields();
+    for (int i = 0; i < cls->fieldCount; i++) {
+      if (!isStaticRecord(fields[i]) && static_cast<int32_t>(fields[i].value) == offset) return fields[i].type;
+    }
+  }
+  return -1;
+}
+
+int ClassMembers::staticFieldType(uint32_t address) {
+  for (int id = type::kFirstRomClass; id < type::kFirstRomClass + ClassRegistry::romCount(); id++) {
+    const ClassDescriptor* cls = ClassRegistry::byId(id);
+    const FieldRecord* fields = cls->fields();
+    for (int i = 0; i < cls->fieldCount; i++) {
+      if (isStaticRecord(fields[i]) && recordAddress(fields[i]) == address) return fields[i].type;
+    }
+  }
+  return -1;
+}
+
+int ClassMembers::referenceFields(const ClassDescriptor* cls, int position, Writer* writer, bool* tooFar) {
+  for (; cls != nullptr && cls->superclass != nullptr; cls = cls->superclass) {  // stops at Object
+    const FieldRecord* fields = cls->fields();
+    for (int i = 0; i < cls->fieldCount; i++) {
+      const FieldRecord& f = fields[i];
+      if (isStaticRecord(f) || f.type < type::kFirstRomClass) continue;
+      if (f.value > 0x7fff) {
+        *tooFar = true;
+        return position;
+      }
+      if (writer != nullptr) writer->write16(position, static_cast<int16_t>(f.value));
+      position += 2;
+    }
+  }
+  return position;
+}
+
+}  // namespace vylo

@@ -1,0 +1,96 @@
+// The VM's one table of classes: the ROM image's classes (ids 16 up, at
+// index id-16 of the ROM class table) and the classes loaded from a suite
+// (ids -1 down, at index -id-1 of the loaded-class table; -32 is skipped and
+// -0x8000 means the table is full). Ids 4-11 are the primitive types.
+//
+// Names are kept here as modified UTF-8, so lookups need neither the heap
+// nor the string intern table. Lookup order is the table order: ROM classes
+// first, then loaded classes in registration order.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "vm/object_layout.h"
+
+namespace vylo {
+
+class ClassRegistry {
+ public:
+  static constexpr int kTableStart = 32;
+  static constexpr int kSkippedId = -32;
+  static constexpr int kFullId = -0x8000;
+  static constexpr int kFull = 0;  // register's answer when no id is left
+
+  // Installs the ROM class table (VM start): position p holds id 16 + p.
+  static void setRomClasses(ClassDescriptor* const* table, int count);
+
+  // Gives a new loaded class the next id, enters it under its name and sets
+  // its state word to "registered" (-3), which it returns; kFull when the ids
+  // are used up (the caller throws java.lang.Error), changing nothing.
+  // javaName, when given, is the interned String stored in the class.
+  static int registerClass(ClassDescriptor* cls, std::string_view name,
+                           ObjectHeader* javaName = nullptr);
+
+  // Null for an id beyond either table. Ids 0-15 are not class ids.
+  static ClassDescriptor* byId(int id);
+
+  static ClassDescriptor* findByName(std::string_view name, bool admitHidden);
+
+  // A failed class (state word -1 or -2) found by name: `failed` is set and
+  // `error` is its stored load error (which findVisible's caller rethrows;
+  // findLinked's caller throws NoClassDefFoundError unless told not to).
+  struct Lookup {
+    ClassDescriptor* cls = nullptr;
+    bool failed = false;
+    ObjectHeader* error = nullptr;
+  };
+  static Lookup findLinked(std::string_view name);
+  static Lookup findVisible(std::string_view name);
+
+  static bool isLinked(const ClassDescriptor* cls) { return (cls->flags & cls::kLinked) != 0; }
+  static bool isVisible(const ClassDescriptor* cls);
+  static bool hasFailed(const ClassDescriptor* cls);
+
+  static void setLoadError(ClassDescriptor* cls, ObjectHeader* error);
+  static std::string_view nameOf(const ClassDescriptor* cls);
+
+  // Forgets every loaded class: the next registration is -1 again.
+  static void resetLoaded();
+  // Replaces the loaded classes by those of a saved code image; later
+  // registrations continue after them.
+  static void replaceLoaded(ClassDescriptor* const* classes, int count);
+
+  static int romCount() { return static_cast<int>(rom_.size()); }
+  static int loadedSlots() { return static_cast<int>(loaded_.size()); }
+
+  // The collectors' view: every loaded class and stored load error.
+  template <typename Visit>
+  static void visitRoots(Visit visit) {
+    for (Entry& e : loaded_) {
+      if (e.cls != nullptr) visit(reinterpret_cast<ObjectHeader**>(&e.cls));
+      if (e.error != nullptr) visit(&e.error);
+    }
+  }
+
+ private:
+  struct Entry {
+    ClassDescriptor* cls = nullptr;
+    std::string name;
+    ObjectHeader* error = nullptr;
+  };
+  static Entry* entryOf(const ClassDescriptor* cls);
+  static std::string nameFromDescriptor(const ClassDescriptor* cls);
+  static void index(std::unordered_map<std::string, std::vector<int>>& map, const std::string& name,
+                    int position);
+
+  static std::vector<Entry> rom_;
+  static std::vector<Entry> loaded_;  // empty until the first registration
+  static int nextId_;
+  static std::unordered_map<std::string, std::vector<int>> romByName_;
+  static std::unordered_map<std::string, std::vector<int>> loadedByName_;
+};
+
+}  // namespace vylo

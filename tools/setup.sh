@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian machine lacks to build and test Vylo, and lays out
+# the armel build sysroot. Quick when everything is already there.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+sysroot="$here/build/sysroot"
+
+host_tools=(arm-linux-gnueabi-g++ qemu-arm ecj cmake ninja)
+host_pkgs=(g++-arm-linux-gnueabi binutils-arm-linux-gnueabi qemu-user ecj cmake ninja-build)
+armel_pkgs=(zlib1g-dev libjpeg62-turbo-dev libjpeg62-turbo libgtest-dev)
+
+sudo_() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+
+missing=0
+for t in "${host_tools[@]}"; do command -v "$t" >/dev/null || missing=1; done
+stamp="$sysroot/.complete"
+if [ "$missing" = 0 ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "${armel_pkgs[*]}" ]; then
+  exit 0
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+updated=0
+apt_update() { [ "$updated" = 1 ] || { sudo_ apt-get update -qq </dev/null; updated=1; }; }
+
+if [ "$missing" = 1 ]; then
+  apt_update
+  sudo_ apt-get install -y -qq --no-install-recommends "${host_pkgs[@]}" </dev/null
+fi
+
+if ! dpkg --print-foreign-architectures | grep -qx armel; then
+  sudo_ dpkg --add-architecture armel
+  updated=0
+fi
+apt_update
+
+# The armel libraries are unpacked, not installed: only their headers and .a files are used.
+rm -rf "$sysroot"
+mkdir -p "$sysroot"
+debs=$(mktemp -d)
+chmod 777 "$debs"   # apt's download user writes here
+( cd "$debs" && apt-get download -qq $(printf '%s:armel ' "${armel_pkgs[@]}") </dev/null )
+for deb in "$debs"/*.deb; do dpkg-deb -x "$deb" "$sysroot"; done
+rm -rf "$debs"
+echo "${armel_pkgs[*]}" > "$stamp"
