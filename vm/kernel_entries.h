@@ -1,0 +1,51 @@
+// Ids and properties of the kernel entries compiled code calls (the table is
+// kernel_entries.def), and of the kernel variables it addresses.
+#pragma once
+
+#include <cstdint>
+
+namespace vylo {
+
+namespace entry_flag {
+constexpr uint8_t A = 1;  // allocates
+constexpr uint8_t T = 2;  // may throw
+constexpr uint8_t S = 4;  // may block or switch threads
+constexpr uint8_t N = 8;  // never returns
+}  // namespace entry_flag
+
+enum class KernelEntry : uint16_t {
+#define KERNEL_ENTRY(id, symbol, words, flags) id,
+#include "vm/kernel_entries.def"
+#undef KERNEL_ENTRY
+  Count
+};
+
+struct KernelEntryInfo {
+  const char* symbol;
+  uint8_t argumentWords;
+  uint8_t flags;
+};
+
+inline const KernelEntryInfo& kernelEntryInfo(KernelEntry e) {
+  using namespace entry_flag;
+  static const KernelEntryInfo table[] = {
+#define KERNEL_ENTRY(id, symbol, words, flags) {#symbol, words, flags},
+#include "vm/kernel_entries.def"
+#undef KERNEL_ENTRY
+  };
+  return table[static_cast<int>(e)];
+}
+
+// Kernel words that compiled code reads or addresses.
+enum class KernelVariable : uint16_t {
+  RescheduleFlag,  // non-zero when the time slice ran out (polled at yield points)
+  StaticArea,      // start of the static area; statics are addressed from it
+  Count
+};
+
+inline const char* kernelVariableSymbol(KernelVariable v) {
+  static const char* const symbols[] = {"vylo_reschedule_flag", "vylo_static_area"};
+  return symbols[static_cast<int>(v)];
+}
+
+}  // namespace vylo
