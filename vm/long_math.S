@@ -104,23 +104,41 @@ ENTRY vylo_long_cmp
 END vylo_long_cmp
 
 // Division and remainder: a zero divisor goes to the trap before anything is
-// pushed, so the trap sees the compiled call site in lr. __aeabi_ldivmod
-// (quotient in r0:r1, remainder in r2:r3) calls C code: align the stack.
-// It gives MIN_VALUE / -1 = MIN_VALUE and a remainder with the dividend's sign.
-.macro LONG_DIVISION name, resultLow, resultHigh
+// pushed, so the trap sees the compiled call site in lr. Operands that are
+// both ints (and a divisor other than -1, since MIN_VALUE / -1 does not fit)
+// take the int division; others __aeabi_ldivmod (quotient in r0:r1,
+// remainder in r2:r3), which calls C code and so needs an aligned stack.
+// Both give MIN_VALUE / -1 = MIN_VALUE and a remainder with the dividend's
+// sign.
+.macro LONG_DIVISION name, remainder
 ENTRY \name
         orrs    ip, r2, r3
         beq     vylo_trap_arithmetic
         push    {r4, lr}
+        cmp     r1, r0, asr #31
+        cmpeq   r3, r2, asr #31
+        bne     .Lwide\@
+        cmn     r2, #1
+        beq     .Lwide\@
+        mov     r1, r2
+        bl      __aeabi_idivmod         // a leaf: quotient in r0, remainder in r1
+  .if \remainder
+        mov     r0, r1
+  .endif
+        mov     r1, r0, asr #31
+        pop     {r4, pc}
+.Lwide\@:
         mov     r4, sp
         bic     sp, sp, #7
         bl      __aeabi_ldivmod
-        mov     r0, \resultLow
-        mov     r1, \resultHigh
+  .if \remainder
+        mov     r0, r2
+        mov     r1, r3
+  .endif
         mov     sp, r4
         pop     {r4, pc}
 END \name
 .endm
 
-LONG_DIVISION vylo_long_div, r0, r1
-LONG_DIVISION vylo_long_rem, r2, r3
+LONG_DIVISION vylo_long_div, 0
+LONG_DIVISION vylo_long_rem, 1

@@ -39,7 +39,7 @@ public class ArithCases {
         0L, 1L, -1L, 2L, -2L, 7L, -7L, 10L, 0x7fffffffL, 0x80000000L, 0xffffffffL, 0x100000000L,
         0x100000001L, -0x100000000L, (1L << 48) - 1, (1L << 50) + 3, 1000000007L, -1000000007L,
         0x123456789abcdef0L, 0xfedcba9876543210L, Long.MAX_VALUE, Long.MIN_VALUE, Long.MIN_VALUE + 1,
-        16777217L, 9007199254740993L,
+        16777217L, 9007199254740993L, -0x80000000L, 0x7fffffffffffL,
     };
 
     static final int[] SHIFT_COUNTS = {0, 1, 4, 31, 32, 33, 63, 64, 65, 127, -1, -64, 200};
