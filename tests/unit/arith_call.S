@@ -19,8 +19,8 @@ vylo_test_call_return:
         pop     {r4, r5, r6, pc}
 END vylo_test_call_words
 
-// Weak, so that the kernel's real trap takes its place once it is linked in;
-// the trap tests then catch the exception instead.
+// Weak: once the kernel's own trap is linked in it takes this one's place,
+// and the zero-divisor cases must then catch the thrown exception instead.
         .weak   vylo_trap_arithmetic
         .type   vylo_trap_arithmetic, %function
 vylo_trap_arithmetic:
