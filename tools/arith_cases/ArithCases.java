@@ -196,6 +196,8 @@ public class ArithCases {
             floatSingle(a);
         }
         for (float a : FLOAT_SINGLES) floatSingle(a);
+        // Halving the smallest subnormals: ties go to even.
+        for (int bits = 1; bits <= 4; bits++) floatPair(Float.intBitsToFloat(bits), 2f);
         for (int i = 0; i < 200; i++) {
             float a = randomFloat();
             floatPair(a, random.nextBoolean() ? randomFloat() : nearFloat(a));
@@ -242,6 +244,9 @@ public class ArithCases {
             doubleSingle(a);
         }
         for (double a : DOUBLE_SINGLES) doubleSingle(a);
+        for (long bits = 1; bits <= 4; bits++) doublePair(Double.longBitsToDouble(bits), 2.0);
+        doublePair(-5.5, 2.0);
+        doublePair(-5.5, -2.0);
         for (int i = 0; i < 200; i++) {
             double a = randomDouble();
             doublePair(a, random.nextBoolean() ? randomDouble() : nearDouble(a));
