@@ -23,7 +23,9 @@ END vylo_test_call_words
 // and the zero-divisor cases must then catch the thrown exception instead.
         .weak   vylo_trap_arithmetic
         .type   vylo_trap_arithmetic, %function
+        .global vylo_test_trap_stand_in
 vylo_trap_arithmetic:
+vylo_test_trap_stand_in:
         ldr     ip, =vylo_test_trap_lr
         str     lr, [ip]
         mov     r0, #0
