@@ -16,7 +16,7 @@ struct KernelSymbols {
   uint32_t (*lookupSymbol)(const char* name) = nullptr;
 };
 
-class PlainCodeStore final : public CodeStore {
+class PlainCodeStore : public CodeStore {
  public:
   static constexpr uint32_t kMinChunk = 16000;
 

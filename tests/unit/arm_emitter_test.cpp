@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "compiler/code_arena.h"
@@ -140,6 +141,51 @@ TEST(ArmEmitter, LongMethodForcesPoolsWithABranchAround) {
   EXPECT_EQ(static_cast<uint32_t>(fn(0)), expected);
   // i == 0 and i == 7 load the same value within the first pool
   EXPECT_EQ(literalAddressOf(arena.store, firstLoad), literalAddressOf(arena.store, secondLoad));
+}
+
+// Grants at most kGranted bytes per block and leaves a gap of undefined
+// instructions before each one: code that outgrows its block runs on only by
+// the branch to its next block.
+class StingyStore : public PlainCodeStore {
+ public:
+  static constexpr uint32_t kGranted = 256, kGap = 64;
+  StingyStore() : PlainCodeStore(test::testKernelSymbols()) {}
+
+  uint32_t allocate(const void* owner, uint32_t size, uint32_t minSize) override {
+    uint32_t start = PlainCodeStore::allocate(owner, size + kGap, minSize + kGap);
+    if (start == 0) return 0;
+    for (uint32_t at = start; at < start + kGap; at += 4) storeInt(at, 0xe7f000f0);  // udf
+    PlainCodeStore::setUsage(owner, start + kGap);
+    limit_ = start + kGap + std::min(size, kGranted);
+    return start + kGap;
+  }
+  uint32_t limit() const override { return limit_; }
+
+ private:
+  uint32_t limit_ = 0;
+};
+
+TEST(ArmEmitter, CodeOutgrowingAGrantedBlockContinuesInTheNext) {
+  StingyStore store;
+  ArmEmitter e(store);
+  e.reset();
+  ASSERT_TRUE(e.openBlock(&store, 16000, 128));
+  uint32_t start = e.pc();
+  e.emitDK(ARMI_MOV, R0, 0);
+  uint32_t expected = 0;
+  for (uint32_t i = 0; i < 200; i++) {
+    uint32_t value = 0x12345678u + i % 5;
+    e.loadLiteral(R1, {LiteralKind::Int, Operand::of(value)});
+    e.emitDNM(ARMI_ADD, R0, R0, fieldM(R1));
+    expected += value;
+  }
+  emitReturn(e);
+  e.dumpLiteralPool();
+  e.closeBlock();
+  store.finish();
+  ASSERT_EQ(e.error(), ArmEmitter::Error::None);
+  EXPECT_GT(e.pc() - start, 4 * StingyStore::kGranted);
+  EXPECT_EQ(static_cast<uint32_t>(reinterpret_cast<IntFn>(start)(0)), expected);
 }
 
 TEST(ArmEmitter, EqualLiteralsShareAWordOnlyWithTheSameKind) {
