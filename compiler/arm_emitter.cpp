@@ -50,7 +50,8 @@ void ArmEmitter::closeBlock() {
 
 bool ArmEmitter::roomFor(uint32_t n) {
   if (error_ != Error::None) return false;
-  if (pc_ == 0 || limit_ - pc_ < n) return fail(Error::BlockFull);
+  if (pc_ == 0) return fail(Error::NoBlock);
+  if (limit_ - pc_ < n) return fail(Error::BlockFull);
   return true;
 }
 
@@ -165,6 +166,7 @@ void ArmEmitter::emitNK(uint32_t ins, Reg rn, uint32_t value, Cond c) {
 void ArmEmitter::emitLSO(uint32_t ins, Reg rd, Reg rn, int32_t offset, Cond c) {
   uint32_t magnitude = offset < 0 ? 0u - static_cast<uint32_t>(offset) : static_cast<uint32_t>(offset);
   assert(magnitude <= 0xfff && "word offset out of range");
+  assert(((ins & kPreIndex) != 0 || (ins & kWriteBack) == 0) && "post-indexed with W is LDRT/STRT");
   if (offset < 0) ins &= ~kUp;
   emit(ins | fieldD(rd) | fieldN(rn) | magnitude, c);
 }

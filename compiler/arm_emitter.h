@@ -52,7 +52,8 @@ class ArmEmitter {
   void emitNM(uint32_t ins, arm::Reg rn, uint32_t operand2, arm::Cond c = arm::Cond::AL);
   void emitNK(uint32_t ins, arm::Reg rn, uint32_t value, arm::Cond c = arm::Cond::AL);
   // Word and byte transfers: [rn, #offset] (negative: subtracted); ins may
-  // carry kWriteBack, or have kPreIndex cleared for the post-indexed form.
+  // carry kWriteBack, or have kPreIndex cleared for the post-indexed form
+  // (never both: that would be the user-mode LDRT/STRT).
   void emitLSO(uint32_t ins, arm::Reg rd, arm::Reg rn, int32_t offset, arm::Cond c = arm::Cond::AL);
   // Word and byte transfers: [rn, +-operand] with a shifted register.
   void emitLSR(uint32_t ins, arm::Reg rd, arm::Reg rn, uint32_t operand, bool subtract,

@@ -188,6 +188,27 @@ TEST(ArmEmitter, CodeOutgrowingAGrantedBlockContinuesInTheNext) {
   EXPECT_EQ(static_cast<uint32_t>(reinterpret_cast<IntFn>(start)(0)), expected);
 }
 
+// After an unconditional transfer the pool goes out once its oldest load is
+// far enough back, with no branch around it.
+TEST(ArmEmitter, PoolsFollowUnconditionalTransfersOnceFarEnough) {
+  test::EmitterOnArena arena;
+  ArmEmitter& e = arena.emitter;
+  uint32_t load = e.pc();
+  e.loadLiteral(R0, {LiteralKind::Int, Operand::of(0x12345678)});
+  for (int i = 0; i < 100; i++) e.emitDK(ARMI_MOV, R1, 0);
+  emitReturn(e);
+  uint32_t blockEnd = e.pc();
+  e.flushLiteralPoolAtBlockEnd();
+  EXPECT_EQ(e.pc(), blockEnd);  // still near: kept pending
+  for (int i = 0; i < 500; i++) e.emitDK(ARMI_MOV, R1, 0);
+  emitReturn(e);
+  blockEnd = e.pc();
+  e.flushLiteralPoolAtBlockEnd();
+  ASSERT_EQ(e.error(), ArmEmitter::Error::None);
+  EXPECT_EQ(literalAddressOf(arena.store, load), blockEnd);
+  EXPECT_EQ(arena.store.readInt(blockEnd), 0x12345678u);
+}
+
 TEST(ArmEmitter, EqualLiteralsShareAWordOnlyWithTheSameKind) {
   test::EmitterOnArena arena;
   ArmEmitter& e = arena.emitter;
