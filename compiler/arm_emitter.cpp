@@ -1,7 +1,6 @@
 #include "compiler/arm_emitter.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace vylo {
 
@@ -9,13 +8,22 @@ using namespace arm;
 
 namespace {
 
-uint32_t immediateField(uint32_t value) {
-  int32_t field = encodeImmediate(value);
-  assert(field >= 0 && "not an encodable immediate");
-  return kImmediate | static_cast<uint32_t>(field);
+uint32_t magnitudeOf(int32_t offset) {
+  return offset < 0 ? 0u - static_cast<uint32_t>(offset) : static_cast<uint32_t>(offset);
 }
 
 }  // namespace
+
+// Operands that no instruction can hold are the translator's mistake; the
+// method fails like any other rather than carrying a corrupt word.
+bool ArmEmitter::check(bool valid) { return valid || fail(Error::BadOperand); }
+
+bool ArmEmitter::immediateField(uint32_t value, uint32_t* field) {
+  int32_t encoded = encodeImmediate(value);
+  if (!check(encoded >= 0)) return false;
+  *field = kImmediate | static_cast<uint32_t>(encoded);
+  return true;
+}
 
 void ArmEmitter::reset() {
   pool_.clear();
@@ -144,7 +152,8 @@ void ArmEmitter::emitDNM(uint32_t ins, Reg rd, Reg rn, uint32_t operand2, Cond c
 }
 
 void ArmEmitter::emitDNK(uint32_t ins, Reg rd, Reg rn, uint32_t value, Cond c) {
-  emit(ins | fieldD(rd) | fieldN(rn) | immediateField(value), c);
+  uint32_t field;
+  if (immediateField(value, &field)) emit(ins | fieldD(rd) | fieldN(rn) | field, c);
 }
 
 void ArmEmitter::emitDM(uint32_t ins, Reg rd, uint32_t operand2, Cond c) {
@@ -152,7 +161,8 @@ void ArmEmitter::emitDM(uint32_t ins, Reg rd, uint32_t operand2, Cond c) {
 }
 
 void ArmEmitter::emitDK(uint32_t ins, Reg rd, uint32_t value, Cond c) {
-  emit(ins | fieldD(rd) | immediateField(value), c);
+  uint32_t field;
+  if (immediateField(value, &field)) emit(ins | fieldD(rd) | field, c);
 }
 
 void ArmEmitter::emitNM(uint32_t ins, Reg rn, uint32_t operand2, Cond c) {
@@ -160,13 +170,13 @@ void ArmEmitter::emitNM(uint32_t ins, Reg rn, uint32_t operand2, Cond c) {
 }
 
 void ArmEmitter::emitNK(uint32_t ins, Reg rn, uint32_t value, Cond c) {
-  emit(ins | fieldN(rn) | immediateField(value), c);
+  uint32_t field;
+  if (immediateField(value, &field)) emit(ins | fieldN(rn) | field, c);
 }
 
 void ArmEmitter::emitLSO(uint32_t ins, Reg rd, Reg rn, int32_t offset, Cond c) {
-  uint32_t magnitude = offset < 0 ? 0u - static_cast<uint32_t>(offset) : static_cast<uint32_t>(offset);
-  assert(magnitude <= 0xfff && "word offset out of range");
-  assert(((ins & kPreIndex) != 0 || (ins & kWriteBack) == 0) && "post-indexed with W is LDRT/STRT");
+  uint32_t magnitude = magnitudeOf(offset);
+  if (!check(magnitude <= 0xfff && ((ins & kPreIndex) != 0 || (ins & kWriteBack) == 0))) return;
   if (offset < 0) ins &= ~kUp;
   emit(ins | fieldD(rd) | fieldN(rn) | magnitude, c);
 }
@@ -177,8 +187,8 @@ void ArmEmitter::emitLSR(uint32_t ins, Reg rd, Reg rn, uint32_t operand, bool su
 }
 
 void ArmEmitter::emitLSXO(uint32_t ins, Reg rd, Reg rn, int32_t offset, Cond c) {
-  uint32_t magnitude = offset < 0 ? 0u - static_cast<uint32_t>(offset) : static_cast<uint32_t>(offset);
-  assert(magnitude <= 0xff && "halfword offset out of range");
+  uint32_t magnitude = magnitudeOf(offset);
+  if (!check(magnitude <= 0xff)) return;
   if (offset < 0) ins &= ~kUp;
   emit(ins | fieldD(rd) | fieldN(rn) | extraOffset(magnitude), c);
 }
@@ -238,7 +248,7 @@ void ArmEmitter::addImmediate(Reg rd, Reg rn, int32_t value, Reg scratch) {
   if (tryTwoImmediates(ARMI_ADD, ARMI_SUB, rd, rn, v, true)) return;
   if (tryTwoImmediates(ARMI_SUB, ARMI_SUB, rd, rn, negated, false)) return;
   Reg temp = rd == SP ? LR : rd == rn ? scratch : rd;
-  assert(temp != rn && "the temporary must not be the source");
+  if (!check(temp != rn)) return;
   if (encodeImmediate(~v) >= 0) {
     emitDK(ARMI_MVN, temp, ~v);
   } else {
@@ -251,7 +261,7 @@ void ArmEmitter::compareImmediate(Reg rn, int32_t value, Reg scratch, bool equal
   uint32_t v = static_cast<uint32_t>(value), negated = 0u - v;
   if (encodeImmediate(v) >= 0) return emitNK(ARMI_CMP, rn, v);
   if (encodeImmediate(negated) >= 0) return emitNK(ARMI_CMN, rn, negated);
-  assert(scratch != rn && "the scratch register must not be the compared one");
+  if (!check(scratch != rn)) return;
   if (equalityOnly) {
     if (tryTwoImmediates(ARMI_SUB, ARMI_SUB | kSetFlags, scratch, rn, v, false)) return;
     if (tryTwoImmediates(ARMI_SUB, ARMI_ADD | kSetFlags, scratch, rn, v, true)) return;

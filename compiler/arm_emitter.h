@@ -21,7 +21,15 @@ namespace vylo {
 
 class ArmEmitter {
  public:
-  enum class Error : uint8_t { None, BlockFull, NoBlock, LiteralOutOfReach, Unresolved, BranchOutOfRange };
+  enum class Error : uint8_t {
+    None,
+    BlockFull,          // a word at or beyond the end of a block granted in full
+    NoBlock,            // the store gave no block
+    LiteralOutOfReach,  // a pool word farther than 4095 bytes from its load
+    Unresolved,         // the store knows no address for a named operand
+    BranchOutOfRange,   // a chain link that cannot reach its target
+    BadOperand,         // an immediate, offset or register no instruction can hold
+  };
 
   // A pool is forced out when its oldest load lies this far behind; at block
   // ends (no branch around needed) it goes out from half that distance.
@@ -116,6 +124,8 @@ class ArmEmitter {
 
  private:
   bool fail(Error e);
+  bool check(bool valid);
+  bool immediateField(uint32_t value, uint32_t* field);
   bool roomFor(uint32_t n);
   void put(uint32_t word);           // a plain word at pc
   void putBranch(uint32_t word);     // a bound branch at pc

@@ -37,7 +37,8 @@ inline const char* conditionSuffix(Cond c) {
       ARM_CONDITIONS(ARM_COND_SUFFIX)
 #undef ARM_COND_SUFFIX
   };
-  return suffixes[static_cast<uint8_t>(c) & 15];
+  const char* suffix = suffixes[static_cast<uint8_t>(c) & 15];
+  return suffix != nullptr ? suffix : "";  // 15: the unconditional space
 }
 
 // X(name, base word). Data processing words take Rd, Rn and operand 2;

@@ -1,4 +1,4 @@
-// Writes a small piece of compiled code as ROM assembler text. Run under qemu
+// Writes a small sample of compiled code as ROM assembler text. Run under qemu
 // at build time; the cross assembler turns the text into part of the unit
 // test binary, whose tests call it (rom_text_store_test.cpp).
 //

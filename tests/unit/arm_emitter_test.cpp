@@ -326,6 +326,21 @@ TEST(ArmEmitter, FailuresAreStickyAndNamed) {
     arena.emitter.emitCall(Cond::AL, true, Operand::symbol("no_such_native"));
     EXPECT_EQ(arena.emitter.error(), ArmEmitter::Error::Unresolved);
   }
+  {  // operands no instruction can hold
+    for (auto emitBad : std::initializer_list<void (*)(ArmEmitter&)>{
+             [](ArmEmitter& e) { e.emitDK(ARMI_MOV, R0, 0x101); },
+             [](ArmEmitter& e) { e.emitLSO(ARMI_LDR, R0, R1, 4096); },
+             [](ArmEmitter& e) { e.emitLSXO(ARMI_LDRH, R0, R1, -256); },
+             [](ArmEmitter& e) { e.emitLSO((ARMI_LDR & ~kPreIndex) | kWriteBack, R0, R1, 4); },
+             [](ArmEmitter& e) { e.addImmediate(R0, R0, 0x12345678, R0); },
+         }) {
+      test::EmitterOnArena arena;
+      uint32_t pc = arena.emitter.pc();
+      emitBad(arena.emitter);
+      EXPECT_EQ(arena.emitter.error(), ArmEmitter::Error::BadOperand);
+      EXPECT_EQ(arena.emitter.pc(), pc);
+    }
+  }
   {  // code beyond a block the store granted in full
     test::EmitterOnArena arena(PlainCodeStore::kMinChunk);
     uint32_t words = (arena.store.limit() - arena.emitter.pc()) / 4;
