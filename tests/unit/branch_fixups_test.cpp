@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 #include "compiler/arm_emitter.h"
 
@@ -101,29 +102,30 @@ TEST(BranchFixups, FarTrampolinesAreSharedThenChained) {
   EXPECT_EQ(store.readInt(secondHop + 4), trampoline);
 }
 
-// Calls to a method that failed join the error trap's trampoline chain
-// before it is placed, and are patched to it once it is.
+// Calls to methods that failed join the trap's trampoline chain before it
+// is placed, and are patched to it directly once it is.
 TEST(BranchFixups, TrapCallsJoinTheSharedTrapTrampoline) {
   SparseStore store;
   ArmEmitter e(store);
   e.reset();
   ASSERT_TRUE(e.openBlock(nullptr, 1024, 1024));
-  uint32_t before = e.pc();
-  uint32_t calls = e.emitBranch(Cond::AL, true, 0);
-  e.patchCallsToTrap(calls, TrampolineTable::kNoClassDefTrap);
-  e.emitTrampolines();
-  uint32_t after = e.pc();
-  uint32_t later = e.emitBranch(Cond::EQ, true, 0);
-  later = e.emitBranch(Cond::AL, true, later);
-  e.patchCallsToTrap(later, TrampolineTable::kNoClassDefTrap);
+  std::vector<uint32_t> sites;
+  for (int method = 0; method < 3; method++) {
+    if (method == 2) e.emitTrampolines();
+    uint32_t calls = 0;
+    for (int k = 0; k < 2; k++) {
+      sites.push_back(e.pc());
+      calls = e.emitBranch(k == 0 ? Cond::EQ : Cond::AL, true, calls);
+    }
+    e.patchCallsToTrap(calls, TrampolineTable::kNoClassDefTrap);
+  }
   ASSERT_EQ(e.error(), ArmEmitter::Error::None);
-
   uint32_t trampoline = e.trampolines()[TrampolineTable::kNoClassDefTrap].chain;
   EXPECT_TRUE(chain::isBound(trampoline));
-  EXPECT_EQ(targetOf(store, before), trampoline);
-  EXPECT_EQ(targetOf(store, after), trampoline);
-  EXPECT_EQ(targetOf(store, after + 4), trampoline);
-  EXPECT_EQ(conditionOf(store.readInt(after)), Cond::EQ);
+  for (size_t i = 0; i < sites.size(); i++) {
+    EXPECT_EQ(targetOf(store, sites[i]), trampoline) << i;
+    EXPECT_EQ(conditionOf(store.readInt(sites[i])), i % 2 == 0 ? Cond::EQ : Cond::AL) << i;
+  }
 }
 
 }  // namespace
