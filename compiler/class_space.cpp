@@ -109,6 +109,13 @@ std::string ClassSpace::methodName(SymbolId id) const {
   return text;
 }
 
+std::string ClassSpace::methodNameOf(SymbolId id) {
+  if (current_ != nullptr) return current_->methodName(id);
+  std::string text;
+  SymbolTables::methodNames.nameOf(id, &text);
+  return text;
+}
+
 std::string ClassSpace::fieldName(SymbolId id) const {
   std::string text;
   fieldNames.text(id, &text);

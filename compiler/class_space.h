@@ -125,6 +125,8 @@ struct ClassSpace {
 
   std::string methodName(SymbolId id) const;
   std::string fieldName(SymbolId id) const;
+  // Through the current space, else the VM's own method-name table.
+  static std::string methodNameOf(SymbolId id);
 
  private:
   static ClassSpace* current_;

@@ -17,7 +17,7 @@ std::string LinkContext::use() {
   std::string text = " (used in " + className_;
   if (methodId_ != 0) {
     text += ".";
-    text += ClassSpace::current().methodName(methodId_);
+    text += ClassSpace::methodNameOf(methodId_);
   }
   return text + ")";
 }

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "compiler/bytecodes.h"
 #include "compiler/descriptor_codec.h"
+#include "compiler/member_records.h"
 #include "tests/unit/class_space_fixture.h"
 
 namespace vylo {
@@ -204,6 +207,76 @@ TEST_F(ClassPreparationTest, EveryBytecodeOfEveryMethodDecodesToTheEnd) {
   EXPECT_GT(methods, 100);
   EXPECT_EQ(bc::mnemonic(bc::new_), "new");
   EXPECT_EQ(bc::info(bc::invokeinterface).length, 5);
+}
+
+TEST_F(ClassPreparationTest, ServedClassesKeepSortedRecordsThatFieldLookupsRead) {
+  loadClassLibrary();
+  ClassSpace::Current current(rom);
+  ClassDescriptor* thread = libraryClass("java.lang.Thread");
+  MemberRecords threadRecords = memberRecordsOf(thread);
+  std::vector<std::string> names;
+  for (const MethodRecord& r : threadRecords.methods) {
+    EXPECT_TRUE(r.flags & method::kVisibleOutsidePackage);
+    names.push_back(ClassSpace::current().methodName(r.nameId));
+  }
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  EXPECT_EQ(std::count(names.begin(), names.end(), "<init>"), 4);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "create"), 0);  // private
+  const MethodRecord& start = threadRecords.methods[std::find(names.begin(), names.end(), "start") - names.begin()];
+  EXPECT_EQ(start.flags & method::kNativeCall, method::kNativeCall);
+  EXPECT_EQ(start.code, 0x1000u);
+  EXPECT_EQ(threadRecords.fields[3].nameId, 0);  // the private vmThread keeps no name
+
+  // A descriptor laid out with its records, as the image holds it.
+  ClassDescriptor* longClass = libraryClass("java.lang.Long");
+  MemberRecords records = memberRecordsOf(longClass);
+  size_t bytes = sizeof(ClassDescriptor) + 16 * (records.methods.size() + records.fields.size());
+  auto* laid = static_cast<ClassDescriptor*>(memory.allocatePermanent(bytes));
+  *laid = *longClass;
+  laid->methodCount = static_cast<uint16_t>(records.methods.size());
+  laid->fieldCount = static_cast<uint16_t>(records.fields.size());
+  std::memcpy(const_cast<MethodRecord*>(laid->methods()), records.methods.data(), 16 * records.methods.size());
+  std::memcpy(const_cast<FieldRecord*>(laid->fields()), records.fields.data(), 16 * records.fields.size());
+  SymbolId maxValue = static_cast<SymbolId>(ClassSpace::current().fieldNames.intern("MAX_VALUE"));
+  int32_t at = ClassMembers::fieldOffset(laid, maxValue, type::kLong, true);
+  ASSERT_NE(at, -1);
+  const uint32_t* words = reinterpret_cast<const uint32_t*>(static_cast<uintptr_t>(at));
+  EXPECT_EQ(words[0], 0xffffffffu);
+  EXPECT_EQ(words[1], 0x7fffffffu);
+  const KniFieldID* id = ClassMembers::fieldID(laid, maxValue, type::kLong);
+  ASSERT_NE(id, nullptr);
+  EXPECT_EQ(id->value, 0x7fffffffu);  // high word first in a field object
+  EXPECT_EQ(id->value2, 0xffffffffu);
+  SymbolId value = static_cast<SymbolId>(ClassSpace::current().fieldNames.intern("value"));
+  EXPECT_EQ(ClassMembers::fieldOffset(laid, value, type::kLong, false), -1);  // private: no name kept
+  uint16_t toString = DescriptorCodec::encodeMethod("(JI)Ljava.lang.String;");
+  SymbolId toStringName = static_cast<SymbolId>(ClassSpace::current().methodNames.intern("toString"));
+  const MethodInfo* view = MethodLookup::findDeclared(laid, toStringName, toString);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->fromRecord);
+  EXPECT_EQ(view->slot, -1);
+}
+
+TEST_F(ClassPreparationTest, MethodsAreFoundByCodeAddressWholeOrInPieces) {
+  loadClassLibrary();
+  ClassSpace::Current current(rom);
+  auto* run = const_cast<MethodInfo*>(method(libraryClass("java.lang.Thread"), "run", "()V"));
+  run->code = 0x20000;
+  run->size = 0x40;
+  EXPECT_EQ(MethodLookup::methodNameAt(0x20010), "java.lang.Thread.run");
+  EXPECT_EQ(MethodLookup::methodNameAt(0x20040), std::nullopt);
+  EXPECT_EQ(MethodLookup::methodNameAt(0x1fffc), std::nullopt);
+
+  auto* length = const_cast<MethodInfo*>(method(libraryClass("java.lang.String"), "length", "()I"));
+  MethodLookup::resetCodePieces();
+  MethodLookup::addCodePiece(0x100, 0x110);  // someone else's
+  length->access |= methodflag::kCodeInPieces;
+  length->size = static_cast<uint16_t>(MethodLookup::addCodePiece(0x30000, 0x30020));
+  MethodLookup::addCodePiece(0x50000, 0x50010);
+  MethodLookup::addCodePiece(0, 0);
+  EXPECT_EQ(MethodLookup::codeOffset(*length, 0x50004), 0x24);
+  EXPECT_EQ(MethodLookup::codeOffset(*length, 0x100), -1);
+  EXPECT_EQ(MethodLookup::findByAddress(0x50008), length);
 }
 
 }  // namespace
