@@ -228,7 +228,7 @@ void Parser::resolvePoolEntries() {
   for (int i = 1; i < count; i++) {  // name-and-type pairs become ids and codes
     if (pool_->tagAt(i) != cp::kNameAndType) continue;
     uint32_t pair = pool_->valueAt(i);
-    const std::string& name = utf8(pair >> 16);
+    const std::string& name = utf8(pair >> 16);  // also checks an unused pair
     const std::string& descriptor = utf8(pair & 0xffff);
     if (use[i] == kFieldPair) {
       uint32_t id = intern(space_.fieldNames, name);

@@ -58,6 +58,31 @@ uint8_t* PlainClassMemory::allocateTables(ClassDescriptor*, size_t bytes) {
   return static_cast<uint8_t*>(allocatePermanent(bytes));
 }
 
+uint8_t* RomClassMemory::allocateStaticData(ClassDescriptor*, size_t bytes) {
+  size_t words = (bytes + 3) / 4;
+  if (data_.size() - dataUsed_ < words) return nullptr;
+  uint8_t* at = reinterpret_cast<uint8_t*>(data_.data() + dataUsed_);
+  dataUsed_ += words;
+  return at;
+}
+
+ObjectHeader** RomClassMemory::allocateStaticRefs(ClassDescriptor*, int count) {
+  size_t words = static_cast<size_t>(count);
+  if (refs_.size() - refsUsed_ < words) return nullptr;
+  auto** at = reinterpret_cast<ObjectHeader**>(refs_.data() + refsUsed_);
+  refsUsed_ += words;
+  return at;
+}
+
+int64_t RomClassMemory::staticAreaOffset(const void* address) const {
+  auto* p = static_cast<const uint8_t*>(address);
+  auto* refs = reinterpret_cast<const uint8_t*>(refs_.data());
+  auto* data = reinterpret_cast<const uint8_t*>(data_.data());
+  if (p >= refs && p < refs + referenceBytes()) return p - refs;
+  if (p >= data && p < data + 4 * dataUsed_) return static_cast<int64_t>(referenceBytes()) + (p - data);
+  return -1;
+}
+
 int32_t RuntimeNameTable::intern(std::string_view bytes) {
   int32_t id = table_.lookup(bytes, true);
   return id == SymbolTable::kFull ? -1 : id;

@@ -55,6 +55,25 @@ class PlainClassMemory : public ClassMemory {
   size_t bytes_ = 0;
 };
 
+// Plain memory for the ROM builder, whose statics come from one static area
+// laid out references first: the collectors' reference-statics range is its
+// start. Each region has a fixed capacity (its addresses never move).
+class RomClassMemory : public PlainClassMemory {
+ public:
+  explicit RomClassMemory(size_t regionBytes) : refs_(regionBytes / 4), data_(regionBytes / 4) {}
+  uint8_t* allocateStaticData(ClassDescriptor* cls, size_t bytes) override;
+  ObjectHeader** allocateStaticRefs(ClassDescriptor* cls, int count) override;
+  // The reference statics are [0, referenceBytes()) of the area.
+  size_t referenceBytes() const { return 4 * refsUsed_; }
+  size_t staticAreaSize() const { return referenceBytes() + 4 * dataUsed_; }
+  // Offset in the static area of an address handed out above, or -1.
+  int64_t staticAreaOffset(const void* address) const;
+
+ private:
+  std::vector<uint32_t> refs_, data_;
+  size_t refsUsed_ = 0, dataUsed_ = 0;  // words
+};
+
 // Decodes modified UTF-8 into UTF-16 units (a truncated sequence ends the text).
 std::u16string decodeModifiedUtf8(std::string_view bytes);
 

@@ -68,6 +68,15 @@ LinkError verifyError(int code);
 LinkError outOfMemory();
 }  // namespace linkerr
 
+// The trap compiled code calls in place of a reference that cannot be
+// resolved: kind 7 (NoClassDefFoundError) for none or a NoClassDefFoundError,
+// else kind 5 (Error).
+constexpr int kTrapNoClassDef = 7;
+constexpr int kTrapError = 5;
+inline int trapKindFor(const LinkError* error) {
+  return error == nullptr || error->kind == LinkError::kNoClassDefFound ? kTrapNoClassDef : kTrapError;
+}
+
 // Raises an error inside the compiler; caught by its entry points (guard).
 [[noreturn]] void raise(LinkError error);
 [[noreturn]] inline void formatError() { raise(linkerr::classFormatError()); }

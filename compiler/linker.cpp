@@ -85,8 +85,8 @@ ClassDescriptor* Linker::findClass(std::string_view name, bool linkedOnly, bool 
   ClassDescriptor* cls = nullptr;
   ClassDescriptor* found = ClassRegistry::findByName(name, space.romMode || linkedOnly);
   if (found != nullptr && hasFailed(found)) {
-    if (linkedOnly) return nullptr;
-    const LinkError* stored = failureOf(found);
+    // The compiler's linked lookup gets a bare NoClassDefFoundError; the others the stored error.
+    const LinkError* stored = linkedOnly ? nullptr : failureOf(found);
     raise(stored != nullptr ? *stored : LinkError{LinkError::kNoClassDefFound, {}});
   }
   if (found != nullptr) {

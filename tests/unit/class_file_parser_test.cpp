@@ -144,6 +144,9 @@ TEST_F(ClassFileParserTest, DefectsGiveTheFormatErrorAndEdgesPass) {
          });
        },
        kFormatError},
+      {"unused name-and-type naming an Integer",
+       [] { return withPoolEntry([](ClassFileBuilder& b) { b.entry(12, {b.integer(1), b.utf8("I")}); }); },
+       kFormatError},
       {"bad class name", [] { return withPoolEntry([](ClassFileBuilder& b) { b.classRef("a;b"); }); }, kFormatError},
       {"super index 0",
        [] { ClassFileBuilder b; b.method(1, "m", "()V", {b.returnCode()}); return b.build("t/A", ""); }, kFormatError},

@@ -86,6 +86,16 @@ TEST_F(ClassPreparationTest, EveryLibraryClassPreparesAndKernelLayoutsHold) {
   EXPECT_EQ(offsetOf(string, "inRom"), str::kInRom);
   EXPECT_EQ(string->instanceSize, str::kInstanceSize);
 
+  // Statics: one area, the reference words first.
+  for (const std::string& name : libraryClasses) {
+    for (const KniFieldID& f : ClassInfo::of(libraryClass(name.c_str()))->fields) {
+      if (!f.isStatic() || (f.access & fieldflag::kInlinedConstant)) continue;
+      int64_t offset = memory.staticAreaOffset(reinterpret_cast<void*>(static_cast<uintptr_t>(f.offset)));
+      ASSERT_GE(offset, 0) << name;
+      EXPECT_EQ(offset < static_cast<int64_t>(memory.referenceBytes()), !type::isPrimitive(f.type)) << name;
+    }
+  }
+
   // Throwable: toString reuses Object's slot, its own methods follow.
   ClassDescriptor* throwable = libraryClass("java.lang.Throwable");
   EXPECT_EQ(method(throwable, "getMessage", "()Ljava.lang.String;")->slot, 3);

@@ -110,7 +110,7 @@ class ClassSpaceTest : public ::testing::Test {
     });
   }
 
-  PlainClassMemory memory;
+  RomClassMemory memory{64 * 1024};
   RomSymbolBuilder methodBuilder, fieldBuilder, descriptorBuilder;
   RomNameTable romMethods, romFields, romDescriptors;
   ClassSpace rom;

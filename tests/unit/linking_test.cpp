@@ -148,6 +148,8 @@ TEST_F(LinkingTest, PreparationRefusesBadSupertypesAndCycles) {
   EXPECT_EQ(load("t.A").error->message, "circular super class: t.A");
   EXPECT_EQ(load("t.B").error->message, "circular super class: t.A");  // failed with it, error kept
 
+  EXPECT_EQ(errorOf([] { Linker::findClass("t.B", true, false); }), "");  // linked lookup: a bare NoClassDefFoundError
+
   addClass("t.S", "java/lang/String", {});
   EXPECT_EQ(load("t.S").error->message, "incompatible class change in java.lang.String (used in t.S)");
   addClass("t.I", "java/lang/Runnable", {});
