@@ -133,7 +133,6 @@ void Parser::parse() {
     init.bytecode = {kReturn};
     init.slot = static_cast<int16_t>(staticValues_);
   }
-  info_->staticValueCount = -staticValues_;
   for (KniFieldID& f : info_->fields) f.klass = cls_;
   for (MethodInfo& m : info_->methods) m.klass = cls_;
 

@@ -77,7 +77,6 @@ struct ClassInfo {
   std::unique_ptr<ConstantPool> pool;
   std::vector<KniFieldID> fields;    // filled once by the parser, never resized after
   std::vector<MethodInfo> methods;
-  int staticValueCount = 0;  // static constants <clinit> must store
   int32_t staticDataSize = 0;
   int staticRefCount = 0;
 

@@ -15,7 +15,7 @@ constexpr uint32_t kVisible = method::kPublic | method::kProtected;
 MemberRecords memberRecordsOf(const ClassDescriptor* cls) {
   MemberRecords records;
   const ClassInfo* info = ClassInfo::of(cls);
-  if (info == nullptr) return records;
+  if (info == nullptr || !(cls->flags & cls::kServedApi)) return records;
   ClassSpace& space = ClassSpace::current();
 
   std::vector<std::pair<std::string, MethodRecord>> named;

@@ -14,6 +14,7 @@ struct MemberRecords {
   std::vector<FieldRecord> fields;    // every field; names kept for the visible ones only
 };
 
+// Empty for a class without cls::kServedApi (which the ROM builder sets).
 MemberRecords memberRecordsOf(const ClassDescriptor* cls);
 
 }  // namespace vylo

@@ -223,6 +223,8 @@ TEST_F(ClassPreparationTest, ServedClassesKeepSortedRecordsThatFieldLookupsRead)
   loadClassLibrary();
   ClassSpace::Current current(rom);
   ClassDescriptor* thread = libraryClass("java.lang.Thread");
+  EXPECT_TRUE(memberRecordsOf(thread).methods.empty());  // not marked as served yet
+  thread->flags |= cls::kServedApi;
   MemberRecords threadRecords = memberRecordsOf(thread);
   std::vector<std::string> names;
   for (const MethodRecord& r : threadRecords.methods) {
@@ -239,6 +241,7 @@ TEST_F(ClassPreparationTest, ServedClassesKeepSortedRecordsThatFieldLookupsRead)
 
   // A descriptor laid out with its records, as the image holds it.
   ClassDescriptor* longClass = libraryClass("java.lang.Long");
+  longClass->flags |= cls::kServedApi;
   MemberRecords records = memberRecordsOf(longClass);
   size_t bytes = sizeof(ClassDescriptor) + 16 * (records.methods.size() + records.fields.size());
   auto* laid = static_cast<ClassDescriptor*>(memory.allocatePermanent(bytes));
