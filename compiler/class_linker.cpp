@@ -198,15 +198,27 @@ void addInterface(std::vector<ClassDescriptor*>& out, ClassDescriptor* iface) {
 
 }  // namespace
 
+namespace {
+ClassDescriptor* slotOwner(ClassDescriptor* cls) {
+  return (cls->flags & cls::kArray) ? Linker::objectClass() : cls;
+}
+
+// The method of slot i (null: the trap); *declared tells whether any class
+// declares the slot where method lookup can see it.
+const MethodInfo* slotMethod(ClassDescriptor* owner, int i, bool* declared) {
+  const MethodInfo* first = MethodLookup::findBySlot(owner, i);
+  *declared = first != nullptr;
+  if (first == nullptr) return nullptr;
+  ClassDescriptor* start = MethodLookup::isOverridable(*first) ? owner : nearestRomAncestor(owner);
+  return orTrap(start == nullptr ? first : implementationOf(start, first));
+}
+}  // namespace
+
 std::vector<const MethodInfo*> vtableMethods(ClassDescriptor* cls) {
-  ClassDescriptor* owner = (cls->flags & cls::kArray) ? Linker::objectClass() : cls;
+  ClassDescriptor* owner = slotOwner(cls);
   std::vector<const MethodInfo*> slots(owner->vtableLength, nullptr);
-  for (int i = 0; i < owner->vtableLength; i++) {
-    const MethodInfo* declared = MethodLookup::findBySlot(owner, i);
-    if (declared == nullptr) continue;
-    ClassDescriptor* start = MethodLookup::isOverridable(*declared) ? owner : nearestRomAncestor(owner);
-    slots[i] = orTrap(start == nullptr ? declared : implementationOf(start, declared));
-  }
+  bool declared;
+  for (int i = 0; i < owner->vtableLength; i++) slots[i] = slotMethod(owner, i, &declared);
   return slots;
 }
 
@@ -296,7 +308,20 @@ LinkStatus buildMethodTables(ClassDescriptor* cls) {
     LinkContextScope context(nameOf(cls));
     if (cls->flags & cls::kArray) cls->vtableLength = Linker::objectClass()->vtableLength;
     std::vector<int16_t> map = referenceMap(cls);
-    std::vector<const MethodInfo*> slots = vtableMethods(cls);
+    ClassDescriptor* owner = slotOwner(cls);
+    ClassDescriptor* romAncestor = nearestRomAncestor(owner);
+    std::vector<CodeAddress> slots(owner->vtableLength);
+    for (int i = 0; i < owner->vtableLength; i++) {
+      bool declared;
+      const MethodInfo* m = slotMethod(owner, i, &declared);
+      // A ROM class keeps records of its visible methods only: a slot of one
+      // of its other methods keeps the code the ROM vtable holds.
+      if (!declared && romAncestor != nullptr && romAncestor->vtable != nullptr && i < romAncestor->vtableLength) {
+        slots[i] = romAncestor->vtable->slots[i];
+      } else {
+        slots[i] = codeWord(m);
+      }
+    }
     std::vector<ClassDescriptor*> interfaces = tableInterfaces(cls);
     size_t bytes = 2 + 2 * map.size() + 4 * vt::kPrefixWords + vt::kFirstSlot + 4 * slots.size();
     for (ClassDescriptor* iface : interfaces) bytes += vt::itFirstMethod + 4 * iface->vtableLength;
@@ -325,7 +350,7 @@ LinkStatus buildMethodTables(ClassDescriptor* cls) {
     auto* vtable = reinterpret_cast<VTable*>(at);
     vtable->klass = cls;
     vtable->interfaces = nullptr;
-    for (size_t i = 0; i < slots.size(); i++) vtable->slots[i] = codeWord(slots[i]);
+    for (size_t i = 0; i < slots.size(); i++) vtable->slots[i] = slots[i];
     at += vt::kFirstSlot + 4 * slots.size();
 
     InterfaceTable** link = &vtable->interfaces;

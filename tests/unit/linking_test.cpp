@@ -214,6 +214,45 @@ TEST_F(LinkingTest, ResolutionChecksKindsAccessAndAbstractness) {
   EXPECT_EQ(Linker::nameOf(array), "[Ljava.lang.String;");
 }
 
+TEST_F(LinkingTest, ASuiteSubclassOfAnImageClassKeepsItsUnrecordedSlots) {
+  // r.Base as the image holds it: records of its visible members only, and a
+  // vtable whose slot 4 runs a package-private method with no record.
+  ClassDescriptor* object = ClassRegistry::findByName("java.lang.Object", true);
+  auto* base = static_cast<ClassDescriptor*>(memory.allocatePermanent(sizeof(ClassDescriptor) + 2 * 16));
+  base->flags = cls::kPublic | cls::kRomClassState | cls::kServedApi;
+  base->superclass = object;
+  base->depth = 1;
+  base->instanceSize = obj::kFirstField;
+  base->vtableLength = 5;
+  base->methodCount = 2;
+  SymbolId m = static_cast<SymbolId>(ClassSpace::current().methodNames.intern("m"));
+  auto* records = const_cast<MethodRecord*>(base->methods());
+  uint32_t visible = method::kPublic | method::kVisibleOutsidePackage;
+  records[0] = {visible | method::kConstructor, names::kInit, method::kVoidNoArgs, 0x2000, method::info(0xffff, 4)};
+  records[1] = {visible, m, method::kVoidNoArgs, 0x3000, method::info(3, 4)};
+  auto* words = static_cast<uint32_t*>(memory.allocatePermanent(4 * (6 + 2 + 5)));  // map, ancestors, size
+  auto* vtable = reinterpret_cast<VTable*>(words + 6);
+  words[2] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(base));  // depth 1
+  words[5] = obj::kFirstField;
+  vtable->klass = base;
+  const CodeAddress romSlots[] = {0xa00, 0xb00, 0xc00, 0x3000, 0x4000};
+  std::copy(std::begin(romSlots), std::end(romSlots), vtable->slots);
+  base->vtable = vtable;
+  ClassRegistry::addRomClass(base, "r.Base");
+
+  addClass("t.Sub", "r/Base", {});
+  ClassPathLoader::Result sub = load("t.Sub");
+  ASSERT_FALSE(sub.error) << sub.error->message;
+  ASSERT_EQ(ClassLinker::buildMethodTables(sub.cls), std::nullopt);
+  VTable* v = sub.cls->vtable;
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->slots[3], 0x3000u);  // from its record
+  EXPECT_EQ(v->slots[4], 0x4000u);  // no record: the image's own slot
+  EXPECT_EQ(v->slots[vt::kSlotHashCode], 0x1000u);
+  EXPECT_EQ(vtableAncestor(v, 1), base);
+  EXPECT_EQ(vtableAncestor(v, 2), sub.cls);
+}
+
 TEST_F(LinkingTest, AccessFollowsPackagesAndProtection) {
   addClass("p.Base", "java/lang/Object", {});
   addClass("p.Peer", "java/lang/Object", {});
