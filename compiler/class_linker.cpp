@@ -1,6 +1,7 @@
 #include "compiler/class_linker.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "compiler/class_members.h"
@@ -132,6 +133,7 @@ void numberMethods(ClassDescriptor* cls, ClassInfo& info) {
       else m.slot = static_cast<int16_t>(next++);
     }
   }
+  if (next > INT16_MAX) formatError();  // slots are signed 16-bit everywhere
   cls->vtableLength = static_cast<uint16_t>(next);
 }
 
@@ -168,7 +170,8 @@ const MethodInfo* implementationOf(ClassDescriptor* start, const MethodInfo* can
     restart = false;
     for (ClassDescriptor* c = start; c != nullptr && c != candidate->klass; c = c->superclass) {
       const MethodInfo* m = MethodLookup::findDeclared(c, candidate->nameId, candidate->descriptor);
-      if (m == nullptr || m == candidate || m->isPrivate()) continue;
+      // A static of the same name never fills a slot: it would run with `this` as an argument.
+      if (m == nullptr || m == candidate || m->isPrivate() || m->isStatic()) continue;
       if (!(candidate->access & (method::kPublic | method::kProtected)) && !samePackageAs(*candidate, c)) continue;
       candidate = m;
       restart = true;

@@ -253,6 +253,17 @@ TEST_F(LinkingTest, ASuiteSubclassOfAnImageClassKeepsItsUnrecordedSlots) {
   EXPECT_EQ(vtableAncestor(v, 2), sub.cls);
 }
 
+TEST_F(LinkingTest, AStaticMethodNeverFillsAVirtualSlot) {
+  addClass("t.P", "java/lang/Object", [](ClassFileBuilder& b) { b.method(0x1, "m", "()V", {b.returnCode()}); });
+  addClass("t.Q", "t/P", [](ClassFileBuilder& b) { b.method(0x9, "m", "()V", {b.code(0, 0, {0xb1})}); });
+  ClassPathLoader::Result q = load("t.Q");
+  ASSERT_FALSE(q.error) << q.error->message;
+  ClassDescriptor* p = ClassRegistry::findByName("t.P", true);
+  const MethodInfo* inherited = &ClassInfo::of(p)->methods[1];
+  ASSERT_EQ(inherited->slot, 3);
+  EXPECT_EQ(ClassLinker::vtableMethods(q.cls)[3], inherited);
+}
+
 TEST_F(LinkingTest, AccessFollowsPackagesAndProtection) {
   addClass("p.Base", "java/lang/Object", {});
   addClass("p.Peer", "java/lang/Object", {});
