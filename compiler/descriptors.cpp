@@ -8,25 +8,14 @@ namespace vylo {
 namespace Descriptors {
 
 int typeCode(char c) {
-  switch (c) {
-    case 'B': return type::kByte;
-    case 'C': return type::kChar;
-    case 'D': return type::kDouble;
-    case 'F': return type::kFloat;
-    case 'I': return type::kInt;
-    case 'J': return type::kLong;
-    case 'S': return type::kShort;
-    case 'Z': return type::kBoolean;
-    case 'L':
-    case '[': return tc::kReference;
-    default: return 0;
+  if (c == 'L' || c == '[') return tc::kReference;
+  for (int code = type::kBoolean; code <= type::kLong; code++) {
+    if (primitiveType(code).descriptor == c) return code;
   }
+  return 0;
 }
 
-char primitiveChar(int code) {
-  static const char kChars[] = "ZCFDBSIJ";
-  return type::isPrimitive(code) ? kChars[code - type::kBoolean] : '?';
-}
+char primitiveChar(int code) { return type::isPrimitive(code) ? primitiveType(code).descriptor : '?'; }
 
 namespace {
 constexpr int kMaxArrayDimensions = 255;

@@ -21,6 +21,17 @@ constexpr int16_t kEnd = 14;
 constexpr int16_t kBadClass = -0x8000;  // a class that could not be looked up
 }  // namespace tc
 
+// The primitive types in type-code order (4 boolean .. 11 long).
+struct PrimitiveType {
+  char descriptor;
+  const char* name;
+};
+inline constexpr PrimitiveType kPrimitiveTypes[] = {
+    {'Z', "boolean"}, {'C', "char"}, {'F', "float"}, {'D', "double"},
+    {'B', "byte"},    {'S', "short"}, {'I', "int"},  {'J', "long"},
+};
+inline const PrimitiveType& primitiveType(int code) { return kPrimitiveTypes[code - type::kBoolean]; }
+
 namespace Descriptors {
 // B 8, C 5, D 7, F 6, I 10, J 11, S 9, Z 4, L and [ 2, anything else 0.
 int typeCode(char c);

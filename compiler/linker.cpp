@@ -11,8 +11,6 @@ namespace vylo {
 namespace {
 ClassDescriptor* gPrimitives[type::kLong + 1];
 std::map<const ClassDescriptor*, LinkError> gFailures;
-
-const char* const kPrimitiveNames[] = {"boolean", "char", "float", "double", "byte", "short", "int", "long"};
 }  // namespace
 
 void Linker::reset() {
@@ -47,7 +45,7 @@ ClassDescriptor* Linker::primitiveClass(int code) {
     if (cls == nullptr) raise(linkerr::outOfMemory());
     cls->header.hashAndFlags = obj::kPinned;
     cls->flags = cls::kPublic | cls::kFinal | cls::kAbstract | cls::kPrimitive | cls::kLinked | cls::kPrepared;
-    cls->name = ClassSpace::current().memory.internString(kPrimitiveNames[code - type::kBoolean]);
+    cls->name = ClassSpace::current().memory.internString(primitiveType(code).name);
     cls->instanceSize = Descriptors::typeSize(code);
     cls->classId = static_cast<int16_t>(code);
     gPrimitives[code] = cls;
@@ -76,7 +74,7 @@ const LinkError* Linker::failureOf(const ClassDescriptor* cls) {
 
 std::string_view Linker::nameOf(const ClassDescriptor* cls) {
   if (cls == nullptr) return {};
-  if (cls->flags & cls::kPrimitive) return kPrimitiveNames[cls->classId - type::kBoolean];
+  if (cls->flags & cls::kPrimitive) return primitiveType(cls->classId).name;
   return ClassRegistry::nameOf(cls);
 }
 
