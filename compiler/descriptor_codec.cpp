@@ -119,7 +119,7 @@ Decoder::Decoder(uint16_t code) {
   nibbles_.push_back(kEnd);
 }
 
-int Decoder::nibble() { return at_ < nibbles_.size() ? nibbles_[at_++] : kEnd; }
+int Decoder::nibble() { return at_ < nibbles_.size() ? nibbles_[at_++] : static_cast<uint8_t>(kEnd); }
 
 int Decoder::next() {
   if (done_) return last_;
