@@ -3,7 +3,7 @@
 find_program(ECJ ecj REQUIRED)
 set(VYLO_CLASSLIB_DIR "${CMAKE_SOURCE_DIR}/classlib")
 set(VYLO_CLASSES_DIR "${CMAKE_BINARY_DIR}/classes")
-set(VYLO_ECJ_FLAGS -source 1.3 -target cldc1.1 -inlineJSR -encoding UTF-8 -nowarn -proceedOnError:none)
+set(VYLO_ECJ_FLAGS -source 1.3 -target cldc1.1 -inlineJSR -encoding UTF-8 -nowarn)
 
 file(GLOB_RECURSE VYLO_CLASSLIB_SOURCES CONFIGURE_DEPENDS "${VYLO_CLASSLIB_DIR}/*.java")
 set(VYLO_CLASSLIB_STAMP "${CMAKE_BINARY_DIR}/classlib.stamp")
@@ -13,6 +13,7 @@ if(VYLO_CLASSLIB_SOURCES)
   file(WRITE "${list_file}" "${lines}\n")
   add_custom_command(OUTPUT "${VYLO_CLASSLIB_STAMP}"
     COMMAND ${CMAKE_COMMAND} -E rm -rf "${VYLO_CLASSES_DIR}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${VYLO_CLASSES_DIR}"
     COMMAND ${ECJ} ${VYLO_ECJ_FLAGS} -bootclasspath "${VYLO_CLASSES_DIR}" -d "${VYLO_CLASSES_DIR}" "@${list_file}"
     COMMAND ${CMAKE_COMMAND} -E touch "${VYLO_CLASSLIB_STAMP}"
     DEPENDS ${VYLO_CLASSLIB_SOURCES}

@@ -1,6 +1,9 @@
 #include "compiler/class_members.h"
 
+#include <unordered_map>
+
 #include "compiler/class_registry.h"
+#include "compiler/class_space.h"
 
 namespace vylo {
 
@@ -11,7 +14,50 @@ uint32_t recordAddress(const FieldRecord& f) {
   if (f.flags & field::kInlineConstant) return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&f.value));
   return f.value;
 }
+std::unordered_map<const FieldRecord*, KniFieldID>& views() {
+  static std::unordered_map<const FieldRecord*, KniFieldID> table;
+  return table;
+}
 }  // namespace
+
+const KniFieldID* ClassMembers::fieldID(ClassDescriptor* cls, SymbolId name, int type) {
+  if (ClassInfo* info = ClassInfo::of(cls)) {
+    if (name == 0 || type == 0) return nullptr;
+    for (const KniFieldID& f : info->fields) {
+      if (f.nameId == name && f.type == type) return &f;
+    }
+    return nullptr;
+  }
+  const FieldRecord* records = cls->fields();
+  for (int i = 0; i < cls->fieldCount; i++) {
+    const FieldRecord& r = records[i];
+    if (r.nameId != name || r.type != type) continue;
+    auto [it, added] = views().try_emplace(&r);
+    KniFieldID& f = it->second;
+    if (added) {
+      f.klass = cls;
+      f.access = r.flags;
+      f.nameId = r.nameId;
+      f.type = r.type;
+      f.offset = static_cast<int32_t>(recordAddress(r));
+      if (r.flags & field::kInlineConstant) {  // a record keeps a wide constant low word first
+        bool wide = type::isWide(r.type);
+        f.value = wide ? r.high : r.value;
+        f.value2 = wide ? r.value : 0;
+      }
+      f.fromRecord = true;
+    }
+    return &f;
+  }
+  return nullptr;
+}
+
+bool ClassMembers::fieldRecord(const KniFieldID* f) {
+  if (ClassSpace::inRomMode()) return true;
+  return (f->klass->flags & cls::kDefinedFromClassFile) || (f->access & field::kVisibleOutsidePackage);
+}
+
+void ClassMembers::forgetViews() { views().clear(); }
 
 int32_t ClassMembers::fieldOffset(const ClassDescriptor* cls, SymbolId name, int type, bool isStatic) {
   const FieldRecord* fields = cls->fields();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "compiler/class_info.h"
 #include "compiler/symbol_table.h"
 #include "vm/object_layout.h"
 
@@ -18,6 +19,15 @@ class ClassMembers {
   // class's own field with that name, type and staticness; for an inline
   // constant the address of the record's value word; -1 when none matches.
   static int32_t fieldOffset(const ClassDescriptor* cls, SymbolId name, int type, bool isStatic);
+
+  // The field object of a class's own field with that name id and type: for a
+  // class from a class file its KniFieldID, for a ROM class a view made from
+  // its field record; null when none matches (or the name id or type is 0).
+  static const KniFieldID* fieldID(ClassDescriptor* cls, SymbolId name, int type);
+  // Whether resolution may use the field: its class was defined from a class
+  // file, or its record is visible outside its package.
+  static bool fieldRecord(const KniFieldID* field);
+  static void forgetViews();
 
   // Type of the instance field at a byte offset, searching the class, then
   // its superclasses; -1 when none.

@@ -32,6 +32,16 @@ void ClassRegistry::setRomClasses(ClassDescriptor* const* table, int count) {
   }
 }
 
+int ClassRegistry::addRomClass(ClassDescriptor* cls, std::string_view name) {
+  int position = static_cast<int>(rom_.size());
+  Entry& e = rom_.emplace_back();
+  e.cls = cls;
+  e.name.assign(name);
+  index(romByName_, e.name, position);
+  cls->classId = static_cast<int16_t>(type::kFirstRomClass + position);
+  return cls->classId;
+}
+
 int ClassRegistry::registerClass(ClassDescriptor* cls, std::string_view name, ObjectHeader* javaName) {
   if (loaded_.empty()) {
     nextId_ = -1;

@@ -26,6 +26,9 @@ class ClassRegistry {
 
   // Installs the ROM class table (VM start): position p holds id 16 + p.
   static void setRomClasses(ClassDescriptor* const* table, int count);
+  // The ROM builder's way in: the next ROM id (16 up) for a class it is
+  // about to parse or an array class it makes; returns the id.
+  static int addRomClass(ClassDescriptor* cls, std::string_view name);
 
   // Gives a new loaded class the next id, enters it under its name and sets
   // its state word to "registered" (-3), which it returns; kFull when the ids

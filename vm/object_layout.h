@@ -432,10 +432,12 @@ static_assert(offsetof(StringObject, next) == str::kNext);
 static_assert(offsetof(StringObject, interned) == str::kInterned);
 static_assert(offsetof(StringObject, inRom) == str::kInRom);
 
-// The UTF-16 characters of a string, wherever they live.
+// The UTF-16 characters of a string, wherever they live: always at value +
+// offset, offset counting bytes from the array object (16 + 2 * first index),
+// or the absolute address of a ROM string's characters when value is null.
 inline const uint16_t* stringChars(const StringObject* s) {
-  if (s->value == nullptr) return reinterpret_cast<const uint16_t*>(static_cast<uintptr_t>(s->offset));
-  return arrayData<uint16_t>(s->value) + s->offset;
+  const uint8_t* base = reinterpret_cast<const uint8_t*>(s->value);
+  return reinterpret_cast<const uint16_t*>(base + static_cast<uintptr_t>(static_cast<uint32_t>(s->offset)));
 }
 
 // ---------------------------------------------------------------- lock table

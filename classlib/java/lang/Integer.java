@@ -1,0 +1,77 @@
+package java.lang;
+
+public final class Integer {
+    public static final int MIN_VALUE = 0x80000000;
+    public static final int MAX_VALUE = 0x7fffffff;
+
+    private static final String DIGITS = "0123456789abcdefghijklmnopqrstuvwxyz";
+
+    private final int value;
+
+    public Integer(int value) {
+        this.value = value;
+    }
+
+    public int intValue() {
+        return value;
+    }
+
+    public int hashCode() {
+        return value;
+    }
+
+    public boolean equals(Object obj) {
+        return obj instanceof Integer && ((Integer) obj).value == value;
+    }
+
+    public String toString() {
+        return toString(value, 10);
+    }
+
+    public static String toString(int i) {
+        return toString(i, 10);
+    }
+
+    public static String toString(int i, int radix) {
+        if (radix < 2 || radix > 36) {
+            radix = 10;
+        }
+        char[] buf = new char[33];
+        int pos = 33;
+        boolean negative = i < 0;
+        if (!negative) {
+            i = -i;  // counted in the negative range, which holds MIN_VALUE
+        }
+        do {
+            buf[--pos] = DIGITS.charAt(-(i % radix));
+            i /= radix;
+        } while (i != 0);
+        if (negative) {
+            buf[--pos] = '-';
+        }
+        return new String(buf, pos, 33 - pos);
+    }
+
+    public static String toHexString(int i) {
+        return toUnsignedString(i, 4);
+    }
+
+    public static String toOctalString(int i) {
+        return toUnsignedString(i, 3);
+    }
+
+    public static String toBinaryString(int i) {
+        return toUnsignedString(i, 1);
+    }
+
+    private static String toUnsignedString(int i, int shift) {
+        char[] buf = new char[32];
+        int pos = 32;
+        int mask = (1 << shift) - 1;
+        do {
+            buf[--pos] = DIGITS.charAt(i & mask);
+            i >>>= shift;
+        } while (i != 0);
+        return new String(buf, pos, 32 - pos);
+    }
+}

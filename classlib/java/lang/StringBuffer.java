@@ -1,0 +1,266 @@
+package java.lang;
+
+// Growable text. toString shares the array: characters below `shared` may be
+// seen by Strings and are never changed in place; the buffer copies first.
+public final class StringBuffer {
+    private char[] value;
+    private int count;
+    private int shared;
+
+    public StringBuffer() {
+        this(16);
+    }
+
+    public StringBuffer(int capacity) {
+        value = new char[capacity];
+    }
+
+    public StringBuffer(String str) {
+        this(str.length() + 16);
+        append(str);
+    }
+
+    public int length() {
+        return count;
+    }
+
+    public int capacity() {
+        return value.length;
+    }
+
+    public void ensureCapacity(int min) {
+        if (min > value.length) {
+            expandCapacity(min);
+        }
+    }
+
+    public void setLength(int n) {
+        if (n < 0) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        if (n > count) {
+            if (n > value.length) {
+                expandCapacity(n);
+            }
+            for (int i = count; i < n; i++) {
+                value[i] = 0;
+            }
+            count = n;
+        } else {
+            count = n;
+            if (n < shared) {
+                copyIfShared();
+            }
+        }
+    }
+
+    public char charAt(int index) {
+        if (index < 0 || index >= count) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        return value[index];
+    }
+
+    public void getChars(int srcBegin, int srcEnd, char[] dst, int dstBegin) {
+        if (srcBegin < 0 || dstBegin < 0 || srcBegin > srcEnd || srcEnd > count
+                || dstBegin - srcBegin > dst.length - srcEnd) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        System.arraycopy(value, srcBegin, dst, dstBegin, srcEnd - srcBegin);
+    }
+
+    public void setCharAt(int index, char c) {
+        if (index < 0 || index >= count) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        if (index < shared) {
+            copyIfShared();
+        }
+        value[index] = c;
+    }
+
+    public StringBuffer append(String str) {
+        if (str == null) {
+            str = "null";
+        }
+        int len = str.length();
+        if (count + len > value.length) {
+            expandCapacity(count + len);
+        }
+        str.getChars(0, len, value, count);
+        count += len;
+        return this;
+    }
+
+    public StringBuffer append(char[] str, int offset, int len) {
+        if (count + len > value.length) {
+            expandCapacity(count + len);
+        }
+        System.arraycopy(str, offset, value, count, len);
+        count += len;
+        return this;
+    }
+
+    public StringBuffer append(char[] str) {
+        return append(str, 0, str.length);
+    }
+
+    public StringBuffer append(char c) {
+        if (count == value.length) {
+            expandCapacity(count + 1);
+        }
+        value[count++] = c;
+        return this;
+    }
+
+    public StringBuffer append(Object obj) {
+        return append(String.valueOf(obj));
+    }
+
+    public StringBuffer append(boolean b) {
+        return append(b ? "true" : "false");
+    }
+
+    public StringBuffer append(int i) {
+        return append(Integer.toString(i, 10));
+    }
+
+    public StringBuffer append(long l) {
+        return append(Long.toString(l, 10));
+    }
+
+    public StringBuffer insert(int offset, String str) {
+        if (offset < 0 || offset > count) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        if (str == null) {
+            str = "null";
+        }
+        int len = str.length();
+        int oldCount = count;
+        prepareChange(offset, count + len);
+        System.arraycopy(value, offset, value, offset + len, oldCount - offset);
+        str.getChars(0, len, value, offset);
+        return this;
+    }
+
+    public StringBuffer insert(int offset, char[] str) {
+        if (offset < 0 || offset > count) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        int len = str.length;
+        int oldCount = count;
+        prepareChange(offset, count + len);
+        System.arraycopy(value, offset, value, offset + len, oldCount - offset);
+        System.arraycopy(str, 0, value, offset, len);
+        return this;
+    }
+
+    public StringBuffer insert(int offset, char c) {
+        if (offset < 0 || offset > count) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        int oldCount = count;
+        prepareChange(offset, count + 1);
+        System.arraycopy(value, offset, value, offset + 1, oldCount - offset);
+        value[offset] = c;
+        return this;
+    }
+
+    public StringBuffer insert(int offset, Object obj) {
+        return insert(offset, String.valueOf(obj));
+    }
+
+    public StringBuffer insert(int offset, boolean b) {
+        return insert(offset, b ? "true" : "false");
+    }
+
+    public StringBuffer insert(int offset, int i) {
+        return insert(offset, Integer.toString(i, 10));
+    }
+
+    public StringBuffer insert(int offset, long l) {
+        return insert(offset, Long.toString(l, 10));
+    }
+
+    public StringBuffer reverse() {
+        prepareChange(0, count);
+        for (int i = 0, j = count - 1; i < j; i++, j--) {
+            char c = value[i];
+            value[i] = value[j];
+            value[j] = c;
+        }
+        return this;
+    }
+
+    public StringBuffer delete(int start, int end) {
+        if (end > count) {
+            end = count;
+        }
+        if (start < 0 || start > end) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        if (end > start) {
+            int oldCount = count;
+            prepareChange(start, count - (end - start));
+            System.arraycopy(value, end, value, start, oldCount - end);
+        }
+        return this;
+    }
+
+    public StringBuffer deleteCharAt(int index) {
+        if (index < 0 || index >= count) {
+            throw new StringIndexOutOfBoundsException();
+        }
+        int oldCount = count;
+        prepareChange(index, count - 1);
+        System.arraycopy(value, index + 1, value, index, oldCount - index - 1);
+        return this;
+    }
+
+    public String toString() {
+        if (count > shared) {
+            shared = count;
+        }
+        return String.share(new String(), 0, count, value);
+    }
+
+    private void expandCapacity(int min) {
+        int capacity = 2 * (value.length + 1);
+        char[] chars;
+        if (capacity <= min) {
+            chars = new char[min];
+        } else {
+            try {
+                chars = new char[capacity];
+            } catch (OutOfMemoryError e) {
+                chars = new char[min];
+            }
+        }
+        System.arraycopy(value, 0, chars, 0, count);
+        value = chars;
+        shared = 0;
+    }
+
+    private void copyIfShared() {
+        char[] chars = new char[value.length];
+        System.arraycopy(value, 0, chars, 0, count);
+        if (shared < value.length) {
+            truncate(value, shared);
+        }
+        value = chars;
+        shared = 0;
+    }
+
+    // Shortens an array in place; the freed tail returns to the heap.
+    private static native void truncate(char[] array, int length);
+
+    private void prepareChange(int index, int newCount) {
+        if (newCount > value.length) {
+            expandCapacity(newCount);
+        } else if (shared > index) {
+            copyIfShared();
+        }
+        count = newCount;
+    }
+}

@@ -1,0 +1,445 @@
+#include "compiler/class_file_parser.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compiler/class_file_reader.h"
+#include "compiler/class_info.h"
+#include "compiler/class_registry.h"
+#include "compiler/class_space.h"
+#include "compiler/constant_pool.h"
+#include "compiler/descriptor_codec.h"
+#include "compiler/descriptors.h"
+#include "compiler/linker.h"
+
+namespace vylo {
+
+namespace {
+
+constexpr uint32_t kAccessFinal = 0x10, kAccessVolatile = 0x40, kAccessAbstract = 0x400;
+constexpr uint32_t kAccessNative = 0x100, kAccessInterface = 0x200;
+constexpr uint32_t kVisibility = method::kPublic | method::kPrivate | method::kProtected;
+constexpr uint32_t kInterfaceFieldAccess = 0x19;   // public static final
+constexpr uint32_t kInterfaceMethodAccess = 0x401;  // public abstract
+constexpr uint32_t kNotWithAbstract = 0x93a;  // private static final synchronized native strict
+constexpr uint32_t kNotOnConstructor = 0x538;  // static final synchronized native abstract
+constexpr uint32_t kClearedOnInitializer = 0x53f;
+constexpr uint16_t kReturn = 0xb1;
+
+enum PairUse : uint8_t { kUnused, kFieldPair, kMethodPair };
+
+std::string dotted(std::string text) {
+  std::replace(text.begin(), text.end(), '/', '.');
+  return text;
+}
+
+// At most one of public, private and protected.
+bool mixedVisibility(uint32_t access) {
+  uint32_t v = access & kVisibility;
+  return (v & (v - 1)) != 0;
+}
+
+// Modified UTF-8 as the parser takes it: a zero byte or a sequence cut off
+// by the end is a defect; continuation bytes are not checked.
+void checkUtf8(const std::string& bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    uint8_t b = static_cast<uint8_t>(bytes[i]);
+    if (b == 0) formatError();
+    size_t n = b >= 0xe0 ? 3 : b >= 0x80 ? 2 : 1;
+    if (i + n > bytes.size()) formatError();
+    i += n;
+  }
+}
+
+class Parser {
+ public:
+  Parser(const uint8_t* data, size_t length, ClassDescriptor* cls)
+      : r_(data, length), cls_(cls), space_(ClassSpace::current()), info_(new ClassInfo()) {
+    info_->name = std::string(Linker::nameOf(cls));
+  }
+
+  void parse();
+  std::unique_ptr<ClassInfo> take() { return std::move(info_); }
+
+ private:
+  void parseConstantPool();
+  void resolvePoolEntries();
+  void parseFields();
+  void parseMethods();
+  void parseAttributes(KniFieldID* field, MethodInfo* method, MethodInfo* code);
+  void parseCode(MethodInfo& m);
+  void parseConstantValue(KniFieldID& f);
+  void parseExceptions(MethodInfo& m);
+  void parseStackMap(MethodInfo& m);
+  uint16_t parseTypeList(std::vector<uint16_t>& map, size_t poolStart, int bound);
+  SymbolId intern(NameTable& table, const std::string& text);
+  const std::string& utf8(uint32_t index) { return pool_->utf8At(static_cast<int>(index)); }
+
+  ClassFileReader r_;
+  ClassDescriptor* cls_;
+  ClassSpace& space_;
+  std::unique_ptr<ClassInfo> info_;
+  ConstantPool* pool_ = nullptr;
+  uint32_t access_ = 0;
+  int staticValues_ = 0;  // the static-value counter: minus the constants <clinit> stores
+};
+
+SymbolId Parser::intern(NameTable& table, const std::string& text) {
+  int32_t id = table.intern(text);
+  if (id < 0) raise(LinkError{LinkError::kError, {}});  // the symbol table is full
+  return static_cast<SymbolId>(id);
+}
+
+void Parser::parse() {
+  LinkContextScope context(info_->name);
+  uint32_t magic = r_.readU4();
+  r_.readU2();  // minor version: any
+  uint32_t major = r_.readU2();
+  if (magic != ClassFileParser::kMagic || major < ClassFileParser::kMinMajor ||
+      major > ClassFileParser::kMaxMajor) {
+    formatError();
+  }
+  parseConstantPool();
+
+  access_ = r_.readU2() | cls::kDefinedFromClassFile;
+  if ((access_ & kAccessInterface) && (!(access_ & kAccessAbstract) || (access_ & kAccessFinal))) formatError();
+  if ((access_ & kAccessFinal) && (access_ & kAccessAbstract)) formatError();
+
+  int thisIndex = static_cast<int>(r_.readU2());
+  if (!pool_->has(thisIndex, cp::kClass) || pool_->classNameAt(thisIndex) != info_->name) {
+    raise(linkerr::classNotFound(info_->name));
+  }
+  int superIndex = static_cast<int>(r_.readU2());
+  bool isObject = space_.romMode && info_->name == "java.lang.Object";
+  if (!(superIndex == 0 && isObject)) info_->superName = pool_->classNameAt(superIndex);
+  uint32_t interfaceCount = r_.readU2();
+  for (uint32_t i = 0; i < interfaceCount; i++) {
+    info_->interfaceNames.push_back(pool_->classNameAt(static_cast<int>(r_.readU2())));
+  }
+  parseFields();
+  parseMethods();
+  parseAttributes(nullptr, nullptr, nullptr);
+  if (r_.remaining() != 0) formatError();
+
+  bool hasInitializer = std::any_of(info_->methods.begin(), info_->methods.end(),
+                                    [](const MethodInfo& m) { return m.is(methodflag::kClassInitializer); });
+  if (staticValues_ != 0 && !hasInitializer) {
+    MethodInfo& init = info_->methods.emplace_back();
+    init.access = methodflag::kClassInitializer | method::kStatic;
+    init.nameId = names::kClinit;
+    init.descriptor = method::kVoidNoArgs;
+    init.bytecode = {kReturn};
+    init.slot = static_cast<int16_t>(staticValues_);
+  }
+  for (KniFieldID& f : info_->fields) f.klass = cls_;
+  for (MethodInfo& m : info_->methods) m.klass = cls_;
+
+  cls_->flags = access_ | (space_.romMode ? cls::kRom : 0);
+  cls_->instanceSize = 0;
+}
+
+// ---------------------------------------------------------------- constant pool
+
+void Parser::parseConstantPool() {
+  int count = static_cast<int>(r_.readU2());
+  info_->pool = std::make_unique<ConstantPool>(count);
+  pool_ = info_->pool.get();
+  pool_->setOwner(cls_);
+  for (int i = 1; i < count; i++) {
+    auto tag = static_cast<cp::Tag>(r_.readU1());
+    switch (tag) {
+      case cp::kUtf8: {
+        uint32_t length = r_.readU2();
+        r_.readBytes(length, &pool_->utf8(i));
+        if (r_.remaining() < 0) formatError();
+        checkUtf8(pool_->utf8(i));
+        pool_->set(i, tag, 0);
+        break;
+      }
+      case cp::kInteger:
+      case cp::kFloat:
+        pool_->set(i, tag, r_.readU4());
+        break;
+      case cp::kLong:
+      case cp::kDouble: {
+        if (i + 1 >= count) formatError();  // eight bytes need two slots
+        uint32_t high = r_.readU4();
+        pool_->set(i, tag, high);
+        pool_->set(++i, static_cast<cp::Tag>(0), r_.readU4());
+        break;
+      }
+      case cp::kClass:
+        pool_->set(i, tag, r_.readU2() * 4 + 1);  // odd: not resolved yet
+        break;
+      case cp::kString:
+        pool_->set(i, tag, r_.readU2());
+        break;
+      case cp::kFieldref:
+      case cp::kMethodref:
+      case cp::kInterfaceMethodref:
+      case cp::kNameAndType: {
+        uint32_t first = r_.readU2();
+        pool_->set(i, tag, first << 16 | r_.readU2());
+        break;
+      }
+      default:
+        formatError();
+    }
+  }
+  if (r_.remaining() < 0) formatError();
+  resolvePoolEntries();
+}
+
+void Parser::resolvePoolEntries() {
+  int count = pool_->count();
+  for (int i = 1; i < count; i++) {  // String constants become interned Strings
+    if (pool_->tagAt(i) != cp::kString) continue;
+    ObjectHeader* s = space_.memory.internString(utf8(pool_->valueAt(i)));
+    if (s == nullptr) raise(linkerr::outOfMemory());
+    pool_->set(i, cp::kString, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(s)));
+  }
+  std::vector<PairUse> use(count, kUnused);
+  for (int i = 1; i < count; i++) {  // classes and member references
+    int tag = pool_->tagAt(i);
+    if (tag == cp::kClass) {
+      uint32_t nameIndex = pool_->valueAt(i) >> 2;
+      std::string name = dotted(utf8(nameIndex));
+      Descriptors::checkSignature(name, {}, Descriptors::kClassSignature);
+      ObjectHeader* javaName = space_.memory.internString(name);
+      if (javaName == nullptr) raise(linkerr::outOfMemory());
+      pool_->set(static_cast<int>(nameIndex), cp::kUtf8, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(javaName)));
+      pool_->className(i) = std::move(name);
+    } else if (tag == cp::kFieldref || tag == cp::kMethodref || tag == cp::kInterfaceMethodref) {
+      int classIndex = pool_->memberClassIndex(i);
+      int pairIndex = pool_->valueAt(i) & 0xffff;
+      if (!pool_->has(classIndex, cp::kClass) || !pool_->has(pairIndex, cp::kNameAndType)) formatError();
+      PairUse wanted = tag == cp::kFieldref ? kFieldPair : kMethodPair;
+      if (use[pairIndex] != kUnused && use[pairIndex] != wanted) formatError();
+      use[pairIndex] = wanted;
+      uint32_t pair = pool_->valueAt(pairIndex);
+      Descriptors::checkSignature(utf8(pair >> 16), utf8(pair & 0xffff),
+                                  wanted == kFieldPair ? Descriptors::kFieldSignature
+                                                       : Descriptors::kMethodSignature);
+    }
+  }
+  for (int i = 1; i < count; i++) {  // name-and-type pairs become ids and codes
+    if (pool_->tagAt(i) != cp::kNameAndType) continue;
+    uint32_t pair = pool_->valueAt(i);
+    const std::string& name = utf8(pair >> 16);  // also checks an unused pair
+    const std::string& descriptor = utf8(pair & 0xffff);
+    if (use[i] == kFieldPair) {
+      uint32_t id = intern(space_.fieldNames, name);
+      pool_->set(i, cp::kNameAndType, id << 16 | static_cast<uint16_t>(Descriptors::fieldTypeCode(descriptor)));
+    } else if (use[i] == kMethodPair) {
+      uint32_t id = intern(space_.methodNames, name);
+      pool_->set(i, cp::kNameAndType, id << 16 | DescriptorCodec::encodeMethod(dotted(descriptor)));
+    }
+  }
+}
+
+// ---------------------------------------------------------------- members
+
+void Parser::parseFields() {
+  uint32_t count = r_.readU2();
+  for (uint32_t i = 0; i < count && r_.remaining() >= 0; i++) {
+    KniFieldID f;
+    f.access = r_.readU2();
+    const std::string& name = utf8(r_.readU2());
+    const std::string& descriptor = utf8(r_.readU2());
+    Descriptors::checkSignature(name, descriptor, Descriptors::kFieldSignature);
+    f.nameId = intern(space_.fieldNames, name);
+    f.type = Descriptors::fieldTypeCode(descriptor);
+    for (const KniFieldID& other : info_->fields) {
+      if (other.nameId == f.nameId && other.type == f.type) formatError();
+    }
+    if ((access_ & kAccessInterface) && (f.access & 0xff) != kInterfaceFieldAccess) formatError();
+    if (mixedVisibility(f.access)) formatError();
+    if ((f.access & kAccessFinal) && (f.access & kAccessVolatile)) formatError();
+    parseAttributes(&f, nullptr, nullptr);
+    info_->fields.push_back(f);
+  }
+}
+
+void Parser::parseMethods() {
+  uint32_t count = r_.readU2();
+  for (uint32_t i = 0; i < count && r_.remaining() >= 0; i++) {
+    MethodInfo m;
+    m.access = r_.readU2();
+    const std::string& name = utf8(r_.readU2());
+    const std::string& descriptor = utf8(r_.readU2());
+    bool isInitializer = name == "<clinit>";
+    if (!isInitializer) {
+      Descriptors::checkSignature(name, descriptor, Descriptors::kMethodSignature);
+      if (name == "<init>") m.access |= methodflag::kConstructor;
+    }
+    m.descriptor = DescriptorCodec::encodeMethod(dotted(descriptor));
+    m.nameId = intern(space_.methodNames, name);
+    if (isInitializer && m.descriptor == method::kVoidNoArgs) {
+      m.access = (m.access & ~kClearedOnInitializer) | methodflag::kClassInitializer | method::kStatic;
+      m.slot = static_cast<int16_t>(staticValues_);
+      staticValues_ = 0;
+    }
+    for (const MethodInfo& other : info_->methods) {
+      if (other.nameId == m.nameId && other.descriptor == m.descriptor) formatError();
+    }
+    bool initializer = m.is(methodflag::kClassInitializer);
+    if ((access_ & kAccessInterface) && !initializer &&
+        (m.access & kInterfaceMethodAccess) != kInterfaceMethodAccess) {
+      formatError();
+    }
+    if ((m.access & kAccessAbstract) && (m.access & kNotWithAbstract)) formatError();
+    if (m.is(methodflag::kConstructor) && (m.access & kNotOnConstructor)) formatError();
+    if (mixedVisibility(m.access)) formatError();
+    LinkContextScope context(info_->name, m.nameId);
+    parseAttributes(nullptr, &m, nullptr);
+    if (!(m.access & (kAccessNative | kAccessAbstract)) && m.bytecode.empty()) formatError();
+    if (m.access & kAccessNative) {
+      m.code = space_.errorTrap;
+      if (space_.romMode && space_.bindNative) m.code = space_.bindNative(info_->name, name, descriptor);
+    }
+    info_->methods.push_back(std::move(m));
+  }
+}
+
+// ---------------------------------------------------------------- attributes
+
+void Parser::parseAttributes(KniFieldID* field, MethodInfo* method, MethodInfo* code) {
+  uint32_t count = r_.readU2();
+  for (uint32_t i = 0; i < count && r_.remaining() >= 0; i++) {
+    const std::string& name = utf8(r_.readU2());
+    int64_t length = r_.readU4();
+    int64_t end = r_.remaining() - length;  // where the attribute must leave the reader
+    if (method != nullptr && name == "Code") {
+      parseCode(*method);
+    } else if (field != nullptr && name == "ConstantValue" && field->isStatic()) {
+      parseConstantValue(*field);
+    } else if (code != nullptr && name == "StackMap") {
+      parseStackMap(*code);
+    } else if (method != nullptr && name == "StackMap") {
+      formatError();  // only inside Code
+    } else if (method != nullptr && name == "Exceptions") {
+      parseExceptions(*method);
+    } else {
+      r_.skip(length);
+    }
+    if (r_.remaining() != end) formatError();
+  }
+}
+
+void Parser::parseCode(MethodInfo& m) {
+  if ((m.access & (kAccessNative | kAccessAbstract)) || !m.bytecode.empty()) formatError();
+  m.maxStack = static_cast<uint16_t>(r_.readU2());
+  m.maxLocals = static_cast<uint16_t>(r_.readU2());
+  int64_t length = r_.readU4();
+  if (length < 1 || length > r_.remaining()) formatError();
+  r_.readInto(static_cast<size_t>(length), &m.bytecode);
+  uint32_t handlers = r_.readU2();
+  if (handlers > 0) {
+    if (8 * static_cast<int64_t>(handlers) > r_.remaining()) formatError();
+    m.handlers.reserve(4 * handlers + 1);
+    for (uint32_t h = 0; h < handlers; h++) {
+      int32_t start = static_cast<int32_t>(r_.readU2()), end = static_cast<int32_t>(r_.readU2());
+      int32_t handler = static_cast<int32_t>(r_.readU2()), catchType = static_cast<int32_t>(r_.readU2());
+      if (start >= end || end > length) formatError();
+      m.handlers.insert(m.handlers.end(), {start, end, handler, catchType});
+    }
+    m.handlers.push_back(0);  // the spare word
+    m.access |= methodflag::kHasHandlers;
+  }
+  parseAttributes(nullptr, nullptr, &m);
+}
+
+void Parser::parseConstantValue(KniFieldID& f) {
+  int index = static_cast<int>(r_.readU2());
+  if (f.access & (fieldflag::kInlinedConstant | fieldflag::kStoredConstant)) formatError();  // a second one
+  int needed = 0;
+  switch (f.type) {
+    case type::kFloat:
+    case type::kDouble:
+    case type::kInt:
+    case type::kLong: needed = f.type; break;
+    case type::kBoolean:
+    case type::kChar:
+    case type::kByte:
+    case type::kShort: needed = type::kInt; break;
+    default:
+      if (Linker::nameOf(ClassRegistry::byId(f.type)) == "java.lang.String") needed = cp::kKindString;
+  }
+  if (needed == 0 || pool_->constantKind(index) != needed) formatError();
+  if (f.access & kAccessFinal) {
+    f.access |= fieldflag::kInlinedConstant;
+  } else {
+    f.access |= fieldflag::kStoredConstant;
+    staticValues_--;
+  }
+  f.value = pool_->valueAt(index);
+  if (type::isWide(f.type)) f.value2 = pool_->valueAt(index + 1);
+}
+
+void Parser::parseExceptions(MethodInfo& m) {
+  uint32_t count = r_.readU2();
+  if (count == 0) return;
+  if (2 * static_cast<int64_t>(count) > r_.remaining() || m.is(methodflag::kHasExceptions)) formatError();
+  m.access |= methodflag::kHasExceptions;
+  for (uint32_t i = 0; i < count; i++) {
+    if (!pool_->has(static_cast<int>(r_.readU2()), cp::kClass)) formatError();
+  }
+}
+
+// ---------------------------------------------------------------- stack maps
+
+void Parser::parseStackMap(MethodInfo& m) {
+  if (!m.stackMap.empty()) formatError();
+  uint32_t frames = r_.readU2();
+  std::vector<uint16_t> map(3 * frames + 1, 0);
+  map[0] = static_cast<uint16_t>(frames);
+  size_t poolStart = map.size();
+  for (uint32_t i = 0; i < frames && r_.remaining() >= 0; i++) {
+    map[1 + i] = static_cast<uint16_t>(r_.readU2());
+    map[frames + 1 + 2 * i] = parseTypeList(map, poolStart, m.maxLocals);
+    map[frames + 2 + 2 * i] = parseTypeList(map, poolStart, m.maxStack);
+  }
+  m.stackMap = std::move(map);
+}
+
+// Reads one list into the pool behind the frames, or finds an equal one
+// there; answers its position (0 for an empty list).
+uint16_t Parser::parseTypeList(std::vector<uint16_t>& map, size_t poolStart, int bound) {
+  uint32_t length = r_.readU2();
+  std::vector<uint16_t> list;
+  int words = 0;
+  for (uint32_t i = 0; i < length && r_.remaining() >= 0; i++) {
+    uint32_t tag = r_.readU1();
+    if (tag >= stackmap::kTagCount) formatError();
+    uint16_t t = static_cast<uint16_t>(tag);
+    if (tag == 7) t = static_cast<uint16_t>(stackmap::kObject + r_.readU2());
+    if (tag == 8) t = static_cast<uint16_t>(stackmap::kUninitialized + r_.readU2());
+    words += (tag == 3 || tag == 4) ? 2 : 1;
+    if (words > bound) formatError();
+    list.push_back(t);
+  }
+  if (list.empty()) return 0;
+  for (size_t at = poolStart; at < map.size(); at += 1 + map[at]) {
+    if (map[at] == list.size() && std::equal(list.begin(), list.end(), map.begin() + at + 1)) {
+      return static_cast<uint16_t>(at);
+    }
+  }
+  size_t at = map.size();
+  if (at + 1 + list.size() > 0xffff) formatError();  // positions are 16-bit
+  map.push_back(static_cast<uint16_t>(list.size()));
+  map.insert(map.end(), list.begin(), list.end());
+  return static_cast<uint16_t>(at);
+}
+
+}  // namespace
+
+LinkStatus ClassFileParser::parseClass(const uint8_t* data, size_t length, ClassDescriptor* cls) {
+  Parser parser(data, length, cls);
+  LinkStatus status = guard([&] { parser.parse(); });
+  if (!status) ClassInfo::attach(cls, parser.take());
+  return status;
+}
+
+}  // namespace vylo

@@ -1,0 +1,376 @@
+#include "compiler/class_linker.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "compiler/class_members.h"
+#include "compiler/class_space.h"
+#include "compiler/descriptors.h"
+#include "compiler/linker.h"
+#include "compiler/method_lookup.h"
+
+namespace vylo {
+namespace ClassLinker {
+
+namespace {
+
+std::string_view nameOf(const ClassDescriptor* c) { return Linker::nameOf(c); }
+
+int32_t alignUp(int32_t value, int32_t alignment) { return (value + alignment - 1) & -alignment; }
+
+ClassDescriptor* const* interfacesOf(const ClassDescriptor* c, int* count) {
+  *count = c->interfaces == nullptr ? 0 : c->interfaces->length;
+  return c->interfaces == nullptr ? nullptr : arrayData<ClassDescriptor*>(c->interfaces);
+}
+
+void checkSupertypes(ClassDescriptor* cls, ClassInfo& info) {
+  ClassDescriptor* super = cls->superclass;
+  if (cls->flags & cls::kInterface) {
+    if (super == nullptr || super->depth != 0 || (super->flags & cls::kInterface)) formatError();
+    cls->depth = 0;
+    cls->instanceSize = 0;
+    cls->vtableLength = 0;
+  } else if (super == nullptr) {
+    if (!ClassSpace::current().romMode || info.name != "java.lang.Object") formatError();
+    cls->depth = 0;  // java.lang.Object, while the ROM is built
+    cls->instanceSize = obj::kFirstField;
+    cls->vtableLength = 0;
+  } else {
+    if (!((super->flags & cls::kPublic) || Descriptors::samePackage(cls, super)) ||
+        (super->flags & (cls::kFinal | cls::kInterface))) {
+      raise(linkerr::incompatibleClassChange(nameOf(super)));
+    }
+    cls->instanceSize = super->instanceSize;
+    cls->vtableLength = super->vtableLength;
+    cls->depth = static_cast<int16_t>(super->depth + 1);
+  }
+  if (super != nullptr) cls->flags |= super->flags & (cls::kThrowable | cls::kCleanup);
+  if (info.name == "java.lang.Throwable") cls->flags |= cls::kThrowable;
+  int count;
+  ClassDescriptor* const* list = interfacesOf(cls, &count);
+  for (int i = count - 1; i >= 0; i--) {
+    ClassDescriptor* iface = list[i];
+    if (!((iface->flags & cls::kPublic) || Descriptors::samePackage(cls, iface)) ||
+        !(iface->flags & cls::kInterface)) {
+      raise(linkerr::incompatibleClassChange(nameOf(iface)));
+    }
+    cls->flags |= iface->flags & cls::kCleanup;
+  }
+}
+
+void layOutFields(ClassDescriptor* cls, ClassInfo& info) {
+  int32_t size = cls->instanceSize;
+  int32_t staticData = 0;
+  int staticRefs = 0;
+  for (KniFieldID& f : info.fields) {
+    if (f.access & fieldflag::kInlinedConstant) continue;
+    int32_t bytes = Descriptors::typeSize(f.type);
+    bool reference = !type::isPrimitive(f.type);
+    if (!f.isStatic()) {
+      f.offset = alignUp(size, bytes);
+      size = f.offset + bytes;
+    } else if (reference) {
+      f.offset = 4 * staticRefs++;
+    } else {
+      f.offset = alignUp(staticData, bytes);
+      staticData = f.offset + bytes;
+    }
+  }
+  cls->instanceSize = size;  // kept unrounded
+  ClassMemory& memory = ClassSpace::current().memory;
+  uint8_t* data = nullptr;
+  ObjectHeader** refs = nullptr;
+  if (staticData > 0 && (data = memory.allocateStaticData(cls, alignUp(staticData, 4))) == nullptr) {
+    raise(linkerr::outOfMemory());
+  }
+  if (staticRefs > 0 && (refs = memory.allocateStaticRefs(cls, staticRefs)) == nullptr) {
+    raise(linkerr::outOfMemory());
+  }
+  for (KniFieldID& f : info.fields) {
+    if (!f.isStatic() || (f.access & fieldflag::kInlinedConstant)) continue;
+    uint8_t* base = type::isPrimitive(f.type) ? data : reinterpret_cast<uint8_t*>(refs);
+    f.offset = static_cast<int32_t>(reinterpret_cast<uintptr_t>(base + f.offset));
+  }
+  info.staticDataSize = alignUp(staticData, 4);
+  info.staticRefCount = staticRefs;
+}
+
+// The slot a method takes over from a superclass's declaration, or -1.
+int overriddenSlot(ClassDescriptor* cls, MethodInfo& m) {
+  for (ClassDescriptor* c = cls->superclass; c != nullptr; c = c->superclass) {
+    auto* declared = const_cast<MethodInfo*>(MethodLookup::findDeclared(c, m.nameId, m.descriptor));
+    if (declared == nullptr || declared->isStatic() || !MethodLookup::isOverridable(*declared) ||
+        !Descriptors::canAccess(cls, declared->klass, declared->access)) {
+      continue;
+    }
+    if (declared->is(method::kFinal)) raise(linkerr::incompatibleClassChange(nameOf(cls)));
+    if ((declared->klass->flags & cls::kDefinedFromClassFile) && !declared->fromRecord) {
+      declared->access |= methodflag::kOverridden;
+    }
+    return declared->slot;
+  }
+  return -1;
+}
+
+void numberMethods(ClassDescriptor* cls, ClassInfo& info) {
+  int next = cls->vtableLength;
+  bool isInterface = cls->flags & cls::kInterface;
+  for (MethodInfo& m : info.methods) {
+    if (m.is(methodflag::kConstructor)) {
+      m.slot = -1;
+      if (!m.isPrivate()) cls->flags |= cls::kNonPrivateCtor;
+    } else if (m.isStatic()) {
+      m.slot = static_cast<int16_t>(m.slot - 1);
+    } else if (isInterface) {
+      m.slot = static_cast<int16_t>(next++);
+      m.access |= methodflag::kOverridden;
+    } else {
+      if ((cls->flags & cls::kAbstract) || m.isAbstract()) m.access |= methodflag::kOverridden;
+      int taken = m.isPrivate() ? -1 : overriddenSlot(cls, m);
+      if (taken > 0) m.slot = static_cast<int16_t>(taken);
+      else if (m.isPrivate() || m.is(method::kFinal) || (cls->flags & cls::kFinal)) m.slot = -1;
+      else m.slot = static_cast<int16_t>(next++);
+    }
+  }
+  if (next > INT16_MAX) formatError();  // slots are signed 16-bit everywhere
+  cls->vtableLength = static_cast<uint16_t>(next);
+}
+
+}  // namespace
+
+LinkStatus prepare(ClassDescriptor* cls) {
+  ClassInfo* info = ClassInfo::of(cls);
+  return guard([&] {
+    if (info == nullptr) formatError();
+    cls->flags |= cls::kPrepared;
+    LinkContextScope context(info->name);
+    checkSupertypes(cls, *info);
+    layOutFields(cls, *info);
+    numberMethods(cls, *info);
+  });
+}
+
+// ---------------------------------------------------------------- slot filling
+
+namespace {
+
+bool samePackageAs(const MethodInfo& m, const ClassDescriptor* c) { return Descriptors::samePackage(m.klass, c); }
+
+ClassDescriptor* nearestRomAncestor(ClassDescriptor* cls) {
+  while (cls != nullptr && !(cls->flags & cls::kRom)) cls = cls->superclass;
+  return cls;
+}
+
+// The method that a vtable slot of `start`'s class runs, given the slot's
+// first declaration.
+const MethodInfo* implementationOf(ClassDescriptor* start, const MethodInfo* candidate) {
+  bool restart = true;
+  while (restart) {
+    restart = false;
+    for (ClassDescriptor* c = start; c != nullptr && c != candidate->klass; c = c->superclass) {
+      const MethodInfo* m = MethodLookup::findDeclared(c, candidate->nameId, candidate->descriptor);
+      // A static of the same name never fills a slot: it would run with `this` as an argument.
+      if (m == nullptr || m == candidate || m->isPrivate() || m->isStatic()) continue;
+      if (!(candidate->access & (method::kPublic | method::kProtected)) && !samePackageAs(*candidate, c)) continue;
+      candidate = m;
+      restart = true;
+      break;
+    }
+  }
+  return candidate;
+}
+
+const MethodInfo* interfaceImplementation(ClassDescriptor* start, const MethodInfo& declared) {
+  for (ClassDescriptor* c = start; c != nullptr; c = c->superclass) {
+    const MethodInfo* m = MethodLookup::findDeclared(c, declared.nameId, declared.descriptor);
+    if (m != nullptr && (m->access & method::kPublic) && !m->isStatic()) return m;
+  }
+  return nullptr;
+}
+
+const MethodInfo* orTrap(const MethodInfo* m) { return m == nullptr || m->isAbstract() ? nullptr : m; }
+
+void addInterface(std::vector<ClassDescriptor*>& out, ClassDescriptor* iface) {
+  if (std::find(out.begin(), out.end(), iface) != out.end()) return;
+  out.push_back(iface);
+  int count;
+  ClassDescriptor* const* supers = interfacesOf(iface, &count);
+  for (int i = 0; i < count; i++) addInterface(out, supers[i]);
+}
+
+}  // namespace
+
+namespace {
+ClassDescriptor* slotOwner(ClassDescriptor* cls) {
+  return (cls->flags & cls::kArray) ? Linker::objectClass() : cls;
+}
+
+// The method of slot i (null: the trap); *declared tells whether any class
+// declares the slot where method lookup can see it.
+const MethodInfo* slotMethod(ClassDescriptor* owner, int i, bool* declared) {
+  const MethodInfo* first = MethodLookup::findBySlot(owner, i);
+  *declared = first != nullptr;
+  if (first == nullptr) return nullptr;
+  ClassDescriptor* start = MethodLookup::isOverridable(*first) ? owner : nearestRomAncestor(owner);
+  return orTrap(start == nullptr ? first : implementationOf(start, first));
+}
+}  // namespace
+
+std::vector<const MethodInfo*> vtableMethods(ClassDescriptor* cls) {
+  ClassDescriptor* owner = slotOwner(cls);
+  std::vector<const MethodInfo*> slots(owner->vtableLength, nullptr);
+  bool declared;
+  for (int i = 0; i < owner->vtableLength; i++) slots[i] = slotMethod(owner, i, &declared);
+  return slots;
+}
+
+std::vector<const MethodInfo*> interfaceMethods(ClassDescriptor* cls, ClassDescriptor* iface) {
+  std::vector<const MethodInfo*> slots(iface->vtableLength, nullptr);
+  for (int j = 0; j < iface->vtableLength; j++) {
+    const MethodInfo* declared = MethodLookup::findBySlot(iface, j);
+    if (declared != nullptr) slots[j] = orTrap(interfaceImplementation(cls, *declared));
+  }
+  return slots;
+}
+
+std::vector<ClassDescriptor*> tableInterfaces(ClassDescriptor* cls) {
+  std::vector<ClassDescriptor*> out;
+  if (cls->flags & cls::kArray) return out;
+  for (ClassDescriptor* c = cls; c != nullptr; c = c->superclass) {  // nearest holder first
+    int count;
+    ClassDescriptor* const* list = interfacesOf(c, &count);
+    for (int i = 0; i < count; i++) addInterface(out, list[i]);
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- tables
+
+bool getsMethodTables(const ClassDescriptor* cls) {
+  if (cls->flags & cls::kArray) return true;
+  if (cls->flags & (cls::kInterface | cls::kAbstract)) return false;
+  return ClassSpace::current().romMode || (cls->flags & cls::kNonPrivateCtor);
+}
+
+namespace {
+
+bool isReferenceField(const KniFieldID& f) {
+  return !f.isStatic() && !(f.access & fieldflag::kInlinedConstant) && !type::isPrimitive(f.type);
+}
+
+// Offsets of the instance reference fields: the class's own, then upward.
+std::vector<int16_t> referenceMap(ClassDescriptor* cls) {
+  std::vector<int16_t> map;
+  if (cls->flags & cls::kArray) return map;
+  for (ClassDescriptor* c = cls; c != nullptr && c->superclass != nullptr; c = c->superclass) {
+    ClassInfo* info = ClassInfo::of(c);
+    if (info == nullptr) {  // a ROM class: its field records
+      struct Collect : ClassMembers::Writer {
+        std::vector<int16_t>* out;
+        void write16(int, int16_t value) override { out->push_back(value); }
+      } collect;
+      collect.out = &map;
+      bool tooFar = false;
+      ClassMembers::referenceFields(c, 0, &collect, &tooFar);
+      if (tooFar) raise(LinkError{LinkError::kError, {}});
+      break;
+    }
+    for (const KniFieldID& f : info->fields) {
+      if (!isReferenceField(f)) continue;
+      if (f.offset > 0x7fff) raise(LinkError{LinkError::kError, {}});
+      map.push_back(static_cast<int16_t>(f.offset));
+    }
+  }
+  return map;
+}
+
+uint32_t sizeWord(const ClassDescriptor* cls) {
+  if (!(cls->flags & cls::kArray)) return static_cast<uint32_t>(cls->instanceSize);
+  const ClassDescriptor* element = cls->superclass;
+  if (!(element->flags & cls::kPrimitive)) return vt::arraySizeWord(true, 2);
+  int shift = 0;
+  while ((1 << shift) < element->instanceSize) shift++;
+  return vt::arraySizeWord(false, shift);
+}
+
+CodeAddress codeWord(const MethodInfo* m) {
+  return m == nullptr ? ClassSpace::current().errorTrap : m->code;
+}
+
+template <typename T>
+void store(uint8_t* at, T value) {
+  std::memcpy(at, &value, sizeof(T));
+}
+
+}  // namespace
+
+LinkStatus buildMethodTables(ClassDescriptor* cls) {
+  return guard([&] {
+    if (cls->vtable != nullptr || !getsMethodTables(cls)) return;
+    LinkContextScope context(nameOf(cls));
+    if (cls->flags & cls::kArray) cls->vtableLength = Linker::objectClass()->vtableLength;
+    std::vector<int16_t> map = referenceMap(cls);
+    ClassDescriptor* owner = slotOwner(cls);
+    ClassDescriptor* romAncestor = nearestRomAncestor(owner);
+    std::vector<CodeAddress> slots(owner->vtableLength);
+    for (int i = 0; i < owner->vtableLength; i++) {
+      bool declared;
+      const MethodInfo* m = slotMethod(owner, i, &declared);
+      // A ROM class keeps records of its visible methods only: a slot of one
+      // of its other methods keeps the code the ROM vtable holds.
+      if (!declared && romAncestor != nullptr && romAncestor->vtable != nullptr && i < romAncestor->vtableLength) {
+        slots[i] = romAncestor->vtable->slots[i];
+      } else {
+        slots[i] = codeWord(m);
+      }
+    }
+    std::vector<ClassDescriptor*> interfaces = tableInterfaces(cls);
+    size_t bytes = 2 + 2 * map.size() + 4 * vt::kPrefixWords + vt::kFirstSlot + 4 * slots.size();
+    for (ClassDescriptor* iface : interfaces) bytes += vt::itFirstMethod + 4 * iface->vtableLength;
+    size_t padding = bytes % 4;
+    uint8_t* block = ClassSpace::current().memory.allocateTables(cls, bytes + padding);
+    if (block == nullptr) raise(linkerr::outOfMemory());
+
+    uint8_t* at = block + padding;
+    store<int16_t>(at, static_cast<int16_t>(-2 * static_cast<int>(map.size())));
+    at += 2;
+    for (int16_t offset : map) {
+      store<int16_t>(at, offset);
+      at += 2;
+    }
+    for (int depth = vt::kMaxAncestorDepth; depth >= 1; depth--) {
+      ClassDescriptor* ancestor = nullptr;
+      if (depth <= cls->depth) {
+        ancestor = cls;
+        for (int d = cls->depth; d > depth; d--) ancestor = ancestor->superclass;
+      }
+      store(at, ancestor);
+      at += 4;
+    }
+    store<uint32_t>(at, sizeWord(cls));
+    at += 4;
+    auto* vtable = reinterpret_cast<VTable*>(at);
+    vtable->klass = cls;
+    vtable->interfaces = nullptr;
+    for (size_t i = 0; i < slots.size(); i++) vtable->slots[i] = slots[i];
+    at += vt::kFirstSlot + 4 * slots.size();
+
+    InterfaceTable** link = &vtable->interfaces;
+    for (ClassDescriptor* iface : interfaces) {
+      auto* table = reinterpret_cast<InterfaceTable*>(at);
+      *link = table;
+      table->iface = iface;
+      table->next = nullptr;
+      std::vector<const MethodInfo*> methods = interfaceMethods(cls, iface);
+      for (size_t j = 0; j < methods.size(); j++) table->methods[j] = codeWord(methods[j]);
+      link = &table->next;
+      at += vt::itFirstMethod + 4 * methods.size();
+    }
+    cls->vtable = vtable;
+    cls->flags |= cls::kMethodTablesBuilt;
+  });
+}
+
+}  // namespace ClassLinker
+}  // namespace vylo

@@ -1,0 +1,122 @@
+// A class space over plain memory for the loader's tests: the class library
+// compiled by ecj loaded as the ROM builder loads it (ROM mode, ids from 16 in
+// sorted-name order), and a run-time space beside it for suite classes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "compiler/class_info.h"
+#include "compiler/class_members.h"
+#include "compiler/class_path_loader.h"
+#include "compiler/class_registry.h"
+#include "compiler/class_space.h"
+#include "compiler/linker.h"
+#include "compiler/method_lookup.h"
+#include "compiler/rom_symbol_builder.h"
+
+namespace vylo::testing {
+
+// Dotted names of the class files under a directory, sorted.
+inline void listClasses(const std::string& root, const std::string& package, std::vector<std::string>* out) {
+  DIR* dir = opendir((root + "/" + package).c_str());
+  if (dir == nullptr) return;
+  while (dirent* e = readdir(dir)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    std::string path = package.empty() ? name : package + "/" + name;
+    struct stat st;
+    if (stat((root + "/" + path).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      listClasses(root, path, out);
+    } else if (name.size() > 6 && name.compare(name.size() - 6, 6, ".class") == 0) {
+      std::string dotted = path.substr(0, path.size() - 6);
+      std::replace(dotted.begin(), dotted.end(), '/', '.');
+      out->push_back(dotted);
+    }
+  }
+  closedir(dir);
+  std::sort(out->begin(), out->end());
+}
+
+inline bool readClassFile(const std::string& root, std::string_view name, std::vector<uint8_t>* bytes) {
+  std::string path = root + "/" + std::string(name) + ".class";
+  for (size_t i = root.size() + 1; i < path.size() - 6; i++) if (path[i] == '.') path[i] = '/';
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+inline void forgetAllClasses() {
+  ClassRegistry::setRomClasses(nullptr, 0);
+  ClassRegistry::resetLoaded();
+  ClassInfo::forgetAll();
+  Linker::reset();
+  MethodLookup::forgetViews();
+  ClassMembers::forgetViews();
+  LinkContext::clear();
+}
+
+class ClassSpaceTest : public ::testing::Test {
+ protected:
+  static constexpr CodeAddress kErrorTrap = 0xe7700005;
+
+  ClassSpaceTest()
+      : methodBuilder(RomSymbolBuilder::forMethodNames()),
+        romMethods(methodBuilder), romFields(fieldBuilder), romDescriptors(descriptorBuilder),
+        rom(memory, romMethods, romFields, romDescriptors, true) {
+    rom.errorTrap = kErrorTrap;
+    rom.bindNative = [](std::string_view, std::string_view, std::string_view) { return CodeAddress(0x1000); };
+    forgetAllClasses();
+  }
+  ~ClassSpaceTest() override { forgetAllClasses(); }
+
+  // Loads every class of the class library in ROM mode.
+  void loadClassLibrary() {
+    ClassSpace::Current current(rom);
+    listClasses(VYLO_CLASSES_DIR, "", &libraryClasses);
+    Linker::predeclareRomClasses(libraryClasses);
+    ClassPathLoader loader([](std::string_view name, std::vector<uint8_t>* bytes) {
+      return readClassFile(VYLO_CLASSES_DIR, name, bytes);
+    });
+    for (const std::string& name : libraryClasses) {
+      ClassPathLoader::Result result = loader.load(name);
+      ASSERT_FALSE(result.error) << name << ": " << result.error->message;
+    }
+  }
+
+  // A run-time space over the ROM symbols built so far (call after loading the library).
+  ClassSpace& runtimeSpace() {
+    SymbolTables::create(methodBuilder.part(), fieldBuilder.part(), descriptorBuilder.part());
+    runtimeMethods = std::make_unique<RuntimeNameTable>(SymbolTables::methodNames);
+    runtimeFields = std::make_unique<RuntimeNameTable>(SymbolTables::fieldNames);
+    runtimeDescriptors = std::make_unique<RuntimeNameTable>(SymbolTables::descriptors);
+    runtime = std::make_unique<ClassSpace>(memory, *runtimeMethods, *runtimeFields, *runtimeDescriptors, false);
+    runtime->errorTrap = kErrorTrap;
+    return *runtime;
+  }
+
+  static ClassPathLoader fixtureLoader() {
+    return ClassPathLoader([](std::string_view name, std::vector<uint8_t>* bytes) {
+      return readClassFile(VYLO_TEST_CLASSES_DIR, name, bytes);
+    });
+  }
+
+  RomClassMemory memory{64 * 1024};
+  RomSymbolBuilder methodBuilder, fieldBuilder, descriptorBuilder;
+  RomNameTable romMethods, romFields, romDescriptors;
+  ClassSpace rom;
+  std::unique_ptr<RuntimeNameTable> runtimeMethods, runtimeFields, runtimeDescriptors;
+  std::unique_ptr<ClassSpace> runtime;
+  std::vector<std::string> libraryClasses;
+};
+
+}  // namespace vylo::testing
