@@ -178,8 +178,42 @@ test_native_call:
         .ltorg
         .size   test_call_native, . - test_call_native
 
+@ Static initialisers: each appends its number to test_clinit_log, then
+@ throws test_clinit_exception when it is set.
+        .global test_clinit_a
+        .type   test_clinit_a, %function
+        .global test_clinit_b
+        .type   test_clinit_b, %function
+test_clinit_a:
+        mov     r0, #1
+        b       .Lclinit
+test_clinit_b:
+        mov     r0, #2
+.Lclinit:
+        mov     ip, sp
+        stmdb   sp!, {fp, ip, lr}
+        add     fp, sp, #12
+        ldr     r1, =test_clinit_log
+        ldr     r2, [r1]
+        add     r2, r2, #1
+        str     r2, [r1]
+        str     r0, [r1, r2, lsl #2]
+        ldr     r0, =test_clinit_exception
+        ldr     r0, [r0]
+        cmp     r0, #0
+        blne    vylo_athrow
+        ldmia   sp!, {fp, ip, pc}
+        .ltorg
+        .size   test_clinit_a, . - test_clinit_a
+
         .data
         .align  2
+        .global test_clinit_log
+test_clinit_log:
+        .space  4 * 16
+        .global test_clinit_exception
+test_clinit_exception:
+        .word   0
         .global test_outer_catch_class
 test_outer_table:
         .word   test_outer_call, .Louter_after, .Louter_handler
