@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "compiler/class_registry.h"
 #include "vm/known_classes.h"
 
 namespace vylo::testing {
@@ -153,6 +154,16 @@ ClassDescriptor* TestClasses::known(const char* javaName) {
     if (name == javaName) return cls;
   }
   return nullptr;
+}
+
+void TestClasses::registerAll() {
+  std::vector<ClassDescriptor*> table;
+  for (ClassDescriptor* cls : all_) {
+    if ((cls->flags & cls::kPrimitive) != 0) continue;
+    cls->classId = static_cast<int16_t>(type::kFirstRomClass + table.size());
+    table.push_back(cls);
+  }
+  ClassRegistry::setRomClasses(table.data(), static_cast<int>(table.size()));
 }
 
 void TestClasses::installKnownClasses() {

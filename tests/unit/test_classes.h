@@ -27,6 +27,9 @@ class TestClasses {
   // kernel makes, installed as its known classes.
   void installKnownClasses();
   ClassDescriptor* known(const char* javaName);
+  // Enters every class but the primitive types as the ROM classes of the
+  // registry (ids from 16), so they are found by name.
+  void registerAll();
 
  private:
   ClassDescriptor* newDescriptor(const std::string& name, uint32_t flags, ClassDescriptor* superclass);

@@ -156,8 +156,9 @@ test_outer_recurse:
         .size   test_outer_recurse, . - test_outer_recurse
 
 @ test_call_native(argument, native): calls a C function the way compiled
-@ code calls a native routine (record first); its handler catches
-@ everything and returns the exception, else returns 0.
+@ code calls a native routine (record first). Returns r0 = the native's
+@ result and r1 = 0, or, when its catch-everything handler ran, r0 = the
+@ exception and r1 = 1.
         .global test_call_native
         .type   test_call_native, %function
         .global test_native_call
@@ -171,8 +172,11 @@ test_call_native:
 test_native_call:
         blx     r4
 .Lnative_after:
-        mov     r0, #0
+        mov     r1, #0
+        b       .Lnative_return
 .Lnative_handler:
+        mov     r1, #1
+.Lnative_return:
         sub     sp, fp, #36
         ldmia   sp!, {r4-r9, fp, ip, pc}
         .ltorg
