@@ -258,8 +258,8 @@ ObjectHeader* Heap::newObject(ClassDescriptor* cls) {
   ObjectHeader* object = makeInstance(cls);
   if (object == nullptr) Throw::athrow(outOfMemory_);
   if ((cls->flags & cls::kThrowable) != 0) {
+    uint32_t* top = NativeCalls::top();
     NativeCalls::pushRoot(&object);
-    uint32_t* top = NativeCalls::top() - 1;
     Backtrace::recordAtCurrentRecord(object);
     NativeCalls::restoreTop(top);
   }

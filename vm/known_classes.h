@@ -36,7 +36,8 @@
   X(ShortArray, "[S")                                                              \
   X(IntArray, "[I")                                                                \
   X(LongArray, "[J")                                                               \
-  X(ObjectArray, "[Ljava.lang.Object;")
+  X(ObjectArray, "[Ljava.lang.Object;")                                            \
+  X(StringArray, "[Ljava.lang.String;")
 
 namespace vylo {
 

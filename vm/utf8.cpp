@@ -2,6 +2,7 @@
 
 #include "vm/heap.h"
 #include "vm/java_string.h"
+#include "vm/native_call_state.h"
 
 namespace vylo {
 
@@ -101,6 +102,20 @@ StringObject* Utf8::toJavaStringOrNull(const char* bytes, int32_t count, bool sl
   StringObject* s = JavaString::ofLengthOrNull(count);
   if (s != nullptr) s->count = decodeRange(bytes, count, JavaString::mutableChars(s), slashToDot);
   return s;
+}
+
+ArrayObject* Utf8::toStringArrayOrNull(int argc, const char* const* argv) {
+  ArrayObject* strings = Heap::newArrayOrNull(argc, KnownClass::StringArray);
+  if (strings == nullptr) return nullptr;
+  uint32_t* top = NativeCalls::top();
+  NativeCalls::pushRoot(reinterpret_cast<ObjectHeader**>(&strings));
+  for (int i = 0; i < argc && strings != nullptr; i++) {
+    StringObject* s = toJavaStringOrNull(argv[i]);
+    if (s == nullptr) strings = nullptr;
+    if (strings != nullptr) arrayData<StringObject*>(strings)[i] = s;
+  }
+  NativeCalls::restoreTop(top);
+  return strings;
 }
 
 bool Utf8::equalsName(const StringObject* s, const char* bytes, int32_t start, int32_t count, bool slashToDot) {

@@ -28,6 +28,9 @@ class Utf8 {
   // A new String, null for a null pointer or an empty heap. count < 0: the
   // bytes are NUL-terminated.
   static StringObject* toJavaStringOrNull(const char* bytes, int32_t count = -1, bool slashToDot = false);
+  // One String per C argument (the arguments of VM start); null when the
+  // heap is full.
+  static ArrayObject* toStringArrayOrNull(int argc, const char* const* argv);
   // Whether the characters start .. start+count-1 of the C string (slashes
   // read as dots when asked) equal the string.
   static bool equalsName(const StringObject* s, const char* bytes, int32_t start, int32_t count, bool slashToDot);

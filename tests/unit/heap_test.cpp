@@ -137,11 +137,24 @@ TEST_F(HeapTest, GcCollectsUnlessEnoughIsFree) {
   CountingCollector compactor;
   Heap::registerCollector(&collector);
   Heap::registerCompactor(&compactor);
-  Heap::gc(30);  // nearly all free: nothing
+  while (static_cast<uint64_t>(Heap::freeMemory()) * 100 / Heap::totalMemory() > 40) intArray(1000);
+  Heap::gc(30);  // 40 % free is more than 30 %: nothing
   EXPECT_EQ(collector.runs, 0);
-  Heap::gc(100);
+  Heap::gc(45);
   EXPECT_EQ(collector.runs, 1);
-  EXPECT_EQ(compactor.runs, 1);
+  Heap::gc(100);  // always
+  EXPECT_EQ(collector.runs, 2);
+  EXPECT_EQ(compactor.runs, 2);
+}
+
+TEST_F(HeapTest, GcPercentageHoldsForHeapsBeyondTwentyMegabytes) {
+  // free * 100 no longer fits an int from 21.5 MB free.
+  Heap::releaseChunks();
+  ASSERT_TRUE(Heap::initRuntime(24u << 20));
+  CountingCollector collector;
+  Heap::registerCollector(&collector);
+  Heap::gc(30);
+  EXPECT_EQ(collector.runs, 0);
 }
 
 TEST_F(HeapTest, TruncationLeavesAWalkableDeadTail) {

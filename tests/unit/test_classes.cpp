@@ -205,6 +205,7 @@ void TestClasses::installKnownClasses() {
   arrayOf(primitive("int", type::kInt), 2, false, "[I");
   arrayOf(primitive("long", type::kLong), 3, false, "[J");
   arrayOf(object, 2, true, "[Ljava.lang.Object;");
+  arrayOf(string, 2, true, "[Ljava.lang.String;");
 
   for (int k = 0; k < static_cast<int>(KnownClass::Count); k++) {
     auto id = static_cast<KnownClass>(k);

@@ -123,29 +123,37 @@ test_inner_lookup:
         ldmia   sp!, {r4, r5, fp, ip, pc}
         .size   test_inner, . - test_inner
 
-@ test_recurse(n): recurses for ever behind the small-frame stack check.
+@ test_recurse(n, stop): recurses behind the small-frame stack check until
+@ n reaches stop, where it raises a NullPointerException.
         .global test_recurse
         .type   test_recurse, %function
+        .global test_recurse_call
 test_recurse:
         mov     ip, sp
         stmdb   sp!, {r4, fp, ip, lr}
         add     fp, sp, #16
         cmp     sl, sp
         blhi    vylo_trap_stack_overflow
+        cmp     r0, r1
+        bleq    vylo_trap_null_pointer
         add     r0, r0, #1
+test_recurse_call:
         bl      test_recurse
         ldmia   sp!, {r4, fp, ip, pc}
         .size   test_recurse, . - test_recurse
 
-@ test_outer_recurse(): catches what test_recurse throws; returns it.
+@ test_outer_recurse(stop): catches what test_recurse(0, stop) throws;
+@ returns it.
         .global test_outer_recurse
         .type   test_outer_recurse, %function
 test_outer_recurse:
         ldr     ip, =test_recurse_table + 1
         stmdb   sp!, {r4-r9, fp, ip, lr}
         add     fp, sp, #36
+        mov     r1, r0
         mov     r0, #0
-.Lrecurse_call:
+        .global test_outer_recurse_call
+test_outer_recurse_call:
         bl      test_recurse
 .Lrecurse_after:
         mov     r0, #0
@@ -225,7 +233,7 @@ test_outer_catch_class:
         .word   0
         .word   0
 test_recurse_table:
-        .word   .Lrecurse_call, .Lrecurse_after, .Lrecurse_handler, 0
+        .word   test_outer_recurse_call, .Lrecurse_after, .Lrecurse_handler, 0
         .word   0
 test_native_table:
         .word   test_native_call, .Lnative_after, .Lnative_handler, 0

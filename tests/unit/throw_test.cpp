@@ -16,6 +16,8 @@ extern uint32_t test_inner_traps[];
 extern uint32_t test_middle_call[];
 extern uint32_t test_outer_call[];
 extern uint32_t test_native_call[];
+extern uint32_t test_recurse_call[];
+extern uint32_t test_outer_recurse_call[];
 extern vylo::ClassDescriptor* test_outer_catch_class;
 extern uint32_t test_middle_word;
 extern vylo::ObjectHeader* test_middle_monitor;
@@ -115,7 +117,7 @@ TEST_F(ThrowTest, StackOverflowIsCaughtAndTheReserveClosesAgain) {
   uint32_t limit = StackLimit::current();
   for (int round = 0; round < 2; round++) {
     uint32_t caught = 0;
-    ASSERT_EQ(callJava(reinterpret_cast<CodeAddress>(&test_outer_recurse), 0, 0, 0, 0, &caught), nullptr);
+    ASSERT_EQ(callJava(reinterpret_cast<CodeAddress>(&test_outer_recurse), 0xffffffff, 0, 0, 0, &caught), nullptr);
     EXPECT_EQ(reinterpret_cast<ObjectHeader*>(caught), Throw::stackOverflowError());
     EXPECT_EQ(StackLimit::current(), limit);
     EXPECT_FALSE(StackLimit::reserveOpen());
@@ -127,8 +129,20 @@ TEST_F(ThrowTest, ASecondOverflowInsideTheReserveIsFatal) {
   uint32_t here = reinterpret_cast<uint32_t>(__builtin_frame_address(0));
   StackLimit::setStack(here - 64 * 1024);
   StackLimit::openReserve();
-  EXPECT_DEATH(callJava(reinterpret_cast<CodeAddress>(&test_outer_recurse)), "stack reserve");
+  EXPECT_DEATH(callJava(reinterpret_cast<CodeAddress>(&test_outer_recurse), 0xffffffff), "stack reserve");
   StackLimit::setUnlimited();
+}
+
+TEST_F(ThrowTest, BacktracesFollowEveryFrameAcrossChunks) {
+  uint32_t caught = 0;
+  ASSERT_EQ(callJava(reinterpret_cast<CodeAddress>(&test_outer_recurse), 9, 0, 0, 0, &caught), nullptr);
+  auto* e = reinterpret_cast<ObjectHeader*>(caught);
+  ASSERT_TRUE(is(e, KnownClass::NullPointerException));
+  EXPECT_EQ(Backtrace::pcAt(e, 0), at(test_recurse_call) - 8);  // the trapping BL
+  for (int i = 1; i <= 9; i++) EXPECT_EQ(Backtrace::pcAt(e, i), at(test_recurse_call)) << i;
+  EXPECT_EQ(Backtrace::pcAt(e, 10), at(test_outer_recurse_call));
+  EXPECT_NE(Backtrace::pcAt(e, 11), 0u) << "the catch primitive's call";
+  EXPECT_EQ(Backtrace::pcAt(e, 12), 0u);
 }
 
 TEST_F(ThrowTest, UnknownKindsAndUncaughtExceptionsStopTheVm) {

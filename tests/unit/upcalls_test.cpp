@@ -129,6 +129,11 @@ TEST_F(UpcallTest, ModifiedUtf8DecodesAndStopsAtTheEnd) {
   }
   EXPECT_EQ(Utf8::countChars("ab\xc3"), 2);
   EXPECT_EQ(ascii(Utf8::toJavaStringOrNull("java/lang/Object", -1, true)), "java.lang.Object");
+  const char* argv[] = {"-jar", "g\xc3\xa9" "o"};
+  ArrayObject* args = Utf8::toStringArrayOrNull(2, argv);
+  ASSERT_NE(args, nullptr);
+  EXPECT_EQ(ascii(arrayData<StringObject*>(args)[0]), "-jar");
+  EXPECT_EQ(arrayData<StringObject*>(args)[1]->count, 3);
   StringObject* dotted = string("java.lang.Object");
   EXPECT_TRUE(Utf8::equalsName(dotted, "xjava/lang/Object", 1, 16, true));
   EXPECT_FALSE(Utf8::equalsName(dotted, "xjava/lang/Object", 1, 16, false));
@@ -177,6 +182,16 @@ TEST_F(UpcallTest, CheckedInterfaceCopiesAndReportsPendingExceptions) {
   StringObject* value = string("v");
   Vylo_SetObjectArrayElement(objects, 1, 2, &value->header);
   EXPECT_EQ(arrayData<ObjectHeader*>(objects)[1], &value->header);
+}
+
+TEST_F(UpcallTest, NativeRootsStayWithinTheirArea) {
+  uint32_t* top = NativeCalls::top();
+  ObjectHeader* held = nullptr;
+  while (NativeCalls::top() + 1 < callState + ncs::kDefaultWords) NativeCalls::pushRoot(&held);
+  EXPECT_DEATH(NativeCalls::pushRoot(&held), "\\(Vylo_nativeCallStateAdr \\+ 1\\) < Vylo_nativeCallStateLimit");
+  EXPECT_DEATH(NativeCalls::pushInteriorRoot(nullptr, held),
+               "\\(Vylo_nativeCallStateAdr \\+ 3\\) < Vylo_nativeCallStateLimit");
+  NativeCalls::restoreTop(top);
 }
 
 TEST_F(UpcallTest, CheckedInterfaceStopsOnMisuse) {
