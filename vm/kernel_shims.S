@@ -95,6 +95,50 @@ vylo_athrow:
         RETURNING_ENTRY vylo_check_cast, vylo_kernel_check_cast
         RETURNING_ENTRY vylo_array_store, vylo_kernel_array_store
         RETURNING_ENTRY vylo_ensure_initialized, vylo_kernel_ensure_initialized
+        RETURNING_ENTRY vylo_native_bridge, vylo_kernel_native_bridge
+        RETURNING_ENTRY vylo_monitor_enter, vylo_kernel_monitor_enter
+        RETURNING_ENTRY vylo_monitor_exit, vylo_kernel_monitor_exit
+
+@ The yield point keeps r0-r3 and ip as well: compiled code polls it
+@ between instructions with live values there.
+        .global vylo_yield_point
+        .type   vylo_yield_point, %function
+vylo_yield_point:
+        push    {r0-r3, ip, lr}
+        ldr     ip, =vylo_native_call_state
+        ldr     ip, [ip, #NCS_RECORD]
+        stmia   ip!, {r4-r9, fp}
+        add     r0, sp, #24             @ the caller's sp
+        str     r0, [ip], #4
+        sub     r0, lr, #4
+        str     r0, [ip], #4
+        ldr     r0, =vylo_native_call_state
+        str     ip, [r0, #NCS_TOP]
+        mov     r4, sp
+        bic     sp, sp, #7
+        bl      vylo_kernel_yield_point
+        mov     sp, r4
+        ldr     ip, =vylo_native_call_state
+        ldr     ip, [ip, #NCS_RECORD]
+        ldmia   ip, {r4-r9, fp}
+        pop     {r0-r3, ip, lr}
+        bx      lr
+        .size   vylo_yield_point, . - vylo_yield_point
+
+@ uint64_t vylo_run_on_stack(a0, a1, a2, native, stackTop): calls
+@ native(a0, a1, a2) with sp at stackTop (8-aligned), then returns to the
+@ stack it came from.
+        .global vylo_run_on_stack
+        .type   vylo_run_on_stack, %function
+vylo_run_on_stack:
+        push    {r4, r5, fp, lr}
+        ldr     r4, [sp, #16]
+        mov     r5, sp
+        mov     sp, r4
+        blx     r3
+        mov     sp, r5
+        pop     {r4, r5, fp, pc}
+        .size   vylo_run_on_stack, . - vylo_run_on_stack
 
 @ instanceof neither allocates nor throws: only the alignment.
         .global vylo_instance_of

@@ -3,6 +3,7 @@
 #include "vm/compiled_frame.h"
 #include "vm/fatal.h"
 #include "vm/heap.h"
+#include "vm/native_stack.h"
 #include "vm/stack_limit.h"
 #include "vm/throw.h"
 
@@ -69,6 +70,7 @@ void Unwinder::unwind(ObjectHeader* exception) {
       if (const ExceptionTableEntry* handler = findHandler(word, cursor.pc, exception)) {
         if (exception == Throw::stackOverflowError()) StackLimit::closeReserve();
         NativeCalls::resumeLevel(cursor.record);
+        NativeStack::abandonFor(cursor.sp);
         ResumeState resume;
         for (int i = 0; i < 6; i++) resume.r4_r9[i] = cursor.regs[i];
         resume.fp = cursor.fp;

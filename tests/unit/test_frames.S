@@ -218,8 +218,54 @@ test_clinit_b:
         .ltorg
         .size   test_clinit_a, . - test_clinit_a
 
+@ test_yield(): r0-r3 and ip hold 1-5 across a yield point; returns their sum.
+        .global test_yield
+        .type   test_yield, %function
+test_yield:
+        mov     ip, sp
+        stmdb   sp!, {fp, ip, lr}
+        add     fp, sp, #12
+        mov     r0, #1
+        mov     r1, #2
+        mov     r2, #3
+        mov     r3, #4
+        mov     ip, #5
+        bl      vylo_yield_point
+        add     r0, r0, r1
+        add     r0, r0, r2
+        add     r0, r0, r3
+        add     r0, r0, ip
+        ldmia   sp!, {fp, ip, pc}
+        .size   test_yield, . - test_yield
+
+@ test_call_bridged(argument, native): the same through the native-method
+@ bridge (native in r3); returns like test_call_native.
+        .global test_call_bridged
+        .type   test_call_bridged, %function
+        .global test_bridge_call
+test_call_bridged:
+        ldr     ip, =test_bridge_table + 1
+        stmdb   sp!, {r4-r9, fp, ip, lr}
+        add     fp, sp, #36
+        mov     r3, r1
+test_bridge_call:
+        bl      vylo_native_bridge
+.Lbridge_after:
+        mov     r1, #0
+        b       .Lbridge_return
+.Lbridge_handler:
+        mov     r1, #1
+.Lbridge_return:
+        sub     sp, fp, #36
+        ldmia   sp!, {r4-r9, fp, ip, pc}
+        .ltorg
+        .size   test_call_bridged, . - test_call_bridged
+
         .data
         .align  2
+test_bridge_table:
+        .word   test_bridge_call, .Lbridge_after, .Lbridge_handler, 0
+        .word   0
         .global test_clinit_log
 test_clinit_log:
         .space  4 * 16

@@ -5,6 +5,7 @@
 
 #include "tests/unit/kernel_fixture.h"
 #include "vm/backtrace.h"
+#include "vm/monitor_entries.h"
 #include "vm/unwinder.h"
 
 extern "C" {
@@ -12,6 +13,8 @@ void test_outer();
 void test_outer_recurse();
 void test_call_native();
 void test_inner();
+void test_yield();
+void vylo_monitor_enter();
 extern uint32_t test_inner_traps[];
 extern uint32_t test_middle_call[];
 extern uint32_t test_outer_call[];
@@ -183,6 +186,28 @@ TEST_F(ThrowTest, ExceptionsFromNativeCodeReachTheCompiledCaller) {
   for (int i = 1; i < 6; i++) seenNativeCall |= Backtrace::pcAt(e, i) == at(test_native_call);
   EXPECT_TRUE(seenNativeCall);
   EXPECT_EQ(NativeCalls::top(), levelTop);
+}
+
+int yields = 0;
+ObjectHeader* entered = nullptr;
+
+TEST_F(ThrowTest, MonitorAndYieldEntriesReachTheirOperations) {
+  MonitorEntries::installYield([] {
+    yields++;
+    volatile uint32_t clobber[8] = {};  // the C++ side may use every scratch register
+    (void)clobber;
+  });
+  MonitorEntries::install([](ObjectHeader* o) { entered = o; }, nullptr);
+  uint32_t sum = 0;
+  ASSERT_EQ(callJava(reinterpret_cast<CodeAddress>(&test_yield), 0, 0, 0, 0, &sum), nullptr);
+  EXPECT_EQ(sum, 15u) << "r0-r3 and ip survive a yield point";
+  EXPECT_EQ(yields, 1);
+  ObjectHeader* lock = Heap::newObjectOrNull(known(KnownClass::Object));
+  EXPECT_EQ(callJava(reinterpret_cast<CodeAddress>(&vylo_monitor_enter), reinterpret_cast<uint32_t>(lock)), nullptr);
+  EXPECT_EQ(entered, lock);
+  EXPECT_TRUE(is(callJava(reinterpret_cast<CodeAddress>(&vylo_monitor_enter), 0), KnownClass::NullPointerException));
+  MonitorEntries::install(nullptr, nullptr);
+  MonitorEntries::installYield(nullptr);
 }
 
 }  // namespace
