@@ -50,7 +50,8 @@ ObjectHeader** referenceSlot(ObjectHeader* o, int32_t i) {
   return reinterpret_cast<ObjectHeader**>(reinterpret_cast<uint8_t*>(o) + *entry);
 }
 
-// A copy of one object whose reference slots still hold the sources.
+// A copy of one object whose reference slots still hold the sources; null
+// when the heap is full.
 ObjectHeader* shallowCopy(ObjectHeader* source) {
   ClassDescriptor* stringClass = KnownClasses::find(KnownClass::String);
   uint32_t* top = NativeCalls::top();
@@ -76,8 +77,14 @@ ObjectHeader* shallowCopy(ObjectHeader* source) {
     }
   }
   NativeCalls::restoreTop(top);
-  if (copy == nullptr) Throw::athrow(Heap::outOfMemoryError());
   return copy;
+}
+
+[[noreturn]] void fail(ObjectHeader* error, uint32_t* top) {
+  while (pendingCount > 0) pending[--pendingCount].copy = nullptr;
+  NativeCalls::restoreTop(top);
+  if (error == nullptr) Throw::raise(KnownClass::OutOfMemoryError);
+  Throw::athrow(error);
 }
 
 }  // namespace
@@ -90,6 +97,7 @@ ObjectHeader* Heap::deepCopy(ObjectHeader* object) {
   if (isShared(object)) return object;
   uint32_t* top = NativeCalls::top();
   ObjectHeader* result = shallowCopy(object);
+  if (result == nullptr) fail(outOfMemory_, top);
   NativeCalls::pushRoot(&result);
   int& depth = pendingCount;
   int copies = 1;
@@ -103,12 +111,10 @@ ObjectHeader* Heap::deepCopy(ObjectHeader* object) {
     }
     item.nextSlot++;
     if (isShared(*slot)) continue;
-    if (depth == kMaxDepth || copies == kMaxCopies) {
-      while (depth > 0) pending[--depth].copy = nullptr;
-      NativeCalls::restoreTop(top);
-      Throw::raise(KnownClass::OutOfMemoryError);
-    }
+    // Too deep or too many: a cycle, or a graph no message should carry.
+    if (depth == kMaxDepth || copies == kMaxCopies) fail(nullptr, top);
     ObjectHeader* copy = shallowCopy(*slot);
+    if (copy == nullptr) fail(outOfMemory_, top);
     // The slot may have moved with its object during the allocation.
     *referenceSlot(item.copy, item.nextSlot - 1) = copy;
     copies++;

@@ -15,6 +15,7 @@ void test_call_native();
 void test_inner();
 void test_yield();
 void vylo_monitor_enter();
+void vylo_new_object();
 extern uint32_t test_inner_traps[];
 extern uint32_t test_middle_call[];
 extern uint32_t test_outer_call[];
@@ -76,6 +77,15 @@ TEST_F(ThrowTest, AthrowOfNullThrowsNullPointerAtTheCallSiteAndKeepsOtherBacktra
   uint32_t athrowSite = Backtrace::pcAt(npe, 0);
   EXPECT_GT(athrowSite, at(&test_inner_traps[7]));
   EXPECT_EQ(Backtrace::pcAt(npe, 1), at(test_middle_call));
+
+  // Made by compiled code (vylo_new_object): its backtrace starts at that call.
+  ObjectHeader* made = nullptr;
+  JavaCall call = {reinterpret_cast<CodeAddress>(&vylo_new_object),
+                   {reinterpret_cast<uint32_t>(known(KnownClass::IOException)), 0, 0, 0}, {0, 0}, nullptr};
+  ASSERT_EQ(vylo_call_java(&call), nullptr);
+  made = reinterpret_cast<ObjectHeader*>(call.result[0]);
+  EXPECT_NE(Backtrace::pcAt(made, 0), 0u);
+  EXPECT_EQ(Backtrace::pcAt(made, 1), 0u) << "called straight from the catch primitive";
 
   ObjectHeader* stored = outer(0);  // made once, thrown again later
   uint32_t created = Backtrace::pcAt(stored, 0);
