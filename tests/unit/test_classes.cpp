@@ -46,8 +46,11 @@ ObjectHeader* TestClasses::nameString(const std::string& name) {
   return &s->header;
 }
 
-ClassDescriptor* TestClasses::newDescriptor(const std::string& name, uint32_t flags, ClassDescriptor* superclass) {
-  auto* cls = reinterpret_cast<ClassDescriptor*>(block(sizeof(ClassDescriptor) / 4));
+ClassDescriptor* TestClasses::newDescriptor(const std::string& name, uint32_t flags, ClassDescriptor* superclass,
+                                            const std::vector<FieldRecord>& fields) {
+  auto* cls = reinterpret_cast<ClassDescriptor*>(block((sizeof(ClassDescriptor) + fields.size() * sizeof(FieldRecord)) / 4));
+  cls->fieldCount = static_cast<uint16_t>(fields.size());
+  std::copy(fields.begin(), fields.end(), const_cast<FieldRecord*>(cls->fields()));
   cls->header.vtable = classVTable_;
   cls->header.hashAndFlags = obj::kPermanent;
   cls->flags = flags | cls::kRomClassState;
@@ -94,8 +97,8 @@ VTable* TestClasses::layVTable(ClassDescriptor* cls, uint32_t sizeWord, const st
 
 ClassDescriptor* TestClasses::define(const std::string& name, ClassDescriptor* superclass, int32_t instanceSize,
                                      std::vector<int16_t> ownReferences, uint32_t flags,
-                                     std::vector<ClassDescriptor*> interfaces) {
-  ClassDescriptor* cls = newDescriptor(name, flags, superclass);
+                                     std::vector<ClassDescriptor*> interfaces, std::vector<FieldRecord> fields) {
+  ClassDescriptor* cls = newDescriptor(name, flags, superclass, fields);
   cls->depth = superclass == nullptr ? 0 : static_cast<int16_t>(superclass->depth + 1);
   cls->instanceSize = instanceSize;
   if (superclass != nullptr) cls->flags |= superclass->flags & (cls::kThrowable | cls::kCleanup);

@@ -17,7 +17,7 @@ class TestClasses {
   // fields and then its own.
   ClassDescriptor* define(const std::string& name, ClassDescriptor* superclass, int32_t instanceSize,
                           std::vector<int16_t> ownReferences = {}, uint32_t flags = 0,
-                          std::vector<ClassDescriptor*> interfaces = {});
+                          std::vector<ClassDescriptor*> interfaces = {}, std::vector<FieldRecord> fields = {});
   ClassDescriptor* interface(const std::string& name, std::vector<ClassDescriptor*> superInterfaces = {});
   // An array class as the device makes them: depth 1, itself in the depth-1 word.
   ClassDescriptor* arrayOf(ClassDescriptor* element, int shift, bool references, const std::string& name);
@@ -32,7 +32,8 @@ class TestClasses {
   void registerAll();
 
  private:
-  ClassDescriptor* newDescriptor(const std::string& name, uint32_t flags, ClassDescriptor* superclass);
+  ClassDescriptor* newDescriptor(const std::string& name, uint32_t flags, ClassDescriptor* superclass,
+                                 const std::vector<FieldRecord>& fields = {});
   VTable* layVTable(ClassDescriptor* cls, uint32_t sizeWord, const std::vector<int16_t>& references,
                     const std::vector<ClassDescriptor*>& allInterfaces);
   ObjectHeader* nameString(const std::string& name);

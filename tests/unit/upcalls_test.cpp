@@ -7,6 +7,8 @@
 #include <string>
 
 #include "compiler/class_registry.h"
+#include "compiler/rom_symbol_builder.h"
+#include "compiler/symbol_table.h"
 #include "tests/unit/kernel_fixture.h"
 #include "vm/kni.h"
 #include "vm/java_string.h"
@@ -182,6 +184,38 @@ TEST_F(UpcallTest, CheckedInterfaceCopiesAndReportsPendingExceptions) {
   StringObject* value = string("v");
   Vylo_SetObjectArrayElement(objects, 1, 2, &value->header);
   EXPECT_EQ(arrayData<ObjectHeader*>(objects)[1], &value->header);
+}
+
+TEST_F(UpcallTest, FieldIdsAndFieldChecks) {
+  RomSymbolBuilder names;
+  SymbolId label = names.add("label");
+  SymbolId count = names.add("count");
+  SymbolId total = names.add("total");
+  SymbolTables::create(nullptr, names.part(), nullptr);
+  static uint32_t totalWord = 0;
+  ClassDescriptor* stringClass = known(KnownClass::String);
+  ClassDescriptor* base = classes.define("p.Base", known(KnownClass::Object), 20, {12}, 0, {},
+                                         {{0, label, 0, 12, 0}, {0, count, type::kInt, 16, 0}});
+  ClassDescriptor* holder = classes.define("p.Holder", base, 20, {}, 0, {},
+                                           {{field::kStatic, total, type::kLong, reinterpret_cast<uint32_t>(&totalWord), 0}});
+  classes.registerAll();  // gives java.lang.String its class id
+  const_cast<FieldRecord*>(base->fields())[0].type = stringClass->classId;
+
+  EXPECT_EQ(Vylo_GetFieldID(holder, "count", "I", 0), 16) << "found in the superclass";
+  EXPECT_EQ(Vylo_GetFieldID(holder, "label", "Ljava/lang/String;", 0), 12);
+  EXPECT_EQ(Vylo_GetFieldID(holder, "label", "I", 0), 0) << "wrong type";
+  EXPECT_EQ(Vylo_GetFieldID(holder, "count", "I", 1), 0) << "not static";
+  EXPECT_EQ(Vylo_GetFieldID(holder, "total", "J", 1), static_cast<int32_t>(reinterpret_cast<uint32_t>(&totalWord)));
+  EXPECT_EQ(Vylo_GetFieldID(holder, "nothing", "I", 0), 0);
+
+  ObjectHeader* h = Heap::newObjectOrNull(holder);
+  StringObject* value = string("v");
+  EXPECT_EQ(Vylo_VerifyField(h, 16, type::kInt, nullptr), reinterpret_cast<uint8_t*>(h) + 16);
+  Vylo_SetObjectField(h, 12, 2, &value->header);
+  EXPECT_EQ(*reinterpret_cast<StringObject**>(reinterpret_cast<uint8_t*>(h) + 12), value);
+  EXPECT_DEATH(Vylo_VerifyField(h, 16, type::kLong, nullptr), "Field referenced as invalid primitive");
+  EXPECT_DEATH(Vylo_SetObjectField(h, 12, 2, h), "Field being set to Object of invalid type!");
+  SymbolTables::create(nullptr, nullptr, nullptr);
 }
 
 TEST_F(UpcallTest, NativeRootsStayWithinTheirArea) {
