@@ -111,6 +111,8 @@ bool Heap::addChunk(uint8_t* base, uint32_t size, bool releasable) {
 }
 
 void Heap::releaseChunks() {
+  // The native-call state may lie in the heap: nothing may push on it now.
+  NativeCalls::deactivate();
   while (chunks_ != nullptr) {
     HeapChunk* chunk = chunks_;
     chunks_ = chunk->next;

@@ -12,7 +12,11 @@
 // Word 0 of the area is never used; the first record slot is base + 1 word.
 // While Java code runs, the record slot of its level is free for the next
 // native call and top stands just above it; the unwinder restores that when
-// it resumes a handler.
+// it resumes a handler. While C++ code runs, the record of its level is the
+// compiled code that entered it (kernel entry or native call): every level
+// above 0 is opened by an upcall, and level 0 (the host, no Java below)
+// never gets a record, so a throw or a backtrace always starts from a live
+// frame or from nothing.
 //
 // The state is per thread: a thread switch saves these four words into the
 // outgoing thread and loads the incoming thread's, because kernel entries

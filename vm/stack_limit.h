@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "vm/object_layout.h"
+
 extern "C" {
 extern uint32_t vylo_stack_limit;  // read by the shims and the resume path into sl
 extern uint32_t vylo_reserve_open;
@@ -18,7 +20,7 @@ namespace vylo {
 class StackLimit {
  public:
   static constexpr uint32_t kReserve = 512;
-  static constexpr uint32_t kNativeHeadroom = 12500;
+  static constexpr uint32_t kNativeHeadroom = root::kRomNativeHeadroom;
 
   // A thread whose stack starts (lowest address) at start.
   static void setStack(uint32_t start) {
