@@ -102,6 +102,20 @@ void Throw::throwWithTrace(ObjectHeader* exception) {
   Unwinder::unwind(exception);
 }
 
+uint32_t Throw::outermostFrame() {
+  uint32_t outermost = 0;
+  for (RegisterSaveRecord* record = NativeCalls::currentRecord(); record != nullptr && record->fp != 0;
+       record = NativeCalls::previousRecord(record)) {
+    for (uint32_t fp = record->fp; fp != 0;) {
+      outermost = fp + frame::kCallerFp;
+      uint32_t caller = callerFpOf(fp);
+      if (caller != 0 && caller <= fp) return outermost;  // never follow a corrupt chain
+      fp = caller;
+    }
+  }
+  return outermost;
+}
+
 // ---------------------------------------------------------------- matching
 
 bool Throw::handlerMatches(const VTable* exceptionVTable, const ClassDescriptor* catchClass) {

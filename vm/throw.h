@@ -68,6 +68,10 @@ class Throw {
   static bool handlerMatches(const VTable* exceptionVTable, const ClassDescriptor* catchClass);
   static bool isInstanceOf(const ObjectHeader* exception, KnownClass k);
 
+  // The address of the caller-fp slot of the current thread's outermost
+  // compiled frame, across every upcall; 0 when no Java runs below.
+  static uint32_t outermostFrame();
+
   // Run by every throw (a hook for -Xexcept and abandoned asynchronous calls).
   using ThrowHook = void (*)(ObjectHeader* exception);
   static void setThrowHook(ThrowHook hook) { throwHook_ = hook; }

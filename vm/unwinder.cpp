@@ -40,7 +40,9 @@ struct FrameCursor {
   }
 };
 
-const ExceptionTableEntry* findHandler(uint32_t frameWord, uint32_t pc, const ObjectHeader* exception) {
+}  // namespace
+
+const ExceptionTableEntry* Unwinder::handlerFor(uint32_t frameWord, uint32_t pc, const ObjectHeader* exception) {
   const auto* entry = reinterpret_cast<const ExceptionTableEntry*>(frameWord & frame::kTableMask);
   for (; entry->start >= 2; entry++) {
     if (entry->start <= pc && pc < entry->end && Throw::handlerMatches(exception->vtable, entry->catchClass)) {
@@ -49,8 +51,6 @@ const ExceptionTableEntry* findHandler(uint32_t frameWord, uint32_t pc, const Ob
   }
   return nullptr;
 }
-
-}  // namespace
 
 void Unwinder::unwind(ObjectHeader* exception) {
   if (!NativeCalls::active()) fatalError("Uncaught exception", exception);
@@ -67,7 +67,7 @@ void Unwinder::unwind(ObjectHeader* exception) {
     }
     uint32_t word = frameWordOf(cursor.fp);
     if ((word & frame::kHasHandlers) != 0) {
-      if (const ExceptionTableEntry* handler = findHandler(word, cursor.pc, exception)) {
+      if (const ExceptionTableEntry* handler = handlerFor(word, cursor.pc, exception)) {
         if (exception == Throw::stackOverflowError()) StackLimit::closeReserve();
         NativeCalls::resumeLevel(cursor.record);
         NativeStack::abandonFor(cursor.sp);

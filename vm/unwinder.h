@@ -19,9 +19,15 @@ struct ResumeState {
   ObjectHeader* exception;  // into r0
 };
 
+struct ExceptionTableEntry;
+
 class Unwinder {
  public:
   [[noreturn]] static void unwind(ObjectHeader* exception);
+
+  // The first entry of a frame's table (frame word with the handlers bit)
+  // whose half-open range holds pc and whose class matches; null when none.
+  static const ExceptionTableEntry* handlerFor(uint32_t frameWord, uint32_t pc, const ObjectHeader* exception);
 
   // Releases a synchronized frame's monitor while its frame is left; answers
   // whether the thread owned it. Installed by the monitors; without one the

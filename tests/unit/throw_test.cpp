@@ -5,6 +5,7 @@
 
 #include "tests/unit/kernel_fixture.h"
 #include "vm/backtrace.h"
+#include "vm/compiled_frame.h"
 #include "vm/monitor_entries.h"
 #include "vm/unwinder.h"
 
@@ -93,6 +94,26 @@ TEST_F(ThrowTest, AthrowOfNullThrowsNullPointerAtTheCallSiteAndKeepsOtherBacktra
   EXPECT_EQ(Backtrace::pcAt(stored, 0), created);
 }
 
+TEST_F(ThrowTest, TableEntriesAreHalfOpenAndTriedInOrder) {
+  ClassDescriptor* arithmetic = known(KnownClass::ArithmeticException);
+  const ExceptionTableEntry table[] = {
+      {0x100, 0x200, 1, arithmetic}, {0x100, 0x200, 2, nullptr}, {0x200, 0x300, 3, nullptr}, {0, 0, 0, nullptr}};
+  uint32_t word = reinterpret_cast<uint32_t>(table) | frame::kHasHandlers;
+  ObjectHeader* divide = Heap::newObjectOrNull(arithmetic);
+  ObjectHeader* npe = Heap::newObjectOrNull(known(KnownClass::NullPointerException));
+  struct Case {
+    uint32_t pc;
+    ObjectHeader* exception;
+    uint32_t handler;  // 0: none
+  };
+  const Case cases[] = {{0x150, divide, 1}, {0x150, npe, 2}, {0x100, npe, 2},
+                        {0x200, divide, 3}, {0x300, npe, 0}, {0xfc, npe, 0}};
+  for (const Case& c : cases) {
+    const ExceptionTableEntry* found = Unwinder::handlerFor(word, c.pc, c.exception);
+    EXPECT_EQ(found == nullptr ? 0 : found->handler, c.handler) << std::hex << c.pc;
+  }
+}
+
 TEST_F(ThrowTest, HandlersMatchByClassAndLetOthersPass) {
   test_outer_catch_class = known(KnownClass::RuntimeException);
   EXPECT_TRUE(is(outer(0), KnownClass::NullPointerException));  // a subclass at depth 3
@@ -172,6 +193,19 @@ extern "C" uint32_t nativeThatThrows(uint32_t) { Throw::raise(KnownClass::IOExce
 extern "C" uint32_t nativeThatCallsJava(uint32_t) {
   ObjectHeader* e = callJava(reinterpret_cast<CodeAddress>(&test_inner), 0, 2);
   Throw::athrow(e);
+}
+
+extern "C" uint32_t nativeFindingTheOutermostFrame(uint32_t) { return Throw::outermostFrame(); }
+
+TEST_F(ThrowTest, TheOutermostFrameEndsTheChain) {
+  EXPECT_EQ(Throw::outermostFrame(), 0u) << "no Java below the host";
+  uint32_t slot = 0;
+  ASSERT_EQ(callJava(reinterpret_cast<CodeAddress>(&test_call_native), 0,
+                     reinterpret_cast<uint32_t>(&nativeFindingTheOutermostFrame), 0, 0, &slot),
+            nullptr);
+  ASSERT_NE(slot, 0u);
+  EXPECT_EQ(*reinterpret_cast<uint32_t*>(slot), 0u) << "the catch primitive's frame ends the chain";
+  EXPECT_GT(slot, reinterpret_cast<uint32_t>(__builtin_frame_address(0)) - 4096);
 }
 
 TEST_F(ThrowTest, ExceptionsFromNativeCodeReachTheCompiledCaller) {
