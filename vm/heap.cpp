@@ -72,6 +72,9 @@ bool Heap::addChunk(uint8_t* base, uint32_t size, bool releasable) {
   uint32_t end = reinterpret_cast<uint32_t>(base) + size;
   if (end < start || end - start < kGranule) return false;
   uint32_t usable = (end - start) & ~(kGranule - 1);
+  uint32_t bitmapWords = (usable + 1023) / 1024;
+  uint32_t bitmapBytes = roundUp(array::kHeaderSize + bitmapWords * 4);
+  if (bitmapBytes + kGranule > usable) return false;
 
   auto* chunk = reinterpret_cast<HeapChunk*>(record);
   std::memset(chunk, 0, sizeof(HeapChunk));
@@ -87,9 +90,6 @@ bool Heap::addChunk(uint8_t* base, uint32_t size, bool releasable) {
   totalBytes_ += usable;
 
   // The bitmap: an int array at start, its own granule marked.
-  uint32_t bitmapWords = (usable + 1023) / 1024;
-  uint32_t bitmapBytes = roundUp(array::kHeaderSize + bitmapWords * 4);
-  if (bitmapBytes + kGranule > usable) return false;
   auto* bitmap = reinterpret_cast<ArrayObject*>(start);
   MemOps::zeroFill(bitmap, bitmapBytes);
   bitmap->header.vtable = KnownClasses::get(KnownClass::IntArray)->vtable;
