@@ -166,6 +166,10 @@ int32_t Vylo_StringRangeToLatin1(VyloString s, int32_t start, int32_t count, cha
   return Upcall::toLatin1(s, start, count, buffer, size);
 }
 
+VyloString Vylo_FindInternedUTF(const char* utf8, int32_t start, int32_t count, int32_t slashToDot) {
+  return Utf8::findInterned(utf8, start, count, slashToDot != 0);
+}
+
 void Vylo_CopyMemory(const void* source, void* destination, uint32_t n) {
   MemOps::copyForward(source, destination, n);
 }

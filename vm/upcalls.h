@@ -46,6 +46,9 @@ int32_t Vylo_StringRangeToUTF8(VyloString s, int32_t start, int32_t count, char*
 int32_t Vylo_StringToLatin1(VyloString s, char* buffer, int32_t size);
 int32_t Vylo_StringRangeToLatin1(VyloString s, int32_t start, int32_t count, char* buffer, int32_t size);
 
+// The interned String equal to the name (slashes read as dots when asked), or null.
+VyloString Vylo_FindInternedUTF(const char* utf8, int32_t start, int32_t count, int32_t slashToDot);
+
 void Vylo_CopyMemory(const void* source, void* destination, uint32_t n);
 
 [[noreturn]] void Vylo_ThrowByKind(int32_t kind);

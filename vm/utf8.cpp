@@ -1,5 +1,7 @@
 #include "vm/utf8.h"
 
+#include <initializer_list>
+
 #include "vm/heap.h"
 #include "vm/java_string.h"
 #include "vm/native_call_state.h"
@@ -116,6 +118,30 @@ ArrayObject* Utf8::toStringArrayOrNull(int argc, const char* const* argv) {
   }
   NativeCalls::restoreTop(top);
   return strings;
+}
+
+StringBuckets Utf8::romTable_;
+StringBuckets Utf8::runtimeTable_;
+
+StringObject* Utf8::findInterned(const char* bytes, int32_t start, int32_t count, bool slashToDot) {
+  if (bytes == nullptr) return nullptr;
+  const char* p = bytes;
+  for (int32_t i = 0; i < start && *p != 0; i++) p = nextChar(p);
+  const char* first = p;
+  // The String hash (h = 31 * h + c) over the selected characters.
+  uint32_t hash = 0;
+  int32_t length = 0;
+  for (; *p != 0 && (count < 0 || length < count); length++, p = nextChar(p)) {
+    hash = 31 * hash + dotted(decodeChar(p), slashToDot);
+  }
+  if (count >= 0 && length < count) return nullptr;
+  for (const StringBuckets& table : {romTable_, runtimeTable_}) {
+    if (table.heads == nullptr) continue;
+    for (StringObject* s = table.heads[hash & (table.count - 1)]; s != nullptr; s = s->next) {
+      if (equalsName(s, first, 0, length, slashToDot)) return s;
+    }
+  }
+  return nullptr;
 }
 
 bool Utf8::equalsName(const StringObject* s, const char* bytes, int32_t start, int32_t count, bool slashToDot) {

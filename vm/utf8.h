@@ -12,6 +12,13 @@
 
 namespace vylo {
 
+// A string table as the interning keeps it: bucket heads (a power of two of
+// them), each a chain through StringObject::next.
+struct StringBuckets {
+  StringObject* const* heads = nullptr;
+  int count = 0;
+};
+
 class Utf8 {
  public:
   // Characters of a NUL-terminated string; a sequence cut by the NUL is dropped.
@@ -34,6 +41,21 @@ class Utf8 {
   // Whether the characters start .. start+count-1 of the C string (slashes
   // read as dots when asked) equal the string.
   static bool equalsName(const StringObject* s, const char* bytes, int32_t start, int32_t count, bool slashToDot);
+
+  // The interned String equal to characters start .. start+count-1 of the C
+  // string (count < 0: all from start), searched in the ROM table, then the
+  // run-time table; null when none. Allocates nothing.
+  static StringObject* findInterned(const char* bytes, int32_t start, int32_t count, bool slashToDot);
+  // The tables findInterned searches (VM start; the interning replaces the
+  // run-time one when it changes).
+  static void setInternTables(StringBuckets rom, StringBuckets runtime) {
+    romTable_ = rom;
+    runtimeTable_ = runtime;
+  }
+
+ private:
+  static StringBuckets romTable_;
+  static StringBuckets runtimeTable_;
 };
 
 }  // namespace vylo

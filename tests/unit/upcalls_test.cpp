@@ -141,6 +141,30 @@ TEST_F(UpcallTest, ModifiedUtf8DecodesAndStopsAtTheEnd) {
   EXPECT_FALSE(Utf8::equalsName(dotted, "xjava/lang/Object", 1, 16, false));
 }
 
+TEST_F(UpcallTest, InternedStringsAreFoundWithoutAllocating) {
+  auto hashOf = [](const char* text) {
+    uint32_t h = 0;
+    for (const char* p = text; *p != 0; p++) h = 31 * h + static_cast<uint8_t>(*p);
+    return h;
+  };
+  StringObject* rom[1024] = {};
+  StringObject* runtime[64] = {};
+  StringObject* object = string("java.lang.Object");
+  StringObject* other = string("elsewhere");
+  StringObject* mine = string("p.Mine");
+  rom[hashOf("java.lang.Object") & 1023] = other;  // a chain of two in one bucket
+  other->next = object;
+  runtime[hashOf("p.Mine") & 63] = mine;
+  Utf8::setInternTables({rom, 1024}, {runtime, 64});
+  uint32_t free = Heap::freeMemory();
+  EXPECT_EQ(Vylo_FindInternedUTF("java/lang/Object", 0, -1, 1), object);
+  EXPECT_EQ(Vylo_FindInternedUTF("java/lang/Object", 0, -1, 0), nullptr);
+  EXPECT_EQ(Vylo_FindInternedUTF("Lp/Mine;", 1, 6, 1), mine);
+  EXPECT_EQ(Vylo_FindInternedUTF("p.Min", 0, 6, 0), nullptr);
+  EXPECT_EQ(Heap::freeMemory(), free);
+  Utf8::setInternTables({}, {});
+}
+
 TEST_F(UpcallTest, StringsConvertToCBuffersWithinTheirSize) {
   const uint16_t text[] = {'a', 0, 0xe9, 0x20ac};  // encodes as 1 + 2 + 2 + 3 bytes
   StringObject* s = Vylo_NewStringCharsOrNull(text, 4);
