@@ -108,6 +108,11 @@ class Heap {
   static ObjectHeader* cleanupListHead() { return cleanupHead_; }
 
   static bool isAllocationStart(const void* p);
+  // Visits every object and free block of the heap in address order:
+  // visit(address, rounded bytes, isFree). False when the walk meets
+  // something that is neither (a corrupt heap).
+  template <typename Visit>
+  static bool walk(Visit visit);
   static bool isArray(const ObjectHeader* object) { return isArrayVTable(object->vtable); }
 
   // The kernel's own references for the collectors.
@@ -149,5 +154,23 @@ class Heap {
   static ObjectHeader* cleanupHead_;
   static ObjectHeader* outOfMemory_;
 };
+
+template <typename Visit>
+bool Heap::walk(Visit visit) {
+  for (HeapChunk* chunk = chunks_; chunk != nullptr; chunk = chunk->next) {
+    uint32_t end = chunk->start + chunk->size;
+    for (uint32_t at = chunk->start; at < end;) {
+      const auto* block = reinterpret_cast<const FreeBlock*>(at);
+      bool isFree = block->selfPlus16 == at + 16;
+      const auto* object = reinterpret_cast<const ObjectHeader*>(at);
+      if (!isFree && object->vtable == nullptr) return false;
+      uint32_t bytes = isFree ? block->size : roundUp(objectSize(object));
+      if (bytes == 0 || bytes > end - at) return false;
+      visit(at, bytes, isFree);
+      at += bytes;
+    }
+  }
+  return true;
+}
 
 }  // namespace vylo

@@ -63,6 +63,22 @@ TEST_F(HeapTest, PinnedObjectsComeFromTheTopAndPinningDoesNotCarryOver) {
   EXPECT_EQ(all1->header.hashAndFlags, 0u);  // pin-all leaves the flags alone
 }
 
+TEST_F(HeapTest, TheHeapStaysWalkableThroughPinningAndTruncation) {
+  Heap::pinNextAllocation();
+  intArray(100);
+  ArrayObject* chars = Heap::newArrayOrNull(100, KnownClass::CharArray);
+  intArray(3);
+  Heap::truncateArray(chars, 1);
+  uint32_t covered = 0;
+  uint32_t inUse = 0;
+  ASSERT_TRUE(Heap::walk([&](uint32_t, uint32_t bytes, bool isFree) {
+    covered += bytes;
+    if (!isFree) inUse += bytes;
+  }));
+  EXPECT_EQ(covered, Heap::totalMemory());
+  EXPECT_EQ(inUse, Heap::totalMemory() - Heap::freeMemory());
+}
+
 TEST_F(HeapTest, ArraySizesAreCheckedBeforeAnyAllocation) {
   // (length, shift-class, expected): 0x7fff0000 >> shift throws a new
   // OutOfMemoryError, one fewer is measured against the heap.
