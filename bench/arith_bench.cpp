@@ -37,9 +37,6 @@ Words4 words4(F* f) {
 
 }  // namespace
 
-// No operand here divides by zero; the kernel's trap replaces this once linked.
-extern "C" __attribute__((weak)) void vylo_trap_arithmetic() { std::abort(); }
-
 int main(int argc, char** argv) {
   long calls = argc > 1 ? std::atol(argv[1]) : 2000000;
   const Bench benches[] = {

@@ -1,0 +1,61 @@
+// A kernel ready to run: known classes, a small heap, the native-call state
+// and the preallocated errors. `catching` runs kernel C++ code the way a
+// kernel entry does (a register-save record first) under the catch
+// primitive, and answers the exception it threw, or null.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "tests/unit/test_classes.h"
+#include "vm/heap.h"
+#include "vm/java_call.h"
+#include "vm/known_classes.h"
+#include "vm/native_call_state.h"
+#include "vm/stack_limit.h"
+#include "vm/throw.h"
+
+// Test entry (test_frames.S): records the caller like a kernel entry shim,
+// then calls fn(context) with sp aligned to 8.
+extern "C" uint32_t vylo_test_invoke(uint32_t (*fn)(void*), void* context);
+
+namespace vylo::testing {
+
+class KernelTest : public ::testing::Test {
+ protected:
+  static constexpr uint32_t kHeapSize = 256 * 1024;
+
+  void SetUp() override {
+    classes.installKnownClasses();
+    NativeCalls::activate(callState, ncs::kDefaultWords);
+    StackLimit::setUnlimited();
+    ASSERT_TRUE(Heap::initRuntime(kHeapSize));
+    Throw::preallocateErrors();
+  }
+  void TearDown() override {
+    Heap::releaseChunks();
+    NativeCalls::deactivate();
+    KnownClasses::clear();
+  }
+
+  // Runs f as kernel code called from compiled code; the exception it threw.
+  template <typename F>
+  ObjectHeader* catching(F&& f) {
+    auto thunk = [](void* context) -> uint32_t {
+      (*static_cast<F*>(context))();
+      return 0;
+    };
+    uint32_t (*fn)(void*) = thunk;
+    return callJava(reinterpret_cast<CodeAddress>(&vylo_test_invoke), reinterpret_cast<uint32_t>(fn),
+                    reinterpret_cast<uint32_t>(&f));
+  }
+
+  ClassDescriptor* known(KnownClass k) { return KnownClasses::get(k); }
+  bool is(const ObjectHeader* exception, KnownClass k) {
+    return exception != nullptr && exception->vtable->klass == known(k);
+  }
+
+  TestClasses classes;
+  uint32_t callState[ncs::kDefaultWords] = {};
+};
+
+}  // namespace vylo::testing

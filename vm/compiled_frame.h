@@ -1,0 +1,52 @@
+// The frame of a compiled method, as every prologue (ROM image and device)
+// builds it: STMDB sp!, {r4..rk, fp, word, lr}; fp = sp at entry.
+//
+//   fp - 4    return address into the caller
+//   fp - 8    frame word: the caller's sp (low bits clear) for a method
+//             without handlers or monitor; else the ExceptionTable address
+//             + 1 (has handlers) + 2 (synchronized, monitor in r4)
+//   fp - 12   the caller's fp; 0 where native code called into Java
+//   below     r(3+T) .. r4 (r4 lowest), then spills and locals
+//
+// A method that keeps anything on the stack besides its save area saves all
+// of r4-r9, so the saved-register count of a frame is known from its fp and
+// its sp at a call: min((fp - 12 - sp) / 4, 6).
+#pragma once
+
+#include <cstdint>
+
+#include "vm/object_layout.h"
+
+namespace vylo {
+
+namespace frame {
+constexpr int kReturnAddress = -4;
+constexpr int kFrameWord = -8;
+constexpr int kCallerFp = -12;
+constexpr uint32_t kHasHandlers = 1;
+constexpr uint32_t kSynchronized = 2;
+constexpr uint32_t kTableMask = ~3u;
+constexpr int kMaxSavedRegisters = 6;  // r4-r9
+}  // namespace frame
+
+// One handler; a table ends with a start word below 2.
+struct ExceptionTableEntry {
+  uint32_t start;  // first covered instruction
+  uint32_t end;    // after the last covered instruction
+  uint32_t handler;
+  ClassDescriptor* catchClass;  // null or java.lang.Throwable: everything
+};
+static_assert(sizeof(ExceptionTableEntry) == 16);
+
+inline uint32_t& frameSlot(uint32_t fp, int offset) { return *reinterpret_cast<uint32_t*>(fp + offset); }
+inline uint32_t returnAddressOf(uint32_t fp) { return frameSlot(fp, frame::kReturnAddress); }
+inline uint32_t frameWordOf(uint32_t fp) { return frameSlot(fp, frame::kFrameWord); }
+inline uint32_t callerFpOf(uint32_t fp) { return frameSlot(fp, frame::kCallerFp); }
+
+inline int savedRegisterCount(uint32_t fp, uint32_t spAtCall) {
+  int32_t words = static_cast<int32_t>(fp - 12 - spAtCall) / 4;
+  if (words < 0) return 0;
+  return words > frame::kMaxSavedRegisters ? frame::kMaxSavedRegisters : words;
+}
+
+}  // namespace vylo

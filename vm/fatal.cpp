@@ -1,0 +1,40 @@
+#include "vm/fatal.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "vm/modified_utf8.h"
+
+namespace vylo {
+
+namespace {
+std::string classNameOf(const ObjectHeader* object) {
+  if (object == nullptr || object->vtable == nullptr) return "";
+  const ClassDescriptor* cls = object->vtable->klass;
+  if (cls == nullptr || cls->name == nullptr) return "";
+  const auto* name = reinterpret_cast<const StringObject*>(cls->name);
+  std::string out;
+  appendModifiedUtf8(out, stringChars(name), static_cast<size_t>(name->count));
+  return out;
+}
+}  // namespace
+
+void fatalError(const char* message, const ObjectHeader* object) {
+  std::string cls = classNameOf(object);
+  if (cls.empty()) {
+    std::fprintf(stderr, "FATAL: %s\n", message);
+  } else {
+    std::fprintf(stderr, "FATAL: %s (%s)\n", message, cls.c_str());
+  }
+  std::fflush(stderr);
+  std::abort();
+}
+
+void assertionFailed(const char* condition) {
+  std::fprintf(stderr, "Assertion failed: %s\n", condition);
+  std::fflush(stderr);
+  std::abort();
+}
+
+}  // namespace vylo

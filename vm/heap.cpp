@@ -1,0 +1,420 @@
+#include "vm/heap.h"
+
+#include <sys/mman.h>
+
+#include <cstring>
+#include <typeinfo>
+
+#include "vm/backtrace.h"
+#include "vm/fatal.h"
+#include "vm/mem_ops.h"
+#include "vm/native_call_state.h"
+#include "vm/stack_limit.h"
+#include "vm/throw.h"
+
+namespace vylo {
+
+FreeBlock Heap::endMarker_ = {0, 0, nullptr, Heap::kNoLastRequest, 0};
+FreeBlock* Heap::freeHead_ = &Heap::endMarker_;
+FreeBlock** Heap::rover_ = &Heap::freeHead_;
+uint32_t Heap::lastRequest_ = Heap::kNoLastRequest;
+int Heap::pinMode_ = 0;
+uint32_t Heap::bytesInUse_ = 0;
+uint32_t Heap::totalBytes_ = 0;
+uint32_t Heap::failedRequest_ = 0;
+uint32_t Heap::heapLow_ = 0xffffffff;
+uint32_t Heap::heapHigh_ = 0;
+uint32_t* Heap::bitmap_ = nullptr;
+HeapChunk* Heap::chunks_ = nullptr;
+Collector* Heap::collector_ = nullptr;
+Collector* Heap::compactor_ = nullptr;
+ObjectHeader* Heap::cleanupHead_ = nullptr;
+ObjectHeader* Heap::outOfMemory_ = nullptr;
+
+// ---------------------------------------------------------------- set-up
+
+void Heap::reset() {
+  freeHead_ = &endMarker_;
+  rover_ = &freeHead_;
+  lastRequest_ = kNoLastRequest;
+  pinMode_ = 0;
+  bytesInUse_ = totalBytes_ = failedRequest_ = 0;
+  heapLow_ = 0xffffffff;
+  heapHigh_ = 0;
+  bitmap_ = nullptr;
+  chunks_ = nullptr;
+  collector_ = compactor_ = nullptr;
+  cleanupHead_ = nullptr;
+  outOfMemory_ = nullptr;
+}
+
+bool Heap::initRuntime(uint32_t size) {
+  reset();
+  void* region = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (region == MAP_FAILED) return false;
+  if (!addChunk(static_cast<uint8_t*>(region), size, true)) {
+    munmap(region, size);
+    return false;
+  }
+  ClassDescriptor* oomClass = KnownClasses::get(KnownClass::OutOfMemoryError);
+  pinNextAllocation();
+  outOfMemory_ = newObjectOrNull(oomClass);
+  if (outOfMemory_ == nullptr) fatalError("heap too small for the preallocated errors");
+  return true;
+}
+
+bool Heap::addChunk(uint8_t* base, uint32_t size, bool releasable) {
+  if (base == nullptr) return false;
+  // One bitmap covers the heap: further regions would need their own.
+  VYLO_ASSERT(chunks_ == nullptr);
+  uint32_t record = (reinterpret_cast<uint32_t>(base) + 3) & ~3u;
+  uint32_t start = roundUp(record + sizeof(HeapChunk));
+  uint32_t end = reinterpret_cast<uint32_t>(base) + size;
+  if (end < start || end - start < kGranule) return false;
+  uint32_t usable = (end - start) & ~(kGranule - 1);
+  uint32_t bitmapWords = (usable + 1023) / 1024;
+  uint32_t bitmapBytes = roundUp(array::kHeaderSize + bitmapWords * 4);
+  if (bitmapBytes + kGranule > usable) return false;
+
+  auto* chunk = reinterpret_cast<HeapChunk*>(record);
+  std::memset(chunk, 0, sizeof(HeapChunk));
+  chunk->header.hashAndFlags = obj::kPermanent;
+  chunk->start = start;
+  chunk->base = reinterpret_cast<uint32_t>(base);
+  chunk->size = usable;
+  chunk->releasable = releasable ? 1 : 0;
+  chunk->next = chunks_;
+  chunks_ = chunk;
+  if (start < heapLow_) heapLow_ = start;
+  if (start > heapHigh_) heapHigh_ = start + usable;
+  totalBytes_ += usable;
+
+  // The bitmap: an int array at start, its own granule marked.
+  auto* bitmap = reinterpret_cast<ArrayObject*>(start);
+  MemOps::zeroFill(bitmap, bitmapBytes);
+  bitmap->header.vtable = KnownClasses::get(KnownClass::IntArray)->vtable;
+  bitmap->header.hashAndFlags = obj::kPinned;
+  bitmap->length = static_cast<int32_t>(bitmapWords);
+  bitmap_ = arrayData<uint32_t>(bitmap);
+  bitmap_[0] = 1;
+  bytesInUse_ += bitmapBytes;
+
+  auto* block = reinterpret_cast<FreeBlock*>(start + bitmapBytes);
+  block->selfPlus16 = reinterpret_cast<uint32_t>(block) + 16;
+  block->zero = 0;
+  block->size = usable - bitmapBytes;
+  block->bitmap = reinterpret_cast<uint32_t>(bitmap);
+  block->next = freeHead_;
+  freeHead_ = block;
+  lastRequest_ = kNoLastRequest;
+  return true;
+}
+
+void Heap::releaseChunks() {
+  // The native-call state may lie in the heap: nothing may push on it now.
+  NativeCalls::deactivate();
+  while (chunks_ != nullptr) {
+    HeapChunk* chunk = chunks_;
+    chunks_ = chunk->next;
+    if (chunk->releasable && !chunk->released) {
+      chunk->released = 1;
+      munmap(reinterpret_cast<void*>(chunk->base), chunk->start + chunk->size - chunk->base);
+    }
+  }
+  reset();
+}
+
+void Heap::cleanupAll() {
+  if (collector_ != nullptr) collector_->cleanup();
+}
+
+// ---------------------------------------------------------------- allocation
+
+void Heap::markAllocated(const uint8_t* object) {
+  uint32_t granule = (reinterpret_cast<uint32_t>(object) - heapLow_) >> 5;
+  bitmap_[granule >> 5] |= 1u << (granule & 31);
+}
+
+bool Heap::isAllocationStart(const void* p) {
+  if (!contains(p) || (reinterpret_cast<uint32_t>(p) & (kGranule - 1)) != 0) return false;
+  uint32_t granule = (reinterpret_cast<uint32_t>(p) - heapLow_) >> 5;
+  return (bitmap_[granule >> 5] >> (granule & 31)) & 1;
+}
+
+uint8_t* Heap::allocFast(uint32_t size) {
+  uint32_t n = roundUp(size);
+  FreeBlock** link;
+  FreeBlock* block;
+  if (pinMode_ == 0) {
+    // Next fit while requests do not shrink: successive objects stay together.
+    link = n < lastRequest_ ? &freeHead_ : rover_;
+    while ((block = *link)->size < n) link = &block->next;
+    lastRequest_ = n;
+  } else {
+    // Pinned: the highest fitting block, whose top the object takes.
+    link = nullptr;
+    for (FreeBlock** l = &freeHead_; *l != &endMarker_; l = &(*l)->next) {
+      if ((*l)->size >= n) link = l;
+    }
+    block = link != nullptr ? *link : &endMarker_;
+    lastRequest_ = kNoLastRequest;
+  }
+  if (block == &endMarker_) {
+    lastRequest_ = kNoLastRequest;
+    failedRequest_ = n;
+    return nullptr;
+  }
+
+  uint8_t* object;
+  if (pinMode_ == 0) {
+    object = reinterpret_cast<uint8_t*>(block);
+    if (block->size == n) {
+      *link = block->next;
+    } else {
+      auto* rest = reinterpret_cast<FreeBlock*>(object + n);
+      rest->selfPlus16 = reinterpret_cast<uint32_t>(rest) + 16;
+      rest->zero = 0;
+      rest->next = block->next;
+      rest->size = block->size - n;
+      rest->bitmap = block->bitmap;
+      *link = rest;
+    }
+    rover_ = link;
+  } else {
+    object = reinterpret_cast<uint8_t*>(block) + block->size - n;
+    if (block->size == n) {
+      *link = block->next;
+    } else {
+      block->size -= n;
+    }
+  }
+
+  markAllocated(object);
+  bytesInUse_ += n;
+  MemOps::zeroFill(object + 4, n - 4);
+  if (pinMode_ == 1) {
+    pinMode_ = 0;
+    reinterpret_cast<ObjectHeader*>(object)->hashAndFlags = obj::kPinned;
+  }
+  return object;
+}
+
+uint8_t* Heap::allocSlow(uint32_t size) {
+  uint32_t n = failedRequest_ != 0 ? failedRequest_ : roundUp(size);
+  int callerPinMode = pinMode_;
+  bool openedReserve = StackLimit::openReserve();
+  uint8_t* object = nullptr;
+  // The collectors run unpinned; the caller's pin request holds for the retry.
+  if (collector_ != nullptr) {
+    pinMode_ = 0;
+    collector_->collect();
+    pinMode_ = callerPinMode;
+    if (bytesInUse_ + n < totalBytes_) object = allocFast(n);
+  }
+  if (object == nullptr && compactor_ != nullptr && bytesInUse_ + n < totalBytes_) {
+    pinMode_ = 0;
+    compactor_->collect();
+    pinMode_ = callerPinMode;
+    object = allocFast(n);
+  }
+  if (openedReserve) StackLimit::closeReserve();
+  if (object == nullptr) pinMode_ = 0;
+  return object;
+}
+
+uint8_t* Heap::allocate(uint32_t size) {
+  uint8_t* object = allocFast(size);
+  return object != nullptr ? object : allocSlow(size);
+}
+
+ObjectHeader* Heap::makeInstance(ClassDescriptor* cls) {
+  uint8_t* memory = allocate(static_cast<uint32_t>(cls->instanceSize));
+  if (memory == nullptr) return nullptr;
+  auto* object = reinterpret_cast<ObjectHeader*>(memory);
+  object->vtable = cls->vtable;
+  return object;
+}
+
+bool Heap::arrayTooLarge(int32_t length, ClassDescriptor* arrayClass) {
+  int shift = vtableSizeWord(arrayClass->vtable) & vt::kShiftMask;
+  if (length >= array::maxLength(shift)) return true;
+  uint32_t bytes = (static_cast<uint32_t>(length) << shift) + array::kHeaderSize;
+  return bytes > totalBytes_;
+}
+
+ArrayObject* Heap::makeArray(int32_t length, ClassDescriptor* arrayClass) {
+  int shift = vtableSizeWord(arrayClass->vtable) & vt::kShiftMask;
+  uint8_t* memory = allocate((static_cast<uint32_t>(length) << shift) + array::kHeaderSize);
+  if (memory == nullptr) return nullptr;
+  auto* a = reinterpret_cast<ArrayObject*>(memory);
+  a->header.vtable = arrayClass->vtable;
+  a->length = length;
+  return a;
+}
+
+ObjectHeader* Heap::newObject(ClassDescriptor* cls) {
+  if ((cls->flags & (cls::kInterface | cls::kAbstract)) != 0) {
+    pinMode_ = 0;
+    Throw::raise(KnownClass::Error);
+  }
+  ObjectHeader* object = makeInstance(cls);
+  if (object == nullptr) Throw::athrow(outOfMemory_);
+  if ((cls->flags & cls::kThrowable) != 0) {
+    uint32_t* top = NativeCalls::top();
+    NativeCalls::pushRoot(&object);
+    Backtrace::recordAtCurrentRecord(object);
+    NativeCalls::restoreTop(top);
+  }
+  if ((cls->flags & cls::kCleanup) != 0) registerCleanup(object);
+  return object;
+}
+
+ObjectHeader* Heap::newObjectOrNull(ClassDescriptor* cls) { return makeInstance(cls); }
+
+ArrayObject* Heap::newArray(int32_t length, ClassDescriptor* arrayClass) {
+  if (length < 0) {
+    pinMode_ = 0;
+    Throw::raise(KnownClass::NegativeArraySizeException);
+  }
+  if (arrayTooLarge(length, arrayClass)) {
+    pinMode_ = 0;
+    Throw::raise(KnownClass::OutOfMemoryError);
+  }
+  ArrayObject* a = makeArray(length, arrayClass);
+  if (a == nullptr) Throw::athrow(outOfMemory_);
+  return a;
+}
+
+ArrayObject* Heap::newArrayOrNull(int32_t length, ClassDescriptor* arrayClass) {
+  if (length < 0 || arrayTooLarge(length, arrayClass)) {
+    pinMode_ = 0;
+    return nullptr;
+  }
+  return makeArray(length, arrayClass);
+}
+
+ArrayObject* Heap::newArrayOrNull(int32_t length, KnownClass arrayClass) {
+  return newArrayOrNull(length, KnownClasses::get(arrayClass));
+}
+
+// A fresh array shaped like `shape`: same class and length; when the
+// shape's element 0 is an array, every element is again a fresh array
+// shaped like it.
+ArrayObject* Heap::freshArrayLike(ArrayObject* shape) {
+  ArrayObject* a = newArray(shape->length, shape->header.vtable->klass);
+  bool nested = (vtableSizeWord(shape->header.vtable) & vt::kReferenceElements) != 0 && shape->length > 0 &&
+                arrayData<ArrayObject*>(shape)[0] != nullptr;
+  if (!nested) return a;
+  uint32_t* top = NativeCalls::top();
+  NativeCalls::pushRoot(reinterpret_cast<ObjectHeader**>(&a));
+  NativeCalls::pushRoot(reinterpret_cast<ObjectHeader**>(&shape));
+  for (int32_t i = 0; i < a->length; i++) {
+    ArrayObject* inner = freshArrayLike(arrayData<ArrayObject*>(shape)[0]);
+    arrayData<ArrayObject*>(a)[i] = inner;
+  }
+  NativeCalls::restoreTop(top);
+  return a;
+}
+
+ArrayObject* Heap::newMultiArray(int32_t length, ArrayObject* shape, ClassDescriptor* arrayClass) {
+  ArrayObject* outer = newArray(length, arrayClass);
+  if (length == 0) return outer;
+  uint32_t* top = NativeCalls::top();
+  NativeCalls::pushRoot(reinterpret_cast<ObjectHeader**>(&outer));
+  NativeCalls::pushRoot(reinterpret_cast<ObjectHeader**>(&shape));
+  arrayData<ArrayObject*>(outer)[0] = shape;
+  for (int32_t i = 1; i < length; i++) {
+    ArrayObject* fresh = freshArrayLike(shape);
+    arrayData<ArrayObject*>(outer)[i] = fresh;
+  }
+  NativeCalls::restoreTop(top);
+  return outer;
+}
+
+// ---------------------------------------------------------------- pinning, collection
+
+bool Heap::setPinAll(bool on) {
+  bool was = pinMode_ == -1;
+  pinMode_ = on ? -1 : 0;
+  return was;
+}
+
+void Heap::runCollector() {
+  if (collector_ != nullptr) collector_->collect();
+  lastRequest_ = kNoLastRequest;
+}
+
+void Heap::gc(int minFreePercent) {
+  // 64-bit product: free * 100 overflows an int from 21 MB free.
+  if (minFreePercent < 100 && totalBytes_ != 0 &&
+      static_cast<uint64_t>(freeMemory()) * 100 / totalBytes_ > static_cast<uint64_t>(minFreePercent)) {
+    return;
+  }
+  runCollector();
+  if (compactor_ != nullptr) compactor_->collect();
+  lastRequest_ = kNoLastRequest;
+}
+
+void Heap::registerCollector(Collector* c) {
+  if (collector_ != nullptr && typeid(*collector_) != typeid(*c)) {
+    Throw::raiseWithMessage(KnownClass::RuntimeException, "Collector already registered");
+  }
+  collector_ = c;
+}
+
+void Heap::registerCompactor(Collector* c) {
+  if (compactor_ != nullptr && typeid(*compactor_) != typeid(*c)) {
+    Throw::raiseWithMessage(KnownClass::RuntimeException, "Compactor already registered");
+  }
+  compactor_ = c;
+}
+
+void Heap::visitKernelRoots(RootVisitor visit, void* context) {
+  visit(&outOfMemory_, context);
+  visitDeepCopyRoots(visit, context);
+}
+
+// ---------------------------------------------------------------- cleanup list
+
+int32_t Heap::cleanupLinkOffset(const ObjectHeader* object) {
+  // The link is the last word of the highest class that still has the flag.
+  const ClassDescriptor* owner = object->vtable->klass;
+  while (owner->superclass != nullptr && (owner->superclass->flags & cls::kCleanup) != 0) {
+    owner = owner->superclass;
+  }
+  return owner->instanceSize - 4;
+}
+
+ObjectHeader* Heap::nextCleanup(const ObjectHeader* object) {
+  return *reinterpret_cast<ObjectHeader* const*>(reinterpret_cast<const uint8_t*>(object) +
+                                                 cleanupLinkOffset(object));
+}
+
+void Heap::registerCleanup(ObjectHeader* object) {
+  *reinterpret_cast<ObjectHeader**>(reinterpret_cast<uint8_t*>(object) + cleanupLinkOffset(object)) =
+      cleanupHead_;
+  cleanupHead_ = object;
+}
+
+// ---------------------------------------------------------------- truncation
+
+ArrayObject* Heap::truncateArray(ArrayObject* a, int32_t newLength) {
+  if (a == nullptr || !isArray(&a->header)) return a;
+  VYLO_ASSERT(newLength >= 0 && newLength <= a->length);
+  int shift = vtableSizeWord(a->header.vtable) & vt::kShiftMask;
+  uint32_t oldBytes = roundUp(array::kHeaderSize + (static_cast<uint32_t>(a->length) << shift));
+  uint32_t newBytes = roundUp(array::kHeaderSize + (static_cast<uint32_t>(newLength) << shift));
+  if (newBytes < oldBytes) {
+    // The tail stays walkable as a dead array of the same class.
+    auto* tail = reinterpret_cast<ArrayObject*>(reinterpret_cast<uint8_t*>(a) + newBytes);
+    tail->header.vtable = a->header.vtable;
+    tail->header.hashAndFlags = 0;
+    tail->header.lock = 0;
+    tail->length = static_cast<int32_t>((oldBytes - newBytes - array::kHeaderSize) >> shift);
+    if (contains(tail)) markAllocated(reinterpret_cast<uint8_t*>(tail));
+  }
+  a->length = newLength;
+  return a;
+}
+
+}  // namespace vylo

@@ -1,0 +1,176 @@
+// The Java heap: one mmap'ed region in 32-byte granules.
+//
+// Layout of a chunk: the HeapChunk record at the region's base, then from
+// `start` (32-aligned) the allocation bitmap (an int array, one bit per
+// granule, set where an object begins), then objects and free blocks.
+// Invariants:
+//  - every object starts on a granule and occupies its size rounded up to 32;
+//  - a free block reads like an object to a heap walker (word 0 = its own
+//    address + 16, word 3 its size), so the heap is walkable end to end;
+//  - the free list ends with a permanent marker whose size (0x7fffffff)
+//    stops every walk;
+//  - pinned objects (header flag 0x10) come from the top of the highest
+//    fitting block and never move.
+// Only the VM thread allocates. Addresses may change only inside a
+// collection (allocSlow, gc, runCollector): across those, keep references
+// in pinned objects or native roots.
+#pragma once
+
+#include <cstdint>
+
+#include "vm/known_classes.h"
+#include "vm/object_layout.h"
+
+namespace vylo {
+
+struct FreeBlock {
+  uint32_t selfPlus16;  // marks a free block to heap walkers
+  uint32_t zero;
+  FreeBlock* next;
+  uint32_t size;    // bytes, a multiple of 32
+  uint32_t bitmap;  // the chunk's bitmap (informative only)
+};
+
+struct HeapChunk {
+  ObjectHeader header;  // flags 3: permanent
+  uint32_t start;       // first usable address (32-aligned)
+  uint32_t base;        // the region as the host gave it
+  uint32_t size;        // usable bytes from start, a multiple of 32
+  HeapChunk* next;
+  uint8_t released;
+  uint8_t releasable;
+};
+
+// A registered collector or compactor (the collectors issue provides them).
+class Collector {
+ public:
+  virtual void collect() = 0;
+  // Releases every object still on the cleanup list (shutdown).
+  virtual void cleanup() {}
+
+ protected:
+  ~Collector() = default;
+};
+
+class Heap {
+ public:
+  static constexpr uint32_t kGranule = 32;
+  static constexpr uint32_t kDefaultSize = 8u << 20;
+  static constexpr uint32_t kNoLastRequest = 0x7fffffff;
+
+  // Maps a region of `size` bytes and makes it the heap, then creates the
+  // preallocated errors. False when the host has no memory for it.
+  static bool initRuntime(uint32_t size = kDefaultSize);
+  // Adds a region; false when base is null or fewer than 32 usable bytes remain.
+  static bool addChunk(uint8_t* base, uint32_t size, bool releasable);
+  // Unmaps every releasable chunk, newest first (shutdown).
+  static void releaseChunks();
+  static void cleanupAll();
+
+  // Compiled code's allocators: they throw (OutOfMemoryError, Error for an
+  // abstract class, NegativeArraySizeException).
+  static ObjectHeader* newObject(ClassDescriptor* cls);
+  static ArrayObject* newArray(int32_t length, ClassDescriptor* arrayClass);
+  static ArrayObject* newMultiArray(int32_t length, ArrayObject* shape, ClassDescriptor* arrayClass);
+  // The native code's allocators: null instead of an exception.
+  static ObjectHeader* newObjectOrNull(ClassDescriptor* cls);
+  static ArrayObject* newArrayOrNull(int32_t length, ClassDescriptor* arrayClass);
+  static ArrayObject* newArrayOrNull(int32_t length, KnownClass arrayClass);
+
+  // Shortens an array in place; the tail becomes a dead array the next
+  // collection frees. Growing is a caller error.
+  static ArrayObject* truncateArray(ArrayObject* array, int32_t newLength);
+  // Copies an object graph for another application context.
+  static ObjectHeader* deepCopy(ObjectHeader* object);
+
+  static void pinNextAllocation() { pinMode_ = 1; }
+  // Pin-all on or off; returns whether it was on.
+  static bool setPinAll(bool on);
+
+  static uint32_t freeMemory() { return totalBytes_ - bytesInUse_; }
+  static uint32_t totalMemory() { return totalBytes_; }
+  static uint32_t heapLow() { return heapLow_; }
+  static uint32_t heapHigh() { return heapHigh_; }
+  static bool contains(const void* p) {
+    auto a = reinterpret_cast<uint32_t>(p);
+    return a >= heapLow_ && a < heapHigh_;
+  }
+
+  static void runCollector();
+  // Collects (and compacts) unless more than minFreePercent of the heap is free.
+  static void gc(int minFreePercent);
+  static void registerCollector(Collector* c);
+  static void registerCompactor(Collector* c);
+
+  // The hidden link of the cleanup list.
+  static int32_t cleanupLinkOffset(const ObjectHeader* object);
+  static ObjectHeader* nextCleanup(const ObjectHeader* object);
+  static ObjectHeader* cleanupListHead() { return cleanupHead_; }
+
+  static bool isAllocationStart(const void* p);
+  // Visits every object and free block of the heap in address order:
+  // visit(address, rounded bytes, isFree). False when the walk meets
+  // something that is neither (a corrupt heap).
+  template <typename Visit>
+  static bool walk(Visit visit);
+  static bool isArray(const ObjectHeader* object) { return isArrayVTable(object->vtable); }
+
+  // The kernel's own references for the collectors.
+  using RootVisitor = void (*)(ObjectHeader** slot, void* context);
+  static void visitKernelRoots(RootVisitor visit, void* context);
+
+  // Preallocated, pinned: thrown when nothing can be allocated.
+  static ObjectHeader* outOfMemoryError() { return outOfMemory_; }
+
+ private:
+  friend class HeapTestAccess;
+  static uint32_t roundUp(uint32_t n) { return (n + kGranule - 1) & ~(kGranule - 1); }
+  static uint8_t* allocFast(uint32_t size);
+  static uint8_t* allocSlow(uint32_t size);
+  static uint8_t* allocate(uint32_t size);
+  static void markAllocated(const uint8_t* object);
+  static ObjectHeader* makeInstance(ClassDescriptor* cls);
+  static ArrayObject* makeArray(int32_t length, ClassDescriptor* arrayClass);
+  static ArrayObject* freshArrayLike(ArrayObject* shape);
+  static bool arrayTooLarge(int32_t length, ClassDescriptor* arrayClass);
+  static void registerCleanup(ObjectHeader* object);
+  static void visitDeepCopyRoots(RootVisitor visit, void* context);
+  static void reset();
+
+  static FreeBlock endMarker_;
+  static FreeBlock* freeHead_;
+  static FreeBlock** rover_;
+  static uint32_t lastRequest_;
+  static int pinMode_;  // 0 normal, 1 the next allocation pinned, -1 all pinned
+  static uint32_t bytesInUse_;
+  static uint32_t totalBytes_;
+  static uint32_t failedRequest_;
+  static uint32_t heapLow_;
+  static uint32_t heapHigh_;
+  static uint32_t* bitmap_;
+  static HeapChunk* chunks_;
+  static Collector* collector_;
+  static Collector* compactor_;
+  static ObjectHeader* cleanupHead_;
+  static ObjectHeader* outOfMemory_;
+};
+
+template <typename Visit>
+bool Heap::walk(Visit visit) {
+  for (HeapChunk* chunk = chunks_; chunk != nullptr; chunk = chunk->next) {
+    uint32_t end = chunk->start + chunk->size;
+    for (uint32_t at = chunk->start; at < end;) {
+      const auto* block = reinterpret_cast<const FreeBlock*>(at);
+      bool isFree = block->selfPlus16 == at + 16;
+      const auto* object = reinterpret_cast<const ObjectHeader*>(at);
+      if (!isFree && object->vtable == nullptr) return false;
+      uint32_t bytes = isFree ? block->size : roundUp(objectSize(object));
+      if (bytes == 0 || bytes > end - at) return false;
+      visit(at, bytes, isFree);
+      at += bytes;
+    }
+  }
+  return true;
+}
+
+}  // namespace vylo

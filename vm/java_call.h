@@ -1,0 +1,39 @@
+// The one way C++ calls Java code: vylo_call_java opens an upcall level in
+// the native-call state and builds a compiled-looking frame whose exception
+// table catches everything, so an exception the Java code does not catch
+// comes back here as a value instead of unwinding through C++ frames.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "vm/object_layout.h"
+
+namespace vylo {
+
+struct JavaCall {
+  CodeAddress code;
+  uint32_t args[4];        // r0-r3
+  uint32_t result[2];      // r0, r1 on return
+  ObjectHeader* exception;  // null when the code returned
+};
+static_assert(offsetof(JavaCall, args) == 4 && offsetof(JavaCall, result) == 20 &&
+              offsetof(JavaCall, exception) == 28);
+
+}  // namespace vylo
+
+// Runs call->code with the four argument words; returns the exception it
+// threw and did not catch, or null.
+extern "C" vylo::ObjectHeader* vylo_call_java(vylo::JavaCall* call);
+
+namespace vylo {
+
+inline ObjectHeader* callJava(CodeAddress code, uint32_t a0 = 0, uint32_t a1 = 0, uint32_t a2 = 0,
+                              uint32_t a3 = 0, uint32_t* result = nullptr) {
+  JavaCall call = {code, {a0, a1, a2, a3}, {0, 0}, nullptr};
+  ObjectHeader* exception = vylo_call_java(&call);
+  if (result != nullptr) *result = call.result[0];
+  return exception;
+}
+
+}  // namespace vylo

@@ -1,0 +1,268 @@
+@ Assembly entries of the kernel that compiled code calls (the symbols of
+@ kernel_entries.def), the resume path of the unwinder and the catch
+@ primitive that C++ uses to call Java.
+@
+@ A shim writes the register-save record of the compiled caller into the
+@ current record slot of the native-call state (r4-r9, fp, sp and the
+@ address of the calling BL), so the unwinder, the backtrace and the
+@ collectors see the Java state, then enters C++ with sp aligned to 8
+@ (compiled frames are only 4-aligned).
+
+        .syntax unified
+        .arm
+        .text
+
+        .equ NCS_TOP, 0
+        .equ NCS_RECORD, 8
+        .equ RECORD_BYTES, 36
+
+@ Writes the record of the caller (lr = return address) and sets top just
+@ above it. Keeps r0-r3; uses ip and r4 (saved first).
+.macro SAVE_CALLER_RECORD
+        ldr     ip, =vylo_native_call_state
+        ldr     ip, [ip, #NCS_RECORD]
+        stmia   ip!, {r4-r9, fp}
+        str     sp, [ip], #4
+        sub     lr, lr, #4
+        str     lr, [ip], #4
+        add     lr, lr, #4
+        ldr     r4, =vylo_native_call_state
+        str     ip, [r4, #NCS_TOP]
+.endm
+
+@ An entry that returns: record, align, call, restore r4-r9 and fp from the
+@ record (a collector may have updated them) and return with r0/r1.
+.macro RETURNING_ENTRY name, target
+        .global \name
+        .type   \name, %function
+\name:
+        SAVE_CALLER_RECORD
+        mov     r4, lr
+        mov     r5, sp
+        bic     sp, sp, #7
+        bl      \target
+        mov     sp, r5
+        mov     lr, r4
+        ldr     ip, =vylo_native_call_state
+        ldr     ip, [ip, #NCS_RECORD]
+        ldmia   ip, {r4-r9, fp}
+        bx      lr
+        .size   \name, . - \name
+.endm
+
+@ A trap: entered by BL right after the failed compare, so lr - 4 is the
+@ trapping instruction. Never returns.
+.macro TRAP_ENTRY name, kind
+        .global \name
+        .type   \name, %function
+\name:
+        SAVE_CALLER_RECORD
+        bic     sp, sp, #7
+        mov     r0, #\kind
+        bl      vylo_kernel_trap
+        .size   \name, . - \name
+.endm
+
+        TRAP_ENTRY vylo_trap_null_pointer, 0
+        TRAP_ENTRY vylo_trap_arithmetic, 1
+        TRAP_ENTRY vylo_trap_array_index, 2
+        TRAP_ENTRY vylo_trap_error, 5
+        TRAP_ENTRY vylo_trap_class_cast, 6
+        TRAP_ENTRY vylo_trap_no_class_def, 7
+
+        .global vylo_trap_stack_overflow
+        .type   vylo_trap_stack_overflow, %function
+        .global vylo_trap_stack_overflow_large
+        .type   vylo_trap_stack_overflow_large, %function
+vylo_trap_stack_overflow:
+vylo_trap_stack_overflow_large:
+        SAVE_CALLER_RECORD
+        bic     sp, sp, #7
+        bl      vylo_kernel_stack_overflow
+        .size   vylo_trap_stack_overflow, . - vylo_trap_stack_overflow
+
+        .global vylo_athrow
+        .type   vylo_athrow, %function
+vylo_athrow:
+        SAVE_CALLER_RECORD
+        bic     sp, sp, #7
+        bl      vylo_kernel_athrow
+        .size   vylo_athrow, . - vylo_athrow
+
+        RETURNING_ENTRY vylo_new_object, vylo_kernel_new_object
+        RETURNING_ENTRY vylo_new_array, vylo_kernel_new_array
+        RETURNING_ENTRY vylo_new_multi_array, vylo_kernel_new_multi_array
+        RETURNING_ENTRY vylo_check_cast, vylo_kernel_check_cast
+        RETURNING_ENTRY vylo_array_store, vylo_kernel_array_store
+        RETURNING_ENTRY vylo_ensure_initialized, vylo_kernel_ensure_initialized
+        RETURNING_ENTRY vylo_native_bridge, vylo_kernel_native_bridge
+        RETURNING_ENTRY vylo_monitor_enter, vylo_kernel_monitor_enter
+        RETURNING_ENTRY vylo_monitor_exit, vylo_kernel_monitor_exit
+
+@ The yield point keeps r0-r3 and ip as well: compiled code polls it
+@ between instructions with live values there.
+        .global vylo_yield_point
+        .type   vylo_yield_point, %function
+vylo_yield_point:
+        push    {r0-r3, ip, lr}
+        ldr     ip, =vylo_native_call_state
+        ldr     ip, [ip, #NCS_RECORD]
+        stmia   ip!, {r4-r9, fp}
+        add     r0, sp, #24             @ the caller's sp
+        str     r0, [ip], #4
+        sub     r0, lr, #4
+        str     r0, [ip], #4
+        ldr     r0, =vylo_native_call_state
+        str     ip, [r0, #NCS_TOP]
+        mov     r4, sp
+        bic     sp, sp, #7
+        bl      vylo_kernel_yield_point
+        mov     sp, r4
+        ldr     ip, =vylo_native_call_state
+        ldr     ip, [ip, #NCS_RECORD]
+        ldmia   ip, {r4-r9, fp}
+        pop     {r0-r3, ip, lr}
+        bx      lr
+        .size   vylo_yield_point, . - vylo_yield_point
+
+@ uint64_t vylo_run_on_stack(a0, a1, a2, native, stackTop): calls
+@ native(a0, a1, a2) with sp at stackTop (8-aligned), then returns to the
+@ stack it came from.
+        .global vylo_run_on_stack
+        .type   vylo_run_on_stack, %function
+vylo_run_on_stack:
+        push    {r4, r5, fp, lr}
+        ldr     r4, [sp, #16]
+        mov     r5, sp
+        mov     sp, r4
+        blx     r3
+        mov     sp, r5
+        pop     {r4, r5, fp, pc}
+        .size   vylo_run_on_stack, . - vylo_run_on_stack
+
+@ instanceof neither allocates nor throws: only the alignment.
+        .global vylo_instance_of
+        .type   vylo_instance_of, %function
+vylo_instance_of:
+        push    {r4, lr}
+        mov     r4, sp
+        bic     sp, sp, #7
+        bl      vylo_kernel_instance_of
+        mov     sp, r4
+        pop     {r4, pc}
+        .size   vylo_instance_of, . - vylo_instance_of
+
+@ invokeinterface: object in r0 (not null), interface in ip; returns the
+@ object's table for it in ip with r0-r3 unchanged. A missing interface
+@ raises kind 5 at the call site (lr still points after the calling BL).
+        .global vylo_interface_lookup
+        .type   vylo_interface_lookup, %function
+vylo_interface_lookup:
+        push    {r1, r2}
+        ldr     r1, [r0]                @ vtable
+        ldr     r1, [r1, #4]            @ first interface table
+1:      cmp     r1, #0
+        beq     2f
+        ldr     r2, [r1]                @ its interface
+        cmp     r2, ip
+        ldrne   r1, [r1, #4]            @ next table
+        bne     1b
+        mov     ip, r1
+        pop     {r1, r2}
+        bx      lr
+2:      pop     {r1, r2}
+        b       vylo_trap_error
+        .size   vylo_interface_lookup, . - vylo_interface_lookup
+
+@ Called right before compiled code calls a native routine: records r4-r9,
+@ fp, sp and lr (the address of the native call) and returns with r0-r3
+@ untouched. Without a native-call state (host start-up) it does nothing.
+        .global vylo_native_save_registers
+        .type   vylo_native_save_registers, %function
+vylo_native_save_registers:
+        ldr     ip, =vylo_native_call_state
+        ldr     ip, [ip, #NCS_RECORD]
+        cmp     ip, #0
+        bxeq    lr
+        stmia   ip!, {r4-r9, fp}
+        str     sp, [ip], #4
+        str     lr, [ip], #4
+        str     r4, [sp, #-4]!
+        ldr     r4, =vylo_native_call_state
+        str     ip, [r4, #NCS_TOP]
+        ldr     r4, [sp], #4
+        bx      lr
+        .size   vylo_native_save_registers, . - vylo_native_save_registers
+
+@ vylo_resume(const ResumeState*): r4-r9, fp, sp, pc, then r0 = exception;
+@ sl gets the current thread's stack limit.
+        .global vylo_resume
+        .type   vylo_resume, %function
+vylo_resume:
+        ldr     sl, =vylo_stack_limit
+        ldr     sl, [sl]
+        mov     ip, r0
+        ldmia   ip, {r4-r9, fp}
+        ldr     r1, [ip, #28]
+        ldr     lr, [ip, #32]
+        ldr     r0, [ip, #36]
+        mov     sp, r1
+        bx      lr
+        .size   vylo_resume, . - vylo_resume
+
+@ ObjectHeader* vylo_call_java(JavaCall* call)
+@ JavaCall: code, args[4], result[2], exception.
+        .global vylo_call_java
+        .type   vylo_call_java, %function
+vylo_call_java:
+        push    {r4-r11, lr}
+        mov     r4, r0
+        @ upcall marker: the current record pointer, an unused word, then
+        @ the new level's record slot with top just above it
+        ldr     r5, =vylo_native_call_state
+        ldr     r6, [r5, #NCS_TOP]
+        ldr     r7, [r5, #NCS_RECORD]
+        str     r7, [r6]
+        mov     r7, #0
+        str     r7, [r6, #4]
+        add     r7, r6, #8
+        str     r7, [r5, #NCS_RECORD]
+        add     r6, r7, #RECORD_BYTES
+        str     r6, [r5, #NCS_TOP]
+        @ a compiled frame that ends the chain and catches everything
+        ldr     ip, =.Lcatch_all + 1
+        mov     fp, #0
+        stmdb   sp!, {fp, ip, lr}
+        add     fp, sp, #12
+        ldr     sl, =vylo_stack_limit
+        ldr     sl, [sl]
+        ldr     ip, [r4]
+        add     r0, r4, #4
+        ldmia   r0, {r0-r3}
+.Lcall_site:
+        blx     ip
+.Lreturned:
+        str     r0, [r4, #20]
+        str     r1, [r4, #24]
+        mov     r0, #0
+.Lcaught:                               @ the unwinder resumes here: r0 = exception
+        str     r0, [r4, #28]
+        mov     sp, fp
+        ldr     r5, =vylo_native_call_state
+        ldr     r7, [r5, #NCS_RECORD]
+        sub     r6, r7, #8              @ the marker
+        ldr     r7, [r6]
+        str     r7, [r5, #NCS_RECORD]
+        str     r6, [r5, #NCS_TOP]
+        ldr     r0, [r4, #28]
+        pop     {r4-r11, pc}
+        .ltorg
+        .size   vylo_call_java, . - vylo_call_java
+
+        .section .rodata
+        .align  2
+.Lcatch_all:
+        .word   .Lcall_site, .Lreturned, .Lcaught, 0
+        .word   0
+
+        .section .note.GNU-stack, "", %progbits

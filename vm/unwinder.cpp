@@ -1,0 +1,93 @@
+#include "vm/unwinder.h"
+
+#include "vm/compiled_frame.h"
+#include "vm/fatal.h"
+#include "vm/heap.h"
+#include "vm/native_stack.h"
+#include "vm/stack_limit.h"
+#include "vm/throw.h"
+
+namespace vylo {
+
+Unwinder::MonitorRelease Unwinder::monitorRelease_ = nullptr;
+
+namespace {
+
+struct FrameCursor {
+  uint32_t regs[6];  // r4-r9 as the frame at hand sees them
+  uint32_t fp;
+  uint32_t sp;  // the frame's sp at its call (or trap)
+  uint32_t pc;  // the call (or trapping) instruction
+  RegisterSaveRecord* record;
+
+  void loadRecord(RegisterSaveRecord* r) {
+    for (int i = 0; i < 6; i++) regs[i] = r->r4_r9[i];
+    fp = r->fp;
+    sp = r->sp;
+    pc = r->pc;
+    record = r;
+  }
+
+  // Steps to the caller: its r4.. come back from this frame's save area.
+  void popFrame() {
+    int saved = savedRegisterCount(fp, sp);
+    for (int i = 0; i < saved; i++) regs[i] = frameSlot(fp, frame::kCallerFp - 4 * (saved - i));
+    uint32_t caller = callerFpOf(fp);
+    if (caller != 0 && caller <= fp) fatalError("corrupt frame chain");
+    pc = returnAddressOf(fp) - 4;
+    sp = fp;
+    fp = caller;
+  }
+};
+
+}  // namespace
+
+const ExceptionTableEntry* Unwinder::handlerFor(uint32_t frameWord, uint32_t pc, const ObjectHeader* exception) {
+  const auto* entry = reinterpret_cast<const ExceptionTableEntry*>(frameWord & frame::kTableMask);
+  for (; entry->start >= 2; entry++) {
+    if (entry->start <= pc && pc < entry->end && Throw::handlerMatches(exception->vtable, entry->catchClass)) {
+      return entry;
+    }
+  }
+  return nullptr;
+}
+
+void Unwinder::unwind(ObjectHeader* exception) {
+  if (!NativeCalls::active()) fatalError("Uncaught exception", exception);
+  NativeCalls::pushRoot(&exception);
+  FrameCursor cursor;
+  cursor.loadRecord(NativeCalls::currentRecord());
+  for (;;) {
+    if (cursor.fp == 0) {
+      // Native code called into Java here: continue at its compiled caller.
+      RegisterSaveRecord* previous = NativeCalls::previousRecord(cursor.record);
+      if (previous == nullptr || previous->fp == 0) fatalError("Uncaught exception", exception);
+      cursor.loadRecord(previous);
+      continue;
+    }
+    uint32_t word = frameWordOf(cursor.fp);
+    if ((word & frame::kHasHandlers) != 0) {
+      if (const ExceptionTableEntry* handler = handlerFor(word, cursor.pc, exception)) {
+        if (exception == Throw::stackOverflowError()) StackLimit::closeReserve();
+        NativeCalls::resumeLevel(cursor.record);
+        NativeStack::abandonFor(cursor.sp);
+        ResumeState resume;
+        for (int i = 0; i < 6; i++) resume.r4_r9[i] = cursor.regs[i];
+        resume.fp = cursor.fp;
+        resume.sp = cursor.sp;
+        resume.pc = handler->handler;
+        resume.exception = exception;
+        vylo_resume(&resume);
+      }
+    }
+    if ((word & frame::kSynchronized) != 0 && monitorRelease_ != nullptr) {
+      auto* monitor = reinterpret_cast<ObjectHeader*>(cursor.regs[0]);
+      if (!monitorRelease_(monitor) && exception != Heap::outOfMemoryError()) {
+        exception = Throw::spareMonitorStateError();
+      }
+    }
+    cursor.popFrame();
+  }
+}
+
+}  // namespace vylo

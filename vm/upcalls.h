@@ -1,0 +1,87 @@
+// The services native C code calls (the upcalls). They run on the VM
+// thread inside a native routine that compiled code called after writing
+// its register-save record, so a throwing upcall unwinds straight from that
+// record into the compiled caller: its C frames are abandoned and it never
+// returns. The OrNull forms return null instead of throwing.
+//
+// Throw kinds of Vylo_ThrowByKind: 0 NullPointerException, 1
+// ArrayIndexOutOfBoundsException, 16 StringIndexOutOfBoundsException, 17
+// IllegalArgumentException, 18 the preallocated OutOfMemoryError, 19
+// java.io.IOException, 20 IndexOutOfBoundsException; other kinds are fatal.
+#pragma once
+
+#include <cstdint>
+
+#include "vm/object_layout.h"
+
+extern "C" {
+using VyloObject = vylo::ObjectHeader*;
+using VyloClass = vylo::ClassDescriptor*;
+using VyloArray = vylo::ArrayObject*;
+using VyloString = vylo::StringObject*;
+
+VyloArray Vylo_NewBooleanArray(int32_t n);
+VyloArray Vylo_NewByteArray(int32_t n);
+VyloArray Vylo_NewCharArray(int32_t n);
+VyloArray Vylo_NewShortArray(int32_t n);
+VyloArray Vylo_NewIntArray(int32_t n);
+VyloArray Vylo_NewLongArray(int32_t n);
+VyloArray Vylo_NewObjectArray(int32_t n);
+VyloObject Vylo_NewObject(VyloClass cls);
+
+VyloString Vylo_NewStringChars(const uint16_t* chars, int32_t count);
+VyloString Vylo_NewStringCharsOrNull(const uint16_t* chars, int32_t count);
+VyloString Vylo_NewStringUTF(const char* utf8);
+VyloString Vylo_NewStringUTFOrNull(const char* utf8);
+VyloString Vylo_NewStringUTFLen(const char* utf8, int32_t bytes);
+VyloString Vylo_NewStringUTFLenOrNull(const char* utf8, int32_t bytes);
+VyloString Vylo_NewStringOfLength(int32_t n);
+VyloString Vylo_NewStringOfLengthOrNull(int32_t n);
+
+// Modified UTF-8 with a NUL: bytes written with the NUL, -1 when cut short;
+// with no buffer, the bytes needed.
+int32_t Vylo_StringToUTF8(VyloString s, char* buffer, int32_t size);
+int32_t Vylo_StringRangeToUTF8(VyloString s, int32_t start, int32_t count, char* buffer, int32_t size);
+// Latin-1 with "?" for characters outside 1-255: count + 1, or -1 when cut short.
+int32_t Vylo_StringToLatin1(VyloString s, char* buffer, int32_t size);
+int32_t Vylo_StringRangeToLatin1(VyloString s, int32_t start, int32_t count, char* buffer, int32_t size);
+
+// The interned String equal to the name (slashes read as dots when asked), or null.
+VyloString Vylo_FindInternedUTF(const char* utf8, int32_t start, int32_t count, int32_t slashToDot);
+
+void Vylo_CopyMemory(const void* source, void* destination, uint32_t n);
+
+[[noreturn]] void Vylo_ThrowByKind(int32_t kind);
+// These return (without throwing) when no such class is linked.
+void Vylo_ThrowByClassName(const char* className);
+void Vylo_ThrowByNameWithMessage(const char* className, VyloString message);
+void Vylo_ThrowNew(const char* className, const char* messageUtf8);
+[[noreturn]] void Vylo_Throw(VyloObject exception);
+
+int32_t Vylo_IsAssignableFrom(VyloClass target, VyloClass from);
+int32_t Vylo_IsInstance(VyloClass cls, VyloObject object);
+VyloClass Vylo_FindLinkedClass(VyloString name);
+void Vylo_ReclaimMemory(int32_t mode);
+int32_t Vylo_ReturnZero1(uint32_t);
+int32_t Vylo_ReturnZero2(uint32_t, uint32_t, uint32_t);
+int32_t Vylo_ReturnZero3(uint32_t, uint32_t, uint32_t, uint32_t);
+}
+
+namespace vylo {
+
+class Upcall {
+ public:
+  // Writes characters start .. start+count-1 (see Vylo_StringRangeToUTF8).
+  static int32_t toUtf8(const StringObject* s, int32_t start, int32_t count, char* buffer, int32_t size);
+  static int32_t toLatin1(const StringObject* s, int32_t start, int32_t count, char* buffer, int32_t size);
+  // The linked class of a modified UTF-8 name with "/" or "." separators.
+  static ClassDescriptor* findLinkedClass(const char* className);
+  // Set while the collector runs cleanup calls: reclaim requests are ignored then.
+  static void setInCleanup(bool on) { inCleanup_ = on; }
+  static bool inCleanup() { return inCleanup_; }
+
+ private:
+  static bool inCleanup_;
+};
+
+}  // namespace vylo
