@@ -5,15 +5,13 @@
 #include <ctime>
 #include <mutex>
 
+#include "platform/monotonic_cond.h"
+
 namespace vylo::platform {
 
 Event::Event(bool autoReset, bool initiallySet) : autoReset_(autoReset), set_(initiallySet) {
   pthread_mutex_init(&mutex_, nullptr);
-  pthread_condattr_t attr;
-  pthread_condattr_init(&attr);
-  pthread_condattr_setclock(&attr, CLOCK_MONOTONIC);
-  pthread_cond_init(&cond_, &attr);
-  pthread_condattr_destroy(&attr);
+  initMonotonicCond(&cond_);
 }
 
 Event::~Event() {

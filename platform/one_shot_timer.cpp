@@ -1,3 +1,4 @@
+#include "platform/monotonic_cond.h"
 #include "platform/one_shot_timer.h"
 
 #include <ctime>
@@ -8,11 +9,7 @@ namespace vylo::platform {
 
 OneShotTimer::OneShotTimer(Callback callback, void* user) : callback_(callback), user_(user) {
   pthread_mutex_init(&mutex_, nullptr);
-  pthread_condattr_t attr;
-  pthread_condattr_init(&attr);
-  pthread_condattr_setclock(&attr, CLOCK_MONOTONIC);
-  pthread_cond_init(&cond_, &attr);
-  pthread_condattr_destroy(&attr);
+  initMonotonicCond(&cond_);
   pthread_create(&thread_, nullptr, run, this);
 }
 
