@@ -1,9 +1,9 @@
-#include "platform/monotonic_cond.h"
 #include "platform/one_shot_timer.h"
 
 #include <ctime>
 
 #include "platform/clock.h"
+#include "platform/monotonic_cond.h"
 
 namespace vylo::platform {
 
