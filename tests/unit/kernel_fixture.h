@@ -20,22 +20,30 @@ extern "C" uint32_t vylo_test_invoke(uint32_t (*fn)(void*), void* context);
 
 namespace vylo::testing {
 
+// Starts the kernel over the known classes installed: the native-call state
+// in callState, a heap and the preallocated errors.
+inline void startKernel(uint32_t* callState, uint32_t heapBytes) {
+  NativeCalls::activate(callState, ncs::kDefaultWords);
+  StackLimit::setUnlimited();
+  ASSERT_TRUE(Heap::initRuntime(heapBytes));
+  Throw::preallocateErrors();
+}
+
+inline void stopKernel() {
+  Heap::releaseChunks();
+  NativeCalls::deactivate();
+  KnownClasses::clear();
+}
+
 class KernelTest : public ::testing::Test {
  protected:
   static constexpr uint32_t kHeapSize = 256 * 1024;
 
   void SetUp() override {
     classes.installKnownClasses();
-    NativeCalls::activate(callState, ncs::kDefaultWords);
-    StackLimit::setUnlimited();
-    ASSERT_TRUE(Heap::initRuntime(kHeapSize));
-    Throw::preallocateErrors();
+    startKernel(callState, kHeapSize);
   }
-  void TearDown() override {
-    Heap::releaseChunks();
-    NativeCalls::deactivate();
-    KnownClasses::clear();
-  }
+  void TearDown() override { stopKernel(); }
 
   // Runs f as kernel code called from compiled code; the exception it threw.
   template <typename F>
