@@ -8,9 +8,12 @@
 
 #include <functional>
 #include <map>
+#include <cstdlib>
 #include <random>
 
 #include "compiler/bytecodes.h"
+#include "compiler/descriptor_codec.h"
+#include "compiler/descriptors.h"
 #include "tests/unit/class_file_builder.h"
 #include "tests/unit/class_space_fixture.h"
 
@@ -106,8 +109,9 @@ struct Method {
 
 struct Case {
   const char* what;
-  int code;  // 0: verifies
+  int code;  // 0: verifies, or fails with this code
   std::function<Method(ClassFileBuilder&)> make;
+  const char* error = nullptr;  // another error: its message
 };
 
 // t.B: a public int field f and a public constructor, for subclasses and field access.
@@ -378,6 +382,21 @@ const Case kCases[] = {
     {"return from an int method", 31, [](ClassFileBuilder&) { return withDescriptor("()I", {return_}); }},
     {"constructor returning before super", 32, [](ClassFileBuilder&) { return constructor({return_}); }},
 
+    // Other errors met while verifying.
+    {"arguments beyond max locals", -1, [](ClassFileBuilder&) {
+       Method m = withDescriptor("(JJ)V", {return_});
+       m.maxLocals = 3;
+       return m;
+     }, "class format error in t.A"},
+    {"getfield of a missing field", -1, [](ClassFileBuilder& b) {
+       int f = b.fieldRef("t/B", b.nameAndType("nope", "I"));
+       return code({aconst_null, getfield, hi(f), lo(f), pop, return_});
+     }, "field not found: t.B.nope (used in t.A)"},
+    {"invokestatic of an instance method", -1, [](ClassFileBuilder& b) {
+       int length = b.methodRef("java/lang/String", b.nameAndType("length", "()I"));
+       return code({invokestatic, hi(length), lo(length), pop, return_});
+     }, "incompatible class change in java.lang.String (used in t.A)"},
+
     // Invokes and objects.
     {"<init> by invokevirtual", 23, [](ClassFileBuilder& b) {
        int object = b.classRef("java/lang/Object");
@@ -436,9 +455,7 @@ TEST_F(VerifierTest, EachDefectGivesItsCode) {
   ClassSpace::Current current(runtimeSpace());
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    testing::forgetAllClasses();
-    loadClassLibrary();
-    ClassSpace::Current inner(runtimeSpace());
+    ClassRegistry::resetLoaded();  // a fresh t.A and t.B over the same library
     ClassFileBuilder b;
     Method m = c.make(b);
     std::map<std::string, Bytes> files = {{"t.A", classA(b, m)}, {"t.B", classB()}};
@@ -449,12 +466,141 @@ TEST_F(VerifierTest, EachDefectGivesItsCode) {
     LinkStatus status = Verifier::verifyClass(cls);
     if (c.code == 0) {
       EXPECT_FALSE(status) << status->message;
+    } else if (c.error != nullptr) {
+      ASSERT_TRUE(status);
+      EXPECT_EQ(status->message, c.error);
     } else {
       ASSERT_TRUE(status);
       EXPECT_EQ(status->kind, LinkError::kNoClassDefFound);
       EXPECT_EQ(status->message, "verify error " + std::to_string(c.code) + " in t.A");
     }
   }
+}
+
+TEST_F(VerifierTest, TypesFollowTheLattice) {
+  ClassSpace::Current current(rom);
+  auto named = [](const char* name) { return vt::of(Linker::findClass(name, false, false)); };
+  VType object = named("java.lang.Object"), string = named("java.lang.String"), runnable = named("java.lang.Runnable");
+  VType throwable = named("java.lang.Throwable"), error = named("java.lang.Error");
+  VType ints = named("[I"), strings = named("[Ljava.lang.String;"), objects = named("[Ljava.lang.Object;");
+  VType newAt3 = vt::uninitializedAt(3);
+  const struct { VType actual, expected; bool assignable; } rows[] = {
+      {vt::kInt, vt::kInt, true},           {vt::kFloat, vt::kTop, true},         {vt::kFloat, vt::kInt, false},
+      {vt::kLongSecond, vt::kLongSecond, true}, {vt::kLong, vt::kDouble, false},  {vt::kNull, vt::kAnyReference, true},
+      {vt::kUninitializedThis, vt::kAnyReference, true}, {newAt3, vt::kAnyReference, true},
+      {vt::kInt, vt::kAnyReference, false}, {vt::kNull, string, true},           {vt::kNull, vt::kInt, false},
+      {newAt3, object, false},              {vt::kUninitializedThis, object, false}, {newAt3, newAt3, true},
+      {newAt3, vt::uninitializedAt(4), false}, {string, object, true},           {object, string, false},
+      {string, runnable, true},             {error, throwable, true},             {throwable, error, false},
+      {ints, object, true},                 {strings, objects, true},             {objects, strings, false},
+      {ints, objects, false},               {vt::kNull, ints, true},              {vt::kInt, vt::kNull, false},
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(VerifierTypes::isAssignable(r.actual, r.expected), r.assignable) << r.actual << " to " << r.expected;
+  }
+  EXPECT_EQ(VerifierTypes::ofTypeCode(type::kBoolean), vt::kInt);
+  EXPECT_EQ(VerifierTypes::ofTypeCode(type::kShort), vt::kInt);
+  EXPECT_EQ(VerifierTypes::ofTypeCode(type::kDouble), vt::kDouble);
+  EXPECT_EQ(VerifierTypes::ofTypeCode(vt::classOf(string)->classId), string);
+  EXPECT_EQ(VerifierTypes::ofTypeCode(tc::kBadClass), vt::kNull);
+  EXPECT_EQ(vt::newOffsetOf(newAt3), 3);
+}
+
+// The frames a translator reads after verification: handler entries hold the
+// caught class alone on the stack; a constructor's frames before its
+// this(...) call hold uninitialized this.
+TEST_F(VerifierTest, FramesReadBackAsVerifierTypes) {
+  ClassSpace::Current current(runtimeSpace());
+  ClassPathLoader loader = fixtureLoader();
+  ClassPathLoader::Result program = loader.load("fixtures.other.Program");
+  ClassPathLoader::Result instructions = loader.load("fixtures.other.Instructions");
+  ASSERT_FALSE(program.error || instructions.error);
+  auto method = [](ClassDescriptor* cls, const char* name, const char* descriptor) {
+    int32_t id = ClassSpace::current().methodNames.intern(name);
+    return MethodLookup::findDeclared(cls, static_cast<SymbolId>(id), DescriptorCodec::encodeMethod(descriptor));
+  };
+  ConstantPool& pool = *ClassInfo::of(program.cls)->pool;
+  const MethodInfo* run = method(program.cls, "run", "([Ljava.lang.String;)I");
+  ASSERT_NE(run, nullptr);
+  ASSERT_FALSE(run->handlers.empty());
+  StackMapView view(*run);
+  for (size_t h = 0; h + 1 < run->handlers.size(); h += 4) {
+    int frame = view.frameAt(run->handlers[h + 2]);
+    ASSERT_GE(frame, 0);
+    FrameState state = StackMap::read(*run, frame, pool);
+    int catchIndex = run->handlers[h + 3];
+    VType caught = catchIndex == 0 ? vt::of(Linker::findClass("java.lang.Throwable", false, false))
+                                   : vt::of(pool.resolveClass(catchIndex, false));
+    ASSERT_EQ(state.stack.size(), 1u);
+    EXPECT_EQ(state.stack[0], caught);
+    EXPECT_EQ(state.locals[0], vt::of(Linker::findClass("[Ljava.lang.String;", false, false)));
+    EXPECT_FALSE(state.uninitializedThis);
+  }
+
+  const MethodInfo* chained = method(instructions.cls, "<init>", "(ZLjava.lang.String;)V");
+  ASSERT_NE(chained, nullptr);
+  StackMapView chainedView(*chained);
+  ASSERT_GT(chainedView.frameCount(), 0);
+  FrameState state = StackMap::read(*chained, 0, *ClassInfo::of(instructions.cls)->pool);
+  EXPECT_TRUE(state.uninitializedThis);
+  EXPECT_EQ(state.locals[0], vt::kUninitializedThis);
+  EXPECT_EQ(state.locals[1], vt::kInt);
+  EXPECT_EQ(state.stack[0], vt::kUninitializedThis);
+}
+
+// Codes of the verifier's table.
+bool isVerifyCode(int code) {
+  return (code >= 1 && code <= 18) || code == 20 || (code >= 23 && code <= 39) || (code >= 41 && code <= 44) ||
+         code == 120;
+}
+
+// Damages one method's code array in place: bytes overwritten, an opcode
+// replaced, or the code cut short.
+void damage(std::vector<uint8_t>& code, std::mt19937& random) {
+  auto below = [&](size_t n) { return static_cast<size_t>(random() % n); };
+  switch (random() % 3) {
+    case 0:
+      for (int i = 0, n = 1 + static_cast<int>(below(3)); i < n; i++) code[below(code.size())] = static_cast<uint8_t>(random());
+      break;
+    case 1: code[below(code.size())] = static_cast<uint8_t>(below(0xcc)); break;
+    default: code.resize(1 + below(code.size())); break;
+  }
+}
+
+TEST_F(VerifierTest, DamagedCodeArraysFailCleanly) {
+  std::mt19937 random(20261214);
+  auto run = [&](const std::vector<ClassDescriptor*>& classes) {
+    for (int round = 0; round < 1500; round++) {
+      ClassDescriptor* cls = classes[random() % classes.size()];
+      std::vector<MethodInfo>& methods = ClassInfo::of(cls)->methods;
+      MethodInfo& m = methods[random() % methods.size()];
+      if (m.bytecode.empty()) continue;
+      std::vector<uint8_t> original = m.bytecode;
+      damage(m.bytecode, random);
+      LinkStatus status = Verifier::verifyClass(cls);
+      m.bytecode = original;
+      if (!status || status->message.compare(0, 13, "verify error ") != 0) continue;
+      int code = std::atoi(status->message.c_str() + 13);
+      EXPECT_TRUE(isVerifyCode(code)) << status->message;
+      EXPECT_EQ(status->message, "verify error " + std::to_string(code) + " in " + std::string(Linker::nameOf(cls)));
+    }
+  };
+  std::vector<ClassDescriptor*> library, fixtures;
+  {
+    ClassSpace::Current current(rom);
+    for (const std::string& name : libraryClasses) library.push_back(ClassRegistry::findByName(name, true));
+    run(library);
+  }
+  ClassSpace::Current current(runtimeSpace());
+  std::vector<std::string> names;
+  testing::listClasses(VYLO_TEST_CLASSES_DIR, "", &names);
+  ClassPathLoader loader = fixtureLoader();
+  for (const std::string& name : names) {
+    ClassPathLoader::Result r = loader.load(name);
+    ASSERT_FALSE(r.error) << name;
+    fixtures.push_back(r.cls);
+  }
+  run(fixtures);
 }
 
 }  // namespace
