@@ -28,7 +28,7 @@ LinkStatus Verifier::verifyClass(ClassDescriptor* cls) {
     v.string_ = VerifierTypes::ofClassNamed("java.lang.String");
     for (MethodInfo& m : info->methods) {
       if (m.bytecode.empty()) continue;
-      v.init(m, *info);
+      v.init(m, *info->pool);
       v.initialFrame();
       v.verifyCode();
       v.checkMapOffsets();
@@ -36,12 +36,11 @@ LinkStatus Verifier::verifyClass(ClassDescriptor* cls) {
   });
 }
 
-void Verifier::init(MethodInfo& m, ClassInfo& info) {
+void Verifier::init(MethodInfo& m, ConstantPool& pool) {
   method_ = &m;
-  class_ = &info;
   code_ = m.bytecode.data();
   codeLength_ = static_cast<int>(m.bytecode.size());
-  pool_ = info.pool.get();
+  pool_ = &pool;
   maxStack_ = m.maxStack;
   maxLocals_ = m.maxLocals;
   // The stack keeps one word even when max stack is 0: handlers are matched with their exception on it.

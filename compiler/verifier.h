@@ -30,7 +30,7 @@ class Verifier {
 
  private:
   // The per-method steps (the linking context names the class).
-  void init(MethodInfo& m, ClassInfo& info);
+  void init(MethodInfo& m, ConstantPool& pool);
   void initialFrame();
   void verifyCode();
   void checkMapOffsets();
@@ -79,7 +79,6 @@ class Verifier {
   }
 
   MethodInfo* method_ = nullptr;
-  ClassInfo* class_ = nullptr;
   const uint8_t* code_ = nullptr;
   int codeLength_ = 0;
   ConstantPool* pool_ = nullptr;

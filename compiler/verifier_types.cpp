@@ -65,7 +65,7 @@ VType ofClassEntry(ConstantPool& pool, int index) {
 }
 
 VType ofClassNamed(const char* name) {
-  return orNull([&] { return Linker::findClass(name, false, false); });
+  return orNull([&] { return ClassRegistry::findByName(name, true); });
 }
 
 VType arrayOf(VType element) {

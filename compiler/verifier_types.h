@@ -63,7 +63,7 @@ VType ofTypeCode(int typeCode);
 // The class of a Class entry at index: code 120 beyond the pool, code 11 for
 // another kind of entry; null when the class cannot be resolved.
 VType ofClassEntry(ConstantPool& pool, int index);
-// A class looked up by name (dotted, or an array descriptor); null when none.
+// A class of the registry by name, hidden or not; null when there is none.
 VType ofClassNamed(const char* name);
 // The array class with element type element; null when element is not a class.
 VType arrayOf(VType element);
