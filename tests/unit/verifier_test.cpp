@@ -1,7 +1,7 @@
 // The verifier on the class library and the fixtures (all verify, and the
 // invoke flag agrees with a scan of the opcodes), on hand-made methods with
-// one defect each (each gives its exact code), and on randomly damaged code
-// arrays of real class files (never a crash).
+// one defect each (each gives its exact code), and on randomly damaged
+// methods of real class files (never a crash).
 #include "compiler/verifier.h"
 
 #include <gtest/gtest.h>
@@ -554,20 +554,36 @@ bool isVerifyCode(int code) {
          code == 120;
 }
 
-// Damages one method's code array in place: bytes overwritten, an opcode
-// replaced, or the code cut short.
-void damage(std::vector<uint8_t>& code, std::mt19937& random) {
+// Damages one method in place: code bytes overwritten, an opcode replaced,
+// the code cut short, or a word of its handler table or a frame offset or
+// type of its stack map changed (never the map's own list positions).
+void damage(MethodInfo& m, std::mt19937& random) {
   auto below = [&](size_t n) { return static_cast<size_t>(random() % n); };
-  switch (random() % 3) {
+  std::vector<uint8_t>& code = m.bytecode;
+  switch (random() % 5) {
     case 0:
       for (int i = 0, n = 1 + static_cast<int>(below(3)); i < n; i++) code[below(code.size())] = static_cast<uint8_t>(random());
       break;
     case 1: code[below(code.size())] = static_cast<uint8_t>(below(0xcc)); break;
-    default: code.resize(1 + below(code.size())); break;
+    case 2: code.resize(1 + below(code.size())); break;
+    case 3:
+      if (m.handlers.size() > 1) m.handlers[below(m.handlers.size() - 1)] = static_cast<int32_t>(below(code.size() + 8));
+      break;
+    default: {
+      std::vector<size_t> words;  // frame offsets, then the types of every list
+      int frames = m.stackMap.empty() ? 0 : m.stackMap[0];
+      for (int i = 1; i <= frames; i++) words.push_back(i);
+      for (size_t at = 3 * frames + 1; at < m.stackMap.size(); at += 1 + m.stackMap[at]) {
+        for (size_t t = 1; t <= m.stackMap[at]; t++) words.push_back(at + t);
+      }
+      if (words.empty()) break;
+      uint16_t value = random() & 1 ? static_cast<uint16_t>(below(16)) : static_cast<uint16_t>(random());
+      m.stackMap[words[below(words.size())]] = value;
+    }
   }
 }
 
-TEST_F(VerifierTest, DamagedCodeArraysFailCleanly) {
+TEST_F(VerifierTest, DamagedMethodsFailCleanly) {
   std::mt19937 random(20261214);
   auto run = [&](const std::vector<ClassDescriptor*>& classes) {
     for (int round = 0; round < 1500; round++) {
@@ -575,10 +591,10 @@ TEST_F(VerifierTest, DamagedCodeArraysFailCleanly) {
       std::vector<MethodInfo>& methods = ClassInfo::of(cls)->methods;
       MethodInfo& m = methods[random() % methods.size()];
       if (m.bytecode.empty()) continue;
-      std::vector<uint8_t> original = m.bytecode;
-      damage(m.bytecode, random);
+      MethodInfo original = m;
+      damage(m, random);
       LinkStatus status = Verifier::verifyClass(cls);
-      m.bytecode = original;
+      m = original;
       if (!status || status->message.compare(0, 13, "verify error ") != 0) continue;
       int code = std::atoi(status->message.c_str() + 13);
       EXPECT_TRUE(isVerifyCode(code)) << status->message;
