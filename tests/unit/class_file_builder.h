@@ -109,7 +109,7 @@ class ClassFileBuilder {
   static MapType uninitialized(int offset) { return {8, offset}; }
   struct MapFrame {
     int offset;
-    std::vector<MapType> locals, stack;
+    std::vector<MapType> locals = {}, stack = {};
   };
   Bytes stackMap(const std::vector<MapFrame>& frames) {
     Bytes body;
