@@ -78,7 +78,7 @@ bool ClassRegistry::isVisible(const ClassDescriptor* cls) {
     cls = cls->superclass;  // an array is visible when its element class is
     if (cls == nullptr) return false;
   }
-  return (cls->flags & (cls::kDefinedFromClassFile | cls::kServedApi)) != 0 || cls->classId < 0;
+  return (cls->flags & (cls::kDefinedFromClassFile | cls::kServedApi | cls::kPrimitive)) != 0 || cls->classId < 0;
 }
 
 bool ClassRegistry::hasFailed(const ClassDescriptor* cls) {

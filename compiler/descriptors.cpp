@@ -105,6 +105,13 @@ bool samePackage(const ClassDescriptor* a, const ClassDescriptor* b) {
 }
 
 bool isAssignable(const ClassDescriptor* to, const ClassDescriptor* from) {
+  // Arrays are covariant in reference elements; a primitive element matches only itself.
+  if ((to->flags & cls::kArray) && (from->flags & cls::kArray) && to != from) {
+    const ClassDescriptor* toElement = to->superclass;
+    const ClassDescriptor* fromElement = from->superclass;
+    if (toElement == nullptr || fromElement == nullptr || (fromElement->flags & cls::kPrimitive)) return false;
+    return isAssignable(toElement, fromElement);
+  }
   for (const ClassDescriptor* c = from; c != nullptr; c = (c->flags & cls::kArray) ? nullptr : c->superclass) {
     if (c == to) return true;
     if ((to->flags & cls::kInterface) && c->interfaces != nullptr) {

@@ -89,6 +89,44 @@ class ClassFileBuilder {
   }
   Bytes returnCode() { return code(0, 1, {0xb1}); }
 
+  // One exception-table row of code().
+  static Bytes handler(int start, int end, int pc, int catchType) {
+    Bytes b;
+    u2(b, start);
+    u2(b, end);
+    u2(b, pc);
+    u2(b, catchType);
+    return b;
+  }
+
+  // StackMap entries: a tag (0 top .. 6 uninitialized this), an object of a
+  // Class entry (tag 7) or the object of the `new` at an offset (tag 8).
+  struct MapType {
+    int tag;
+    int operand = 0;
+  };
+  static MapType object(int classIndex) { return {7, classIndex}; }
+  static MapType uninitialized(int offset) { return {8, offset}; }
+  struct MapFrame {
+    int offset;
+    std::vector<MapType> locals = {}, stack = {};
+  };
+  Bytes stackMap(const std::vector<MapFrame>& frames) {
+    Bytes body;
+    u2(body, static_cast<uint32_t>(frames.size()));
+    for (const MapFrame& f : frames) {
+      u2(body, f.offset);
+      for (const std::vector<MapType>* list : {&f.locals, &f.stack}) {
+        u2(body, static_cast<uint32_t>(list->size()));
+        for (const MapType& t : *list) {
+          u1(body, t.tag);
+          if (t.tag >= 7) u2(body, t.operand);
+        }
+      }
+    }
+    return attribute("StackMap", body);
+  }
+
   void field(uint32_t access, const std::string& name, const std::string& descriptor,
              const std::vector<Bytes>& attributes = {}) {
     member(fields_, access, name, descriptor, attributes);

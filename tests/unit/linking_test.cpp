@@ -122,6 +122,17 @@ TEST_F(LinkingTest, ArrayClassesAreMadeElementFirstAndFoundAgain) {
   EXPECT_EQ(ints->superclass->classId, type::kInt);
   EXPECT_EQ(ints->instanceSize, cls::kArrayClassSize);
   EXPECT_EQ(ints->flags & cls::kPublic, cls::kPublic);
+  EXPECT_EQ(Linker::findClass("[I", false, false), ints);  // one class, however often it is looked up
+  EXPECT_EQ(Linker::findClass("[[I", false, false)->superclass, ints);
+
+  // Arrays are covariant in their reference elements only.
+  auto array = [](const char* name) { return Linker::findClass(name, false, false); };
+  EXPECT_TRUE(Descriptors::isAssignable(array("[Ljava.lang.Object;"), array("[Ljava.lang.String;")));
+  EXPECT_TRUE(Descriptors::isAssignable(array("[Ljava.lang.Object;"), array("[[I")));
+  EXPECT_TRUE(Descriptors::isAssignable(Linker::objectClass(), ints));
+  EXPECT_FALSE(Descriptors::isAssignable(array("[Ljava.lang.String;"), array("[Ljava.lang.Object;")));
+  EXPECT_FALSE(Descriptors::isAssignable(array("[Ljava.lang.Object;"), ints));
+  EXPECT_FALSE(Descriptors::isAssignable(array("[J"), ints));
   EXPECT_EQ(Linker::makeArrayClass("[", false, true), nullptr);
   EXPECT_EQ(errorOf([] { Linker::findClass("[X", false, true); }), "class format error in ");
   EXPECT_EQ(errorOf([] { Linker::findClass("no.Such", false, false); }), "class not found: no.Such");

@@ -1,0 +1,77 @@
+// The verifier's types: one machine word per operand-stack word or local.
+//
+//   0 top (unusable)         1 int (boolean, byte, char, short too)
+//   2 float                  3 then 10: double (first, second word)
+//   4 then 9: long           5 null
+//   6 uninitialized this (a constructor before its this/super "<init>")
+//   14 only as an expected type: any reference, initialized or not
+//   16 * (offset + 1) + 1    the uninitialized object of the `new` at offset (odd, >= 17)
+//   a class's address        an initialized reference of that class (multiple of 4, >= 16)
+//
+// Classes compare by address; a class that cannot be resolved is null (5).
+// Violations end verification with raise(linkerr::verifyError(code)).
+#pragma once
+
+#include <cstdint>
+
+#include "vm/object_layout.h"
+
+namespace vylo {
+
+class ConstantPool;
+
+using VType = uintptr_t;
+
+namespace vt {
+constexpr VType kTop = 0;
+constexpr VType kInt = 1;
+constexpr VType kFloat = 2;
+constexpr VType kDouble = 3;
+constexpr VType kLong = 4;
+constexpr VType kNull = 5;
+constexpr VType kUninitializedThis = 6;
+constexpr VType kLongSecond = 9;
+constexpr VType kDoubleSecond = 10;
+constexpr VType kAnyReference = 14;
+constexpr VType kFirstClass = 16;
+
+constexpr bool isWide(VType t) { return t == kLong || t == kDouble; }
+constexpr bool isSecondHalf(VType t) { return t == kLongSecond || t == kDoubleSecond; }
+// The second word of a long or double.
+constexpr VType secondHalf(VType t) { return t == kLong ? kLongSecond : kDoubleSecond; }
+constexpr VType uninitializedAt(int offset) { return 16 * (static_cast<VType>(offset) + 1) + 1; }
+constexpr bool isUninitialized(VType t) { return t >= 17 && (t & 1) != 0; }
+constexpr int newOffsetOf(VType t) { return static_cast<int>((t - 1) / 16 - 1); }
+constexpr bool isClass(VType t) { return t >= kFirstClass && (t & 1) == 0; }
+// A value the single-word moves may take (pop, dup, swap...).
+constexpr bool isOneWord(VType t) {
+  return t == kInt || t == kFloat || t == kNull || t == kUninitializedThis || t >= kFirstClass;
+}
+
+inline VType of(const ClassDescriptor* cls) { return reinterpret_cast<VType>(cls); }
+inline ClassDescriptor* classOf(VType t) { return reinterpret_cast<ClassDescriptor*>(t); }
+}  // namespace vt
+
+namespace VerifierTypes {
+[[noreturn]] void fail(int code);
+
+// Whether a value of type actual may stand where expected is wanted.
+bool isAssignable(VType actual, VType expected);
+
+// The first word's type of a field or descriptor type code (4-11, or a class id).
+VType ofTypeCode(int typeCode);
+// The class of a Class entry at index: code 120 beyond the pool, code 11 for
+// another kind of entry; null when the class cannot be resolved.
+VType ofClassEntry(ConstantPool& pool, int index);
+// A class of the registry by name, hidden or not; null when there is none.
+VType ofClassNamed(const char* name);
+// The array class with element type element; null when element is not a class.
+VType arrayOf(VType element);
+// Dimensions of an array class, 0 for other types.
+int dimensions(VType t);
+// The element class of an array of references; top otherwise.
+VType referenceElementOf(VType array);
+bool isArrayOfPrimitive(VType t, int typeCode);
+}  // namespace VerifierTypes
+
+}  // namespace vylo
