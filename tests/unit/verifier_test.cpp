@@ -180,6 +180,7 @@ TEST_F(VerifierTest, DamagedMethodsFailCleanly) {
     for (int round = 0; round < 1500; round++) {
       ClassDescriptor* cls = classes[random() % classes.size()];
       std::vector<MethodInfo>& methods = ClassInfo::of(cls)->methods;
+      if (methods.empty()) continue;  // a marker interface
       MethodInfo& m = methods[random() % methods.size()];
       if (m.bytecode.empty()) continue;
       MethodInfo original = m;
