@@ -28,7 +28,7 @@ class KernelTest : public ::testing::Test {
     classes.installKnownClasses();
     NativeCalls::activate(callState, ncs::kDefaultWords);
     StackLimit::setUnlimited();
-    ASSERT_TRUE(Heap::initRuntime(kHeapSize));
+    ASSERT_TRUE(Heap::initRuntime(heapSize()));
     Throw::preallocateErrors();
   }
   void TearDown() override {
@@ -36,6 +36,8 @@ class KernelTest : public ::testing::Test {
     NativeCalls::deactivate();
     KnownClasses::clear();
   }
+
+  virtual uint32_t heapSize() const { return kHeapSize; }
 
   // Runs f as kernel code called from compiled code; the exception it threw.
   template <typename F>
