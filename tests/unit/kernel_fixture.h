@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
+
 #include "tests/unit/test_classes.h"
 #include "vm/heap.h"
 #include "vm/java_call.h"
@@ -19,6 +22,21 @@
 extern "C" uint32_t vylo_test_invoke(uint32_t (*fn)(void*), void* context);
 
 namespace vylo::testing {
+
+// Runs f as kernel code called from compiled code (a register-save record
+// first, under the catch primitive), on whichever thread is current; the
+// exception it threw, or null.
+template <typename F>
+ObjectHeader* thrownBy(F&& f) {
+  using Body = std::remove_reference_t<F>;
+  auto thunk = [](void* context) -> uint32_t {
+    (*static_cast<Body*>(context))();
+    return 0;
+  };
+  uint32_t (*fn)(void*) = thunk;
+  return callJava(reinterpret_cast<CodeAddress>(&vylo_test_invoke), reinterpret_cast<uint32_t>(fn),
+                  reinterpret_cast<uint32_t>(&f));
+}
 
 class KernelTest : public ::testing::Test {
  protected:
@@ -42,13 +60,7 @@ class KernelTest : public ::testing::Test {
   // Runs f as kernel code called from compiled code; the exception it threw.
   template <typename F>
   ObjectHeader* catching(F&& f) {
-    auto thunk = [](void* context) -> uint32_t {
-      (*static_cast<F*>(context))();
-      return 0;
-    };
-    uint32_t (*fn)(void*) = thunk;
-    return callJava(reinterpret_cast<CodeAddress>(&vylo_test_invoke), reinterpret_cast<uint32_t>(fn),
-                    reinterpret_cast<uint32_t>(&f));
+    return thrownBy(std::forward<F>(f));
   }
 
   ClassDescriptor* known(KnownClass k) { return KnownClasses::get(k); }

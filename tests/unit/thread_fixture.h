@@ -18,19 +18,6 @@ extern "C" void test_thread_run();
 
 namespace vylo::testing {
 
-// Runs f as kernel code called from compiled code (on whichever thread is
-// current); the exception it threw, or null.
-template <typename F>
-ObjectHeader* thrownBy(F&& f) {
-  auto thunk = [](void* context) -> uint32_t {
-    (*static_cast<F*>(context))();
-    return 0;
-  };
-  uint32_t (*fn)(void*) = thunk;
-  return callJava(reinterpret_cast<CodeAddress>(&vylo_test_invoke), reinterpret_cast<uint32_t>(fn),
-                  reinterpret_cast<uint32_t>(&f));
-}
-
 class ThreadTest : public KernelTest {
  protected:
   struct TestThread {
