@@ -51,6 +51,17 @@ void printUncaught(ObjectHeader* exception) {
 
 // ---------------------------------------------------------------- start and end
 
+// The host's java.lang.Thread, when the class library has one.
+ObjectHeader* Scheduler::newHostJavaThread(VMThread* host) {
+  ClassDescriptor* cls = KnownClasses::find(KnownClass::Thread);
+  if (cls == nullptr) return nullptr;
+  Heap::pinNextAllocation();
+  auto* thread = reinterpret_cast<JavaThread*>(Heap::newObjectOrNull(cls));
+  if (thread == nullptr) fatalError("heap too small for the scheduler");
+  thread->vmThread = host;
+  return &thread->header;
+}
+
 VMThread* Scheduler::newRecord() {
   Heap::pinNextAllocation();
   auto* t = reinterpret_cast<VMThread*>(Heap::newObjectOrNull(KnownClasses::get(KnownClass::VMThread)));
@@ -66,6 +77,7 @@ void Scheduler::init() {
   queueHead_->basePriority = queueHead_->effectivePriority = std::numeric_limits<int32_t>::max();
   host_ = newRecord();
   host_->state = thread_state::kRunning;
+  host_->thread = newHostJavaThread(host_);
   ThreadStacks::adoptCurrentState(host_);
   current_ = host_;
   makeReady(host_);
@@ -205,8 +217,9 @@ void Scheduler::removeTimed(VMThread* t) {
 }
 
 void Scheduler::sleepMicros(VMThread* t, int64_t micros) {
-  int64_t at = now() + micros;
-  t->wakeUpTime = at < 0 ? std::numeric_limits<int64_t>::max() : at;
+  constexpr int64_t kLatest = std::numeric_limits<int64_t>::max();
+  int64_t from = now();
+  t->wakeUpTime = micros > kLatest - from ? kLatest : from + micros;
   addTimed(t);
 }
 

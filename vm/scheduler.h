@@ -102,6 +102,7 @@ class Scheduler {
 
  private:
   static VMThread* newRecord();
+  static ObjectHeader* newHostJavaThread(VMThread* host);
   static void reschedule();
   static void scanTimed(bool& hostDue);
   static void scanSignals();

@@ -126,6 +126,7 @@ void VMThreads::join(VMThread* t, int64_t ms, int32_t ns) {
   if (t->joinMonitor == nullptr) t->joinMonitor = Monitors::allocate();
   Monitor* m = t->joinMonitor;
   Monitors::enterInflated(m);
+  if (ms > kMaxSleepMillis) ms = kMaxSleepMillis;
   if (isAlive(t)) Monitors::wait(m, ms * 1000 + ns / 1000, true);
   Monitors::exitInflated(m);
 }

@@ -6,11 +6,15 @@
 #include <string>
 
 #include "tests/unit/thread_fixture.h"
+#include "vm/native_stack.h"
 #include "vm/slice_timer.h"
 #include "vm/thread_stack.h"
 #include "vm/thread_sync.h"
 
-extern "C" uint32_t test_yield();
+extern "C" {
+uint32_t test_yield();
+void test_call_bridged();
+}
 
 namespace vylo::testing {
 namespace {
@@ -214,6 +218,18 @@ TEST_F(SchedulerTest, TheHostLearnsWhenTheNextThreadWakes) {
   EXPECT_EQ(Scheduler::runForHost(0), Scheduler::kForever) << "every thread blocked, nothing timed";
 }
 
+TEST_F(SchedulerTest, AJavaThreadCanWakeTheHostEarly) {
+  bool resumed = false;
+  startThread([&] {
+    Scheduler::wakeHost();
+    resumed = true;
+  });
+  EXPECT_EQ(Scheduler::runForHost(Scheduler::kMaxHostMillis), Scheduler::kTimeUsed);
+  EXPECT_FALSE(resumed) << "the host ran next";
+  EXPECT_EQ(runAll(), Scheduler::kRunEnded);
+  EXPECT_TRUE(resumed);
+}
+
 TEST_F(SchedulerTest, ThreadErrorsAreJavaExceptions) {
   VMThread* t = newThread([] {});
   ASSERT_NE(t, nullptr);
@@ -222,7 +238,33 @@ TEST_F(SchedulerTest, ThreadErrorsAreJavaExceptions) {
   EXPECT_TRUE(is(thrownBy([] { VMThreads::sleepMillis(-1); }), KnownClass::IllegalArgumentException));
   EXPECT_EQ(thrownBy([&] { VMThreads::start(t, false); }), nullptr);
   EXPECT_TRUE(is(thrownBy([&] { VMThreads::start(t, false); }), KnownClass::IllegalThreadStateException));
+  ObjectHeader* offHost = nullptr;
+  startThread([&] { offHost = thrownBy([] { Scheduler::iterate(0); }); });
   EXPECT_EQ(runAll(), Scheduler::kRunEnded);
+  EXPECT_TRUE(is(offHost, KnownClass::RuntimeException)) << "only the host lends the processor";
+}
+
+ObjectHeader* uncaught = nullptr;
+
+TEST_F(SchedulerTest, AnExceptionEscapingRunGoesToTheUncaughtHandlerAndEndsTheThread) {
+  Scheduler::setUncaughtHandler([](ObjectHeader* e) { uncaught = e; });
+  uncaught = nullptr;
+  bool after = false;
+  VMThread* t = startThread([&] {
+    Throw::raise(KnownClass::ArithmeticException);
+    after = true;
+  });
+  bool joined = false;
+  startThread([&] {
+    EXPECT_EQ(thrownBy([&] { VMThreads::joinForever(t); }), nullptr);
+    joined = true;
+  }, 6);
+  EXPECT_EQ(runAll(), Scheduler::kRunEnded);
+  EXPECT_TRUE(is(uncaught, KnownClass::ArithmeticException));
+  EXPECT_FALSE(after);
+  EXPECT_TRUE(joined);
+  EXPECT_EQ(t->state, thread_state::kEnded);
+  EXPECT_EQ(t->stack, nullptr);
 }
 
 TEST_F(SchedulerTest, ReportedPriorityAndNames) {
@@ -326,6 +368,26 @@ TEST_F(SchedulerTest, NativeCodeBelowTheHeadroomIsCaught) {
         runAll();
       },
       "overflowed the stack headroom");
+}
+
+uint64_t nativeThatYields(uint32_t, uint32_t, uint32_t) {
+  VMThreads::yield();
+  return 0;
+}
+
+// One native stack serves every thread: a native method never switches.
+TEST_F(SchedulerTest, NoThreadSwitchesWhileANativeRuns) {
+  EXPECT_DEATH(
+      {
+        NativeStack::create();
+        startThread([] {
+          callJava(reinterpret_cast<CodeAddress>(&test_call_bridged), 0,
+                   reinterpret_cast<uint32_t>(&nativeThatYields));
+        });
+        startThread([] {});  // ready to take over
+        runAll();
+      },
+      "NativeStack::inUse");
 }
 
 }  // namespace
