@@ -99,6 +99,11 @@ class Scheduler {
   [[noreturn]] static void switchAwayForever();
 
   static void visitRoots(Heap::RootVisitor visit, void* context);
+  // The host and every thread in the table: the collectors scan each
+  // one's stack (suspended ones from their saved sp) and its own
+  // native-call state area.
+  template <typename Visit>
+  static void forEachThread(Visit visit);
 
  private:
   static VMThread* newRecord();
@@ -124,5 +129,15 @@ class Scheduler {
   static uint8_t exitRequested_;
   static UncaughtHandler uncaught_;
 };
+
+template <typename Visit>
+void Scheduler::forEachThread(Visit visit) {
+  if (host_ == nullptr) return;
+  visit(host_);
+  VMThread** slots = arrayData<VMThread*>(table_);
+  for (int i = 0; i < kTableSize; i++) {
+    if (slots[i] != nullptr) visit(slots[i]);
+  }
+}
 
 }  // namespace vylo

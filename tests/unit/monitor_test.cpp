@@ -10,6 +10,7 @@
 
 extern "C" {
 void test_outer();
+void test_locked_sum();
 extern vylo::ClassDescriptor* test_outer_catch_class;
 extern uint32_t test_middle_word;
 extern vylo::ObjectHeader* test_middle_monitor;
@@ -291,6 +292,39 @@ TEST_F(MonitorTest, UnwindingASynchronizedFrameReleasesOneLevel) {
   Monitor* m = monitorOf(o->lock);
   EXPECT_EQ(m->owner, Scheduler::currentThread());
   EXPECT_EQ(m->count, 0);
+}
+
+// Compiled code blocked inside monitorenter keeps its register-save record
+// while other threads go through kernel entries: each thread has its own
+// native-call state.
+TEST_F(MonitorTest, CompiledCodeBlockedInMonitorEnterResumesWithItsRegisters) {
+  ObjectHeader* contended = newObject();
+  ObjectHeader* other = newObject();
+  auto lockedSum = [](ObjectHeader* o) {
+    JavaCall call = {reinterpret_cast<CodeAddress>(&test_locked_sum), {reinterpret_cast<uint32_t>(o), 0, 0, 0},
+                     {0, 0}, nullptr};
+    EXPECT_EQ(vylo_call_java(&call), nullptr);
+    EXPECT_EQ(call.result[0], 35u);
+    EXPECT_EQ(call.result[1], reinterpret_cast<uint32_t>(o));
+  };
+  std::string log;
+  VMThread* blocked = newThread([&] {
+    lockedSum(contended);
+    log += "B";
+  }, 6);
+  startThread([&] {
+    EXPECT_EQ(thrownBy([&] {
+                Monitors::lock(contended);
+                VMThreads::start(blocked, true);  // runs at once, blocks in monitorenter
+              }),
+              nullptr);
+    log += "A";
+    lockedSum(other);  // this thread's own records, where its closed level was
+    Monitors::unlock(contended);
+    log += "a";
+  });
+  EXPECT_EQ(runAll(), Scheduler::kRunEnded);
+  EXPECT_EQ(log, "ABa");
 }
 
 TEST_F(MonitorTest, IdentityHashesComeFromTheShiftRegister) {

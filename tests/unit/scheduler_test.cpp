@@ -194,6 +194,9 @@ TEST_F(SchedulerTest, SixtyFourThreadsRunAtOnceAndTheSixtyFifthIsAnError) {
   EXPECT_EQ(newThread(body), nullptr);
   EXPECT_TRUE(is(lastError, KnownClass::Error));
   EXPECT_EQ(Scheduler::activeCount(), Scheduler::kTableSize);
+  int records = 0;
+  Scheduler::forEachThread([&](VMThread*) { records++; });
+  EXPECT_EQ(records, Scheduler::kTableSize + 1) << "the host as well";
   EXPECT_EQ(runAll(), Scheduler::kRunEnded);
   EXPECT_EQ(left, Scheduler::kTableSize);
   EXPECT_NE(startThread([] {}), nullptr) << "ended threads free their slots";
