@@ -78,11 +78,12 @@ int32_t inheritedPriority(const VMThread* t) {
   return p;
 }
 
-// Blocks the current thread until a release hands it the monitor.
-void acquireSlow(Monitor* m, VMThread* t) {
+// Blocks the current thread until a release hands it the monitor; the
+// monitor's address afterwards (kept in place while this thread waited).
+Monitor* acquireSlow(Monitor* m, VMThread* t) {
   if ((m->flags & monitor::kOwned) == 0) {
     take(m, t);
-    return;
+    return m;
   }
   for (Monitor* chain = m; chain != nullptr && chain->owner != nullptr &&
                            chain->owner->effectivePriority < t->effectivePriority;
@@ -96,6 +97,7 @@ void acquireSlow(Monitor* m, VMThread* t) {
   NativeCalls::pushRoot(reinterpret_cast<ObjectHeader**>(&m));
   while (m->owner != t) Scheduler::blockCurrent();
   NativeCalls::restoreTop(top);
+  return m;
 }
 }  // namespace
 
@@ -178,8 +180,7 @@ void Monitors::acquire(Monitor* m, VMThread* t) {
     m->count++;
     return;
   }
-  acquireSlow(m, t);
-  m->count = 0;
+  acquireSlow(m, t)->count = 0;
 }
 
 void Monitors::enterInflated(Monitor* m) { acquire(m, Scheduler::currentThread()); }

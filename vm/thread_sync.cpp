@@ -17,16 +17,16 @@ ThreadSync* ThreadSyncs::create() {
 }
 
 bool ThreadSyncs::waitTimed(ThreadSync* sync, int64_t micros) {
-  Monitor* m = sync->monitor;
-  Monitors::enterInflated(m);
+  // The sync is pinned, its monitor is not: read it afresh after blocking.
+  Monitors::enterInflated(sync->monitor);
   if (sync->waiting) {
-    Monitors::exitInflated(m);
+    Monitors::exitInflated(sync->monitor);
     Throw::raise(KnownClass::Error);
   }
   sync->waiting = 1;
   if (__atomic_load_n(&sync->signalled, __ATOMIC_ACQUIRE) == 0) {
     Scheduler::watchSignal(sync);
-    Monitors::wait(m, micros, false);
+    Monitors::wait(sync->monitor, micros, false);
   }
   Scheduler::unwatchSignal(sync);
   sync->waiting = 0;

@@ -124,11 +124,12 @@ void VMThreads::join(VMThread* t, int64_t ms, int32_t ns) {
   if (ms < 0 || ns < 0 || ns > 999999) Throw::raise(KnownClass::IllegalArgumentException);
   if (!isAlive(t)) return;
   if (t->joinMonitor == nullptr) t->joinMonitor = Monitors::allocate();
-  Monitor* m = t->joinMonitor;
-  Monitors::enterInflated(m);
+  // The record is pinned; the monitor is read from it again after each
+  // block, since it may have moved meanwhile.
+  Monitors::enterInflated(t->joinMonitor);
   if (ms > kMaxSleepMillis) ms = kMaxSleepMillis;
-  if (isAlive(t)) Monitors::wait(m, ms * 1000 + ns / 1000, true);
-  Monitors::exitInflated(m);
+  if (isAlive(t)) Monitors::wait(t->joinMonitor, ms * 1000 + ns / 1000, true);
+  Monitors::exitInflated(t->joinMonitor);
 }
 
 void VMThreads::joinForever(VMThread* t) {
