@@ -43,21 +43,31 @@ TEST_F(SchedulerTest, ThreadsNeverStartedDoNotKeepTheRunAlive) {
   EXPECT_EQ(idle->state, thread_state::kNew) << "it keeps its table slot";
 }
 
-TEST_F(SchedulerTest, ARunningThreadGivesWayToItsEqualsOnlyAfterTenSlices) {
-  std::string log;
-  auto busy = [&](char id) {
-    return [&log, id] {
-      for (int i = 0; i < 14; i++) {
-        log += id;
-        Scheduler::setSliceExpired();
-        Scheduler::checkReschedule();
-      }
-    };
+// Each busy thread polls 14 times with the slice run out.
+TEST_F(SchedulerTest, ARunningThreadGivesWayOnlyToItsEqualsAndOnlyAfterTenSlices) {
+  struct Case {
+    int32_t first, second;
+    const char* order;
+  } cases[] = {
+      {5, 5, "aaaaaaaaaaabbbbbbbbbbbaaabbb"},  // 11 slices each, then the rest
+      {6, 5, "aaaaaaaaaaaaaabbbbbbbbbbbbbb"},  // the lower one waits for the end
   };
-  startThread(busy('a'), 5);
-  startThread(busy('b'), 5);
-  EXPECT_EQ(runAll(), Scheduler::kRunEnded);
-  EXPECT_EQ(log.substr(0, 12), "aaaaaaaaaaab") << log;
+  for (const Case& c : cases) {
+    std::string log;
+    auto busy = [&log](char id) {
+      return [&log, id] {
+        for (int i = 0; i < 14; i++) {
+          log += id;
+          Scheduler::setSliceExpired();
+          Scheduler::checkReschedule();
+        }
+      };
+    };
+    startThread(busy('a'), c.first);
+    startThread(busy('b'), c.second);
+    EXPECT_EQ(runAll(), Scheduler::kRunEnded);
+    EXPECT_EQ(log, c.order) << c.first << " and " << c.second;
+  }
 }
 
 TEST_F(SchedulerTest, SleepZeroAndYieldLetAnEqualThreadRun) {
