@@ -7,8 +7,10 @@
 
 #include "vm/backtrace.h"
 #include "vm/fatal.h"
+#include "vm/lock_table.h"
 #include "vm/mem_ops.h"
 #include "vm/native_call_state.h"
+#include "vm/scheduler.h"
 #include "vm/stack_limit.h"
 #include "vm/throw.h"
 
@@ -372,6 +374,8 @@ void Heap::registerCompactor(Collector* c) {
 void Heap::visitKernelRoots(RootVisitor visit, void* context) {
   visit(&outOfMemory_, context);
   visitDeepCopyRoots(visit, context);
+  Scheduler::visitRoots(visit, context);
+  LockTable::visitRoots(visit, context);
 }
 
 // ---------------------------------------------------------------- cleanup list

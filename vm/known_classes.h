@@ -24,12 +24,18 @@
   X(NegativeArraySizeException, "java.lang.NegativeArraySizeException")           \
   X(IllegalArgumentException, "java.lang.IllegalArgumentException")                \
   X(IllegalMonitorStateException, "java.lang.IllegalMonitorStateException")        \
+  X(IllegalThreadStateException, "java.lang.IllegalThreadStateException")          \
+  X(InterruptedException, "java.lang.InterruptedException")                        \
   X(NoClassDefFoundError, "java.lang.NoClassDefFoundError")                        \
   X(OutOfMemoryError, "java.lang.OutOfMemoryError")                                \
   X(StackOverflowError, "java.lang.StackOverflowError")                            \
   X(IOException, "java.io.IOException")                                            \
   X(BacktraceChunk, "com.vylo.vm.BacktraceChunk")                                  \
   X(Isolate, "com.vylo.vm.Isolate")                                                \
+  X(Thread, "java.lang.Thread")                                                    \
+  X(VMThread, "com.vylo.vm.VMThread")                                              \
+  X(Monitor, "com.vylo.vm.Monitor")                                                \
+  X(ThreadSync, "com.vylo.vm.ThreadSync")                                          \
   X(BooleanArray, "[Z")                                                            \
   X(ByteArray, "[B")                                                               \
   X(CharArray, "[C")                                                               \

@@ -20,6 +20,8 @@ class NativeStack {
   static void destroy();
   static bool exists() { return top_ != 0; }
   static bool contains(uint32_t address) { return address >= low_ && address < top_; }
+  // A native is running on it (no thread switch may happen then).
+  static bool inUse() { return depth_ > 0; }
 
   // Runs native(a0, a1, a2) on the native stack (directly when already
   // there or when there is none).

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
+
 #include "tests/unit/test_classes.h"
 #include "vm/heap.h"
 #include "vm/java_call.h"
@@ -35,26 +38,37 @@ inline void stopKernel() {
   KnownClasses::clear();
 }
 
+// Runs f as kernel code called from compiled code (a register-save record
+// first, under the catch primitive), on whichever thread is current; the
+// exception it threw, or null.
+template <typename F>
+ObjectHeader* thrownBy(F&& f) {
+  using Body = std::remove_reference_t<F>;
+  auto thunk = [](void* context) -> uint32_t {
+    (*static_cast<Body*>(context))();
+    return 0;
+  };
+  uint32_t (*fn)(void*) = thunk;
+  return callJava(reinterpret_cast<CodeAddress>(&vylo_test_invoke), reinterpret_cast<uint32_t>(fn),
+                  reinterpret_cast<uint32_t>(&f));
+}
+
 class KernelTest : public ::testing::Test {
  protected:
   static constexpr uint32_t kHeapSize = 256 * 1024;
 
   void SetUp() override {
     classes.installKnownClasses();
-    startKernel(callState, kHeapSize);
+    startKernel(callState, heapSize());
   }
   void TearDown() override { stopKernel(); }
+
+  virtual uint32_t heapSize() const { return kHeapSize; }
 
   // Runs f as kernel code called from compiled code; the exception it threw.
   template <typename F>
   ObjectHeader* catching(F&& f) {
-    auto thunk = [](void* context) -> uint32_t {
-      (*static_cast<F*>(context))();
-      return 0;
-    };
-    uint32_t (*fn)(void*) = thunk;
-    return callJava(reinterpret_cast<CodeAddress>(&vylo_test_invoke), reinterpret_cast<uint32_t>(fn),
-                    reinterpret_cast<uint32_t>(&f));
+    return thrownBy(std::forward<F>(f));
   }
 
   ClassDescriptor* known(KnownClass k) { return KnownClasses::get(k); }

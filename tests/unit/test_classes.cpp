@@ -5,6 +5,7 @@
 
 #include "compiler/class_registry.h"
 #include "vm/known_classes.h"
+#include "vm/thread_layout.h"
 
 namespace vylo::testing {
 
@@ -190,7 +191,9 @@ void TestClasses::installKnownClasses() {
   define("java.lang.ArrayStoreException", runtime, 20);
   define("java.lang.ClassCastException", runtime, 20);
   define("java.lang.NegativeArraySizeException", runtime, 20);
-  define("java.lang.IllegalArgumentException", runtime, 20);
+  ClassDescriptor* illegalArgument = define("java.lang.IllegalArgumentException", runtime, 20);
+  define("java.lang.IllegalThreadStateException", illegalArgument, 20);
+  define("java.lang.InterruptedException", exception, 20);
   define("java.lang.IllegalStateException", runtime, 20);
   define("java.lang.IllegalMonitorStateException", runtime, 20);
   ClassDescriptor* linkage = define("java.lang.LinkageError", error, 20);
@@ -200,6 +203,11 @@ void TestClasses::installKnownClasses() {
   define("java.lang.StackOverflowError", oom, 20);
   define("java.io.IOException", exception, 20);
   define("com.vylo.vm.BacktraceChunk", object, 32, {12});
+  auto references = [](const auto& offsets) { return std::vector<int16_t>(std::begin(offsets), std::end(offsets)); };
+  define("java.lang.Thread", object, java_thread::kInstanceSize, references(java_thread::kReferences));
+  define("com.vylo.vm.VMThread", object, vmthread::kInstanceSize, references(vmthread::kReferences));
+  define("com.vylo.vm.Monitor", object, monitor::kInstanceSize, references(monitor::kReferences));
+  define("com.vylo.vm.ThreadSync", object, thread_sync::kInstanceSize, references(thread_sync::kReferences));
 
   arrayOf(primitive("boolean", type::kBoolean), 0, false, "[Z");
   arrayOf(primitive("byte", type::kByte), 0, false, "[B");

@@ -1,0 +1,33 @@
+@ The machine-level thread switch. A suspended thread's state is ten words
+@ on its own stack, lowest first: r4-r9, sl, fp, ip, lr; its record keeps
+@ the stack pointer to them. A new thread's first frame holds the same ten
+@ words with lr = vylo_thread_start, fp = 0 (the frame chain ends) and sl =
+@ its Java stack limit.
+
+        .syntax unified
+        .arm
+        .text
+
+@ void vylo_switch_context(uint32_t* saveSp, uint32_t newSp): suspends the
+@ caller (its sp into *saveSp) and resumes the thread whose state is at
+@ newSp; returns when some switch resumes the caller again.
+        .global vylo_switch_context
+        .type   vylo_switch_context, %function
+vylo_switch_context:
+        push    {r4-r11, ip, lr}
+        str     sp, [r0]
+        mov     sp, r1
+        pop     {r4-r11, ip, lr}
+        bx      lr
+        .size   vylo_switch_context, . - vylo_switch_context
+
+@ First code of every new thread: the scheduler's entry, sp aligned to 8.
+        .global vylo_thread_start
+        .type   vylo_thread_start, %function
+vylo_thread_start:
+        bic     sp, sp, #7
+        bl      vylo_kernel_thread_entry
+        udf     #0
+        .size   vylo_thread_start, . - vylo_thread_start
+
+        .section .note.GNU-stack, "", %progbits
