@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "compiler/bytecodes.h"
 #include "compiler/class_info.h"
 #include "compiler/class_linker.h"
 #include "compiler/link_error.h"
@@ -22,6 +23,22 @@ std::string symbolName(std::string text) {
     if (!plain) c = '_';
   }
   return text;
+}
+
+// Until the verifier runs over the library, the builder finds the calls itself.
+bool containsInvoke(const MethodInfo& m) {
+  const uint8_t* code = m.bytecode.data();
+  int length = static_cast<int>(m.bytecode.size());
+  for (int pc = 0; pc < length;) {
+    int op = code[pc];
+    if (op == bc::invokevirtual || op == bc::invokespecial || op == bc::invokestatic || op == bc::invokeinterface) {
+      return true;
+    }
+    int n = bc::instructionLength(code, length, pc);
+    if (n <= 0) return false;
+    pc += n;
+  }
+  return false;
 }
 
 }  // namespace
@@ -59,6 +76,7 @@ void RomBuilder::compileMethods() {
     for (size_t i = 0; i < info->methods.size(); i++) {
       MethodInfo& m = info->methods[i];
       if (m.is(method::kNative) || m.isAbstract()) continue;
+      if (containsInvoke(m)) m.access |= methodflag::kInvokes;
       RomMethodCompiler::Result result;
       std::string error;
       std::string label = symbolName("vylo_m_" + info->name + "_" + library_.space().methodName(m.nameId)) +

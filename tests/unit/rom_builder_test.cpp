@@ -73,6 +73,18 @@ TEST(RomBuilder, ClassIdsFollowTheStartupOrder) {
   }
   EXPECT_GE(offsetOf("counter"), references);
   EXPECT_NE(fieldNamed(library, zucchini, "BIG").access & fieldflag::kInlinedConstant, 0u);
+
+  // Methods that call get the flag of the prologue's stack check.
+  auto invokes = [&](const char* cls, const char* name) {
+    for (const MethodInfo& m : ClassInfo::of(library.find(cls))->methods) {
+      if (library.space().methodName(m.nameId) == name) return m.is(methodflag::kInvokes);
+    }
+    ADD_FAILURE() << "no method " << name;
+    return false;
+  };
+  EXPECT_TRUE(invokes("fixtures.rom.Apple", "<init>"));
+  EXPECT_TRUE(invokes("fixtures.rom.Berry", "<clinit>"));
+  EXPECT_FALSE(invokes("fixtures.rom.Zucchini", "make"));
 }
 
 TEST(RomBuilder, CodeAddressesNameTheirSymbolsOrFail) {
