@@ -17,14 +17,6 @@ namespace {
 
 constexpr const char* kServedPackages[] = {"java.", "javax.", "com.nokia."};
 
-std::string symbolName(std::string text) {
-  for (char& c : text) {
-    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (!plain) c = '_';
-  }
-  return text;
-}
-
 // Until the verifier runs over the library, the builder finds the calls itself.
 bool containsInvoke(const MethodInfo& m) {
   const uint8_t* code = m.bytecode.data();
@@ -79,7 +71,7 @@ void RomBuilder::compileMethods() {
       if (containsInvoke(m)) m.access |= methodflag::kInvokes;
       RomMethodCompiler::Result result;
       std::string error;
-      std::string label = symbolName("vylo_m_" + info->name + "_" + library_.space().methodName(m.nameId)) +
+      std::string label = RomImage::identifier("vylo_m_" + info->name + "_" + library_.space().methodName(m.nameId)) +
                           "_" + std::to_string(i);
       if (!compiler_.compile(m, image_, &result, &error)) {
         errors_.push_back(label + ": " + error);

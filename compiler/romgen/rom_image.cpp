@@ -7,6 +7,14 @@ namespace vylo {
 RomImage::RomImage(const RomClassMemory& statics)
     : store_(kLabel, RomCodeAddresses::kImageBase), statics_(statics) {}
 
+std::string RomImage::identifier(std::string text) {
+  for (char& c : text) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!plain) c = '_';
+  }
+  return text;
+}
+
 uint32_t RomImage::reserve(uint32_t bytes) {
   uint32_t at = store_.allocate(nullptr, bytes, bytes);
   store_.setUsage(nullptr, at + bytes);

@@ -29,6 +29,10 @@ class RomImage {
 
   explicit RomImage(const RomClassMemory& statics);
 
+  // Text made fit for a symbol or C++ name: every character but letters and
+  // digits becomes '_'.
+  static std::string identifier(std::string text);
+
   RomTextStore& store() { return store_; }
   // A zeroed, word-aligned block of bytes at the image's end; its address.
   uint32_t reserve(uint32_t bytes);

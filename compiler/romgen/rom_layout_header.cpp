@@ -6,6 +6,7 @@
 #include "compiler/class_info.h"
 #include "compiler/class_linker.h"
 #include "compiler/descriptor_codec.h"
+#include "compiler/romgen/rom_image.h"
 #include "compiler/romgen/rom_property_table.h"
 #include "compiler/romgen/rom_string_table.h"
 #include "compiler/romgen/rom_tables.h"
@@ -33,13 +34,6 @@ const std::vector<HeaderClass>& headerClasses() {
   return list;
 }
 
-std::string identifier(std::string text) {
-  for (char& c : text) {
-    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (!plain) c = '_';
-  }
-  return text;
-}
 
 void writeClass(RomLibrary& library, const HeaderClass& hc, std::ostream& out) {
   ClassDescriptor* cls = library.find(hc.javaName);
@@ -58,7 +52,7 @@ void writeClass(RomLibrary& library, const HeaderClass& hc, std::ostream& out) {
   RomClassMemory& memory = library.memory();
   for (const KniFieldID& f : info->fields) {
     if (f.access & fieldflag::kInlinedConstant) continue;
-    std::string name = identifier(library.space().fieldName(f.nameId));
+    std::string name = RomImage::identifier(library.space().fieldName(f.nameId));
     if (f.isStatic()) {
       out << "constexpr int static_" << name << " = "
           << memory.staticAreaOffset(reinterpret_cast<const void*>(static_cast<uintptr_t>(f.offset))) << ";\n";
@@ -75,8 +69,8 @@ void writeClass(RomLibrary& library, const HeaderClass& hc, std::ostream& out) {
     const MethodInfo* m = slots[i];
     if (m == nullptr) continue;
     std::string name = library.space().methodName(m->nameId);
-    std::string id = identifier(name);
-    if (uses[name] > 1) id += "_" + identifier(DescriptorCodec::printSignature(m->descriptor));
+    std::string id = RomImage::identifier(name);
+    if (uses[name] > 1) id += "_" + RomImage::identifier(DescriptorCodec::printSignature(m->descriptor));
     out << "constexpr int slot_" << id << " = " << i << ";\n";
   }
   out << "}  // namespace " << hc.id << "\n";

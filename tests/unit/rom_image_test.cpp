@@ -10,6 +10,8 @@
 #include "generated/rom_layout.h"
 #include "vm/object_layout.h"
 
+extern "C" void vylo_native_Object_hashCode();
+
 namespace vylo {
 namespace {
 
@@ -116,6 +118,11 @@ TEST(RomImage, ClassTableHoldsEveryClassAtItsId) {
     ASSERT_EQ(cls->vtable != nullptr, concrete);
     if (!concrete) continue;
     EXPECT_EQ(cls->vtable->klass, cls);
+    for (int i = 0; i < cls->vtableLength; i++) EXPECT_NE(cls->vtable->slots[i], 0u);
+    for (const InterfaceTable* t = cls->vtable->interfaces; t != nullptr; t = t->next) {
+      EXPECT_NE(t->iface->flags & cls::kInterface, 0u);
+      for (int j = 0; j < t->iface->vtableLength; j++) EXPECT_NE(t->methods[j], 0u);
+    }
     if (cls->flags & cls::kArray) continue;
     EXPECT_EQ(vtableSizeWord(cls->vtable), static_cast<uint32_t>(cls->instanceSize));
     const ClassDescriptor* ancestor = cls;  // depths 1-4 hold the chain, the class at its own depth
@@ -149,6 +156,12 @@ TEST(RomImage, KernelClassesHaveTheirLayout) {
     std::multiset<int16_t> got(map.begin(), map.end()), wanted(c.referenceMap.begin(), c.referenceMap.end());
     EXPECT_EQ(got, wanted) << c.name;
   }
+  // Natives sit in vtables as their C functions.
+  const ClassDescriptor* object = arrayData<ClassDescriptor*>(classTable())[romlayout::Object::kClassId - type::kFirstRomClass];
+  EXPECT_EQ(object->vtable->slots[romlayout::Object::slot_hashCode], address(reinterpret_cast<void*>(vylo_native_Object_hashCode)));
+  uint32_t equals = object->vtable->slots[romlayout::Object::slot_equals];  // compiled into the image
+  EXPECT_GT(equals, address(vylo_rom));
+  EXPECT_LT(equals, address(object));
   static_assert(romlayout::String::field_value == str::kValue && romlayout::String::field_offset == str::kOffset &&
                 romlayout::String::field_count == str::kCount && romlayout::String::field_next == str::kNext &&
                 romlayout::String::field_interned == str::kInterned && romlayout::String::field_inRom == str::kInRom);
