@@ -65,14 +65,12 @@ void RomBuilder::compileMethods() {
   for (ClassDescriptor* cls : library_.classes()) {
     ClassInfo* info = ClassInfo::of(cls);
     if (info == nullptr) continue;
-    for (size_t i = 0; i < info->methods.size(); i++) {
-      MethodInfo& m = info->methods[i];
+    for (MethodInfo& m : info->methods) {
       if (m.is(method::kNative) || m.isAbstract()) continue;
       if (containsInvoke(m)) m.access |= methodflag::kInvokes;
       RomMethodCompiler::Result result;
       std::string error;
-      std::string label = RomImage::identifier("vylo_m_" + info->name + "_" + library_.space().methodName(m.nameId)) +
-                          "_" + std::to_string(i);
+      std::string label = romMethodLabel(m);
       if (!compiler_.compile(m, image_, &result, &error)) {
         errors_.push_back(label + ": " + error);
         continue;

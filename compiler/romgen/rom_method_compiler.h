@@ -7,7 +7,8 @@
 //   ROM objects (class descriptors, String constants): image.objectOperand(host)
 //   static fields: image.staticOperand(host address from preparation)
 //   other methods: their MethodInfo::code once compiled (a store address),
-//                  or the label the builder defines at each entry
+//                  or romMethodLabel(callee), which the builder defines at
+//                  each entry (so calls may go forward)
 //   natives and the error trap: RomCodeAddresses::operandOf(MethodInfo::code)
 //   kernel entries and variables: Operand::entry / Operand::variable
 // The builder then records the answer in the MethodInfo (code, size) and
@@ -20,6 +21,10 @@
 #include "compiler/romgen/rom_image.h"
 
 namespace vylo {
+
+// The global label of a ROM method's entry: "vylo_m_" + class + "_" + name
+// + "_" + its index in the class, with '_' for every other character.
+std::string romMethodLabel(const MethodInfo& method);
 
 class RomMethodCompiler {
  public:
