@@ -158,10 +158,11 @@ void RomBuilder::writeAssembly(std::ostream& out) const {
   out << "@ The ROM image, written by vylo-romgen from the class library: do not edit.\n"
       << "\t.section .rom, \"ax\", %progbits\n\t.arm\n\t.syntax unified\n";
   image_.write(out);
+  size_t staticBytes = library_.memory().staticAreaSize();
   out << "\n\t.bss\n\t.p2align 3\n"
-      << "\t.global vylo_static_area\n\t.type vylo_static_area, %object\nvylo_static_area:\n"
-      << "\t.space " << library_.memory().staticAreaSize() << "\n"
-      << "\t.global " << RomTables::kStaticAreaEndLabel << "\n" << RomTables::kStaticAreaEndLabel << ":\n"
+      << "\t.global vylo_static_area\n\t.type vylo_static_area, %object\nvylo_static_area:\n";
+  if (staticBytes > 0) out << "\t.space " << staticBytes << "\n";
+  out << "\t.global " << RomTables::kStaticAreaEndLabel << "\n" << RomTables::kStaticAreaEndLabel << ":\n"
       << "\t.section .note.GNU-stack, \"\", %progbits\n";
 }
 

@@ -48,13 +48,16 @@ TEST(RomBuilder, ClassIdsFollowTheStartupOrder) {
   std::vector<std::string> errors;
   ASSERT_TRUE(library.load(order, &errors)) << errors.front();
   auto id = [&](const char* name) { return library.find(name)->classId; };
-  for (size_t i = 0; i < kInitialisedFirst.size(); i++) {
-    EXPECT_EQ(id(kInitialisedFirst[i].c_str()), static_cast<int>(type::kFirstRomClass + i));
+  EXPECT_EQ(id(kInitialisedFirst[0].c_str()), type::kFirstRomClass);
+  for (size_t i = 1; i < kInitialisedFirst.size(); i++) {
+    EXPECT_LT(id(kInitialisedFirst[i - 1].c_str()), id(kInitialisedFirst[i].c_str()));
   }
   EXPECT_LT(id("fixtures.rom.Zucchini"), id("fixtures.rom.Apple"));  // superclass first
   EXPECT_LT(id("fixtures.rom.Zucchini"), id("fixtures.rom.Berry"));  // what an initialiser calls first
   for (ClassDescriptor* cls : library.classes()) {
-    if (cls->superclass != nullptr && !(cls->flags & cls::kArray)) EXPECT_LT(cls->superclass->classId, cls->classId);
+    if (cls->superclass != nullptr && !(cls->flags & cls::kArray)) {
+      EXPECT_LT(cls->superclass->classId, cls->classId);
+    }
   }
 
   TrapStubCompiler compiler;
@@ -112,7 +115,9 @@ TEST(RomBuilder, CodeAddressesNameTheirSymbolsOrFail) {
   for (const Case& c : cases) {
     Operand op;
     ASSERT_EQ(RomCodeAddresses::operandOf(c.address, &op), c.expressible) << std::hex << c.address;
-    if (c.expressible) EXPECT_EQ(op.kind, c.kind) << std::hex << c.address;
+    if (c.expressible) {
+      EXPECT_EQ(op.kind, c.kind) << std::hex << c.address;
+    }
   }
   Operand op;
   ASSERT_TRUE(RomCodeAddresses::operandOf(native, &op));

@@ -127,7 +127,9 @@ TEST(RomImage, ClassTableHoldsEveryClassAtItsId) {
     EXPECT_EQ(vtableSizeWord(cls->vtable), static_cast<uint32_t>(cls->instanceSize));
     const ClassDescriptor* ancestor = cls;  // depths 1-4 hold the chain, the class at its own depth
     for (int depth = cls->depth; depth >= 1; depth--, ancestor = ancestor->superclass) {
-      if (depth <= vt::kMaxAncestorDepth) EXPECT_EQ(vtableAncestor(cls->vtable, depth), ancestor);
+      if (depth <= vt::kMaxAncestorDepth) {
+        EXPECT_EQ(vtableAncestor(cls->vtable, depth), ancestor);
+      }
     }
   }
 }
