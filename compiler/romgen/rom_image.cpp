@@ -101,8 +101,8 @@ void RomImage::symbolWord(uint32_t at, const char* symbol, uint32_t offset) {
 void RomImage::header(uint32_t at, const void* hostVTable, Lock lock) {
   if (hostVTable == nullptr) fail("a ROM object whose class has no vtable");
   ref(at + obj::kVTable, hostVTable);
-  // A 24-bit shift register, as the kernel's own generator; 0 is skipped so
-  // that hashing never writes into the image.
+  // The kernel's own shift-register generator, keeping 24 bits; a zero hash
+  // is skipped, so hashing never writes into the image.
   uint32_t hash;
   do {
     hashState_ = hashState_ << 1 | (((hashState_ >> 13) ^ (hashState_ >> 22)) & 1);
