@@ -48,6 +48,8 @@ class PlainClassMemory : public ClassMemory {
   ObjectHeader** allocateStaticRefs(ClassDescriptor* cls, int count) override;
   uint8_t* allocateTables(ClassDescriptor* cls, size_t bytes) override;
   size_t bytesAllocated() const { return bytes_; }
+  // Every String interned so far, by its modified UTF-8 text.
+  const std::unordered_map<std::string, ObjectHeader*>& strings() const { return strings_; }
 
  private:
   std::vector<std::unique_ptr<uint32_t[]>> blocks_;

@@ -99,8 +99,8 @@ FarBranch RomTextStore::storeFarBranch(uint32_t at, uint32_t instruction, const 
   return FarBranch::Placed;
 }
 
-void RomTextStore::defineLabel(uint32_t at, std::string name) {
-  labels_.emplace((at - base_) / 4, std::move(name));
+void RomTextStore::defineLabel(uint32_t at, std::string name, LabelKind kind) {
+  labels_.emplace((at - base_) / 4, std::make_pair(std::move(name), kind));
 }
 
 void RomTextStore::write(std::ostream& out) const {
@@ -108,8 +108,12 @@ void RomTextStore::write(std::ostream& out) const {
   char line[32];
   for (uint32_t i = 0; i < words_.size(); i++) {
     for (auto [it, end] = labels_.equal_range(i); it != end; ++it) {
-      out << "\t.global " << it->second << "\n\t.type " << it->second << ", %function\n"
-          << it->second << ":\n";
+      const auto& [name, kind] = it->second;
+      if (kind != LabelKind::Local) {
+        out << "\t.global " << name << "\n\t.type " << name
+            << (kind == LabelKind::Function ? ", %function\n" : ", %object\n");
+      }
+      out << name << ":\n";
     }
     auto named = named_.find(i);
     if (named == named_.end()) {

@@ -37,8 +37,12 @@ class RomTextStore final : public CodeStore {
   void storeBranch(uint32_t at, uint32_t instruction) override { storeInt(at, instruction); }
   FarBranch storeFarBranch(uint32_t at, uint32_t instruction, const Operand& target) override;
 
-  // A global label at a code address (a method's entry, say).
-  void defineLabel(uint32_t at, std::string name);
+  enum class LabelKind : uint8_t {
+    Function,  // global, typed as code (a method's entry, say)
+    Data,      // global, typed as data (a table the kernel reads)
+    Local,     // seen only inside the text (an object other words refer to)
+  };
+  void defineLabel(uint32_t at, std::string name, LabelKind kind = LabelKind::Function);
   // The image from its label to the last committed or written word.
   void write(std::ostream& out) const;
 
@@ -57,7 +61,7 @@ class RomTextStore final : public CodeStore {
   uint32_t limit_ = 0;
   std::vector<uint32_t> words_;
   std::map<uint32_t, Named> named_;                     // by word index
-  std::multimap<uint32_t, std::string> labels_;         // by word index
+  std::multimap<uint32_t, std::pair<std::string, LabelKind>> labels_;  // by word index
 };
 
 }  // namespace vylo

@@ -488,6 +488,7 @@ constexpr uint32_t kRomSlot7 = 0x0e44ce58;
 constexpr uint32_t kRomSlot10 = 0x00060400;
 constexpr uint32_t kRomSlot16 = 22000;
 constexpr uint32_t kRomSlot25 = 1025;
+constexpr uint32_t kRomImageDisplacement = 0xffc64d70;  // slot 11, as saved images expect it
 
 // Slots 28-31 read as a free block form the heap free list's end marker:
 // next link in slot 30 (0), size in the word after the table (0x7fffffff).

@@ -198,8 +198,7 @@ TEST_F(ClassPreparationTest, ArrayClassesUseObjectsMethodsAndTheirElementSize) {
 TEST_F(ClassPreparationTest, EveryBytecodeOfEveryMethodDecodesToTheEnd) {
   loadClassLibrary();
   ClassSpace::Current current(runtimeSpace());
-  std::vector<std::string> fixtures;
-  testing::listClasses(VYLO_TEST_CLASSES_DIR, "", &fixtures);
+  std::vector<std::string> fixtures = classFilesUnder(VYLO_TEST_CLASSES_DIR);
   for (const std::string& name : fixtures) ASSERT_NE(fixture(name.c_str()), nullptr);
   int methods = 0;
   for (const std::string& name : libraryClasses) {

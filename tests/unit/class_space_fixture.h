@@ -6,12 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <dirent.h>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "compiler/class_info.h"
@@ -22,29 +20,9 @@
 #include "compiler/linker.h"
 #include "compiler/method_lookup.h"
 #include "compiler/rom_symbol_builder.h"
+#include "compiler/romgen/rom_library.h"
 
 namespace vylo::testing {
-
-// Dotted names of the class files under a directory, sorted.
-inline void listClasses(const std::string& root, const std::string& package, std::vector<std::string>* out) {
-  DIR* dir = opendir((root + "/" + package).c_str());
-  if (dir == nullptr) return;
-  while (dirent* e = readdir(dir)) {
-    std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    std::string path = package.empty() ? name : package + "/" + name;
-    struct stat st;
-    if (stat((root + "/" + path).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-      listClasses(root, path, out);
-    } else if (name.size() > 6 && name.compare(name.size() - 6, 6, ".class") == 0) {
-      std::string dotted = path.substr(0, path.size() - 6);
-      std::replace(dotted.begin(), dotted.end(), '/', '.');
-      out->push_back(dotted);
-    }
-  }
-  closedir(dir);
-  std::sort(out->begin(), out->end());
-}
 
 inline bool readClassFile(const std::string& root, std::string_view name, std::vector<uint8_t>* bytes) {
   std::string path = root + "/" + std::string(name) + ".class";
@@ -82,7 +60,7 @@ class ClassSpaceTest : public ::testing::Test {
   // Loads every class of the class library in ROM mode.
   void loadClassLibrary() {
     ClassSpace::Current current(rom);
-    listClasses(VYLO_CLASSES_DIR, "", &libraryClasses);
+    libraryClasses = classFilesUnder(VYLO_CLASSES_DIR);
     Linker::predeclareRomClasses(libraryClasses);
     ClassPathLoader loader([](std::string_view name, std::vector<uint8_t>* bytes) {
       return readClassFile(VYLO_CLASSES_DIR, name, bytes);

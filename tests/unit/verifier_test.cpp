@@ -52,8 +52,7 @@ TEST_F(VerifierTest, EveryLibraryAndFixtureClassVerifies) {
     }
   }
   ClassSpace::Current current(runtimeSpace());
-  std::vector<std::string> fixtures;
-  testing::listClasses(VYLO_TEST_CLASSES_DIR, "", &fixtures);
+  std::vector<std::string> fixtures = classFilesUnder(VYLO_TEST_CLASSES_DIR);
   ASSERT_FALSE(fixtures.empty());
   ClassPathLoader loader = fixtureLoader();
   std::vector<ClassDescriptor*> loaded;
@@ -200,8 +199,7 @@ TEST_F(VerifierTest, DamagedMethodsFailCleanly) {
     run(library);
   }
   ClassSpace::Current current(runtimeSpace());
-  std::vector<std::string> names;
-  testing::listClasses(VYLO_TEST_CLASSES_DIR, "", &names);
+  std::vector<std::string> names = classFilesUnder(VYLO_TEST_CLASSES_DIR);
   ClassPathLoader loader = fixtureLoader();
   for (const std::string& name : names) {
     ClassPathLoader::Result r = loader.load(name);

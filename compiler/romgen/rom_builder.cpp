@@ -1,0 +1,180 @@
+#include "compiler/romgen/rom_builder.h"
+
+#include <algorithm>
+
+#include "compiler/bytecodes.h"
+#include "compiler/class_info.h"
+#include "compiler/class_linker.h"
+#include "compiler/link_error.h"
+#include "compiler/linker.h"
+#include "compiler/romgen/rom_property_table.h"
+#include "compiler/romgen/rom_string_table.h"
+#include "compiler/romgen/rom_tables.h"
+
+namespace vylo {
+
+namespace {
+
+constexpr const char* kServedPackages[] = {"java.", "javax.", "com.nokia."};
+
+// Until the verifier runs over the library, the builder finds the calls itself.
+bool containsInvoke(const MethodInfo& m) {
+  const uint8_t* code = m.bytecode.data();
+  int length = static_cast<int>(m.bytecode.size());
+  for (int pc = 0; pc < length;) {
+    int op = code[pc];
+    if (op == bc::invokevirtual || op == bc::invokespecial || op == bc::invokestatic || op == bc::invokeinterface) {
+      return true;
+    }
+    int n = bc::instructionLength(code, length, pc);
+    if (n <= 0) return false;
+    pc += n;
+  }
+  return false;
+}
+
+}  // namespace
+
+RomBuilder::RomBuilder(RomLibrary& library, RomMethodCompiler& compiler)
+    : library_(library), compiler_(compiler), image_(library.memory()) {}
+
+bool RomBuilder::isServedApi(const ClassDescriptor* cls) {
+  if (!(cls->flags & cls::kPublic) || (cls->flags & (cls::kArray | cls::kPrimitive))) return false;
+  std::string_view name = Linker::nameOf(cls);
+  for (const char* prefix : kServedPackages) {
+    if (name.substr(0, std::string_view(prefix).size()) == prefix) return true;
+  }
+  return false;
+}
+
+const VTable* RomBuilder::vtableOf(const char* className) {
+  ClassDescriptor* cls = library_.find(className);
+  if (cls == nullptr || cls->vtable == nullptr) {
+    errors_.push_back(std::string("the image needs the class ") + className);
+    return nullptr;
+  }
+  return cls->vtable;
+}
+
+// ---------------------------------------------------------------- code
+
+void RomBuilder::compileMethods() {
+  for (const std::string& missing : library_.addresses().missingNatives()) {
+    errors_.push_back("native method without a C function: " + missing);
+  }
+  for (ClassDescriptor* cls : library_.classes()) {
+    ClassInfo* info = ClassInfo::of(cls);
+    if (info == nullptr) continue;
+    for (MethodInfo& m : info->methods) {
+      if (m.is(method::kNative) || m.isAbstract()) continue;
+      if (containsInvoke(m)) m.access |= methodflag::kInvokes;
+      RomMethodCompiler::Result result;
+      std::string error;
+      std::string label = romMethodLabel(m);
+      if (!compiler_.compile(m, image_, &result, &error)) {
+        errors_.push_back(label + ": " + error);
+        continue;
+      }
+      m.code = result.entry;
+      m.size = result.size;
+      image_.store().defineLabel(result.entry, label);
+      if (m.is(methodflag::kClassInitializer)) startupEntries_[&m] = result.startupEntry;
+    }
+  }
+}
+
+void RomBuilder::buildMethodTables() {
+  for (ClassDescriptor* cls : library_.classes()) {
+    if (LinkStatus error = ClassLinker::buildMethodTables(cls)) {
+      errors_.push_back(std::string(Linker::nameOf(cls)) + ": " + error->message);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- data
+
+void RomBuilder::writeObjects() {
+  const VTable* classVTable = vtableOf("java.lang.Class");
+  const VTable* stringVTable = vtableOf("java.lang.String");
+  const VTable* classArray = vtableOf("[Ljava.lang.Class;");
+  const VTable* stringArray = vtableOf("[Ljava.lang.String;");
+  const VTable* objectArray = vtableOf("[Ljava.lang.Object;");
+  if (!errors_.empty()) return;
+  std::vector<ClassDescriptor*> classes = library_.classes();
+
+  RomPropertyTable::internStrings(library_.memory());
+  std::vector<std::pair<std::string, const StringObject*>> texts;
+  for (const auto& [text, s] : library_.memory().strings()) texts.emplace_back(text, reinterpret_cast<const StringObject*>(s));
+  std::sort(texts.begin(), texts.end());
+  std::vector<const StringObject*> strings;
+  for (const auto& entry : texts) strings.push_back(entry.second);
+  RomStringTable stringTable(std::move(strings));
+  RomObjectWriter writer(image_, stringTable, classVTable, stringVTable, classArray);
+
+  for (ClassDescriptor* cls : classes) writer.writeVTable(cls);
+  for (ClassDescriptor* cls : classes) writer.writeClass(cls);
+  for (ClassDescriptor* cls : library_.primitiveClasses()) writer.writeClass(cls);
+  for (const StringObject* s : stringTable.strings()) writer.writeString(s);
+
+  RomTables::RootValues roots;
+  roots.propertyTable = RomPropertyTable::write(writer, image_, library_.memory(), objectArray, stringArray);
+  RomTables::writeSymbolPart(image_, library_.methodNames, RomTables::kMethodNamesLabel);
+  RomTables::writeSymbolPart(image_, library_.fieldNames, RomTables::kFieldNamesLabel);
+  RomTables::writeSymbolPart(image_, library_.descriptors, RomTables::kDescriptorsLabel);
+  roots.classTable = RomTables::writeClassTable(writer, image_, classes, classArray);
+
+  std::vector<CodeAddress> initialisers;
+  for (ClassDescriptor* cls : classes) {
+    ClassInfo* info = ClassInfo::of(cls);
+    if (info == nullptr) continue;
+    for (const MethodInfo& m : info->methods) {
+      auto it = startupEntries_.find(&m);
+      if (it != startupEntries_.end()) initialisers.push_back(it->second);
+    }
+  }
+  RomTables::writeStartupList(image_, initialisers);
+  stringTable.writeCharPool(image_);
+  roots.stringTable = stringTable.writeBuckets(image_, stringArray);
+  roots.referenceBytes = static_cast<uint32_t>(library_.memory().referenceBytes());
+  roots.lockTableSize = image_.lockTableSize();
+  RomTables::writeRootTable(image_, RomCodeAddresses::kImageBase + root::kOffsetInImage, roots);
+}
+
+bool RomBuilder::build() {
+  for (ClassDescriptor* cls : library_.classes()) {
+    if (isServedApi(cls)) cls->flags |= cls::kServedApi;
+  }
+  RomTables::reserveRootTable(image_);
+  compileMethods();
+  buildMethodTables();
+  if (errors_.empty()) writeObjects();
+  for (const std::string& e : image_.finish()) errors_.push_back(e);
+  return errors_.empty();
+}
+
+// ---------------------------------------------------------------- text
+
+void RomBuilder::writeAssembly(std::ostream& out) const {
+  out << "@ The ROM image, written by vylo-romgen from the class library: do not edit.\n"
+      << "\t.section .rom, \"ax\", %progbits\n\t.arm\n\t.syntax unified\n";
+  image_.write(out);
+  size_t staticBytes = library_.memory().staticAreaSize();
+  out << "\n\t.bss\n\t.p2align 3\n"
+      << "\t.global vylo_static_area\n\t.type vylo_static_area, %object\nvylo_static_area:\n";
+  if (staticBytes > 0) out << "\t.space " << staticBytes << "\n";
+  out << "\t.global " << RomTables::kStaticAreaEndLabel << "\n" << RomTables::kStaticAreaEndLabel << ":\n"
+      << "\t.section .note.GNU-stack, \"\", %progbits\n";
+}
+
+void RomBuilder::writeNativeStubs(std::ostream& out) {
+  out << "@ Natives not written yet, written by vylo-romgen: each raises java.lang.Error.\n"
+      << "\t.text\n\t.arm\n\t.syntax unified\n";
+  for (const RomCodeAddresses::Native& n : RomCodeAddresses::natives()) {
+    if (!n.pending) continue;
+    out << "\t.global " << n.symbol << "\n\t.type " << n.symbol << ", %function\n"
+        << n.symbol << ":\n\tb vylo_trap_error\n";
+  }
+  out << "\t.section .note.GNU-stack, \"\", %progbits\n";
+}
+
+}  // namespace vylo

@@ -1,0 +1,100 @@
+#include "compiler/romgen/rom_layout_header.h"
+
+#include <map>
+#include <string>
+
+#include "compiler/class_info.h"
+#include "compiler/class_linker.h"
+#include "compiler/descriptor_codec.h"
+#include "compiler/romgen/rom_image.h"
+#include "compiler/romgen/rom_property_table.h"
+#include "compiler/romgen/rom_string_table.h"
+#include "compiler/romgen/rom_tables.h"
+#include "vm/known_classes.h"
+
+namespace vylo {
+
+namespace {
+
+struct HeaderClass {
+  const char* id;  // the namespace in the header
+  const char* javaName;
+};
+
+// The kernel's known classes, then the ones it reads without creating them.
+const std::vector<HeaderClass>& headerClasses() {
+  static const std::vector<HeaderClass> list = {
+#define VYLO_HEADER_CLASS(id, name) {#id, name},
+      VYLO_KNOWN_CLASSES(VYLO_HEADER_CLASS)
+#undef VYLO_HEADER_CLASS
+      {"StringBuffer", "java.lang.StringBuffer"},
+      {"System", "java.lang.System"},
+  };
+  return list;
+}
+
+
+void writeClass(RomLibrary& library, const HeaderClass& hc, std::ostream& out) {
+  ClassDescriptor* cls = library.find(hc.javaName);
+  if (cls == nullptr) {
+    out << "// " << hc.id << ": " << hc.javaName << " is not in the class library\n";
+    return;
+  }
+  out << "namespace " << hc.id << " {  // " << hc.javaName << "\n"
+      << "constexpr int kClassId = " << cls->classId << ";\n";
+  const ClassInfo* info = ClassInfo::of(cls);
+  if (info == nullptr) {
+    out << "}\n";
+    return;
+  }
+  out << "constexpr int kInstanceSize = " << cls->instanceSize << ";\n";
+  RomClassMemory& memory = library.memory();
+  for (const KniFieldID& f : info->fields) {
+    if (f.access & fieldflag::kInlinedConstant) continue;
+    std::string name = RomImage::identifier(library.space().fieldName(f.nameId));
+    if (f.isStatic()) {
+      out << "constexpr int static_" << name << " = "
+          << memory.staticAreaOffset(reinterpret_cast<const void*>(static_cast<uintptr_t>(f.offset))) << ";\n";
+    } else {
+      out << "constexpr int field_" << name << " = " << f.offset << ";\n";
+    }
+  }
+  std::vector<const MethodInfo*> slots = ClassLinker::vtableMethods(cls);
+  std::map<std::string, int> uses;
+  for (const MethodInfo* m : slots) {
+    if (m != nullptr) uses[library.space().methodName(m->nameId)]++;
+  }
+  for (size_t i = 0; i < slots.size(); i++) {
+    const MethodInfo* m = slots[i];
+    if (m == nullptr) continue;
+    std::string name = library.space().methodName(m->nameId);
+    std::string id = RomImage::identifier(name);
+    if (uses[name] > 1) id += "_" + RomImage::identifier(DescriptorCodec::printSignature(m->descriptor));
+    out << "constexpr int slot_" << id << " = " << i << ";\n";
+  }
+  out << "}  // namespace " << hc.id << "\n";
+}
+
+}  // namespace
+
+void writeRomLayoutHeader(RomLibrary& library, std::ostream& out) {
+  out << "// ROM layout of the classes the kernel reads, written by vylo-romgen: do not edit.\n"
+      << "#pragma once\n\n#include <cstdint>\n\n"
+      << "extern \"C\" {\n"
+      << "extern const uint8_t vylo_rom[];\n"
+      << "extern uint8_t vylo_static_area[];\n"
+      << "extern uint8_t " << RomTables::kStaticAreaEndLabel << "[];\n";
+  for (const char* label : {RomTables::kMethodNamesLabel, RomTables::kFieldNamesLabel, RomTables::kDescriptorsLabel,
+                            RomTables::kClassTableLabel, RomTables::kStartupListLabel, RomPropertyTable::kLabel,
+                            RomStringTable::kCharsLabel, RomStringTable::kTableLabel}) {
+    out << "extern const uint32_t " << label << "[];\n";
+  }
+  out << "}\n\nnamespace vylo::romlayout {\n\n"
+      << "constexpr int kRomClassCount = " << library.classes().size() << ";\n"
+      << "constexpr uint32_t kStaticAreaBytes = " << library.memory().staticAreaSize() << ";\n"
+      << "constexpr uint32_t kReferenceStaticBytes = " << library.memory().referenceBytes() << ";\n\n";
+  for (const HeaderClass& hc : headerClasses()) writeClass(library, hc, out);
+  out << "\n}  // namespace vylo::romlayout\n";
+}
+
+}  // namespace vylo

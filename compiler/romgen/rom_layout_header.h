@@ -1,0 +1,15 @@
+// Writes the generated header the C++ kernel reads ROM classes by: for each
+// class it names, the class id, instance size, field offsets (instance
+// fields from the object, static fields from the static area) and virtual
+// slots; and the global labels of the image's tables.
+#pragma once
+
+#include <ostream>
+
+#include "compiler/romgen/rom_library.h"
+
+namespace vylo {
+
+void writeRomLayoutHeader(RomLibrary& library, std::ostream& out);
+
+}  // namespace vylo

@@ -1,0 +1,157 @@
+#include "compiler/romgen/rom_library.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+#include "compiler/class_info.h"
+#include "compiler/class_members.h"
+#include "compiler/class_path_loader.h"
+#include "compiler/class_registry.h"
+#include "compiler/link_error.h"
+#include "compiler/linker.h"
+#include "compiler/method_lookup.h"
+
+namespace vylo {
+
+namespace {
+
+// Array classes the kernel allocates or the image itself is made of.
+constexpr const char* kKernelArrayClasses[] = {
+    "[Z", "[B", "[C", "[S", "[I", "[J", "[F", "[D",
+    "[Ljava.lang.Object;", "[Ljava.lang.String;", "[Ljava.lang.Class;",
+};
+
+void forgetLoaderTables() {
+  ClassRegistry::setRomClasses(nullptr, 0);
+  ClassRegistry::resetLoaded();
+  ClassInfo::forgetAll();
+  Linker::reset();
+  MethodLookup::forgetViews();
+  ClassMembers::forgetViews();
+  LinkContext::clear();
+}
+
+void listUnder(const std::string& root, const std::string& package, std::vector<std::string>* out) {
+  DIR* dir = opendir((root + "/" + package).c_str());
+  if (dir == nullptr) return;
+  while (dirent* e = readdir(dir)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    std::string path = package.empty() ? name : package + "/" + name;
+    struct stat st;
+    if (stat((root + "/" + path).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      listUnder(root, path, out);
+    } else if (name.size() > 6 && name.compare(name.size() - 6, 6, ".class") == 0) {
+      std::string dotted = path.substr(0, path.size() - 6);
+      std::replace(dotted.begin(), dotted.end(), '/', '.');
+      out->push_back(dotted);
+    }
+  }
+  closedir(dir);
+}
+
+}  // namespace
+
+std::vector<std::string> classFilesUnder(const std::string& dir) {
+  std::vector<std::string> names;
+  listUnder(dir, "", &names);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+namespace {
+
+std::string describe(const LinkError& e) { return e.message.empty() ? "link error" : e.message; }
+
+}  // namespace
+
+RomLibrary::RomLibrary(std::vector<std::string> classPath)
+    : methodNames(RomSymbolBuilder::forMethodNames()),
+      classPath_(std::move(classPath)),
+      methodTable_(methodNames), fieldTable_(fieldNames), descriptorTable_(descriptors),
+      space_(memory_, methodTable_, fieldTable_, descriptorTable_, true) {
+  forgetLoaderTables();
+  space_.errorTrap = RomCodeAddresses::kErrorTrap;
+  space_.bindNative = [this](std::string_view cls, std::string_view method, std::string_view descriptor) {
+    return addresses_.bindNative(std::string(cls), std::string(method), std::string(descriptor));
+  };
+  current_ = std::make_unique<ClassSpace::Current>(space_);
+}
+
+RomLibrary::~RomLibrary() {
+  current_.reset();
+  forgetLoaderTables();
+}
+
+std::vector<std::string> RomLibrary::classNames() const {
+  std::vector<std::string> names;
+  for (const std::string& dir : classPath_) {
+    std::vector<std::string> more = classFilesUnder(dir);
+    names.insert(names.end(), more.begin(), more.end());
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+bool RomLibrary::load(const std::vector<std::string>& order, std::vector<std::string>* errors) {
+  Linker::predeclareRomClasses(order);
+  ClassPathLoader loader([this](std::string_view name, std::vector<uint8_t>* bytes) { return readClass(name, bytes); });
+  for (const std::string& name : order) {
+    ClassPathLoader::Result result = loader.load(name);
+    if (result.error) errors->push_back(name + ": " + describe(*result.error));
+  }
+  for (const char* name : kKernelArrayClasses) {
+    LinkStatus status = guard([&] { Linker::findClass(name, false, true); });
+    if (status) errors->push_back(std::string(name) + ": " + describe(*status));
+  }
+  for (int code = type::kBoolean; code <= type::kLong; code++) {
+    LinkStatus status = guard([&] { Linker::primitiveClass(code); });
+    if (status) errors->push_back("primitive class: " + describe(*status));
+  }
+  for (ClassDescriptor* cls : classes()) {
+    // An array class made while its element was still a placeholder waits
+    // for the element: in the library every element gets defined.
+    bool array = (cls->flags & cls::kArray) != 0;
+    if (array && Linker::isPlaceholder(cls) && !Linker::isPlaceholder(cls->superclass)) {
+      cls->instanceSize = cls::kArrayClassSize;
+    }
+  }
+  for (ClassDescriptor* cls : classes()) {
+    if (Linker::isPlaceholder(cls) || Linker::hasFailed(cls)) {
+      errors->push_back(std::string(Linker::nameOf(cls)) + ": no class file");
+    }
+  }
+  return errors->empty();
+}
+
+bool RomLibrary::readClass(std::string_view name, std::vector<uint8_t>* bytes) const {
+  std::string file(name);
+  std::replace(file.begin(), file.end(), '.', '/');
+  for (const std::string& dir : classPath_) {
+    std::ifstream in(dir + "/" + file + ".class", std::ios::binary);
+    if (!in) continue;
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+  }
+  return false;
+}
+
+std::vector<ClassDescriptor*> RomLibrary::classes() const {
+  std::vector<ClassDescriptor*> out;
+  for (int p = 0; p < ClassRegistry::romCount(); p++) out.push_back(ClassRegistry::byId(type::kFirstRomClass + p));
+  return out;
+}
+
+std::vector<ClassDescriptor*> RomLibrary::primitiveClasses() const {
+  std::vector<ClassDescriptor*> out;
+  for (int code = type::kBoolean; code <= type::kLong; code++) out.push_back(Linker::primitiveClass(code));
+  return out;
+}
+
+ClassDescriptor* RomLibrary::find(std::string_view name) const { return ClassRegistry::findByName(name, true); }
+
+}  // namespace vylo

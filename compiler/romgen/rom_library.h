@@ -1,0 +1,60 @@
+// The class library as the ROM builder loads it: its own class space (ROM
+// mode, plain memory with one static area, the three ROM symbol tables,
+// natives bound through the natives table) and every class file under its
+// class directories (a class path, first directory first), parsed and
+// prepared with ids from 16 in a given order. One
+// library is current at a time: it owns the loader's global tables while
+// it lives.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compiler/class_space.h"
+#include "compiler/rom_symbol_builder.h"
+#include "compiler/romgen/rom_code_addresses.h"
+
+namespace vylo {
+
+// Dotted names of the class files under a directory, sorted.
+std::vector<std::string> classFilesUnder(const std::string& dir);
+
+class RomLibrary {
+ public:
+  static constexpr size_t kStaticRegionBytes = 256 * 1024;
+
+  explicit RomLibrary(std::vector<std::string> classPath);
+  ~RomLibrary();
+  RomLibrary(const RomLibrary&) = delete;
+  RomLibrary& operator=(const RomLibrary&) = delete;
+
+  // Dotted names of the class files under the directories, sorted.
+  std::vector<std::string> classNames() const;
+  // Loads the named classes, ids in that order, and the array classes the
+  // kernel makes itself; false with the reasons when any fails.
+  bool load(const std::vector<std::string>& order, std::vector<std::string>* errors);
+
+  // Every ROM class by id (16 up), array classes made on demand included.
+  std::vector<ClassDescriptor*> classes() const;
+  // The primitive types' classes (ids 4-11), which the image holds too.
+  std::vector<ClassDescriptor*> primitiveClasses() const;
+  ClassDescriptor* find(std::string_view name) const;
+
+  RomClassMemory& memory() { return memory_; }
+  ClassSpace& space() { return space_; }
+  RomCodeAddresses& addresses() { return addresses_; }
+  RomSymbolBuilder methodNames, fieldNames, descriptors;
+
+ private:
+  bool readClass(std::string_view name, std::vector<uint8_t>* bytes) const;
+
+  std::vector<std::string> classPath_;
+  RomClassMemory memory_{kStaticRegionBytes};
+  RomNameTable methodTable_, fieldTable_, descriptorTable_;
+  ClassSpace space_;
+  RomCodeAddresses addresses_;
+  std::unique_ptr<ClassSpace::Current> current_;
+};
+
+}  // namespace vylo

@@ -1,0 +1,136 @@
+// The ROM builder over the class library and fixtures, in this process:
+// class ids in start-up order, statics laid out references first, and the
+// build errors for what the image cannot express.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "compiler/class_info.h"
+#include "compiler/romgen/class_order.h"
+#include "compiler/romgen/rom_builder.h"
+#include "compiler/romgen/rom_library.h"
+
+namespace vylo {
+namespace {
+
+const std::vector<std::string> kClassPath = {VYLO_CLASSES_DIR, VYLO_TEST_CLASSES_DIR};
+const char* const kFixtures[] = {"fixtures.rom.Apple", "fixtures.rom.Berry", "fixtures.rom.Zucchini"};
+
+// The library and the ROM fixtures, sorted by name as the builder lists them.
+std::vector<std::string> namesToLoad() {
+  std::vector<std::string> names = classFilesUnder(VYLO_CLASSES_DIR);
+  names.insert(names.end(), std::begin(kFixtures), std::end(kFixtures));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> firstLoadOrder() {
+  RomLibrary first(kClassPath);
+  std::vector<std::string> errors;
+  std::vector<std::string> names = namesToLoad();
+  EXPECT_TRUE(first.load(names, &errors)) << errors.front();
+  return startupOrder(names);
+}
+
+const KniFieldID& fieldNamed(RomLibrary& library, ClassDescriptor* cls, const char* name) {
+  for (const KniFieldID& f : ClassInfo::of(cls)->fields) {
+    if (library.space().fieldName(f.nameId) == name) return f;
+  }
+  static KniFieldID none;
+  ADD_FAILURE() << "no field " << name;
+  return none;
+}
+
+TEST(RomBuilder, ClassIdsFollowTheStartupOrder) {
+  std::vector<std::string> order = firstLoadOrder();
+  RomLibrary library(kClassPath);
+  std::vector<std::string> errors;
+  ASSERT_TRUE(library.load(order, &errors)) << errors.front();
+  auto id = [&](const char* name) { return library.find(name)->classId; };
+  EXPECT_EQ(id(kInitialisedFirst[0].c_str()), type::kFirstRomClass);
+  for (size_t i = 1; i < kInitialisedFirst.size(); i++) {
+    EXPECT_LT(id(kInitialisedFirst[i - 1].c_str()), id(kInitialisedFirst[i].c_str()));
+  }
+  EXPECT_LT(id("fixtures.rom.Zucchini"), id("fixtures.rom.Apple"));  // superclass first
+  EXPECT_LT(id("fixtures.rom.Zucchini"), id("fixtures.rom.Berry"));  // what an initialiser calls first
+  for (ClassDescriptor* cls : library.classes()) {
+    if (cls->superclass != nullptr && !(cls->flags & cls::kArray)) {
+      EXPECT_LT(cls->superclass->classId, cls->classId);
+    }
+  }
+
+  TrapStubCompiler compiler;
+  RomBuilder builder(library, compiler);
+  ASSERT_TRUE(builder.build()) << builder.errors().front();
+  // References first: the collectors scan [start, start + referenceBytes).
+  ClassDescriptor* zucchini = library.find("fixtures.rom.Zucchini");
+  auto offsetOf = [&](const char* name) {
+    return library.memory().staticAreaOffset(
+        reinterpret_cast<const void*>(static_cast<uintptr_t>(fieldNamed(library, zucchini, name).offset)));
+  };
+  int64_t references = static_cast<int64_t>(library.memory().referenceBytes());
+  for (const char* name : {"shared", "label"}) {
+    EXPECT_GE(offsetOf(name), 0) << name;
+    EXPECT_LT(offsetOf(name), references) << name;
+  }
+  EXPECT_GE(offsetOf("counter"), references);
+  EXPECT_NE(fieldNamed(library, zucchini, "BIG").access & fieldflag::kInlinedConstant, 0u);
+
+  // Methods that call get the flag of the prologue's stack check.
+  auto invokes = [&](const char* cls, const char* name) {
+    for (const MethodInfo& m : ClassInfo::of(library.find(cls))->methods) {
+      if (library.space().methodName(m.nameId) == name) return m.is(methodflag::kInvokes);
+    }
+    ADD_FAILURE() << "no method " << name;
+    return false;
+  };
+  EXPECT_TRUE(invokes("fixtures.rom.Apple", "<init>"));
+  EXPECT_TRUE(invokes("fixtures.rom.Berry", "<clinit>"));
+  EXPECT_FALSE(invokes("fixtures.rom.Zucchini", "make"));
+}
+
+TEST(RomBuilder, CodeAddressesNameTheirSymbolsOrFail) {
+  RomCodeAddresses addresses;
+  const RomCodeAddresses::Native& first = RomCodeAddresses::natives().front();
+  CodeAddress native = addresses.bindNative(first.className, first.method, first.descriptor);
+  EXPECT_EQ(addresses.bindNative("java.lang.Object", "hashCode", "()J"), 0u);
+  ASSERT_EQ(addresses.missingNatives().size(), 1u);
+  EXPECT_EQ(addresses.missingNatives()[0], "java.lang.Object.hashCode()J");
+
+  struct Case {
+    CodeAddress address;
+    bool expressible;
+    OperandKind kind;
+  };
+  const Case cases[] = {
+      {0, true, OperandKind::Value},
+      {RomCodeAddresses::kImageBase + 64, true, OperandKind::Value},
+      {RomCodeAddresses::kErrorTrap, true, OperandKind::KernelEntry},
+      {native, true, OperandKind::Symbol},
+      {0x00008000, false, OperandKind::Value},      // a host address: no symbol
+      {native + 2, false, OperandKind::Value},      // not a native's token
+      {0xfffffff0, false, OperandKind::Value},      // beyond the natives table
+  };
+  for (const Case& c : cases) {
+    Operand op;
+    ASSERT_EQ(RomCodeAddresses::operandOf(c.address, &op), c.expressible) << std::hex << c.address;
+    if (c.expressible) {
+      EXPECT_EQ(op.kind, c.kind) << std::hex << c.address;
+    }
+  }
+  Operand op;
+  ASSERT_TRUE(RomCodeAddresses::operandOf(native, &op));
+  EXPECT_STREQ(op.name, first.symbol);
+
+  RomClassMemory statics(64);
+  RomImage image(statics);
+  uint32_t at = image.reserve(8);
+  image.code(at, 0x00008000);
+  int local = 0;
+  image.ref(at + 4, &local);  // referred to, never placed
+  EXPECT_EQ(image.finish().size(), 2u);
+}
+
+}  // namespace
+}  // namespace vylo
