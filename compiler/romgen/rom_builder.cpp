@@ -10,6 +10,7 @@
 #include "compiler/romgen/rom_property_table.h"
 #include "compiler/romgen/rom_string_table.h"
 #include "compiler/romgen/rom_tables.h"
+#include "compiler/verifier.h"
 
 namespace vylo {
 
@@ -65,12 +66,19 @@ void RomBuilder::compileMethods() {
   for (ClassDescriptor* cls : library_.classes()) {
     ClassInfo* info = ClassInfo::of(cls);
     if (info == nullptr) continue;
+    if (LinkStatus error = Verifier::verifyClass(cls)) {
+      errors_.push_back(std::string(Linker::nameOf(cls)) + ": " + error->message);
+      continue;
+    }
     for (MethodInfo& m : info->methods) {
       if (m.is(method::kNative) || m.isAbstract()) continue;
-      if (containsInvoke(m)) m.access |= methodflag::kInvokes;
+      std::string label = romMethodLabel(m);
+      // The verifier's finding decides the stack check; the plain scan must agree.
+      if (containsInvoke(m) != m.is(methodflag::kInvokes)) {
+        errors_.push_back(label + ": the verifier and the opcode scan disagree on whether it calls");
+      }
       RomMethodCompiler::Result result;
       std::string error;
-      std::string label = romMethodLabel(m);
       if (!compiler_.compile(m, image_, &result, &error)) {
         errors_.push_back(label + ": " + error);
         continue;
