@@ -135,9 +135,9 @@ ClassDescriptor* ConstantPool::arrayClassOf(int index) {
   ClassDescriptor* element = resolveClass(index, false);
   std::string elementName(Linker::nameOf(element));
   std::string name = (element->flags & cls::kArray) ? "[" + elementName : "[L" + elementName + ";";
-  ClassDescriptor* array = Linker::findClass(name, false, false);
-  Descriptors::checkAccess(owner_, array, array->flags);
-  return array;
+  // An array is as accessible as its element, which resolveClass checked:
+  // the array's own flags may date from before its element was defined.
+  return Linker::findClass(name, false, false);
 }
 
 }  // namespace vylo

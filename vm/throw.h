@@ -35,6 +35,9 @@ namespace throwable {
 constexpr int kBacktrace = 12;  // first BacktraceChunk
 constexpr int kMessage = 16;    // java.lang.String
 constexpr int32_t kInstanceSize = 20;
+// Virtual slots after Object's hashCode, equals and toString.
+constexpr int kSlotGetMessage = 3;
+constexpr int kSlotPrintStackTrace = 4;
 }  // namespace throwable
 
 class Throw {

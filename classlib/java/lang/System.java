@@ -1,6 +1,22 @@
 package java.lang;
 
+import java.io.PrintStream;
+
+import com.vylo.io.NullOutputStream;
+import com.vylo.vm.VM;
+
 public final class System {
+    // Both start on one stream that drops everything; the console stream's
+    // initialiser points them at the console.
+    public static final PrintStream out;
+    public static final PrintStream err;
+
+    static {
+        PrintStream none = new PrintStream(new NullOutputStream());
+        out = none;
+        err = none;
+    }
+
     private System() {
     }
 
@@ -11,4 +27,20 @@ public final class System {
     public static native int identityHashCode(Object obj);
 
     public static native void gc();
+
+    public static void exit(int status) {
+        VM.exit(status);
+    }
+
+    // The host's store first, then the ROM's property table.
+    public static String getProperty(String key) {
+        if (key == null) {
+            throw new NullPointerException();
+        }
+        if (key.length() == 0) {
+            throw new IllegalArgumentException();
+        }
+        String value = VM.getHostProperty(key);
+        return value != null ? value : VM.getRomProperty(key);
+    }
 }

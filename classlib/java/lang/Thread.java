@@ -36,13 +36,14 @@ public class Thread implements Runnable {
 
     public static native int activeCount();
 
-    public native void start();
-
+    // run comes first: the kernel calls it by its vtable slot.
     public void run() {
         if (target != null) {
             target.run();
         }
     }
+
+    public native void start();
 
     public native void interrupt();
 

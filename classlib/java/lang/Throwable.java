@@ -21,5 +21,27 @@ public class Throwable {
         return message == null ? name : name + ": " + message;
     }
 
-    public native void printStackTrace();
+    // The toString line, then one line per recorded frame, all under the
+    // err stream's monitor so traces of different threads do not interleave.
+    public void printStackTrace() {
+        java.io.PrintStream err = System.err;
+        if (err == null) {
+            return;
+        }
+        synchronized (err) {
+            err.println(toString());
+            for (int i = 0;; i++) {
+                String frame = frameName(i);
+                if (frame == null) {
+                    break;
+                }
+                err.print("\tat ");
+                err.println(frame);
+            }
+        }
+    }
+
+    // The method holding the i-th recorded return address ("unknown" when
+    // none can be named), or null past the last.
+    private native String frameName(int i);
 }

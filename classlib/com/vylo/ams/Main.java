@@ -1,0 +1,27 @@
+package com.vylo.ams;
+
+// The application manager's entry, run by the main thread once the class
+// initialisers ran. This first manager starts the class named by the
+// property "com.vylo.ams.Main.manager" as a Runnable.
+public final class Main {
+    private Main() {
+    }
+
+    public static void main(String[] args) {
+        String name = System.getProperty("com.vylo.ams.Main.manager");
+        if (name == null) {
+            System.err.println("com.vylo.ams.Main: no manager class named by com.vylo.ams.Main.manager");
+            System.exit(1);
+            return;
+        }
+        Object manager;
+        try {
+            manager = Class.forName(name).newInstance();
+        } catch (Exception e) {
+            System.err.println("com.vylo.ams.Main: cannot start " + name + ": " + e);
+            System.exit(1);
+            return;
+        }
+        ((Runnable) manager).run();
+    }
+}

@@ -1,0 +1,15 @@
+package com.vylo.vm;
+
+// An inflated lock, laid out as the kernel reads it.
+final class Monitor {
+    private byte flags;
+    private byte zero;
+    private short count;
+    private VMThread owner;
+    private VMThread waitSet;
+    private VMThread entryQueue;
+    private Monitor nextOwned;
+
+    private Monitor() {
+    }
+}

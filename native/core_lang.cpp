@@ -1,0 +1,175 @@
+// Natives of java.lang.Object, Class, String, StringBuffer, System and
+// Throwable. Compiled code calls them after saving its registers, so they
+// may throw; arguments arrive as 32-bit words (a long as low, high).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "compiler/class_registry.h"
+#include "compiler/method_lookup.h"
+#include "platform/clock.h"
+#include "vm/backtrace.h"
+#include "vm/heap.h"
+#include "vm/identity_hash.h"
+#include "vm/java_call.h"
+#include "vm/mem_ops.h"
+#include "vm/modified_utf8.h"
+#include "vm/monitor.h"
+#include "vm/native_call_state.h"
+#include "vm/throw.h"
+#include "vm/type_check.h"
+#include "vm/upcalls.h"
+#include "vm/utf8.h"
+
+using namespace vylo;
+
+namespace {
+
+int64_t longOf(uint32_t low, uint32_t high) { return static_cast<int64_t>(static_cast<uint64_t>(high) << 32 | low); }
+
+ObjectHeader* nonNull(ObjectHeader* object) {
+  if (object == nullptr) Throw::raise(KnownClass::NullPointerException);
+  return object;
+}
+
+StringObject* newStringOrThrow(const std::string& utf8) {
+  StringObject* s = Utf8::toJavaStringOrNull(utf8.c_str(), static_cast<int32_t>(utf8.size()));
+  if (s == nullptr) Throw::athrow(Heap::outOfMemoryError());
+  return s;
+}
+
+std::string utf8Of(const StringObject* s) {
+  std::string out;
+  appendModifiedUtf8(out, stringChars(s), static_cast<size_t>(s->count));
+  return out;
+}
+
+int elementShift(const ArrayObject* a) { return vtableSizeWord(a->header.vtable) & vt::kShiftMask; }
+bool hasReferenceElements(const ArrayObject* a) {
+  return (vtableSizeWord(a->header.vtable) & vt::kReferenceElements) != 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+// ---------------------------------------------------------------- Object
+
+ClassDescriptor* vylo_native_Object_getClass(ObjectHeader* self) { return self->vtable->klass; }
+
+int32_t vylo_native_Object_hashCode(ObjectHeader* self) { return IdentityHash::of(self); }
+
+void vylo_native_Object_notify(ObjectHeader* self) { Monitors::objectNotify(self); }
+
+void vylo_native_Object_notifyAll(ObjectHeader* self) { Monitors::objectNotifyAll(self); }
+
+void vylo_native_Object_waitMicros(ObjectHeader* self, uint32_t low, uint32_t high) {
+  Monitors::objectWait(self, longOf(low, high));
+}
+
+// ---------------------------------------------------------------- String, StringBuffer
+
+// The String's methods check the indices before they get here.
+uint32_t vylo_native_String_at(StringObject* self, int32_t i) { return stringChars(self)[i]; }
+
+void vylo_native_String_copyChars(StringObject* src, int32_t srcFirst, ArrayObject* dst, int32_t dstFirst,
+                                  int32_t count) {
+  if (count <= 0) return;
+  MemOps::copyForward(stringChars(src) + srcFirst, arrayData<uint16_t>(dst) + dstFirst, 2 * static_cast<uint32_t>(count));
+}
+
+void vylo_native_StringBuffer_truncate(ArrayObject* array, int32_t length) { Heap::truncateArray(array, length); }
+
+// ---------------------------------------------------------------- System
+
+int64_t vylo_native_System_currentTimeMillis() { return platform::wallClockMillis(); }
+
+int32_t vylo_native_System_identityHashCode(ObjectHeader* object) {
+  return object == nullptr ? 0 : IdentityHash::of(object);
+}
+
+void vylo_native_System_gc() { Heap::gc(100); }
+
+// Same element kind: one move (overlap allowed). Reference elements into an
+// array whose element class does not take every source element: one by one,
+// ArrayStoreException at the first that does not fit.
+void vylo_native_System_arraycopy(ObjectHeader* src, int32_t srcPos, ObjectHeader* dst, int32_t dstPos,
+                                  int32_t length) {
+  nonNull(src);
+  nonNull(dst);
+  if (!Heap::isArray(src) || !Heap::isArray(dst)) Throw::raise(KnownClass::ArrayStoreException);
+  auto* from = reinterpret_cast<ArrayObject*>(src);
+  auto* to = reinterpret_cast<ArrayObject*>(dst);
+  bool references = hasReferenceElements(from);
+  if (references != hasReferenceElements(to) || (!references && elementShift(from) != elementShift(to)) ||
+      (!references && from->header.vtable != to->header.vtable)) {
+    Throw::raise(KnownClass::ArrayStoreException);
+  }
+  if (length < 0 || srcPos < 0 || dstPos < 0 || srcPos > from->length - length || dstPos > to->length - length) {
+    Throw::raise(KnownClass::ArrayIndexOutOfBoundsException);
+  }
+  if (length == 0) return;
+  int shift = elementShift(from);
+  const uint8_t* source = arrayData<uint8_t>(from) + (static_cast<uint32_t>(srcPos) << shift);
+  uint8_t* destination = arrayData<uint8_t>(to) + (static_cast<uint32_t>(dstPos) << shift);
+  uint32_t bytes = static_cast<uint32_t>(length) << shift;
+  const ClassDescriptor* target = to->header.vtable->klass->superclass;
+  if (!references || TypeCheck::isAssignableFrom(to->header.vtable->klass, from->header.vtable->klass)) {
+    if (destination <= source) {
+      MemOps::copyForward(source, destination, bytes);
+    } else {
+      MemOps::copyBackward(source, destination, bytes);
+    }
+    return;
+  }
+  ObjectHeader* const* in = arrayData<ObjectHeader*>(from) + srcPos;
+  ObjectHeader** out = arrayData<ObjectHeader*>(to) + dstPos;
+  for (int32_t i = 0; i < length; i++) {
+    ObjectHeader* element = in[i];
+    if (element != nullptr && !TypeCheck::instanceOf(element, target)) Throw::raise(KnownClass::ArrayStoreException);
+    out[i] = element;
+  }
+}
+
+// ---------------------------------------------------------------- Class
+
+ClassDescriptor* vylo_native_Class_forName(StringObject* name) {
+  nonNull(&name->header);
+  ClassRegistry::Lookup found = ClassRegistry::findLinked(utf8Of(name));
+  if (found.cls == nullptr || (found.cls->flags & cls::kPrimitive) != 0) {
+    Vylo_ThrowByClassName("java.lang.ClassNotFoundException");
+    Throw::raise(KnownClass::Error);
+  }
+  return found.cls;
+}
+
+// A new instance through the no-argument constructor.
+ObjectHeader* vylo_native_Class_newInstance(ClassDescriptor* self) {
+  if ((self->flags & (cls::kInterface | cls::kAbstract | cls::kArray | cls::kPrimitive)) != 0) {
+    Vylo_ThrowByClassName("java.lang.InstantiationException");
+    Throw::raise(KnownClass::Error);
+  }
+  if (self->constructor == 0 || (self->flags & cls::kCtorNotFromOtherClass) != 0) {
+    Vylo_ThrowByClassName("java.lang.IllegalAccessException");
+    Throw::raise(KnownClass::Error);
+  }
+  ObjectHeader* object = Heap::newObject(self);
+  uint32_t* top = NativeCalls::top();
+  NativeCalls::pushRoot(&object);
+  ObjectHeader* exception = callJava(self->constructor, reinterpret_cast<uint32_t>(object));
+  NativeCalls::restoreTop(top);
+  if (exception != nullptr) Throw::athrow(exception);
+  return object;
+}
+
+// ---------------------------------------------------------------- Throwable
+
+StringObject* vylo_native_Throwable_frameName(ObjectHeader* self, int32_t i) {
+  if (i < 0) return nullptr;
+  uint32_t pc = Backtrace::pcAt(self, i);
+  if (pc == 0) return nullptr;
+  std::optional<std::string> name = MethodLookup::methodNameAt(pc);
+  return newStringOrThrow(name ? *name : std::string("unknown"));
+}
+
+}  // extern "C"

@@ -1,0 +1,67 @@
+// Natives of com.vylo.vm.VM and com.vylo.vm.Isolate: the exit, System's
+// streams, the property lookups and the start-up class initialisers.
+#include <cstdint>
+#include <string>
+
+#include "generated/rom_layout.h"
+#include "vm/kni.h"
+#include "vm/known_classes.h"
+#include "vm/heap.h"
+#include "vm/java_call.h"
+#include "vm/modified_utf8.h"
+#include "vm/throw.h"
+#include "vm/upcalls.h"
+#include "vm/utf8.h"
+#include "vm/vm_roots.h"
+#include "vm/vm_start.h"
+
+using namespace vylo;
+
+namespace {
+// A static of java.lang.System, found by its field record: test images lay
+// out other statics around it.
+ObjectHeader*& systemStatic(const char* name) {
+  static ClassDescriptor* system = nullptr;
+  if (system == nullptr) system = Upcall::findLinkedClass("java.lang.System");
+  int32_t address = system == nullptr ? 0 : KNI::getFieldID(system, name, "Ljava/io/PrintStream;", true);
+  if (address == 0) VM::fatalError("java.lang.System has no print stream field");
+  return *reinterpret_cast<ObjectHeader**>(address);
+}
+}  // namespace
+
+extern "C" {
+
+void vylo_native_VM_exit(int32_t code) { VM::exit(code); }
+
+void vylo_native_VM_setOut(ObjectHeader* out) { systemStatic("out") = out; }
+
+void vylo_native_VM_setErr(ObjectHeader* err) { systemStatic("err") = err; }
+
+StringObject* vylo_native_VM_getRomProperty(StringObject* key) {
+  if (key == nullptr) Throw::raise(KnownClass::NullPointerException);
+  return VmRoots::getProperty(key);
+}
+
+StringObject* vylo_native_VM_getHostProperty(StringObject* key) {
+  if (key == nullptr) Throw::raise(KnownClass::NullPointerException);
+  std::string name;
+  appendModifiedUtf8(name, stringChars(key), static_cast<size_t>(key->count));
+  std::string value;
+  if (!VM::hostProperty(name, &value)) return nullptr;
+  StringObject* s = Utf8::toJavaStringOrNull(value.c_str(), static_cast<int32_t>(value.size()));
+  if (s == nullptr) Throw::athrow(Heap::outOfMemoryError());
+  return s;
+}
+
+// Each entry is a class initialiser's body, called without arguments.
+ObjectHeader* vylo_native_Isolate_runStartupInitialisers() {
+  for (const uint32_t* entry = vylo_rom_startup_list; *entry != 0; entry++) {
+    ObjectHeader* exception = callJava(*entry);
+    if (exception != nullptr) return exception;
+  }
+  return nullptr;
+}
+
+void vylo_native_Isolate_setExceptFlag() { VM::setExceptFlag(); }
+
+}  // extern "C"

@@ -1,0 +1,183 @@
+#include "vm/vm_start.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "compiler/class_registry.h"
+#include "compiler/symbol_table.h"
+#include "vm/fatal.h"
+#include "vm/heap.h"
+#include "vm/java_call.h"
+#include "vm/known_classes.h"
+#include "vm/lock_table.h"
+#include "vm/modified_utf8.h"
+#include "vm/native_call_state.h"
+#include "vm/scheduler.h"
+#include "vm/stack_limit.h"
+#include "vm/thread_sync.h"
+#include "vm/throw.h"
+#include "vm/utf8.h"
+#include "vm/vm_roots.h"
+#include "vm/vm_thread.h"
+
+extern "C" {
+extern const uint32_t vylo_rom_method_names[];
+extern const uint32_t vylo_rom_field_names[];
+extern const uint32_t vylo_rom_descriptors[];
+}
+
+namespace vylo {
+
+static_assert(offsetof(IsolateObject, arguments) == isolate::kArguments);
+static_assert(offsetof(IsolateObject, spare) == isolate::kSpare);
+static_assert(offsetof(IsolateObject, runStateSync) == isolate::kRunStateSync);
+static_assert(offsetof(IsolateObject, allowedState) == isolate::kAllowedState);
+static_assert(offsetof(IsolateObject, requestedStateAddress) == isolate::kRequestedStateAddress);
+static_assert(offsetof(IsolateObject, currentState) == isolate::kCurrentState);
+static_assert(offsetof(IsolateObject, pendingState) == isolate::kPendingState);
+static_assert(offsetof(IsolateObject, spareWord) == isolate::kSpareWord);
+static_assert(sizeof(IsolateObject) == isolate::kInstanceSize);
+
+ObjectHeader* VM::mainIsolate_ = nullptr;
+int32_t VM::exitCode_ = 0;
+uint8_t VM::exceptFlag_ = 0;
+int32_t VM::hostRequestedState_ = VM::kHostRunning;
+VM::HostPropertyLookup VM::hostProperties_ = nullptr;
+
+namespace {
+// The host thread's native-call state: records and roots of kernel code
+// that runs on the VM thread's own stack.
+uint32_t hostCallState[ncs::kDefaultWords];
+
+std::string javaNameOf(const ClassDescriptor* cls) {
+  std::string name;
+  const auto* s = reinterpret_cast<const StringObject*>(cls->name);
+  if (s != nullptr) appendModifiedUtf8(name, stringChars(s), static_cast<size_t>(s->count));
+  return name;
+}
+
+ObjectHeader* orFatal(ObjectHeader* object) {
+  if (object == nullptr) fatalError("heap too small to start the virtual machine");
+  return object;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- start
+
+void VM::installKnownClasses() {
+  KnownClasses::clear();
+  ArrayObject* table = VmRoots::romClassTable();
+  for (int32_t i = 0; i < table->length; i++) {
+    ClassDescriptor* cls = arrayData<ClassDescriptor*>(table)[i];
+    if (cls == nullptr) continue;
+    std::string name = javaNameOf(cls);
+    for (int k = 0; k < static_cast<int>(KnownClass::Count); k++) {
+      if (name == KnownClasses::javaName(static_cast<KnownClass>(k))) KnownClasses::set(static_cast<KnownClass>(k), cls);
+    }
+  }
+}
+
+void VM::installClassTables() {
+  ArrayObject* classes = VmRoots::romClassTable();
+  ClassRegistry::resetLoaded();
+  ClassRegistry::setRomClasses(arrayData<ClassDescriptor*>(classes), classes->length);
+  SymbolTables::create(reinterpret_cast<const RomSymbolPart*>(vylo_rom_method_names),
+                       reinterpret_cast<const RomSymbolPart*>(vylo_rom_field_names),
+                       reinterpret_cast<const RomSymbolPart*>(vylo_rom_descriptors));
+  ArrayObject* strings = VmRoots::romStringTable();
+  Utf8::setInternTables({arrayData<StringObject*>(strings), strings->length}, {});
+}
+
+void VM::createMainIsolate(int argc, const char* const* argv) {
+  ArrayObject* arguments = Utf8::toStringArrayOrNull(argc, argv);
+  if (arguments == nullptr) fatalError("heap too small for the arguments");
+  uint32_t* top = NativeCalls::top();
+  NativeCalls::pushRoot(reinterpret_cast<ObjectHeader**>(&arguments));
+
+  // Pinned: the kernel keeps its address for the whole run.
+  Heap::pinNextAllocation();
+  auto* isolate = reinterpret_cast<IsolateObject*>(orFatal(Heap::newObjectOrNull(KnownClasses::get(KnownClass::Isolate))));
+  isolate->spareWord = -1;
+  mainIsolate_ = &isolate->header;
+  LockTable::reset(VmRoots::lockTableSize());
+
+  Heap::pinNextAllocation();
+  ObjectHeader* thread = orFatal(Heap::newObjectOrNull(KnownClasses::get(KnownClass::Thread)));
+  reinterpret_cast<JavaThread*>(thread)->target = &isolate->header;
+  VMThread* main = VMThreads::create(thread, &isolate->header, nullptr);
+  Scheduler::setPriority(main, kMainPriority);
+
+  isolate->runStateSync = ThreadSyncs::create();
+  hostRequestedState_ = kHostRunning;
+  isolate->requestedStateAddress = &hostRequestedState_;
+  isolate->allowedState = hostRequestedState_;
+  isolate->arguments = arguments;
+  NativeCalls::restoreTop(top);
+
+  VMThreads::start(main, false);
+}
+
+int32_t VM::start(int argc, const char* const* argv) {
+  VmRoots::install();
+  installKnownClasses();
+  exitCode_ = 0;
+  exceptFlag_ = 0;
+  mainIsolate_ = nullptr;
+  NativeCalls::activate(hostCallState, ncs::kDefaultWords);
+  StackLimit::setUnlimited();
+  if (!Heap::initRuntime(kHeapBytes)) fatalError("no memory for the heap");
+  VmRoots::setSlot(root::kHeapLow, Heap::heapLow());
+  VmRoots::setSlot(root::kHeapEnd, Heap::heapHigh());
+  Throw::preallocateErrors();
+  installClassTables();
+  Scheduler::init();
+  Scheduler::setUncaughtHandler(&VM::uncaughtException);
+  createMainIsolate(argc, argv);
+  Scheduler::start();
+  // Back to plain C: the main thread first runs in runForHost.
+  NativeCalls::resumeLevel(reinterpret_cast<RegisterSaveRecord*>(hostCallState + 1));
+  StackLimit::setUnlimited();
+  return 0;
+}
+
+int32_t VM::runForHost(int32_t ms) { return Scheduler::runForHost(ms); }
+
+// ---------------------------------------------------------------- end
+
+void VM::exit(int32_t code) {
+  exitCode_ = code;
+  Scheduler::requestExit();
+  Scheduler::wakeHost();
+}
+
+void VM::shutdown() {
+  mainIsolate_ = nullptr;
+  Heap::cleanupAll();
+  Scheduler::shutdown();
+  Heap::releaseChunks();
+  ClassRegistry::resetLoaded();
+  NativeCalls::deactivate();
+  StackLimit::setUnlimited();
+}
+
+void VM::fatalError(const char* message, const ObjectHeader* exception) {
+  StackLimit::setUnlimited();
+  StackLimit::openReserve();
+  vylo::fatalError(message, exception);
+}
+
+ObjectHeader* VM::runStateSync() {
+  if (mainIsolate_ == nullptr) Throw::raise(KnownClass::NullPointerException);
+  return &reinterpret_cast<IsolateObject*>(mainIsolate_)->runStateSync->header;
+}
+
+void VM::uncaughtException(ObjectHeader* exception) {
+  CodeAddress print = exception->vtable->slots[throwable::kSlotPrintStackTrace];
+  if (callJava(print, reinterpret_cast<uint32_t>(exception)) != nullptr) {
+    std::fprintf(stderr, "exception in printStackTrace\n");
+  }
+}
+
+}  // namespace vylo

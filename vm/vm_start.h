@@ -1,0 +1,100 @@
+// Start and end of a VM run, driven by the host on the VM thread:
+//
+//   VM::start(argc, argv)         heap, kernel tables, main isolate and main
+//                                 thread (nothing Java runs yet)
+//   VM::runForHost(ms)            lends the processor to Java threads: -3 the
+//                                 run ended, -1 the time ran out, else ms to
+//                                 the next timed wake-up
+//   VM::exitCode()                the code of the last VM::exit (0 at start)
+//   VM::shutdown()                releases the run; a later start begins afresh
+//
+// The main thread runs the class initialisers of the start-up list, then
+// com.vylo.ams.Main.main with the arguments. The run ends when System.exit
+// is called or the last started thread ended.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "vm/object_layout.h"
+
+namespace vylo {
+
+struct ThreadSync;
+
+// com.vylo.vm.Isolate, the running application environment.
+struct IsolateObject {
+  ObjectHeader header;
+  ArrayObject* arguments;  // String[]
+  ObjectHeader* spare;
+  ThreadSync* runStateSync;
+  int32_t allowedState;           // refreshed from the host's requested state
+  int32_t* requestedStateAddress;  // the host's word
+  int32_t currentState;
+  int32_t pendingState;
+  int32_t spareWord;  // -1
+};
+
+namespace isolate {
+constexpr int kArguments = 12;
+constexpr int kSpare = 16;
+constexpr int kRunStateSync = 20;
+constexpr int kAllowedState = 24;
+constexpr int kRequestedStateAddress = 28;
+constexpr int kCurrentState = 32;
+constexpr int kPendingState = 36;
+constexpr int kSpareWord = 40;
+constexpr int32_t kInstanceSize = 44;
+}  // namespace isolate
+
+class VM {
+ public:
+  static constexpr uint32_t kHeapBytes = 8u << 20;
+  static constexpr int32_t kMainPriority = 5;
+  // The host's requested state while it wants the VM to run.
+  static constexpr int32_t kHostRunning = 3;
+
+  // 0; stops the process through fatalError when the heap cannot be made.
+  static int32_t start(int argc, const char* const* argv);
+  static int32_t runForHost(int32_t ms);
+  static int32_t exitCode() { return exitCode_; }
+  static void shutdown();
+
+  // From Java (System.exit): stores the code and hands over to the host,
+  // whose runForHost then answers -3.
+  static void exit(int32_t code);
+  // Prints the message (and the exception's class) and ends the process
+  // with a non-zero status; the VM thread never runs Java again.
+  [[noreturn]] static void fatalError(const char* message, const ObjectHeader* exception = nullptr);
+
+  // The main isolate (com.vylo.vm.Isolate), null outside a run.
+  static ObjectHeader* mainIsolate() { return mainIsolate_; }
+  // Its run-state sync; NullPointerException without a run.
+  static ObjectHeader* runStateSync();
+  static bool exceptFlag() { return exceptFlag_ != 0; }
+  static void setExceptFlag() { exceptFlag_ = 1; }
+
+  // The host's property store ("-D" options, registry, built-in defaults).
+  // The host installs its lookup; until then no property comes from it.
+  using HostPropertyLookup = bool (*)(const std::string& key, std::string* value);
+  static void setHostPropertyLookup(HostPropertyLookup lookup) { hostProperties_ = lookup; }
+  static bool hostProperty(const std::string& key, std::string* value) {
+    return hostProperties_ != nullptr && hostProperties_(key, value);
+  }
+
+  // The exception a thread did not catch: its printStackTrace, run in Java.
+  static void uncaughtException(ObjectHeader* exception);
+
+ private:
+  static void installKnownClasses();
+  static void installClassTables();
+  static void createMainIsolate(int argc, const char* const* argv);
+
+  static ObjectHeader* mainIsolate_;  // pinned
+  static int32_t exitCode_;
+  static uint8_t exceptFlag_;
+  static int32_t hostRequestedState_;
+  static HostPropertyLookup hostProperties_;
+};
+
+}  // namespace vylo
