@@ -134,7 +134,7 @@ void vylo_native_System_arraycopy(ObjectHeader* src, int32_t srcPos, ObjectHeade
 // ---------------------------------------------------------------- Class
 
 ClassDescriptor* vylo_native_Class_forName(StringObject* name) {
-  nonNull(&name->header);
+  nonNull(reinterpret_cast<ObjectHeader*>(name));
   ClassRegistry::Lookup found = ClassRegistry::findLinked(utf8Of(name));
   if (found.cls == nullptr || (found.cls->flags & cls::kPrimitive) != 0) {
     Vylo_ThrowByClassName("java.lang.ClassNotFoundException");

@@ -1,0 +1,148 @@
+// Natives of the boot classes, called as compiled code calls them (after a
+// register save), over a VM started on the ROM image of this binary.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/unit/kernel_fixture.h"
+#include "vm/java_string.h"
+#include "vm/vm_start.h"
+
+extern "C" {
+void vylo_native_System_arraycopy(vylo::ObjectHeader*, int32_t, vylo::ObjectHeader*, int32_t, int32_t);
+vylo::ClassDescriptor* vylo_native_Class_forName(vylo::StringObject*);
+vylo::ObjectHeader* vylo_native_Class_newInstance(vylo::ClassDescriptor*);
+vylo::StringObject* vylo_native_VM_getRomProperty(vylo::StringObject*);
+vylo::StringObject* vylo_native_VM_getHostProperty(vylo::StringObject*);
+int32_t vylo_native_System_identityHashCode(vylo::ObjectHeader*);
+uint32_t vylo_native_String_at(vylo::StringObject*, int32_t);
+void vylo_native_String_copyChars(vylo::StringObject*, int32_t, vylo::ArrayObject*, int32_t, int32_t);
+}
+
+namespace vylo {
+namespace {
+
+using testing::thrownBy;
+
+class CoreNativesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(VM::start(0, nullptr), 0); }
+  void TearDown() override {
+    VM::setHostPropertyLookup(nullptr);
+    VM::shutdown();
+  }
+
+  static StringObject* str(const char* text) { return JavaString::fromAsciiOrNull(text); }
+  static std::string text(const StringObject* s) {
+    std::string out;
+    for (int32_t i = 0; s != nullptr && i < s->count; i++) out.push_back(static_cast<char>(stringChars(s)[i]));
+    return out;
+  }
+  static ArrayObject* ints(std::initializer_list<int32_t> values) {
+    ArrayObject* a = Heap::newArrayOrNull(static_cast<int32_t>(values.size()), KnownClass::IntArray);
+    int32_t i = 0;
+    for (int32_t v : values) arrayData<int32_t>(a)[i++] = v;
+    return a;
+  }
+  static std::string intsText(const ArrayObject* a) {
+    std::string out;
+    for (int32_t i = 0; i < a->length; i++) out += (i ? "," : "") + std::to_string(arrayData<int32_t>(a)[i]);
+    return out;
+  }
+  // The simple name of the exception f threw, "" when none.
+  template <typename F>
+  static std::string thrownName(F&& f) {
+    ObjectHeader* e = thrownBy(std::forward<F>(f));
+    if (e == nullptr) return "";
+    std::string name = text(reinterpret_cast<const StringObject*>(e->vtable->klass->name));
+    return name.substr(name.rfind('.') + 1);
+  }
+};
+
+TEST_F(CoreNativesTest, ArraycopyMovesOverlappingRangesAndChecksBounds) {
+  struct Case {
+    int32_t srcPos, dstPos, length;
+    const char* expected;  // the array after, or the exception
+  } cases[] = {
+      {0, 1, 3, "1,1,2,3,5"},  {1, 0, 3, "2,3,4,4,5"},  {0, 0, 0, "1,2,3,4,5"},
+      {4, 0, 1, "5,2,3,4,5"},  {0, 0, 6, "ArrayIndexOutOfBoundsException"},
+      {-1, 0, 1, "ArrayIndexOutOfBoundsException"}, {0, 0, -1, "ArrayIndexOutOfBoundsException"},
+      {3, 3, 3, "ArrayIndexOutOfBoundsException"},
+  };
+  for (const Case& c : cases) {
+    ArrayObject* a = ints({1, 2, 3, 4, 5});
+    std::string thrown = thrownName([&] { vylo_native_System_arraycopy(&a->header, c.srcPos, &a->header, c.dstPos, c.length); });
+    EXPECT_EQ(thrown.empty() ? intsText(a) : thrown, c.expected) << c.srcPos << " " << c.dstPos << " " << c.length;
+  }
+}
+
+TEST_F(CoreNativesTest, ArraycopyChecksKindsAndElementTypes) {
+  ArrayObject* numbers = ints({1, 2});
+  ArrayObject* chars = Heap::newArrayOrNull(2, KnownClass::CharArray);
+  ArrayObject* objects = Heap::newArrayOrNull(3, KnownClass::ObjectArray);
+  ArrayObject* strings = Heap::newArrayOrNull(3, KnownClass::StringArray);
+  StringObject* word = str("word");
+  arrayData<ObjectHeader*>(objects)[0] = &word->header;
+  arrayData<ObjectHeader*>(objects)[1] = &numbers->header;  // not a String
+  EXPECT_EQ(thrownName([&] { vylo_native_System_arraycopy(nullptr, 0, &numbers->header, 0, 0); }), "NullPointerException");
+  EXPECT_EQ(thrownName([&] { vylo_native_System_arraycopy(&numbers->header, 0, &chars->header, 0, 1); }), "ArrayStoreException");
+  EXPECT_EQ(thrownName([&] { vylo_native_System_arraycopy(&word->header, 0, &numbers->header, 0, 1); }), "ArrayStoreException");
+  EXPECT_EQ(thrownName([&] { vylo_native_System_arraycopy(&numbers->header, 0, &objects->header, 0, 1); }), "ArrayStoreException");
+  // Element by element: the String goes over, the int[] stops the copy.
+  EXPECT_EQ(thrownName([&] { vylo_native_System_arraycopy(&objects->header, 0, &strings->header, 0, 3); }), "ArrayStoreException");
+  EXPECT_EQ(arrayData<ObjectHeader*>(strings)[0], &word->header);
+  EXPECT_EQ(arrayData<ObjectHeader*>(strings)[1], nullptr);
+  // Strings always fit an Object[].
+  EXPECT_EQ(thrownName([&] { vylo_native_System_arraycopy(&strings->header, 0, &objects->header, 1, 2); }), "");
+  EXPECT_EQ(arrayData<ObjectHeader*>(objects)[1], &word->header);
+}
+
+TEST_F(CoreNativesTest, ForNameFindsLinkedClassesOnly) {
+  ClassDescriptor* found = nullptr;
+  EXPECT_EQ(thrownName([&] { found = vylo_native_Class_forName(str("java.lang.String")); }), "");
+  EXPECT_EQ(found, KnownClasses::get(KnownClass::String));
+  EXPECT_EQ(thrownName([&] { vylo_native_Class_forName(str("no.such.Class")); }), "ClassNotFoundException");
+  EXPECT_EQ(thrownName([&] { vylo_native_Class_forName(str("int")); }), "ClassNotFoundException");
+  EXPECT_EQ(thrownName([&] { vylo_native_Class_forName(nullptr); }), "NullPointerException");
+}
+
+TEST_F(CoreNativesTest, NewInstanceRefusesWhatCannotBeConstructed) {
+  ClassDescriptor* runnable = vylo_native_Class_forName(str("java.lang.Runnable"));
+  ASSERT_NE(runnable, nullptr);
+  EXPECT_EQ(thrownName([&] { vylo_native_Class_newInstance(runnable); }), "InstantiationException");
+  EXPECT_EQ(thrownName([&] { vylo_native_Class_newInstance(KnownClasses::get(KnownClass::IntArray)); }),
+            "InstantiationException");
+  // Class's constructor is private.
+  EXPECT_EQ(thrownName([&] { vylo_native_Class_newInstance(KnownClasses::get(KnownClass::Class)); }),
+            "IllegalAccessException");
+}
+
+TEST_F(CoreNativesTest, PropertiesComeFromTheHostStoreOrTheRomTable) {
+  VM::setHostPropertyLookup([](const std::string& key, std::string* value) {
+    if (key != "microedition.platform") return false;
+    *value = "Host";
+    return true;
+  });
+  EXPECT_EQ(text(vylo_native_VM_getHostProperty(str("microedition.platform"))), "Host");
+  EXPECT_EQ(vylo_native_VM_getHostProperty(str("microedition.locale")), nullptr);
+  EXPECT_EQ(text(vylo_native_VM_getRomProperty(str("microedition.locale"))), "en-GB");
+  EXPECT_EQ(vylo_native_VM_getRomProperty(str("com.vylo.ams.Main.manager")), nullptr);
+  EXPECT_EQ(thrownName([&] { vylo_native_VM_getRomProperty(nullptr); }), "NullPointerException");
+}
+
+TEST_F(CoreNativesTest, StringCharactersOfHeapAndRomStrings) {
+  StringObject* rom = vylo_native_VM_getRomProperty(str("file.separator"));
+  ASSERT_NE(rom, nullptr);
+  EXPECT_EQ(vylo_native_String_at(rom, 0), static_cast<uint32_t>('/'));
+  StringObject* heap = str("abcdef");
+  ArrayObject* chars = Heap::newArrayOrNull(4, KnownClass::CharArray);
+  vylo_native_String_copyChars(heap, 2, chars, 1, 3);
+  EXPECT_EQ(arrayData<uint16_t>(chars)[0], 0);
+  EXPECT_EQ(arrayData<uint16_t>(chars)[1], 'c');
+  EXPECT_EQ(arrayData<uint16_t>(chars)[3], 'e');
+  EXPECT_EQ(vylo_native_System_identityHashCode(nullptr), 0);
+  EXPECT_EQ(vylo_native_System_identityHashCode(&heap->header), vylo_native_System_identityHashCode(&heap->header));
+}
+
+}  // namespace
+}  // namespace vylo
