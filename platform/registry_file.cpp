@@ -60,9 +60,10 @@ RegistryFile::Open RegistryFile::openKey(const std::string& key, bool create) {
   }
   if (found) return Open::kExisted;
   if (!create) return Open::kFailed;
-  std::FILE* out = std::fopen(path_.c_str(), "a");
+  std::FILE* out = std::fopen(path_.c_str(), "a+");
   if (out == nullptr) return Open::kFailed;
-  bool written = std::fprintf(out, "%s\n", header.c_str()) > 0;
+  bool lastLineOpen = std::fseek(out, -1, SEEK_END) == 0 && std::fgetc(out) != '\n';
+  bool written = std::fprintf(out, lastLineOpen ? "\n%s\n" : "%s\n", header.c_str()) > 0;
   return std::fclose(out) == 0 && written ? Open::kCreated : Open::kFailed;
 }
 

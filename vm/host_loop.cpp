@@ -43,9 +43,10 @@ int32_t Vylo_runHostStep(int32_t maxMs) {
       return std::min(timers, java);
     }
     int32_t code = hooks->exitCode();
-    Vylo_reportState(0, 0, state.current, kStateStopped, code);
+    int32_t previous = runState().current;  // the manager may have reported states meanwhile
+    Vylo_reportState(0, 0, previous, kStateStopped, code);
     hooks->shutdown();
-    Vylo_reportState(0, 1, state.current, kStateStopped, code);
+    Vylo_reportState(0, 1, previous, kStateStopped, code);
   }
   return std::min(timers, runState().requested == kStateStopped ? kWaitForever : 0);
 }

@@ -42,7 +42,7 @@ void receiveForwarded(uint32_t kind, const std::string& payload, void*) {
   OPL_os_wakeVM();  // the main window's stand-in: the VM thread looks at once
 }
 
-void* vmThreadMain(void* parameter) {
+void* OPL_os_vmThreadMain(void* parameter) {
   const auto* record = static_cast<const HostArguments*>(parameter);
   uint32_t bytes = (static_cast<uint32_t>(heapSizeSetting) + 3) & ~3u;
   void* region = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -56,14 +56,14 @@ void* vmThreadMain(void* parameter) {
   return nullptr;
 }
 
-bool startVmThread(HostArguments* record) {
+bool OPL_os_startVMThread(HostArguments* record) {
   heapSizeSetting = kDefaultHeapSetting;  // the option only sizes the memory check
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   pthread_attr_setstacksize(&attributes, kVmThreadStack);
   pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
   pthread_t thread;
-  bool started = pthread_create(&thread, &attributes, vmThreadMain, record) == 0;
+  bool started = pthread_create(&thread, &attributes, OPL_os_vmThreadMain, record) == 0;
   pthread_attr_destroy(&attributes);
   return started;
 }
@@ -134,7 +134,7 @@ int OPL_os_main(std::vector<std::string> args, const HostStart& start) {
   HostArguments record = {static_cast<int32_t>(argv.size()), argv.data()};
   platform::Event* close = platform::Event::named("vyloclose", true, false);
   useVmHooks(start.vm);
-  if (!startVmThread(&record)) {
+  if (!OPL_os_startVMThread(&record)) {
     std::fprintf(stderr, "vylo: cannot start the VM thread\n");
     return exit_status::kStartFailed;
   }

@@ -2,7 +2,7 @@
 // with a fake virtual machine in place of VM.start and the scheduler.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <fstream>
 #include <thread>
 
 #include "platform/event.h"
@@ -79,6 +79,22 @@ TEST_F(HostRun, RestartReasonStartsANewRunWithoutArgumentsKeepingTheRestartBytes
   EXPECT_EQ(vm.restored, kCommandState);
 }
 
+TEST_F(HostRun, PreinstallFolderWithoutSuiteListReplacesTheCommandLine) {
+  ASSERT_EQ(system(("mkdir -p '" + home.path() + "/Windows/VPreinstall'").c_str()), 0);
+  vm.endReasons = {0};
+  const char* argv[] = {"vylo", "-run", "x"};
+  EXPECT_EQ(WinMain(3, argv, {&kFakeHooks, plentyOfMemory, home.path()}), 0);
+  ASSERT_EQ(vm.started.size(), 1u);
+  EXPECT_EQ(vm.started[0], (Args{"-preinstall", "\\Windows\\VPreinstall\\", "-manage"}));
+
+  ASSERT_EQ(system(("mkdir -p '" + home.path() + "/Windows/appdb'").c_str()), 0);
+  std::ofstream(home.path() + "/Windows/appdb/selector.utf") << "x";  // a suite list: the line stays
+  vm = FakeVm{};
+  vm.endReasons = {0};
+  EXPECT_EQ(WinMain(3, argv, {&kFakeHooks, plentyOfMemory, home.path()}), 0);
+  EXPECT_EQ(vm.started.at(0), (Args{"-run", "x"}));
+}
+
 TEST_F(HostRun, ExitStatusFollowsTheEndReason) {
   struct Case {
     std::vector<int32_t> reasons;
@@ -94,7 +110,9 @@ TEST_F(HostRun, ExitStatusFollowsTheEndReason) {
 
 TEST_F(HostRun, MemoryShortageEndsBeforeTheVmWithItsOwnStatus) {
   EXPECT_TRUE(enoughMemory(6ull << 30, 8388608));  // read as 64 bits, then clamped
+  ::testing::internal::CaptureStdout();
   EXPECT_FALSE(enoughMemory(8388608 + 65536, 8388608));
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Memory not enough : avil 8454144, need 8454144\n");
   ::testing::internal::CaptureStdout();
   int status = OPL_os_main({"vylo.exe", "-heapsize", "300K"}, {&kFakeHooks, [] { return uint64_t{300000}; }, home.path()});
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Memory not enough : avil 300000, need 372736\n");
