@@ -1,4 +1,4 @@
-// The platform pieces of the host: the single-instance lock and socket,
+// What the host takes from the platform layer: the single-instance lock and socket,
 // device paths, the registry file and the language identifier.
 #include <gtest/gtest.h>
 #include <sys/socket.h>

@@ -131,8 +131,11 @@ TEST_F(HostRun, SecondInstanceForwardsItsInstallUrlToTheFirst) {
   int firstStatus = -1;
   std::thread first([&] { firstStatus = run({"vylo.exe", "-run", "A"}); });
   ASSERT_TRUE(platform::Event::find("test-fake-vm-running")->wait(60000));  // the first holds the lock and listens
-  // The URL carries blanks and an option-like tail: it arrives as one argument.
-  EXPECT_EQ(run({"vylo.exe", "-ginstall", "wsp://host\\suites\\a b.jad -Dx=y"}), exit_status::kOk);
+  // The second is a process of its own (forked): the lock, the socket and
+  // the peer check work across processes. The URL carries blanks and an
+  // option-like tail: it arrives as one argument.
+  EXPECT_EXIT(std::_Exit(run({"vylo.exe", "-ginstall", "wsp://host\\suites\\a b.jad -Dx=y"})),
+              ::testing::ExitedWithCode(exit_status::kOk), "");
   first.join();
   EXPECT_EQ(firstStatus, 0);
   EXPECT_EQ(vm.forwarded, "http://host/suites/a b.jad -Dx=y");
@@ -154,6 +157,7 @@ class HostStep : public HostRun {
     HostRun::SetUp();
     useVmHooks(&kFakeHooks);
     createWakeupEvent();
+    platform::Event::find("vylowakeup")->reset();
   }
 };
 
@@ -169,6 +173,17 @@ TEST_F(HostStep, NothingToDoMeansWaitingUntilWoken) {
   Vylo_initRunState(0, nullptr, recordingCallback);
   EXPECT_EQ(Vylo_runHostStep(kStepMillis), kWaitForever);
   EXPECT_TRUE(vm.started.empty());
+}
+
+TEST_F(HostStep, ARequestFromAnotherThreadWakesAnIdleLoop) {
+  Vylo_initRunState(0, nullptr, recordingCallback);
+  ASSERT_EQ(Vylo_runHostStep(kStepMillis), kWaitForever);
+  std::thread ui([] { Vylo_setRunState(kStateRun, 0, nullptr); });
+  OPL_os_waitForWakeup(kWaitForever);  // returns: the request set "vylowakeup"
+  ui.join();
+  vm.waitForForward = true;
+  Vylo_runHostStep(kStepMillis);
+  EXPECT_EQ(vm.started.size(), 1u);
 }
 
 TEST_F(HostStep, RequestsAndReportsOfTheRunState) {
