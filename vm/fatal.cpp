@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "vm/exit_status.h"
 #include "vm/modified_utf8.h"
 
 namespace vylo {
@@ -27,14 +28,20 @@ void fatalError(const char* message, const ObjectHeader* object) {
   } else {
     std::fprintf(stderr, "FATAL: %s (%s)\n", message, cls.c_str());
   }
+  stopAfterFatalError();
+}
+
+void stopAfterFatalError() {
+  std::fflush(stdout);
   std::fflush(stderr);
-  std::abort();
+  // Ends the whole process: the main thread waits on "vyloclose", which a
+  // stopped VM thread would never set.
+  std::_Exit(exit_status::kFatalError);
 }
 
 void assertionFailed(const char* condition) {
   std::fprintf(stderr, "Assertion failed: %s\n", condition);
-  std::fflush(stderr);
-  std::abort();
+  stopAfterFatalError();
 }
 
 }  // namespace vylo

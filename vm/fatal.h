@@ -6,8 +6,14 @@
 namespace vylo {
 
 // Prints "FATAL: <message>" (and the object's class when given) on stderr
-// and aborts. Everything that cannot continue ends here.
+// and ends the process with exit_status::kFatalError. Everything that
+// cannot continue ends here.
 [[noreturn]] void fatalError(const char* message, const ObjectHeader* object = nullptr);
+
+// The end of every fatal path (also VM.fatalError after its message went
+// out through OPL_os_fatalError): flushes the output and ends the process
+// with exit_status::kFatalError; it never returns and never hangs.
+[[noreturn]] void stopAfterFatalError();
 
 // Reports a failed kernel assertion by its condition text and stops.
 [[noreturn]] void assertionFailed(const char* condition);

@@ -2,11 +2,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "vm/host_main.h"
+
 int main(int argc, char** argv) {
-  bool help = argc > 1 && (std::strcmp(argv[1], "-help") == 0 || std::strcmp(argv[1], "--help") == 0);
-  std::fprintf(help ? stdout : stderr,
-               "usage: vylo [options]\n"
-               "The virtual machine does not start yet: this build holds its object model,\n"
-               "class registry and symbol tables, which ./test exercises.\n");
-  return help ? 0 : 2;
+  if (argc > 1 && (std::strcmp(argv[1], "-help") == 0 || std::strcmp(argv[1], "--help") == 0)) {
+    std::printf(
+        "usage: vylo [-heapsize <size>[K|M]] [-orientation 0|90|180|270] [-D<key>=<value>]\n"
+        "            [-tck|-autotest|-tck1 <url>] [-ginstall <url>] [manager options]\n"
+        "A second start forwards \"-ginstall\" to the running instance and ends.\n");
+    return 0;
+  }
+  const vylo::host::HostStart start = vylo::host::defaultStart(vylo::host::vmRunHooks());
+  return vylo::host::WinMain(argc, argv, start);
 }

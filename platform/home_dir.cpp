@@ -1,0 +1,46 @@
+#include "platform/home_dir.h"
+
+#include <sys/stat.h>
+#include <sys/sysinfo.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace vylo::platform {
+
+std::string homeDirectory() {
+  std::string home;
+  if (const char* own = std::getenv("VYLO_HOME"); own != nullptr && *own != '\0') {
+    home = own;
+  } else if (const char* user = std::getenv("HOME"); user != nullptr && *user != '\0') {
+    home = std::string(user) + "/.vylo";
+  } else {
+    return "";
+  }
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  if (mkdir(home.c_str(), 0700) != 0 && errno != EEXIST) return "";
+  return home;
+}
+
+std::string devicePath(const std::string& path) {
+  std::string out = homeDirectory();
+  size_t i = 0;
+  while (i < path.size() && (path[i] == '\\' || path[i] == '/')) i++;
+  out += '/';
+  for (; i < path.size(); i++) out += path[i] == '\\' ? '/' : path[i];
+  return out;
+}
+
+int32_t pathKind(const std::string& hostPath) {
+  struct stat st;
+  if (stat(hostPath.c_str(), &st) != 0) return -1;
+  return S_ISDIR(st.st_mode) ? 2 : 1;
+}
+
+uint64_t freePhysicalMemory() {
+  struct sysinfo info;
+  if (sysinfo(&info) != 0) return 0;
+  return (static_cast<uint64_t>(info.freeram) + info.bufferram) * info.mem_unit;
+}
+
+}  // namespace vylo::platform

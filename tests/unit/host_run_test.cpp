@@ -1,0 +1,217 @@
+// The run loop, the run-state protocol, restarts and the exit statuses,
+// with a fake virtual machine in place of VM.start and the scheduler.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "platform/event.h"
+#include "platform/single_instance.h"
+#include "tests/unit/host_home.h"
+#include "vm/exit_status.h"
+#include "vm/fatal.h"
+#include "vm/host_loop.h"
+#include "vm/host_main.h"
+#include "vm/host_properties.h"
+#include "vm/host_restart.h"
+#include "vm/host_run_state.h"
+
+namespace vylo::host {
+namespace {
+
+using Args = std::vector<std::string>;
+
+// Each run: started with its arguments, then its end reason.
+struct FakeVm {
+  std::vector<Args> started;
+  std::vector<int32_t> endReasons;  // one per run
+  std::vector<uint8_t> restored;    // restart bytes seen by the second run
+  bool waitForForward = false;      // first run ends when a forwarded install arrives
+  bool exitWhileRunning = false;   // the main window asks to exit during the first run
+  std::string forwarded;
+};
+FakeVm* fake;
+
+const std::vector<uint8_t> kCommandState = {1, 2, 3, 250};
+
+void fakeStart(int32_t argc, const char* const* argv) {
+  fake->started.emplace_back(argv, argv + argc);
+  if (fake->started.size() == 2) takeRestartBytes(fake->restored);
+  platform::Event::named("test-fake-vm-running", false, false)->set();
+}
+int32_t fakeRunForHost(int32_t) {
+  if (fake->waitForForward && !takeForwardedInstall(fake->forwarded)) return kWaitForever;
+  if (fake->exitWhileRunning) OPL_os_requestExit();
+  if (fake->started.size() == 1) saveRestartBytes(kCommandState.data(), static_cast<int32_t>(kCommandState.size()));
+  return -3;
+}
+int32_t fakeExitCode() { return fake->endReasons.at(fake->started.size() - 1); }
+void fakeShutdown() {}
+constexpr VmRunHooks kFakeHooks = {fakeStart, fakeRunForHost, fakeExitCode, fakeShutdown};
+
+uint64_t plentyOfMemory() { return 6ull << 30; }  // more than 2^32 bytes
+
+class HostRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake = &vm;
+    platform::Event::named("test-fake-vm-running", false, false)->reset();
+    clearPropertiesForTests();
+  }
+  void TearDown() override {
+    std::vector<uint8_t> drop;
+    takeRestartBytes(drop);
+    clearPropertiesForTests();
+    fake = nullptr;
+  }
+  int run(Args args) { return OPL_os_main(std::move(args), {&kFakeHooks, plentyOfMemory, home.path()}); }
+
+  testing::ScratchHome home;
+  FakeVm vm;
+};
+
+TEST_F(HostRun, RestartReasonStartsANewRunWithoutArgumentsKeepingTheRestartBytes) {
+  vm.endReasons = {2, 7};
+  EXPECT_EQ(run({"vylo.exe", "-Dx=y", "-run", "Suite"}), 7);
+  ASSERT_EQ(vm.started.size(), 2u);
+  EXPECT_EQ(vm.started[0], (Args{"-run", "Suite"}));
+  EXPECT_EQ(vm.started[1], Args{});
+  EXPECT_EQ(vm.restored, kCommandState);
+}
+
+TEST_F(HostRun, PreinstallFolderWithoutSuiteListReplacesTheCommandLine) {
+  ASSERT_EQ(system(("mkdir -p '" + home.path() + "/Windows/VPreinstall'").c_str()), 0);
+  vm.endReasons = {0};
+  const char* argv[] = {"vylo", "-run", "x"};
+  EXPECT_EQ(WinMain(3, argv, {&kFakeHooks, plentyOfMemory, home.path()}), 0);
+  ASSERT_EQ(vm.started.size(), 1u);
+  EXPECT_EQ(vm.started[0], (Args{"-preinstall", "\\Windows\\VPreinstall\\", "-manage"}));
+
+  ASSERT_EQ(system(("mkdir -p '" + home.path() + "/Windows/appdb'").c_str()), 0);
+  std::ofstream(home.path() + "/Windows/appdb/selector.utf") << "x";  // a suite list: the line stays
+  vm = FakeVm{};
+  vm.endReasons = {0};
+  EXPECT_EQ(WinMain(3, argv, {&kFakeHooks, plentyOfMemory, home.path()}), 0);
+  EXPECT_EQ(vm.started.at(0), (Args{"-run", "x"}));
+}
+
+TEST_F(HostRun, ExitStatusFollowsTheEndReason) {
+  struct Case {
+    std::vector<int32_t> reasons;
+    int status;
+  } cases[] = {{{0}, 0}, {{3}, 0}, {{4}, 4}, {{1, 5, 3}, 0}, {{5, 9}, 9}};
+  for (const Case& c : cases) {
+    vm = FakeVm{};
+    vm.endReasons = c.reasons;
+    EXPECT_EQ(run({"vylo.exe"}), c.status) << c.reasons.back();
+    EXPECT_EQ(vm.started.size(), c.reasons.size());
+  }
+}
+
+TEST_F(HostRun, MemoryShortageEndsBeforeTheVmWithItsOwnStatus) {
+  EXPECT_TRUE(enoughMemory(6ull << 30, 8388608));  // read as 64 bits, then clamped
+  ::testing::internal::CaptureStdout();
+  EXPECT_FALSE(enoughMemory(8388608 + 65536, 8388608));
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Memory not enough : avil 8454144, need 8454144\n");
+  ::testing::internal::CaptureStdout();
+  int status = OPL_os_main({"vylo.exe", "-heapsize", "300K"}, {&kFakeHooks, [] { return uint64_t{300000}; }, home.path()});
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Memory not enough : avil 300000, need 372736\n");
+  EXPECT_EQ(status, exit_status::kMemoryShort);
+  EXPECT_TRUE(vm.started.empty());
+}
+
+TEST(HostFatal, FatalErrorEndsTheProcessWithItsStatus) {
+  EXPECT_EXIT(stopAfterFatalError(), ::testing::ExitedWithCode(exit_status::kFatalError), "");
+  EXPECT_EXIT(fatalError("broken heap"), ::testing::ExitedWithCode(exit_status::kFatalError), "FATAL: broken heap");
+}
+
+TEST_F(HostRun, SecondInstanceForwardsItsInstallUrlToTheFirst) {
+  vm.waitForForward = true;
+  vm.endReasons = {0};
+  int firstStatus = -1;
+  std::thread first([&] { firstStatus = run({"vylo.exe", "-run", "A"}); });
+  ASSERT_TRUE(platform::Event::find("test-fake-vm-running")->wait(60000));  // the first holds the lock and listens
+  // The second is a process of its own (forked): the lock, the socket and
+  // the peer check work across processes. The URL carries blanks and an
+  // option-like tail: it arrives as one argument.
+  EXPECT_EXIT(std::_Exit(run({"vylo.exe", "-ginstall", "wsp://host\\suites\\a b.jad -Dx=y"})),
+              ::testing::ExitedWithCode(exit_status::kOk), "");
+  first.join();
+  EXPECT_EQ(firstStatus, 0);
+  EXPECT_EQ(vm.forwarded, "http://host/suites/a b.jad -Dx=y");
+  EXPECT_EQ(vm.started.size(), 1u);  // the second started no VM
+  EXPECT_EQ(OPL_os_getProperty("x"), nullptr);
+}
+
+TEST_F(HostRun, SecondInstanceThatCannotReachTheFirstFailsWithoutRunning) {
+  platform::SingleInstance holder(home.path());
+  ASSERT_EQ(holder.acquire(), platform::SingleInstance::Role::kFirst);  // lock held, nobody listens
+  EXPECT_EQ(run({"vylo.exe", "-ginstall", "http://h/a.jad"}), exit_status::kFirstUnreachable);
+  EXPECT_TRUE(vm.started.empty());
+}
+
+// The step and the run-state block on their own, on this thread.
+class HostStep : public HostRun {
+ protected:
+  void SetUp() override {
+    HostRun::SetUp();
+    useVmHooks(&kFakeHooks);
+    createWakeupEvent();
+    platform::Event::find("vylowakeup")->reset();
+  }
+};
+
+int32_t lastCallback[6];
+int32_t recordingCallback(int32_t a, int32_t isCurrent, int32_t previous, int32_t state, int32_t reason,
+                          int32_t argument) {
+  int32_t values[6] = {a, isCurrent, previous, state, reason, argument};
+  std::copy(values, values + 6, lastCallback);
+  return 0;
+}
+
+TEST_F(HostStep, NothingToDoMeansWaitingUntilWoken) {
+  Vylo_initRunState(0, nullptr, recordingCallback);
+  EXPECT_EQ(Vylo_runHostStep(kStepMillis), kWaitForever);
+  EXPECT_TRUE(vm.started.empty());
+}
+
+TEST_F(HostStep, ARequestFromAnotherThreadWakesAnIdleLoop) {
+  Vylo_initRunState(0, nullptr, recordingCallback);
+  ASSERT_EQ(Vylo_runHostStep(kStepMillis), kWaitForever);
+  std::thread ui([] { Vylo_setRunState(kStateRun, 0, nullptr); });
+  OPL_os_waitForWakeup(kWaitForever);  // returns: the request set "vylowakeup"
+  ui.join();
+  vm.waitForForward = true;
+  Vylo_runHostStep(kStepMillis);
+  EXPECT_EQ(vm.started.size(), 1u);
+}
+
+TEST_F(HostStep, RequestsAndReportsOfTheRunState) {
+  Vylo_initRunState(0, nullptr, recordingCallback);
+  int32_t previous = -1;
+  EXPECT_FALSE(Vylo_setRunState(kStateRun, 42, &previous));
+  EXPECT_EQ(previous, 0);
+  Vylo_setRunState(kStateRun, 43, &previous);
+  EXPECT_EQ(previous, 42);
+
+  vm.endReasons = {0};
+  vm.waitForForward = true;  // stays running: the step returns the Java wait
+  EXPECT_EQ(Vylo_runHostStep(kStepMillis), kWaitForever);
+  ASSERT_EQ(vm.started.size(), 1u);
+  EXPECT_EQ(runState().current, kStateStarted);
+  EXPECT_EQ(lastCallback[3], kStateStarted);
+  EXPECT_EQ(lastCallback[5], 43);  // the request argument rides along
+  Vylo_reportState(0, 1, kStateStarted, kStateRun, 0);
+  EXPECT_TRUE(Vylo_setRunState(kStateRun, 0, nullptr));
+}
+
+TEST_F(HostStep, ExitRequestPreventsTheRestart) {
+  vm.endReasons = {2};
+  vm.exitWhileRunning = true;
+  OPL_os_runVM(0, nullptr);
+  EXPECT_EQ(vm.started.size(), 1u);
+  EXPECT_EQ(lastEndReason(), 2);
+}
+
+}  // namespace
+}  // namespace vylo::host

@@ -1,0 +1,47 @@
+// The host process: entry, single instance (forwarding "-ginstall" URLs to
+// a running instance), options, the free-memory check, the VM thread that
+// runs the loop, and the process exit status (see exit_status.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "vm/host_vm_hooks.h"
+
+extern "C" {
+// The heap region of this VM thread: with *size 0 the base and the heap size
+// setting, for any other size base 0 and size 0.
+void OPL_os_getHeapRegion(void** base, int32_t* size);
+void Vylo_getHeapRegion(void** base, int32_t* size);
+void Vylo_releaseHeapRegion(void* base, int32_t size);
+}
+
+namespace vylo::host {
+
+constexpr uint32_t kForwardInstallUrl = 0x8002;  // request kinds sent to a running instance
+constexpr uint32_t kForwardActivate = 0;
+constexpr int32_t kDefaultHeapSetting = 8388608;
+constexpr int32_t kMemoryMargin = 65536;
+
+struct HostStart {
+  const VmRunHooks* vm;
+  uint64_t (*freePhysicalMemory)();
+  std::string home;  // lock, socket, registry and device files
+};
+HostStart defaultStart(const VmRunHooks& vm);
+
+// The process entry: registry properties, the preinstall rule, the
+// argument vector, OPL_os_main. The exit status.
+int WinMain(int argc, const char* const* argv, const HostStart& start);
+int OPL_os_main(std::vector<std::string> args, const HostStart& start);
+
+// The free-memory check (available clamped to 2^31 - 1): false after the
+// message "Memory not enough : avil %d, need %d" on stdout.
+bool enoughMemory(uint64_t available, int32_t heapSizeSetting);
+
+// The last install URL a second instance forwarded (the main window takes
+// it); false when none is waiting.
+bool takeForwardedInstall(std::string& url);
+
+}  // namespace vylo::host

@@ -1,0 +1,44 @@
+// The run-state block: how the host and the application manager ask the VM
+// to run or stop (requested state: 3 run, 0 stop) and report what it does
+// (current state: 0 not running, 1 started, others the manager's own).
+// Owned by the VM thread; other native threads only call Vylo_setRunState,
+// which stores words, wakes the run-state object and sets "vylowakeup".
+#pragma once
+
+#include <cstdint>
+
+#include "vm/thread_layout.h"
+
+extern "C" {
+using VyloStateCallback = int32_t (*)(int32_t a, int32_t isCurrent, int32_t previous, int32_t state,
+                                      int32_t reason, int32_t requestArgument);
+
+// Resets the block and stores the run's arguments and the callback.
+void Vylo_initRunState(int32_t argc, const char* const* argv, VyloStateCallback callback);
+// Any thread. True when current, requested and last reported state agree.
+int32_t Vylo_setRunState(int32_t state, int32_t argument, int32_t* previousArgument);
+// VM thread. The callback's result (0 without one).
+int32_t Vylo_reportState(int32_t a, int32_t isCurrent, int32_t previous, int32_t state, int32_t reason);
+// Registers the main isolate's ThreadSync (or none); the address of the
+// requested-state word.
+int32_t* Vylo_setRunStateObject(vylo::ThreadSync* object);
+}
+
+namespace vylo::host {
+
+constexpr int32_t kStateStopped = 0;
+constexpr int32_t kStateStarted = 1;
+constexpr int32_t kStateRun = 3;
+
+struct RunStateView {
+  int32_t argc;
+  const char* const* argv;
+  int32_t requested;
+  int32_t current;
+  int32_t lastReported;
+};
+RunStateView runState();
+// Every later run starts without arguments (the vector stays).
+void dropRunArguments();
+
+}  // namespace vylo::host

@@ -1,0 +1,25 @@
+// The four operations of the virtual machine that the host step drives. The
+// VM start-up code supplies them (vmRunHooks); tests pass fakes.
+#pragma once
+
+#include <cstdint>
+
+namespace vylo::host {
+
+struct VmRunHooks {
+  // VM.start: a new run with the arguments after option processing (the
+  // program name is not among them; the count is 0 after a restart).
+  void (*start)(int32_t argc, const char* const* argv);
+  // Scheduler.runForHost: lend Java at most ms; -3 the run is over, -1 call
+  // again at once, else ms to the next timed wake-up (2147483647 none).
+  int32_t (*runForHost)(int32_t maxMs);
+  // VM.exitCode: the code of the last System.exit, the run's end reason.
+  int32_t (*exitCode)();
+  // VM.shutdown: end the run (cleanups, heap and threads released).
+  void (*shutdown)();
+};
+
+// The VM start-up code's hooks (defined by the VM, not by the host).
+const VmRunHooks& vmRunHooks();
+
+}  // namespace vylo::host
