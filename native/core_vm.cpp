@@ -1,14 +1,13 @@
 // Natives of com.vylo.vm.VM and com.vylo.vm.Isolate: the exit, System's
-// streams, the property lookups and the start-up class initialisers.
+// streams, the ROM property lookup and the start-up class initialisers
+// (the host's store answers VM.getHostProperty: OPL_os_getSystemProperty).
 #include <cstdint>
-#include <string>
 
 #include "generated/rom_layout.h"
 #include "vm/kni.h"
 #include "vm/known_classes.h"
 #include "vm/heap.h"
 #include "vm/java_call.h"
-#include "vm/modified_utf8.h"
 #include "vm/throw.h"
 #include "vm/upcalls.h"
 #include "vm/utf8.h"
@@ -40,17 +39,6 @@ void vylo_native_VM_setErr(ObjectHeader* err) { systemStatic("err") = err; }
 StringObject* vylo_native_VM_getRomProperty(StringObject* key) {
   if (key == nullptr) Throw::raise(KnownClass::NullPointerException);
   return VmRoots::getProperty(key);
-}
-
-StringObject* vylo_native_VM_getHostProperty(StringObject* key) {
-  if (key == nullptr) Throw::raise(KnownClass::NullPointerException);
-  std::string name;
-  appendModifiedUtf8(name, stringChars(key), static_cast<size_t>(key->count));
-  std::string value;
-  if (!VM::hostProperty(name, &value)) return nullptr;
-  StringObject* s = Utf8::toJavaStringOrNull(value.c_str(), static_cast<int32_t>(value.size()));
-  if (s == nullptr) Throw::athrow(Heap::outOfMemoryError());
-  return s;
 }
 
 // Each entry is a class initialiser's body, called without arguments.

@@ -9,6 +9,8 @@
 #include "compiler/symbol_table.h"
 #include "vm/fatal.h"
 #include "vm/heap.h"
+#include "vm/host_run_state.h"
+#include "vm/host_vm_hooks.h"
 #include "vm/java_call.h"
 #include "vm/known_classes.h"
 #include "vm/lock_table.h"
@@ -43,8 +45,6 @@ static_assert(sizeof(IsolateObject) == isolate::kInstanceSize);
 ObjectHeader* VM::mainIsolate_ = nullptr;
 int32_t VM::exitCode_ = 0;
 uint8_t VM::exceptFlag_ = 0;
-int32_t VM::hostRequestedState_ = VM::kHostRunning;
-VM::HostPropertyLookup VM::hostProperties_ = nullptr;
 
 namespace {
 // The host thread's native-call state: records and roots of kernel code
@@ -110,9 +110,8 @@ void VM::createMainIsolate(int argc, const char* const* argv) {
   Scheduler::setPriority(main, kMainPriority);
 
   isolate->runStateSync = ThreadSyncs::create();
-  hostRequestedState_ = kHostRunning;
-  isolate->requestedStateAddress = &hostRequestedState_;
-  isolate->allowedState = hostRequestedState_;
+  isolate->requestedStateAddress = Vylo_setRunStateObject(isolate->runStateSync);
+  isolate->allowedState = *isolate->requestedStateAddress;
   isolate->arguments = arguments;
   NativeCalls::restoreTop(top);
 
@@ -154,6 +153,7 @@ void VM::exit(int32_t code) {
 
 void VM::shutdown() {
   mainIsolate_ = nullptr;
+  Vylo_setRunStateObject(nullptr);
   Heap::cleanupAll();
   Scheduler::shutdown();
   Heap::releaseChunks();
@@ -181,3 +181,17 @@ void VM::uncaughtException(ObjectHeader* exception) {
 }
 
 }  // namespace vylo
+
+// ---------------------------------------------------------------- the host's hooks
+
+namespace vylo::host {
+
+namespace {
+void startRun(int32_t argc, const char* const* argv) { VM::start(argc, argv); }
+int32_t exitCodeOfRun() { return VM::exitCode(); }
+constexpr VmRunHooks kHooks = {startRun, &VM::runForHost, exitCodeOfRun, &VM::shutdown};
+}  // namespace
+
+const VmRunHooks& vmRunHooks() { return kHooks; }
+
+}  // namespace vylo::host

@@ -14,7 +14,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "vm/object_layout.h"
 
@@ -51,8 +50,6 @@ class VM {
  public:
   static constexpr uint32_t kHeapBytes = 8u << 20;
   static constexpr int32_t kMainPriority = 5;
-  // The host's requested state while it wants the VM to run.
-  static constexpr int32_t kHostRunning = 3;
 
   // 0; stops the process through fatalError when the heap cannot be made.
   static int32_t start(int argc, const char* const* argv);
@@ -74,14 +71,6 @@ class VM {
   static bool exceptFlag() { return exceptFlag_ != 0; }
   static void setExceptFlag() { exceptFlag_ = 1; }
 
-  // The host's property store ("-D" options, registry, built-in defaults).
-  // The host installs its lookup; until then no property comes from it.
-  using HostPropertyLookup = bool (*)(const std::string& key, std::string* value);
-  static void setHostPropertyLookup(HostPropertyLookup lookup) { hostProperties_ = lookup; }
-  static bool hostProperty(const std::string& key, std::string* value) {
-    return hostProperties_ != nullptr && hostProperties_(key, value);
-  }
-
   // The exception a thread did not catch: its printStackTrace, run in Java.
   static void uncaughtException(ObjectHeader* exception);
 
@@ -93,8 +82,6 @@ class VM {
   static ObjectHeader* mainIsolate_;  // pinned
   static int32_t exitCode_;
   static uint8_t exceptFlag_;
-  static int32_t hostRequestedState_;
-  static HostPropertyLookup hostProperties_;
 };
 
 }  // namespace vylo

@@ -1,15 +1,22 @@
-# Runs one Java test program and compares its output with the expected text.
-# A run must end with exit code 0: never a restart code (1, 2, 5).
+# Runs one Java test program on vylo-test in a fresh runtime home and
+# compares its console output with the expected text. A run must end with
+# status 0: never a restart reason (1, 2, 5) or a fatal error.
+string(RANDOM LENGTH 8 suffix)
+set(home "${CMAKE_CURRENT_BINARY_DIR}/home-${PROGRAM}-${suffix}")
+file(REMOVE_RECURSE "${home}")
+file(MAKE_DIRECTORY "${home}")
+set(ENV{VYLO_HOME} "${home}")
 separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 execute_process(
   COMMAND ${emulator} ${RUNNER} -Dcom.vylo.ams.Main.manager=${PROGRAM}
   OUTPUT_VARIABLE output
   ERROR_VARIABLE errors
   RESULT_VARIABLE code)
+file(REMOVE_RECURSE "${home}")
 file(READ "${EXPECTED}" expected)
 if(NOT output STREQUAL expected)
   message(FATAL_ERROR "${PROGRAM}: output differs\n--- expected\n${expected}--- got\n${output}--- stderr\n${errors}")
 endif()
 if(NOT code EQUAL 0)
-  message(FATAL_ERROR "${PROGRAM}: exit code ${code}\n${errors}")
+  message(FATAL_ERROR "${PROGRAM}: exit status ${code}\n${errors}")
 endif()

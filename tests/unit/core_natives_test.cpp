@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/unit/kernel_fixture.h"
+#include "vm/host_properties.h"
 #include "vm/java_string.h"
 #include "vm/vm_start.h"
 
@@ -13,7 +14,7 @@ void vylo_native_System_arraycopy(vylo::ObjectHeader*, int32_t, vylo::ObjectHead
 vylo::ClassDescriptor* vylo_native_Class_forName(vylo::StringObject*);
 vylo::ObjectHeader* vylo_native_Class_newInstance(vylo::ClassDescriptor*);
 vylo::StringObject* vylo_native_VM_getRomProperty(vylo::StringObject*);
-vylo::StringObject* vylo_native_VM_getHostProperty(vylo::StringObject*);
+vylo::StringObject* OPL_os_getSystemProperty(vylo::StringObject*);
 int32_t vylo_native_System_identityHashCode(vylo::ObjectHeader*);
 uint32_t vylo_native_String_at(vylo::StringObject*, int32_t);
 void vylo_native_String_copyChars(vylo::StringObject*, int32_t, vylo::ArrayObject*, int32_t, int32_t);
@@ -28,7 +29,7 @@ class CoreNativesTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(VM::start(0, nullptr), 0); }
   void TearDown() override {
-    VM::setHostPropertyLookup(nullptr);
+    host::clearPropertiesForTests();
     VM::shutdown();
   }
 
@@ -117,14 +118,10 @@ TEST_F(CoreNativesTest, NewInstanceRefusesWhatCannotBeConstructed) {
             "IllegalAccessException");
 }
 
-TEST_F(CoreNativesTest, PropertiesComeFromTheHostStoreOrTheRomTable) {
-  VM::setHostPropertyLookup([](const std::string& key, std::string* value) {
-    if (key != "microedition.platform") return false;
-    *value = "Host";
-    return true;
-  });
-  EXPECT_EQ(text(vylo_native_VM_getHostProperty(str("microedition.platform"))), "Host");
-  EXPECT_EQ(vylo_native_VM_getHostProperty(str("microedition.locale")), nullptr);
+TEST_F(CoreNativesTest, PropertiesOfTheHostStoreAndTheRomTable) {
+  OPL_os_setProperty("com.vylo.test.key", "Host");
+  EXPECT_EQ(text(OPL_os_getSystemProperty(str("com.vylo.test.key"))), "Host");
+  EXPECT_EQ(OPL_os_getSystemProperty(str("com.vylo.test.other")), nullptr);
   EXPECT_EQ(text(vylo_native_VM_getRomProperty(str("microedition.locale"))), "en-GB");
   EXPECT_EQ(vylo_native_VM_getRomProperty(str("com.vylo.ams.Main.manager")), nullptr);
   EXPECT_EQ(thrownName([&] { vylo_native_VM_getRomProperty(nullptr); }), "NullPointerException");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "vm/heap.h"
+#include "vm/host_run_state.h"
 #include "vm/java_string.h"
 #include "vm/known_classes.h"
 #include "vm/lock_table.h"
@@ -44,7 +45,7 @@ TEST(VmStart, StartBuildsTheMainIsolateAndItsThread) {
   ASSERT_EQ(isolate()->arguments->length, 2);
   EXPECT_EQ(text(arrayData<StringObject*>(isolate()->arguments)[1]), "-Xexcept");
   EXPECT_NE(isolate()->runStateSync, nullptr);
-  EXPECT_EQ(isolate()->allowedState, VM::kHostRunning);
+  EXPECT_EQ(isolate()->allowedState, host::runState().requested);  // the host's word, registered
   EXPECT_EQ(LockTable::size(), VmRoots::romRootTable()->slots[root::kLockTableSize]);
   EXPECT_EQ(VmRoots::slot(root::kHeapLow), Heap::heapLow());
 
