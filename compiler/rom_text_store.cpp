@@ -69,7 +69,18 @@ bool RomTextStore::nameOf(const Literal& literal, std::string* text) const {
   return false;
 }
 
+bool RomTextStore::nameOutside(const Operand& target, Operand* out) const {
+  if (target.kind != OperandKind::Value || target.value == 0 || inImage(target.value) || outsideNamer_ == nullptr) {
+    return false;
+  }
+  return outsideNamer_(target.value, out) && !(out->kind == OperandKind::Value && out->value == target.value);
+}
+
 bool RomTextStore::storeLiteral(uint32_t at, const Literal& literal) {
+  Operand named;
+  if (literal.kind == LiteralKind::CodeAddress && nameOutside(literal.operand, &named)) {
+    return storeLiteral(at, {literal.kind, named});
+  }
   if (literal.kind == LiteralKind::ExceptionTable) {
     storeInt(at, 0);  // filled in when the table is placed
     return true;
@@ -86,6 +97,8 @@ bool RomTextStore::storeLiteral(uint32_t at, const Literal& literal) {
 }
 
 FarBranch RomTextStore::storeFarBranch(uint32_t at, uint32_t instruction, const Operand& target) {
+  Operand named;
+  if (nameOutside(target, &named)) return storeFarBranch(at, instruction, named);
   if (target.kind == OperandKind::Value) {
     if (!inImage(target.value)) return FarBranch::Unresolved;
     storeInt(at, arm::withBranchOffset(instruction, arm::branchOffsetField(at, target.value)));

@@ -43,6 +43,10 @@ class RomTextStore final : public CodeStore {
     Local,     // seen only inside the text (an object other words refer to)
   };
   void defineLabel(uint32_t at, std::string name, LabelKind kind = LabelKind::Function);
+  // Names code addresses outside the image (the ROM builder's tokens for
+  // natives and the error trap) when code branches to them or loads them.
+  using OutsideNamer = bool (*)(uint32_t address, Operand* out);
+  void setOutsideNamer(OutsideNamer namer) { outsideNamer_ = namer; }
   // The image from its label to the last committed or written word.
   void write(std::ostream& out) const;
 
@@ -55,7 +59,11 @@ class RomTextStore final : public CodeStore {
   bool nameOf(const Literal& literal, std::string* text) const;
   uint32_t& word(uint32_t at);
 
+  // A code address outside the image as the operand naming it; false when none.
+  bool nameOutside(const Operand& target, Operand* out) const;
+
   std::string label_;
+  OutsideNamer outsideNamer_ = nullptr;
   uint32_t base_;
   uint32_t current_;
   uint32_t limit_ = 0;

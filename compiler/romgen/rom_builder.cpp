@@ -70,13 +70,17 @@ void RomBuilder::compileMethods() {
       errors_.push_back(std::string(Linker::nameOf(cls)) + ": " + error->message);
       continue;
     }
+    // The verifier's finding decides the stack check; the plain scan must
+    // agree. Checked before compiling: compiled methods give up their bytecode.
+    for (MethodInfo& m : info->methods) {
+      if (m.is(method::kNative) || m.isAbstract()) continue;
+      if (containsInvoke(m) != m.is(methodflag::kInvokes)) {
+        errors_.push_back(romMethodLabel(m) + ": the verifier and the opcode scan disagree on whether it calls");
+      }
+    }
     for (MethodInfo& m : info->methods) {
       if (m.is(method::kNative) || m.isAbstract()) continue;
       std::string label = romMethodLabel(m);
-      // The verifier's finding decides the stack check; the plain scan must agree.
-      if (containsInvoke(m) != m.is(methodflag::kInvokes)) {
-        errors_.push_back(label + ": the verifier and the opcode scan disagree on whether it calls");
-      }
       RomMethodCompiler::Result result;
       std::string error;
       if (!compiler_.compile(m, image_, &result, &error)) {
@@ -89,6 +93,8 @@ void RomBuilder::compileMethods() {
       if (m.is(methodflag::kClassInitializer)) startupEntries_[&m] = result.startupEntry;
     }
   }
+  std::string error;
+  if (!compiler_.finish(image_, &error)) errors_.push_back(error);
 }
 
 void RomBuilder::buildMethodTables() {

@@ -5,7 +5,9 @@
 namespace vylo {
 
 RomImage::RomImage(const RomClassMemory& statics)
-    : store_(kLabel, RomCodeAddresses::kImageBase), statics_(statics) {}
+    : store_(kLabel, RomCodeAddresses::kImageBase), statics_(statics) {
+  store_.setOutsideNamer(&RomCodeAddresses::operandOf);
+}
 
 std::string RomImage::identifier(std::string text) {
   for (char& c : text) {

@@ -36,6 +36,13 @@ class RomMethodCompiler {
   virtual ~RomMethodCompiler() = default;
   // False, with the reason, when the method cannot be compiled (the build fails).
   virtual bool compile(MethodInfo& method, RomImage& image, Result* result, std::string* error) = 0;
+  // After the last method: what the calls still need (trampolines, calls of
+  // methods that got no code). False, with the reason, when it fails.
+  virtual bool finish(RomImage& image, std::string* error) {
+    (void)image;
+    (void)error;
+    return true;
+  }
 };
 
 // Stands in until the translator lands: every method's body calls the error

@@ -64,5 +64,28 @@ TEST(RomTextStore, RefusesAddressesWithoutASymbol) {
   EXPECT_TRUE(store.storeLiteral(0x1100, {LiteralKind::Int, Operand::of(0x1234)}));
 }
 
+// Code addresses outside the image (the ROM builder's tokens for natives)
+// are named by the store's namer, in branches and literals alike.
+TEST(RomTextStore, NamesOutsideCodeAddressesThroughItsNamer) {
+  RomTextStore store("image", 0x1000);
+  store.setOutsideNamer([](uint32_t address, Operand* out) {
+    if (address != 0xe0000010) return false;
+    *out = Operand::symbol("native_fn");
+    return true;
+  });
+  ArmEmitter e(store);
+  e.reset();
+  ASSERT_TRUE(e.openBlock(nullptr, 256, 256));
+  e.emitCall(Cond::AL, true, Operand::of(0xe0000010));
+  e.loadLiteral(R0, {LiteralKind::CodeAddress, Operand::of(0xe0000010)});
+  e.dumpLiteralPool();
+  e.emitCall(Cond::AL, true, Operand::of(0xe0000014));  // the namer knows no name for it
+  EXPECT_EQ(e.error(), ArmEmitter::Error::Unresolved);
+  std::ostringstream text;
+  store.write(text);
+  EXPECT_NE(text.str().find("\tbl native_fn\n"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("\t.word native_fn\n"), std::string::npos) << text.str();
+}
+
 }  // namespace
 }  // namespace vylo

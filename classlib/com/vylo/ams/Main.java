@@ -2,7 +2,8 @@ package com.vylo.ams;
 
 // The application manager's entry, run by the main thread once the class
 // initialisers ran. This first manager starts the class named by the
-// property "com.vylo.ams.Main.manager" as a Runnable.
+// property "com.vylo.ams.Main.manager" as a Runnable. A manager that cannot
+// be started ends the run with -1: codes 1, 2 and 5 would restart the VM.
 public final class Main {
     private Main() {
     }
@@ -11,7 +12,7 @@ public final class Main {
         String name = System.getProperty("com.vylo.ams.Main.manager");
         if (name == null) {
             System.err.println("com.vylo.ams.Main: no manager class named by com.vylo.ams.Main.manager");
-            System.exit(1);
+            System.exit(-1);
             return;
         }
         Object manager;
@@ -19,7 +20,7 @@ public final class Main {
             manager = Class.forName(name).newInstance();
         } catch (Exception e) {
             System.err.println("com.vylo.ams.Main: cannot start " + name + ": " + e);
-            System.exit(1);
+            System.exit(-1);
             return;
         }
         ((Runnable) manager).run();
