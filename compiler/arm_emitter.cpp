@@ -34,6 +34,12 @@ void ArmEmitter::reset() {
   error_ = Error::None;
 }
 
+void ArmEmitter::recover() {
+  if (error_ == Error::None && pc_ != 0) dumpLiteralPool();
+  pool_.clear();
+  error_ = Error::None;
+}
+
 bool ArmEmitter::fail(Error e) {
   if (error_ == Error::None) error_ = e;
   return false;

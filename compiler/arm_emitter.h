@@ -42,6 +42,9 @@ class ArmEmitter {
   void reset();
   CodeStore& store() { return store_; }
   Error error() const { return error_; }
+  // After a method failed: forgets its error and its pending literals (the
+  // failed code is never run), so the run goes on with the next method.
+  void recover();
   uint32_t pc() const { return pc_; }
 
   // ---- code blocks
