@@ -78,6 +78,7 @@ bool ClassRegistry::isVisible(const ClassDescriptor* cls) {
     cls = cls->superclass;  // an array is visible when its element class is
     if (cls == nullptr) return false;
   }
+  if (cls->flags & cls::kPrimitive) return true;  // int[] and the like are everybody's
   return (cls->flags & (cls::kDefinedFromClassFile | cls::kServedApi)) != 0 || cls->classId < 0;
 }
 

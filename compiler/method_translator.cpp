@@ -198,6 +198,14 @@ void MethodTranslator::emitPrologue() {
   bool sync = f.isSynchronized, handlers = !ranges_.empty();
   codeStart_ = e_.pc();
   method_->code = codeStart_;
+  if (method_->is(methodflag::kClassInitializer)) {
+    // Calling the method's code initialises the class once; the
+    // initialiser proper is the class's static-initialiser entry.
+    e_.loadLiteral(R0, {LiteralKind::Object, Operand::of(reinterpret_cast<uint32_t>(method_->klass))});
+    e_.emitCall(Cond::AL, false, Operand::entry(KernelEntry::EnsureInitialized));
+    e_.dumpLiteralPool();
+    method_->klass->staticInit = e_.pc();
+  }
   if (handlers) {
     e_.loadLiteral(IP, {LiteralKind::ExceptionTable, Operand::of(0)});
   } else if (sync) {
@@ -238,6 +246,36 @@ void MethodTranslator::emitPrologue() {
   if (sync) {
     e_.emitDM(ARMI_MOV, R0, fieldM(R4));
     e_.emitCall(Cond::AL, true, Operand::entry(KernelEntry::MonitorEnter));
+  }
+  if (method_->is(methodflag::kClassInitializer)) emitConstantStores();
+}
+
+// The static initialiser first stores the ConstantValue of every static
+// field that keeps one in storage.
+void MethodTranslator::emitConstantStores() {
+  for (const KniFieldID& f : ClassInfo::of(method_->klass)->fields) {
+    if (!(f.access & fieldflag::kStoredConstant)) continue;
+    uint32_t address = static_cast<uint32_t>(f.offset);
+    e_.loadLiteral(R2, {LiteralKind::DataRef, Operand::of(address)});
+    if (type::isWide(f.type)) {
+      e_.loadConstant(R0, f.value2);
+      e_.loadConstant(R1, f.value);
+      e_.emitLSO(ARMI_STR, R0, R2, 0);
+      e_.emitLSO(ARMI_STR, R1, R2, 4);
+      continue;
+    }
+    bool object = !type::isPrimitive(f.type) && f.value != 0;
+    if (object) {
+      e_.loadLiteral(R0, {LiteralKind::Object, Operand::of(f.value)});
+    } else {
+      e_.loadConstant(R0, f.value);
+    }
+    uint32_t ins = (f.type == type::kBoolean || f.type == type::kByte) ? ARMI_STRB : ARMI_STR;
+    if (f.type == type::kChar || f.type == type::kShort) {
+      e_.emitLSXO(ARMI_STRH, R0, R2, 0);
+    } else {
+      e_.emitLSO(ins, R0, R2, 0);
+    }
   }
 }
 

@@ -120,6 +120,7 @@ class MethodTranslator {
   bool translateInstruction(int op, bool wide);
   void emitPrologue();
   void emitEpilogue();
+  void emitConstantStores();
   void bindLabelsAt(int pc, bool fallsThrough);
   void loadStackMapState(int entry);
   void failMethod(const LinkError& error);

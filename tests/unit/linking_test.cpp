@@ -122,6 +122,7 @@ TEST_F(LinkingTest, ArrayClassesAreMadeElementFirstAndFoundAgain) {
   EXPECT_EQ(ints->superclass->classId, type::kInt);
   EXPECT_EQ(ints->instanceSize, cls::kArrayClassSize);
   EXPECT_EQ(ints->flags & cls::kPublic, cls::kPublic);
+  EXPECT_EQ(Linker::findClass("[[I", false, false)->superclass, ints);  // one class per name, field types agree
   EXPECT_EQ(Linker::makeArrayClass("[", false, true), nullptr);
   EXPECT_EQ(errorOf([] { Linker::findClass("[X", false, true); }), "class format error in ");
   EXPECT_EQ(errorOf([] { Linker::findClass("no.Such", false, false); }), "class not found: no.Such");

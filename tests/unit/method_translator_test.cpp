@@ -29,7 +29,11 @@ void vylo_test_trap_class_cast();
 void vylo_test_trap_error();
 void vylo_test_trap_stack_overflow();
 void vylo_test_trap_no_class_def();
-void vylo_test_trap_uncaught();
+void vylo_test_athrow();
+void vylo_test_monitor_enter();
+void vylo_test_monitor_exit();
+void vylo_test_ensure_initialized();
+void vylo_test_yield_point();
 void vylo_test_return();
 void vylo_test_interface_lookup();
 void vylo_test_new_object();
@@ -38,7 +42,7 @@ void vylo_test_new_multi_array();
 void vylo_test_instance_of();
 void vylo_test_check_cast();
 void vylo_test_array_store();
-extern uint32_t vylo_test_trap_kind, vylo_test_trap_pc, vylo_test_trap_lr;
+extern uint32_t vylo_test_trap_lr, vylo_test_monitor_enters, vylo_test_monitor_exits, vylo_test_yields;
 }
 
 namespace vylo {
@@ -105,6 +109,87 @@ extern "C" void vylo_test_array_store_c(ArrayObject* a, int32_t index, ObjectHea
   arrayData<ObjectHeader*>(a)[index] = value;
 }
 
+// ---------------------------------------------------------------- unwinding
+
+// The compiled methods by code range, for the unwinder.
+struct CodeRange {
+  uint32_t start, end;
+};
+std::vector<CodeRange> compiledCode;
+ObjectHeader* uncaught = nullptr;
+
+const char* const kTrapClasses[] = {nullptr,
+                                    "java.lang.NullPointerException",
+                                    "java.lang.ArrayIndexOutOfBoundsException",
+                                    "java.lang.ArithmeticException",
+                                    "java.lang.ClassCastException",
+                                    "java.lang.Error",
+                                    "java.lang.StackOverflowError",
+                                    "java.lang.NoClassDefFoundError"};
+
+struct ThrowState {
+  uint32_t kind;
+  uint32_t r0;
+  uint32_t regs[6];  // r4-r9
+  uint32_t fp, sp, pc;
+};
+
+uint32_t word(uint32_t address) { return *reinterpret_cast<const uint32_t*>(address); }
+
+// The prologue's STMDB: what the frame of the method holding pc saved.
+uint16_t savedList(uint32_t pc) {
+  for (const CodeRange& r : compiledCode) {
+    if (pc < r.start || pc >= r.end) continue;
+    for (uint32_t at = r.start; at < r.start + 32; at += 4) {
+      if ((word(at) & 0xffff0000u) == 0xe92d0000u) return word(at) & 0xffff;
+    }
+  }
+  return 0;
+}
+
+// Walks the frames from the thrower out: the first matching record of a
+// frame's exception table resumes there with the registers that frame had;
+// a synchronized frame left on the way releases its monitor.
+extern "C" int vylo_test_unwind(ThrowState* st) {
+  auto* exception = reinterpret_cast<ObjectHeader*>(st->r0);
+  if (st->kind != 0 || exception == nullptr) {
+    int kind = st->kind == 0 ? 1 : static_cast<int>(st->kind);
+    ClassDescriptor* cls = ClassRegistry::findByName(kTrapClasses[kind], true);
+    exception = vylo_test_new_object_c(cls);
+  }
+  if (st->kind == 6) *reinterpret_cast<uint32_t*>(st->fp - 8) = 0;  // its body never started
+  uint32_t pc = st->pc - 4, fp = st->fp, sp = st->sp;
+  while (fp != 0) {
+    uint32_t frameWord = word(fp - 8);
+    if (frameWord & 1) {
+      for (uint32_t at = frameWord & ~3u; word(at) >= 2; at += 16) {
+        auto* catchClass = reinterpret_cast<ClassDescriptor*>(word(at + 12));
+        if (word(at) <= pc && pc < word(at + 4) &&
+            (catchClass == nullptr || Descriptors::isAssignable(catchClass, exception->vtable->klass))) {
+          st->r0 = reinterpret_cast<uint32_t>(exception);
+          st->fp = fp;
+          st->sp = sp;
+          st->pc = word(at + 8);
+          return 1;
+        }
+      }
+    }
+    if (frameWord & 2) vylo_test_monitor_exits++;
+    uint16_t list = savedList(pc);
+    uint32_t at = fp - 4 * __builtin_popcount(list);
+    for (int r = 0; r < 16; r++) {
+      if (!(list & (1u << r))) continue;
+      if (r >= 4 && r <= 9) st->regs[r - 4] = word(at);
+      at += 4;
+    }
+    pc = word(fp - 4) - 4;
+    sp = fp;
+    fp = word(fp - 12);
+  }
+  uncaught = exception;
+  return 0;
+}
+
 uint32_t address(void (*f)()) { return reinterpret_cast<uint32_t>(f); }
 
 const KernelSymbols& harnessSymbols() {
@@ -121,7 +206,7 @@ const KernelSymbols& harnessSymbols() {
     set(KernelEntry::NoClassDefTrap, vylo_test_trap_no_class_def);
     set(KernelEntry::StackOverflowTrap, vylo_test_trap_stack_overflow);
     set(KernelEntry::StackOverflowTrapLarge, vylo_test_trap_stack_overflow);
-    set(KernelEntry::Athrow, vylo_test_trap_uncaught);
+    set(KernelEntry::Athrow, vylo_test_athrow);
     set(KernelEntry::NewObject, vylo_test_new_object);
     set(KernelEntry::NewArray, vylo_test_new_array);
     set(KernelEntry::NewMultiArray, vylo_test_new_multi_array);
@@ -129,10 +214,10 @@ const KernelSymbols& harnessSymbols() {
     set(KernelEntry::InstanceOf, vylo_test_instance_of);
     set(KernelEntry::ArrayStore, vylo_test_array_store);
     set(KernelEntry::InterfaceLookup, vylo_test_interface_lookup);
-    set(KernelEntry::EnsureInitialized, vylo_test_return);
-    set(KernelEntry::MonitorEnter, vylo_test_return);
-    set(KernelEntry::MonitorExit, vylo_test_return);
-    set(KernelEntry::YieldPoint, vylo_test_return);
+    set(KernelEntry::EnsureInitialized, vylo_test_ensure_initialized);
+    set(KernelEntry::MonitorEnter, vylo_test_monitor_enter);
+    set(KernelEntry::MonitorExit, vylo_test_monitor_exit);
+    set(KernelEntry::YieldPoint, vylo_test_yield_point);
     set(KernelEntry::SaveRegisters, vylo_test_return);
     s.variables[static_cast<int>(KernelVariable::RescheduleFlag)] = reinterpret_cast<uint32_t>(&rescheduleFlag);
     return s;
@@ -140,18 +225,22 @@ const KernelSymbols& harnessSymbols() {
   return symbols;
 }
 
-// What a run ended with: a value, or the exception a trap stands for.
+// What a run ended with: a value, or the simple name of the exception
+// nothing caught.
 std::string outcome(uint64_t value) {
-  if (vylo_test_trap_lr != 0) return "!ArithmeticException";
-  switch (vylo_test_trap_kind) {
-    case 0: return std::to_string(static_cast<int32_t>(value));
-    case 1: return "!NullPointerException";
-    case 2: return "!ArrayIndexOutOfBoundsException";
-    case 4: return "!ClassCastException";
-    case 6: return "!StackOverflowError";
-    default: return "!trap" + std::to_string(vylo_test_trap_kind);
-  }
+  if (vylo_test_trap_lr != 0) return "!ArithmeticException";  // the arithmetic run time's stand-in trap
+  if (uncaught == nullptr) return std::to_string(static_cast<int32_t>(value));
+  std::string name(Linker::nameOf(uncaught->vtable->klass));
+  return "!" + name.substr(name.rfind('.') + 1);
 }
+
+// The class library's classes these tests run.
+const char* const kLibraryClasses[] = {
+    "java.lang.Object", "java.lang.Throwable", "java.lang.Exception", "java.lang.Error",
+    "java.lang.RuntimeException", "java.lang.NullPointerException", "java.lang.IndexOutOfBoundsException",
+    "java.lang.ArrayIndexOutOfBoundsException", "java.lang.ArithmeticException", "java.lang.ClassCastException",
+    "java.lang.IllegalArgumentException", "java.lang.IllegalStateException", "java.lang.VirtualMachineError",
+    "java.lang.StackOverflowError", "java.lang.LinkageError", "java.lang.NoClassDefFoundError"};
 
 class MethodTranslatorTest : public testing::ClassSpaceTest {
  protected:
@@ -159,14 +248,17 @@ class MethodTranslatorTest : public testing::ClassSpaceTest {
   ArmEmitter emitter{store};
   MethodTranslator translator{emitter};
 
-  void compileAll(const std::vector<std::string>& fixtures) {
+  void compileAll(const std::vector<std::string>& fixtures, ClassPathLoader loader = fixtureLoader()) {
     emitter.reset();
-    ClassDescriptor* object = ClassRegistry::findByName("java.lang.Object", true);
+    compiledCode.clear();
+    std::vector<ClassDescriptor*> library;
+    for (const char* name : kLibraryClasses) {
+      if (ClassDescriptor* c = ClassRegistry::findByName(name, true)) library.push_back(c);
+    }
     {
       ClassSpace::Current current(rom);
-      ASSERT_TRUE(translator.compileClass(object));
+      for (ClassDescriptor* c : library) ASSERT_TRUE(translator.compileClass(c)) << Linker::nameOf(c);
     }
-    ClassPathLoader loader = fixtureLoader();
     for (const std::string& name : fixtures) {
       ClassPathLoader::Result r = loader.load(name);
       ASSERT_FALSE(r.error) << name << ": " << r.error->message;
@@ -176,9 +268,17 @@ class MethodTranslatorTest : public testing::ClassSpaceTest {
     translator.finishRun();
     {
       ClassSpace::Current current(rom);
-      ASSERT_EQ(ClassLinker::buildMethodTables(object), std::nullopt);
+      for (ClassDescriptor* c : library) ASSERT_EQ(ClassLinker::buildMethodTables(c), std::nullopt);
     }
     for (ClassDescriptor* c : classes) ASSERT_EQ(ClassLinker::buildMethodTables(c), std::nullopt);
+    for (ClassDescriptor* c : library) noteCode(c);
+    for (ClassDescriptor* c : classes) noteCode(c);
+  }
+
+  static void noteCode(ClassDescriptor* c) {
+    for (const MethodInfo& m : ClassInfo::of(c)->methods) {
+      if (m.size != 0) compiledCode.push_back({m.code, m.code + m.size});
+    }
   }
 
   const MethodInfo* find(ClassDescriptor* cls, const std::string& name, const char* descriptor) {
@@ -187,7 +287,7 @@ class MethodTranslatorTest : public testing::ClassSpaceTest {
   }
 
   std::string run(const MethodInfo* m, std::vector<uint32_t> words, uint32_t stackLimit = 0) {
-    vylo_test_trap_kind = 0;
+    uncaught = nullptr;
     vylo_test_trap_lr = 0;
     words.resize(std::max<size_t>(words.size(), 4));
     if (stackLimit == 0) {
@@ -206,7 +306,7 @@ TEST_F(MethodTranslatorTest, CasesMatchTheHostJvm) {
   loadClassLibrary();
   ClassSpace::Current current(runtimeSpace());
   compileAll({"fixtures.translate.Cases", "fixtures.translate.Shape", "fixtures.translate.Square",
-              "fixtures.translate.Circle", "fixtures.translate.Measured"});
+              "fixtures.translate.Circle", "fixtures.translate.Measured", "fixtures.translate.Config"});
   std::string line;
   int checked = 0;
   while (std::getline(expected, line)) {
@@ -220,6 +320,29 @@ TEST_F(MethodTranslatorTest, CasesMatchTheHostJvm) {
     checked++;
   }
   EXPECT_GT(checked, 0);
+  // Every monitor entered was left, by returns and by exceptions alike.
+  EXPECT_GT(vylo_test_monitor_enters, 0u);
+  EXPECT_EQ(vylo_test_monitor_enters, vylo_test_monitor_exits);
+}
+
+// With the time slice used up, a loop closed by a backward branch polls the
+// flag before its backward branch: ecj tests a for loop's condition at the
+// bottom, so 10 iterations make 11 polls. The result is unchanged.
+TEST_F(MethodTranslatorTest, BackwardBranchesPollTheRescheduleFlag) {
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  compileAll({"fixtures.translate.Cases", "fixtures.translate.Shape", "fixtures.translate.Square",
+              "fixtures.translate.Circle", "fixtures.translate.Measured", "fixtures.translate.Config"});
+  const MethodInfo* loop = find(classes[0], "loopSum", "(I)I");
+  vylo_test_yields = 0;
+  rescheduleFlag = 1;
+  std::string result = run(loop, {10});
+  rescheduleFlag = 0;
+  EXPECT_EQ(result, "285");
+  EXPECT_EQ(vylo_test_yields, 11u);
+  vylo_test_yields = 0;
+  EXPECT_EQ(run(loop, {10}), "285");
+  EXPECT_EQ(vylo_test_yields, 0u);
 }
 
 }  // namespace

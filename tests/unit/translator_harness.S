@@ -31,14 +31,30 @@ ENTRY vylo_test_call_in
         .ltorg
 END vylo_test_call_in
 
-// Traps: kind in ip, trapping pc = lr - 4; back to the call-in's caller.
-trap_common:
-        ldr     r0, =vylo_test_trap_kind
-        str     ip, [r0]
-        ldr     r0, =vylo_test_trap_pc
-        sub     lr, lr, #4
-        str     lr, [r0]
-        ldr     ip, =vylo_test_saved_sp
+// Traps and athrow: the state of the throwing frame goes to the stand-in
+// unwinder (kind in ip, 0 for athrow with the exception in r0; the trapping
+// pc is lr - 4). It resumes in a handler, or returns to the call-in's caller
+// when nothing catches the exception.
+unwind_common:
+        ldr     r1, =vylo_test_throw_state
+        str     ip, [r1]
+        str     r0, [r1, #4]
+        add     r2, r1, #8
+        stmia   r2, {r4-r9, fp}
+        str     sp, [r1, #36]
+        str     lr, [r1, #40]
+        mov     r0, r1
+        bic     sp, sp, #7
+        bl      vylo_test_unwind
+        ldr     r1, =vylo_test_throw_state
+        cmp     r0, #0
+        beq     1f
+        add     r2, r1, #8
+        ldmia   r2, {r4-r9, fp}
+        ldr     sp, [r1, #36]
+        ldr     r0, [r1, #4]
+        ldr     pc, [r1, #40]
+1:      ldr     ip, =vylo_test_saved_sp
         ldr     sp, [ip]
         mov     r0, #0
         mov     r1, #0
@@ -48,17 +64,60 @@ trap_common:
 .macro TRAP name, kind
 ENTRY \name
         mov     ip, #\kind
-        b       trap_common
+        b       unwind_common
 END \name
 .endm
 
+        TRAP vylo_test_athrow, 0
         TRAP vylo_test_trap_null_pointer, 1
         TRAP vylo_test_trap_array_index, 2
         TRAP vylo_test_trap_class_cast, 4
         TRAP vylo_test_trap_error, 5
         TRAP vylo_test_trap_stack_overflow, 6
         TRAP vylo_test_trap_no_class_def, 7
-        TRAP vylo_test_trap_uncaught, 8
+
+// Monitors count entries and exits.
+ENTRY vylo_test_monitor_enter
+        ldr     r1, =vylo_test_monitor_enters
+        ldr     r2, [r1]
+        add     r2, r2, #1
+        str     r2, [r1]
+        bx      lr
+END vylo_test_monitor_enter
+
+ENTRY vylo_test_monitor_exit
+        ldr     r1, =vylo_test_monitor_exits
+        ldr     r2, [r1]
+        add     r2, r2, #1
+        str     r2, [r1]
+        bx      lr
+        .ltorg
+END vylo_test_monitor_exit
+
+// Class initialisation: the class in r0; runs its initialiser once.
+ENTRY vylo_test_ensure_initialized
+        ldr     r1, [r0, #12]
+        tst     r1, #0x200000
+        bxne    lr
+        orr     r1, r1, #0x200000
+        str     r1, [r0, #12]
+        push    {lr}
+        ldr     ip, [r0, #44]
+        blx     ip
+        pop     {pc}
+END vylo_test_ensure_initialized
+
+// Yield points count their calls; r0-r3 and ip are kept.
+ENTRY vylo_test_yield_point
+        push    {r0, r1}
+        ldr     r0, =vylo_test_yields
+        ldr     r1, [r0]
+        add     r1, r1, #1
+        str     r1, [r0]
+        pop     {r0, r1}
+        bx      lr
+        .ltorg
+END vylo_test_yield_point
 
 // Entries that do nothing here: keep every register but lr's use.
 ENTRY vylo_test_return
@@ -90,7 +149,10 @@ END vylo_test_interface_lookup
 
         .data
         .p2align 2
-        .global vylo_test_saved_sp, vylo_test_trap_kind, vylo_test_trap_pc
+        .global vylo_test_saved_sp, vylo_test_throw_state
+        .global vylo_test_monitor_enters, vylo_test_monitor_exits, vylo_test_yields
 vylo_test_saved_sp: .word 0
-vylo_test_trap_kind: .word 0
-vylo_test_trap_pc: .word 0
+vylo_test_throw_state: .space 44
+vylo_test_monitor_enters: .word 0
+vylo_test_monitor_exits: .word 0
+vylo_test_yields: .word 0
