@@ -103,8 +103,6 @@ extern "C" int vylo_test_instance_of_c(ObjectHeader* o, ClassDescriptor* cls) {
   return o != nullptr && Descriptors::isAssignable(cls, o->vtable->klass);
 }
 
-extern "C" ObjectHeader* vylo_test_check_cast_c(ObjectHeader* o, ClassDescriptor*) { return o; }
-
 extern "C" void vylo_test_array_store_c(ArrayObject* a, int32_t index, ObjectHeader* value) {
   arrayData<ObjectHeader*>(a)[index] = value;
 }
@@ -299,6 +297,23 @@ class MethodTranslatorTest : public testing::ClassSpaceTest {
 
   std::vector<ClassDescriptor*> classes;
 };
+
+// A method that needs a class missing from the suite compiles into one that
+// throws NoClassDefFoundError when called; an instanceof of the missing class
+// throws only when it is reached. Other methods are unaffected.
+TEST_F(MethodTranslatorTest, MissingClassesTrapWhenUsed) {
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  compileAll({"fixtures.translate.MissingUser"}, ClassPathLoader([](std::string_view name, std::vector<uint8_t>* bytes) {
+                return name != "fixtures.translate.Missing" && testing::readClassFile(VYLO_TEST_CLASSES_DIR, name, bytes);
+              }));
+  auto call = [&](const char* name, int32_t x) { return run(find(classes[0], name, "(I)I"), {static_cast<uint32_t>(x)}); };
+  EXPECT_EQ(call("readsMissing", 1), "!NoClassDefFoundError");
+  EXPECT_EQ(call("callsMissing", 1), "!NoClassDefFoundError");
+  EXPECT_EQ(call("checksMissing", 0), "7");
+  EXPECT_EQ(call("checksMissing", 1), "!NoClassDefFoundError");
+  EXPECT_EQ(call("unaffected", 1), "2");
+}
 
 TEST_F(MethodTranslatorTest, CasesMatchTheHostJvm) {
   std::ifstream expected(VYLO_TRANSLATOR_EXPECTED);

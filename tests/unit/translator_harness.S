@@ -144,7 +144,24 @@ END vylo_test_interface_lookup
         ALIGNED_CALL vylo_test_new_array, vylo_test_new_array_c
         ALIGNED_CALL vylo_test_new_multi_array, vylo_test_new_multi_array_c
         ALIGNED_CALL vylo_test_instance_of, vylo_test_instance_of_c
-        ALIGNED_CALL vylo_test_check_cast, vylo_test_check_cast_c
+
+// checkcast: null passes; an object of another class traps at the call site.
+ENTRY vylo_test_check_cast
+        cmp     r0, #0
+        bxeq    lr
+        push    {r0, r4, r5, lr}
+        mov     r4, sp
+        bic     sp, sp, #7
+        bl      vylo_test_instance_of_c
+        mov     sp, r4
+        mov     r5, r0
+        pop     {r0}
+        cmp     r5, #0
+        pop     {r4, r5, lr}
+        bxne    lr
+        mov     ip, #4
+        b       unwind_common
+END vylo_test_check_cast
         ALIGNED_CALL vylo_test_array_store, vylo_test_array_store_c
 
         .data
