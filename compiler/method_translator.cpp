@@ -66,6 +66,7 @@ void MethodTranslator::compileMethod(MethodInfo& m) {
   LinkContextScope context(Linker::nameOf(m.klass), m.nameId);
   lastError_.reset();
   LinkStatus status = guard([&] { translate(); });
+  lastEmitterError_ = e_.error();
   if (!status && e_.error() != ArmEmitter::Error::None) status = LinkError{LinkError::kError, {}};
   if (status) {
     failMethod(*status);
@@ -77,6 +78,7 @@ void MethodTranslator::compileMethod(MethodInfo& m) {
 // The method's code becomes a branch to the trap for its error.
 void MethodTranslator::failMethod(const LinkError& error) {
   lastError_ = error;
+  failures_++;
   e_.recover();
   e_.closeBlock();
   if (!e_.openBlock(method_, 16, 16)) return;
@@ -114,7 +116,7 @@ void MethodTranslator::translate() {
   bool makesCalls = m.is(kMakesCalls) || containsInvocation(m);
   frame_ = FrameLayout::compute(m.maxStack, m.maxLocals, arguments, m.isStatic(),
                                 m.is(method::kSynchronized), makesCalls, returnWords());
-  stack_.emplace(e_, frame_);
+  stack_.emplace(e_, frame_, *names_);
   int entries = m.stackMap.empty() ? 0 : m.stackMap[0];
   labels_.assign(entries, 0);
   nextLabel_ = 0;
@@ -201,7 +203,7 @@ void MethodTranslator::emitPrologue() {
   if (method_->is(methodflag::kClassInitializer)) {
     // Calling the method's code initialises the class once; the
     // initialiser proper is the class's static-initialiser entry.
-    e_.loadLiteral(R0, {LiteralKind::Object, Operand::of(reinterpret_cast<uint32_t>(method_->klass))});
+    e_.loadLiteral(R0, objectLiteral(method_->klass));
     e_.emitCall(Cond::AL, false, Operand::entry(KernelEntry::EnsureInitialized));
     e_.dumpLiteralPool();
     method_->klass->staticInit = e_.pc();
@@ -224,7 +226,7 @@ void MethodTranslator::emitPrologue() {
   }
   if (sync) {
     if (f.isStatic) {
-      e_.loadLiteral(R4, {LiteralKind::Object, Operand::of(reinterpret_cast<uint32_t>(method_->klass))});
+      e_.loadLiteral(R4, objectLiteral(method_->klass));
     } else {
       e_.emitDM(ARMI_MOV, R4, fieldM(R0));
     }
@@ -256,7 +258,7 @@ void MethodTranslator::emitConstantStores() {
   for (const KniFieldID& f : ClassInfo::of(method_->klass)->fields) {
     if (!(f.access & fieldflag::kStoredConstant)) continue;
     uint32_t address = static_cast<uint32_t>(f.offset);
-    e_.loadLiteral(R2, {LiteralKind::DataRef, Operand::of(address)});
+    e_.loadLiteral(R2, {LiteralKind::DataRef, names_->staticField(address)});
     if (type::isWide(f.type)) {
       e_.loadConstant(R0, f.value2);
       e_.loadConstant(R1, f.value);
@@ -266,7 +268,7 @@ void MethodTranslator::emitConstantStores() {
     }
     bool object = !type::isPrimitive(f.type) && f.value != 0;
     if (object) {
-      e_.loadLiteral(R0, {LiteralKind::Object, Operand::of(f.value)});
+      e_.loadLiteral(R0, {LiteralKind::Object, names_->object(f.value)});
     } else {
       e_.loadConstant(R0, f.value);
     }
@@ -310,9 +312,8 @@ void MethodTranslator::writeExceptionTable(uint32_t tableLiteral) {
   if (table == 0) raise(linkerr::outOfMemory());
   bool ok = ranges_.write(store, table, [&](int entry) {
     int index = ranges_.catchTypeIndex(entry);
-    uint32_t cls = 0;
-    if (index != 0) cls = reinterpret_cast<uint32_t>(pool_->resolveClass(index, true));
-    return Literal{LiteralKind::Object, Operand::of(cls)};
+    if (index == 0) return Literal{LiteralKind::Int, Operand::of(0)};  // catches everything
+    return objectLiteral(pool_->resolveClass(index, true));
   });
   store.setUsage(method_, table + bytes);
   uint32_t flags = frame::kHasTableBit | (frame_.isSynchronized ? frame::kSynchronizedBit : 0);

@@ -20,6 +20,7 @@
 
 #include "compiler/arm_emitter.h"
 #include "compiler/class_info.h"
+#include "compiler/code_names.h"
 #include "compiler/exception_ranges.h"
 #include "compiler/frame_layout.h"
 #include "compiler/link_error.h"
@@ -40,7 +41,8 @@ CallShape callShape(uint16_t descriptor);
 
 class MethodTranslator {
  public:
-  explicit MethodTranslator(ArmEmitter& emitter) : e_(emitter) {}
+  explicit MethodTranslator(ArmEmitter& emitter, const CodeNames& names = CodeNames::addresses())
+      : e_(emitter), names_(&names) {}
 
   // Compiles every method of a class defined from a class file, in
   // declaration order; then records its no-argument constructor. False when
@@ -55,6 +57,10 @@ class MethodTranslator {
 
   // The error of the last method that became a trap (for tests and messages).
   const std::optional<LinkError>& lastError() const { return lastError_; }
+  // Methods of the run that became traps.
+  int failures() const { return failures_; }
+  // Why the emitter stopped in the last method (None: it did not).
+  ArmEmitter::Error lastEmitterError() const { return lastEmitterError_; }
 
   // ---- shared by the bytecode families (translate_*.cpp)
   ArmEmitter& emitter() { return e_; }
@@ -90,6 +96,9 @@ class MethodTranslator {
   void pushResult(int resultWords, int8_t resultType);
   // CMP r, #0; BLEQ the null-pointer trap, unless the value is known non-null.
   void nullCheck(int slot, arm::Reg r);
+  Literal objectLiteral(const void* object) const {
+    return {LiteralKind::Object, names_->object(reinterpret_cast<uint32_t>(object))};
+  }
   void trapIf(arm::Cond c, KernelEntry trap) { e_.emitCall(c, true, Operand::entry(trap)); }
   void noteCallToMethod(const MethodInfo& callee);
 
@@ -128,6 +137,7 @@ class MethodTranslator {
   int returnWords() const;
 
   ArmEmitter& e_;
+  const CodeNames* names_;
   MethodInfo* method_ = nullptr;
   ConstantPool* pool_ = nullptr;
   FrameLayout frame_;
@@ -143,6 +153,8 @@ class MethodTranslator {
   int loadedCalls_ = 0;  // calls to loaded methods that make calls themselves
   bool lastIsReturn_ = false;
   std::optional<LinkError> lastError_;
+  int failures_ = 0;
+  ArmEmitter::Error lastEmitterError_ = ArmEmitter::Error::None;
   std::vector<MethodInfo*> pendingCallees_;
 };
 

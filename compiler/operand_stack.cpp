@@ -70,7 +70,7 @@ void OperandStack::loadInto(int i, Reg target) {
     case Where::Local: loadLocal(e_, frame_, s.value, target); break;
     case Where::Constant: e_.loadConstant(target, static_cast<uint32_t>(s.value)); break;
     case Where::Object:
-      e_.loadLiteral(target, {LiteralKind::Object, Operand::of(static_cast<uint32_t>(s.value))});
+      e_.loadLiteral(target, {LiteralKind::Object, names_.object(static_cast<uint32_t>(s.value))});
       break;
     case Where::Home: {
       Reg home;

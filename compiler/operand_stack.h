@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "compiler/arm_emitter.h"
+#include "compiler/code_names.h"
 #include "compiler/frame_layout.h"
 
 namespace vylo {
@@ -51,7 +52,8 @@ class OperandStack {
   using Reg = arm::Reg;
   static constexpr uint32_t kScratchMask = 0x500f;  // r0-r3, ip, lr
 
-  OperandStack(ArmEmitter& emitter, const FrameLayout& frame) : e_(emitter), frame_(frame) {}
+  OperandStack(ArmEmitter& emitter, const FrameLayout& frame, const CodeNames& names)
+      : e_(emitter), frame_(frame), names_(names) {}
 
   int depth() const { return static_cast<int>(slots_.size()); }
   Slot& at(int i) { return slots_[i]; }
@@ -110,6 +112,7 @@ class OperandStack {
 
   ArmEmitter& e_;
   const FrameLayout& frame_;
+  const CodeNames& names_;
   std::vector<Slot> slots_;
 };
 

@@ -98,7 +98,7 @@ bool MethodTranslator::translateInvoke(int op) {
                    (owner->flags & cls::kInterface));
   if (dispatch) {
     if (owner->flags & cls::kInterface) {
-      e_.loadLiteral(IP, {LiteralKind::Object, Operand::of(reinterpret_cast<uint32_t>(owner))});
+      e_.loadLiteral(IP, objectLiteral(owner));
       e_.emitCall(Cond::AL, true, Operand::entry(KernelEntry::InterfaceLookup));
     } else {
       e_.emitLSO(ARMI_LDR, IP, R0, obj::kVTable);

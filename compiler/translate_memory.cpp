@@ -214,7 +214,7 @@ bool MethodTranslator::translateField(int op) {
       if (v.where == Where::Register) keep |= bit(static_cast<Reg>(v.value));
     }
     Reg base = s.scratch(s.depth() & 3, keep);
-    e_.loadLiteral(base, {LiteralKind::DataRef, Operand::of(address & mask)});
+    e_.loadLiteral(base, {LiteralKind::DataRef, names_->staticField(address & mask)});
     int32_t offset = static_cast<int32_t>(address & ~mask);
     if (get) {
       loadValue(*this, typeCode, base, offset);

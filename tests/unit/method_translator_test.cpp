@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "compiler/descriptor_codec.h"
 #include "compiler/descriptors.h"
 #include "compiler/plain_code_store.h"
+#include "compiler/rom_text_store.h"
 #include "tests/unit/class_space_fixture.h"
 
 #define KERNEL_ENTRY(id, symbol, words, flags) extern "C" void symbol() __attribute__((weak));
@@ -313,6 +315,52 @@ TEST_F(MethodTranslatorTest, MissingClassesTrapWhenUsed) {
   EXPECT_EQ(call("checksMissing", 0), "7");
   EXPECT_EQ(call("checksMissing", 1), "!NoClassDefFoundError");
   EXPECT_EQ(call("unaffected", 1), "2");
+}
+
+// Names of image labels for every object and static field, as the ROM
+// builder will give them.
+class SymbolicNames : public CodeNames {
+ public:
+  Operand object(uint32_t address) const override { return name("object_", address); }
+  Operand staticField(uint32_t address) const override { return name("static_", address); }
+
+ private:
+  Operand name(const char* prefix, uint32_t address) const {
+    char text[32];
+    snprintf(text, sizeof text, "%s%08x", prefix, address);
+    return Operand::symbol(texts_.emplace_back(text).c_str());
+  }
+  mutable std::deque<std::string> texts_;
+};
+
+// The same translation written as assembler text for the ROM image: every
+// address word is a name, every kernel call a symbolic BL.
+TEST_F(MethodTranslatorTest, TranslatesForTheRomImageByName) {
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  RomTextStore romStore("vylo_rom_code", 0x10000);
+  ArmEmitter romEmitter(romStore);
+  SymbolicNames names;
+  MethodTranslator romTranslator(romEmitter, names);
+  romEmitter.reset();
+  ClassPathLoader loader = fixtureLoader();
+  std::vector<ClassDescriptor*> loaded;
+  for (const char* name : {"fixtures.translate.Cases", "fixtures.translate.Shape", "fixtures.translate.Square",
+                           "fixtures.translate.Circle", "fixtures.translate.Measured", "fixtures.translate.Config"}) {
+    ClassPathLoader::Result r = loader.load(name);
+    ASSERT_FALSE(r.error) << name;
+    loaded.push_back(r.cls);
+  }
+  for (ClassDescriptor* c : loaded) ASSERT_TRUE(romTranslator.compileClass(c)) << Linker::nameOf(c);
+  romTranslator.finishRun();
+  EXPECT_EQ(romTranslator.failures(), 0);
+  std::ostringstream text;
+  romStore.write(text);
+  for (const char* expected : {"bl vylo_long_mul", "bleq vylo_trap_null_pointer", "blhi vylo_trap_stack_overflow",
+                               "bl vylo_monitor_enter", ".word object_", ".word static_", "bl vylo_new_object",
+                               "b vylo_ensure_initialized"}) {
+    EXPECT_NE(text.str().find(expected), std::string::npos) << expected;
+  }
 }
 
 TEST_F(MethodTranslatorTest, CasesMatchTheHostJvm) {
