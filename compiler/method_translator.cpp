@@ -123,6 +123,7 @@ void MethodTranslator::translate() {
   returnLabel_ = 0;
   loadedCalls_ = 0;
   ranges_.reset(m.handlers);
+  facts_.clear();
 
   uint32_t estimate = 64 + 10 * length + 12 * m.maxStack + 12 * e_.trampolines().size();
   if (!e_.openBlock(&m, estimate, 128)) return;
@@ -161,6 +162,7 @@ void MethodTranslator::bindLabelsAt(int pc, bool fallsThrough) {
     e_.flushLiteralPoolAtBlockEnd();
   }
   loadStackMapState(nextLabel_);
+  facts_.clear();
   labels_[nextLabel_] = e_.bindLabel(labels_[nextLabel_]);
   nextLabel_++;
 }
@@ -350,13 +352,17 @@ void MethodTranslator::emitYieldPoint() {
   e_.emitLSO(ARMI_LDR, LR, LR, 0);
   e_.emitNK(ARMI_CMP, LR, 0);
   trapIf(Cond::NE, KernelEntry::YieldPoint);
+  forgetMemoryFacts();
 }
 
 void MethodTranslator::nullCheck(int slot, Reg r) {
-  if (stack_->at(slot).nonNull) return;
-  e_.emitNK(ARMI_CMP, r, 0);
-  trapIf(Cond::EQ, KernelEntry::NullPointerTrap);
-  stack_->at(slot).nonNull = true;
+  Slot& s = stack_->at(slot);
+  if (!s.nonNull && !facts_.isNonNull(s.key)) {
+    e_.emitNK(ARMI_CMP, r, 0);
+    trapIf(Cond::EQ, KernelEntry::NullPointerTrap);
+    facts_.addNonNull(s.key);
+  }
+  s.nonNull = true;
 }
 
 void MethodTranslator::callPrepare(int arguments) {
@@ -375,6 +381,7 @@ void MethodTranslator::pushResult(int resultWords, int8_t resultType) {
 void MethodTranslator::callEntry(KernelEntry entry, int arguments, int resultWords, int8_t resultType) {
   callPrepare(arguments);
   e_.emitCall(Cond::AL, true, Operand::entry(entry));
+  forgetMemoryFacts();
   pushResult(resultWords, resultType);
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "compiler/arm_emitter.h"
+#include "compiler/check_facts.h"
 #include "compiler/class_info.h"
 #include "compiler/code_names.h"
 #include "compiler/exception_ranges.h"
@@ -101,6 +102,12 @@ class MethodTranslator {
   }
   void trapIf(arm::Cond c, KernelEntry trap) { e_.emitCall(c, true, Operand::entry(trap)); }
   void noteCallToMethod(const MethodInfo& callee);
+  CheckFacts& facts() { return facts_; }
+  // After a call or yield point: facts that depend on memory go.
+  void forgetMemoryFacts() {
+    facts_.forgetFields();
+    stack_->forgetFieldKeys();
+  }
 
   // ---- bytecode families; each returns false when control does not fall through
   bool translateConstant(int op);
@@ -143,6 +150,7 @@ class MethodTranslator {
   FrameLayout frame_;
   std::optional<OperandStack> stack_;
   ExceptionRanges ranges_;
+  CheckFacts facts_;
   std::vector<uint32_t> labels_;  // per stack-map entry: chain or bound address
   uint32_t returnLabel_ = 0;
   uint32_t codeStart_ = 0;

@@ -1,5 +1,7 @@
 #include "compiler/operand_stack.h"
 
+#include "compiler/check_facts.h"
+
 namespace vylo {
 
 using namespace arm;
@@ -149,11 +151,16 @@ void OperandStack::spillRegisters(uint32_t mask) {
   }
 }
 
-bool OperandStack::holdsLocal(int j) const {
-  for (const Slot& s : slots_) {
-    if (s.where == Where::Local && s.value == j) return true;
+void OperandStack::forgetKeysOf(int j) {
+  for (Slot& s : slots_) {
+    if (CheckFacts::namesLocal(s.key, j)) s.key = 0;
   }
-  return false;
+}
+
+void OperandStack::forgetFieldKeys() {
+  for (Slot& s : slots_) {
+    if (CheckFacts::hasField(s.key)) s.key = 0;
+  }
 }
 
 void OperandStack::materializeLocal(int j) {
@@ -246,6 +253,7 @@ void OperandStack::setCanonical(int n) {
     Slot& s = slots_[i];
     s.nonNull = false;
     s.arrayLength = -1;
+    s.key = 0;
     if (i < 2) {
       s.where = Where::Register;
       s.value = i;

@@ -45,6 +45,7 @@ struct Slot {
   int8_t type = stacktype::kInt;
   bool nonNull = false;  // a reference known not to be null
   int32_t arrayLength = -1;  // a fresh array of known length
+  int32_t key = 0;           // identity for the check facts (check_facts.h), 0 when none
 };
 
 class OperandStack {
@@ -61,7 +62,7 @@ class OperandStack {
   void push(Slot s) { slots_.push_back(s); }
   void pushConstant(int32_t v, int8_t type) { push({Where::Constant, v, type}); }
   void pushRegister(Reg r, int8_t type) { push({Where::Register, r, type}); }
-  void pushLocal(int j, int8_t type, bool nonNull) { push({Where::Local, j, type, nonNull}); }
+  void pushLocal(int j, int8_t type, bool nonNull) { push({Where::Local, j, type, nonNull, -1, j + 1}); }
   Slot pop() {
     Slot s = slots_.back();
     slots_.pop_back();
@@ -103,8 +104,10 @@ class OperandStack {
   void setCanonical(int depth);
   // Lazy copies of local j become real values (before the local changes).
   void materializeLocal(int j);
-  // Every lazy copy and constant becomes a register or home value.
-  bool holdsLocal(int j) const;
+  // Local j changed: values keyed on it lose their key.
+  void forgetKeysOf(int j);
+  // Memory may have changed: keys that name a field go.
+  void forgetFieldKeys();
 
  private:
   void moveToRegisters(const std::vector<int>& slots, const std::vector<Reg>& targets);

@@ -111,6 +111,18 @@ bool MethodTranslator::translateIntArith(int op) {
     return true;
   }
   int left = s.depth() - 2, right = s.depth() - 1;
+  // local + small constant: a key for the bounds facts (a[i + 1] twice is checked once)
+  int32_t key = 0;
+  if (op == iadd || op == isub) {
+    const Slot* local = &s.at(left);
+    const Slot* constant = &s.at(right);
+    if (op == iadd && local->where == Where::Constant) std::swap(local, constant);
+    if (local->where == Where::Local && constant->where == Where::Constant && constant->value > -0x8000 &&
+        constant->value < 0x8000) {
+      int32_t c = op == isub ? -constant->value : constant->value;
+      key = static_cast<int32_t>(static_cast<uint32_t>(c) << 16) + local->value + 1;
+    }
+  }
   bool commutes = op == iadd || op == imul || op == iand || op == ior || op == ixor || op == isub;
   bool reverse = false;
   if (commutes && s.at(left).where == Where::Constant && s.at(right).where != Where::Constant) {
@@ -139,6 +151,7 @@ bool MethodTranslator::translateIntArith(int op) {
       return true;
     }
     emitIntOperation(reverse ? -op : op, left, true, c);
+    s.top().key = key;
     return true;
   }
   emitIntOperation(op, left, false, 0);

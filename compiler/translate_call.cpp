@@ -55,6 +55,7 @@ void MethodTranslator::emitClassInitCall(ClassDescriptor* cls) {
       if (!m.is(methodflag::kClassInitializer)) continue;
       stack_->spillBelow(0);
       callMethodDirect(m);
+      forgetMemoryFacts();
       return;
     }
   }
@@ -115,6 +116,7 @@ bool MethodTranslator::translateInvoke(int op) {
     callMethodDirect(*callee);
   }
   noteCallToMethod(*callee);
+  forgetMemoryFacts();
   pushResult(shape.returnWords, shape.returnType);
   return true;
 }

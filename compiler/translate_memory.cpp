@@ -143,9 +143,15 @@ bool MethodTranslator::translateArray(int op) {
     const Slot& v = s.at(indexSlot + 1 + k);
     if (v.where == Where::Register) keep |= bit(static_cast<Reg>(v.value));
   }
+  int32_t arrayKey = s.at(arraySlot).key;
+  int32_t indexKey = index.where == Where::Constant && index.value >= 0 && index.value < 0x8000
+                         ? index.value << 16
+                         : index.key;
+  bool checked = facts_.isInBounds(arrayKey, indexKey);
+  facts_.addInBounds(arrayKey, indexKey);
   if (index.where == Where::Constant && index.value >= 0 && index.value <= 255) {
     int32_t c = index.value;
-    if (s.at(arraySlot).arrayLength <= c) {
+    if (s.at(arraySlot).arrayLength <= c && !checked) {
       Reg length = s.scratch(indexSlot & 3, keep);
       e_.emitLSO(ARMI_LDR, length, a, array::kLength);
       e_.emitNK(ARMI_CMP, length, static_cast<uint32_t>(c));
@@ -156,9 +162,11 @@ bool MethodTranslator::translateArray(int op) {
     Reg i = s.forReading(indexSlot, keep);
     keep |= bit(i);
     Reg length = s.scratch(indexSlot & 3, keep);
-    e_.emitLSO(ARMI_LDR, length, a, array::kLength);
-    e_.emitNM(ARMI_CMP, length, fieldM(i));
-    trapIf(Cond::LS, KernelEntry::ArrayIndexTrap);
+    if (!checked) {
+      e_.emitLSO(ARMI_LDR, length, a, array::kLength);
+      e_.emitNM(ARMI_CMP, length, fieldM(i));
+      trapIf(Cond::LS, KernelEntry::ArrayIndexTrap);
+    }
     base = length;  // reused for the element address
     e_.emitDNM(ARMI_ADD, base, a, shiftedByImmediate(i, Shift::LSL, shift));
   }
@@ -227,10 +235,24 @@ bool MethodTranslator::translateField(int op) {
   if (get) takeDestinationHint();
   Reg o = s.forReading(objectSlot);
   nullCheck(objectSlot, o);
+  int32_t objectKey = s.at(objectSlot).key;
+  int32_t fieldKey = objectKey != 0 && !CheckFacts::hasField(objectKey)
+                         ? CheckFacts::fieldKey(u2(pc_ + 1), objectKey - 1)
+                         : 0;
   if (get) {
     s.drop(1);
     loadValue(*this, typeCode, o, f->offset);
+    if (st == stacktype::kReference) {
+      s.top().key = fieldKey;
+      s.top().nonNull = facts_.isNonNull(fieldKey);
+    }
     return true;
+  }
+  if (st == stacktype::kReference) {
+    bool storedNonNull = s.top().nonNull;
+    facts_.forgetFields();
+    stack_->forgetFieldKeys();
+    if (storedNonNull) facts_.addNonNull(fieldKey);
   }
   Slot saved[2];
   for (int k = 0; k < valueWords; k++) s.detachFromHome(objectSlot + 1 + k, bit(o));

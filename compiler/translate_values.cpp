@@ -70,6 +70,8 @@ bool MethodTranslator::translateLocal(int op, bool wide) {
     int j = index();
     int32_t delta = wide ? s2(operandAt + 2) : s1(operandAt + 1);
     s.materializeLocal(j);
+    s.forgetKeysOf(j);
+    facts_.forgetLocal(j);
     Reg r;
     int offset;
     if (frame_.localRegister(j, &r, &offset)) {
@@ -110,6 +112,7 @@ bool MethodTranslator::translateLocal(int op, bool wide) {
   }
   int8_t t = kTypes[family];
   int words = (t == stacktype::kLong || t == stacktype::kDouble) ? 2 : 1;
+  bool storedNonNull = t == stacktype::kReference && s.top().nonNull;
   // Stores: the high word first, then the low word.
   for (int k = words - 1; k >= 0; k--) {
     int local = j + k, slot = s.depth() - words + k;
@@ -128,6 +131,11 @@ bool MethodTranslator::translateLocal(int op, bool wide) {
     }
   }
   s.drop(words);
+  for (int k = 0; k < words; k++) {
+    s.forgetKeysOf(j + k);
+    facts_.forgetLocal(j + k);
+  }
+  if (storedNonNull) facts_.addNonNull(CheckFacts::localKey(j));
   return true;
 }
 
