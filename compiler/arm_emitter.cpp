@@ -115,6 +115,7 @@ void ArmEmitter::continueInNewBlock(uint32_t n) {
   pc_ = start;
   limit_ = store_.limit();
   limited_ = true;
+  if (blockListener_) blockListener_(placeholder + 4, start);
 }
 
 void ArmEmitter::dumpWithBranchAround() {

@@ -7,6 +7,7 @@
 #include "compiler/constant_pool.h"
 #include "compiler/descriptor_codec.h"
 #include "compiler/linker.h"
+#include "compiler/method_lookup.h"
 
 namespace vylo {
 
@@ -77,6 +78,7 @@ void MethodTranslator::compileMethod(MethodInfo& m) {
 
 // The method's code becomes a branch to the trap for its error.
 void MethodTranslator::failMethod(const LinkError& error) {
+  e_.setBlockListener(nullptr);
   lastError_ = error;
   failures_++;
   e_.recover();
@@ -125,8 +127,15 @@ void MethodTranslator::translate() {
   ranges_.reset(m.handlers);
   facts_.clear();
 
+  pieces_.clear();
+  e_.setBlockListener([this](uint32_t oldEnd, uint32_t newStart) {
+    ranges_.splitAt(oldEnd, newStart);
+    pieces_.emplace_back(blockStart_, oldEnd);
+    blockStart_ = newStart;
+  });
   uint32_t estimate = 64 + 10 * length + 12 * m.maxStack + 12 * e_.trampolines().size();
   if (!e_.openBlock(&m, estimate, 128)) return;
+  blockStart_ = e_.pc();
   emitPrologue();
 
   bool fallsThrough = true;
@@ -146,7 +155,9 @@ void MethodTranslator::translate() {
   returnLabel_ = e_.bindLabel(returnLabel_);
   ranges_.finish(length, e_.pc());
   emitEpilogue();
+  e_.setBlockListener(nullptr);
   if (e_.error() != ArmEmitter::Error::None) return;
+  recordCodeSize();
   if (!ranges_.empty()) writeExceptionTable(e_.exceptionTableLiteral());
   m.handlers.clear();
 }
@@ -304,7 +315,25 @@ void MethodTranslator::emitEpilogue() {
   e_.dumpLiteralPool();
   e_.emitTrampolines();
   e_.closeBlock();
-  method_->size = static_cast<uint16_t>(std::min<uint32_t>(e_.pc() - codeStart_, 0xffff));
+}
+
+// The size field: the code size, or with pieces recorded the number of the
+// method's first (start, end) pair.
+void MethodTranslator::recordCodeSize() {
+  uint32_t end = e_.pc();
+  if ((compileFlags_ & kRecordPieces) && (!pieces_.empty() || end - codeStart_ >= 0x10000)) {
+    pieces_.emplace_back(blockStart_, end);
+    int first = -1;
+    for (const auto& [start, stop] : pieces_) {
+      int pair = MethodLookup::addCodePiece(start, stop);
+      if (first < 0) first = pair;
+    }
+    MethodLookup::addCodePiece(0, 0);
+    method_->size = static_cast<uint16_t>(first);
+    method_->access |= methodflag::kCodeInPieces;
+    return;
+  }
+  method_->size = static_cast<uint16_t>(std::min<uint32_t>(end - codeStart_, 0xffff));
 }
 
 void MethodTranslator::writeExceptionTable(uint32_t tableLiteral) {

@@ -56,6 +56,11 @@ class MethodTranslator {
   // error trap; then the trampolines are placed and the store is finished.
   void finishRun();
 
+  // Compile flags: with kRecordPieces, code split over blocks (or 64 KB or
+  // longer) is registered as pieces (MethodLookup::addCodePiece).
+  static constexpr uint32_t kRecordPieces = 4;
+  void setCompileFlags(uint32_t flags) { compileFlags_ = flags; }
+
   // The error of the last method that became a trap (for tests and messages).
   const std::optional<LinkError>& lastError() const { return lastError_; }
   // Methods of the run that became traps.
@@ -137,6 +142,7 @@ class MethodTranslator {
   void emitPrologue();
   void emitEpilogue();
   void emitConstantStores();
+  void recordCodeSize();
   void bindLabelsAt(int pc, bool fallsThrough);
   void loadStackMapState(int entry);
   void failMethod(const LinkError& error);
@@ -162,6 +168,9 @@ class MethodTranslator {
   bool lastIsReturn_ = false;
   std::optional<LinkError> lastError_;
   int failures_ = 0;
+  uint32_t compileFlags_ = 0;
+  uint32_t blockStart_ = 0;
+  std::vector<std::pair<uint32_t, uint32_t>> pieces_;  // blocks left for a new one
   ArmEmitter::Error lastEmitterError_ = ArmEmitter::Error::None;
   std::vector<MethodInfo*> pendingCallees_;
 };

@@ -111,11 +111,8 @@ extern "C" void vylo_test_array_store_c(ArrayObject* a, int32_t index, ObjectHea
 
 // ---------------------------------------------------------------- unwinding
 
-// The compiled methods by code range, for the unwinder.
-struct CodeRange {
-  uint32_t start, end;
-};
-std::vector<CodeRange> compiledCode;
+// The classes whose compiled methods the unwinder may meet.
+std::vector<ClassDescriptor*> compiledClasses;
 ObjectHeader* uncaught = nullptr;
 
 const char* const kTrapClasses[] = {nullptr,
@@ -138,12 +135,14 @@ uint32_t word(uint32_t address) { return *reinterpret_cast<const uint32_t*>(addr
 
 // The prologue's STMDB: what the frame of the method holding pc saved.
 uint16_t savedList(uint32_t pc) {
-  for (const CodeRange& r : compiledCode) {
-    if (pc < r.start || pc >= r.end) continue;
-    for (uint32_t at = r.start; at < r.start + 32; at += 4) {
+  for (ClassDescriptor* c : compiledClasses) {
+    const MethodInfo* m = MethodLookup::findInClassByAddress(c, pc);
+    if (m == nullptr) continue;
+    for (uint32_t at = m->code; at < m->code + 32; at += 4) {
       if ((word(at) & 0xffff0000u) == 0xe92d0000u) return word(at) & 0xffff;
     }
   }
+  ADD_FAILURE() << "no compiled method holds " << std::hex << pc;
   return 0;
 }
 
@@ -242,43 +241,70 @@ const char* const kLibraryClasses[] = {
     "java.lang.IllegalArgumentException", "java.lang.IllegalStateException", "java.lang.VirtualMachineError",
     "java.lang.StackOverflowError", "java.lang.LinkageError", "java.lang.NoClassDefFoundError"};
 
+// The device store granting blocks of at most `cap` bytes, so that code
+// continues in new blocks all the time.
+class SmallBlockStore : public CodeStore {
+ public:
+  SmallBlockStore(PlainCodeStore& inner, uint32_t cap) : inner_(inner), cap_(cap) {}
+  uint32_t allocate(const void* owner, uint32_t size, uint32_t minSize) override {
+    uint32_t start = inner_.allocate(owner, size, minSize);
+    limit_ = start == 0 ? 0 : std::min(inner_.limit(), start + std::max(minSize, cap_));
+    return start;
+  }
+  uint32_t limit() const override { return limit_; }
+  void setUsage(const void* owner, uint32_t end) override { inner_.setUsage(owner, end); }
+  void finish() override { inner_.finish(); }
+  void storeInt(uint32_t at, uint32_t value) override { inner_.storeInt(at, value); }
+  uint32_t readInt(uint32_t at) const override { return inner_.readInt(at); }
+  bool storeLiteral(uint32_t at, const Literal& literal) override { return inner_.storeLiteral(at, literal); }
+  void storeBranch(uint32_t at, uint32_t instruction) override { inner_.storeBranch(at, instruction); }
+  FarBranch storeFarBranch(uint32_t at, uint32_t instruction, const Operand& target) override {
+    return inner_.storeFarBranch(at, instruction, target);
+  }
+
+ private:
+  PlainCodeStore& inner_;
+  uint32_t cap_, limit_ = 0;
+};
+
+const std::vector<std::string> kCaseClasses = {
+    "fixtures.translate.Cases",  "fixtures.translate.Shape",    "fixtures.translate.Square",
+    "fixtures.translate.Circle", "fixtures.translate.Measured", "fixtures.translate.Config"};
+
 class MethodTranslatorTest : public testing::ClassSpaceTest {
  protected:
   PlainCodeStore store{harnessSymbols()};
-  ArmEmitter emitter{store};
-  MethodTranslator translator{emitter};
+  SmallBlockStore smallStore{store, 160};
+  ArmEmitter emitter{store}, smallEmitter{smallStore};
+  MethodTranslator translator{emitter}, smallTranslator{smallEmitter};
+  MethodTranslator* active = &translator;
 
   void compileAll(const std::vector<std::string>& fixtures, ClassPathLoader loader = fixtureLoader()) {
-    emitter.reset();
-    compiledCode.clear();
+    active->emitter().reset();
+    MethodLookup::resetCodePieces();
+    compiledClasses.clear();
     std::vector<ClassDescriptor*> library;
     for (const char* name : kLibraryClasses) {
       if (ClassDescriptor* c = ClassRegistry::findByName(name, true)) library.push_back(c);
     }
     {
       ClassSpace::Current current(rom);
-      for (ClassDescriptor* c : library) ASSERT_TRUE(translator.compileClass(c)) << Linker::nameOf(c);
+      for (ClassDescriptor* c : library) ASSERT_TRUE(active->compileClass(c)) << Linker::nameOf(c);
     }
     for (const std::string& name : fixtures) {
       ClassPathLoader::Result r = loader.load(name);
       ASSERT_FALSE(r.error) << name << ": " << r.error->message;
       classes.push_back(r.cls);
     }
-    for (ClassDescriptor* c : classes) ASSERT_TRUE(translator.compileClass(c)) << Linker::nameOf(c);
-    translator.finishRun();
+    for (ClassDescriptor* c : classes) ASSERT_TRUE(active->compileClass(c)) << Linker::nameOf(c);
+    active->finishRun();
     {
       ClassSpace::Current current(rom);
       for (ClassDescriptor* c : library) ASSERT_EQ(ClassLinker::buildMethodTables(c), std::nullopt);
     }
     for (ClassDescriptor* c : classes) ASSERT_EQ(ClassLinker::buildMethodTables(c), std::nullopt);
-    for (ClassDescriptor* c : library) noteCode(c);
-    for (ClassDescriptor* c : classes) noteCode(c);
-  }
-
-  static void noteCode(ClassDescriptor* c) {
-    for (const MethodInfo& m : ClassInfo::of(c)->methods) {
-      if (m.size != 0) compiledCode.push_back({m.code, m.code + m.size});
-    }
+    compiledClasses = library;
+    compiledClasses.insert(compiledClasses.end(), classes.begin(), classes.end());
   }
 
   const MethodInfo* find(ClassDescriptor* cls, const std::string& name, const char* descriptor) {
@@ -297,6 +323,34 @@ class MethodTranslatorTest : public testing::ClassSpaceTest {
     return outcome(vylo_test_call_in(m->code, words.data(), static_cast<int>(words.size()), stackLimit));
   }
 
+  // Runs every case of the host JVM's table; false when there is none.
+  bool runCaseTable() {
+    std::ifstream expected(VYLO_TRANSLATOR_EXPECTED);
+    if (!expected) return false;
+    loadClassLibrary();
+    ClassSpace::Current current(runtimeSpace());
+    compileAll(kCaseClasses);
+    EXPECT_EQ(active->failures(), 0);
+    std::string line;
+    int checked = 0;
+    while (std::getline(expected, line)) {
+      std::istringstream fields(line);
+      std::string name, want;
+      int32_t input;
+      fields >> name >> input >> want;
+      const MethodInfo* m = find(classes[0], name, "(I)I");
+      EXPECT_NE(m, nullptr) << name;
+      if (m == nullptr) continue;
+      EXPECT_EQ(run(m, {static_cast<uint32_t>(input)}), want) << name << "(" << input << ")";
+      checked++;
+    }
+    EXPECT_GT(checked, 0);
+    // Every monitor entered was left, by returns and by exceptions alike.
+    EXPECT_GT(vylo_test_monitor_enters, 0u);
+    EXPECT_EQ(vylo_test_monitor_enters, vylo_test_monitor_exits);
+    return true;
+  }
+
   std::vector<ClassDescriptor*> classes;
 };
 
@@ -309,6 +363,7 @@ TEST_F(MethodTranslatorTest, MissingClassesTrapWhenUsed) {
   compileAll({"fixtures.translate.MissingUser"}, ClassPathLoader([](std::string_view name, std::vector<uint8_t>* bytes) {
                 return name != "fixtures.translate.Missing" && testing::readClassFile(VYLO_TEST_CLASSES_DIR, name, bytes);
               }));
+  EXPECT_EQ(translator.failures(), 2);  // readsMissing and callsMissing
   auto call = [&](const char* name, int32_t x) { return run(find(classes[0], name, "(I)I"), {static_cast<uint32_t>(x)}); };
   EXPECT_EQ(call("readsMissing", 1), "!NoClassDefFoundError");
   EXPECT_EQ(call("callsMissing", 1), "!NoClassDefFoundError");
@@ -364,28 +419,15 @@ TEST_F(MethodTranslatorTest, TranslatesForTheRomImageByName) {
 }
 
 TEST_F(MethodTranslatorTest, CasesMatchTheHostJvm) {
-  std::ifstream expected(VYLO_TRANSLATOR_EXPECTED);
-  if (!expected) GTEST_SKIP() << "no reference results (no JDK at build time)";
-  loadClassLibrary();
-  ClassSpace::Current current(runtimeSpace());
-  compileAll({"fixtures.translate.Cases", "fixtures.translate.Shape", "fixtures.translate.Square",
-              "fixtures.translate.Circle", "fixtures.translate.Measured", "fixtures.translate.Config"});
-  std::string line;
-  int checked = 0;
-  while (std::getline(expected, line)) {
-    std::istringstream fields(line);
-    std::string name, want;
-    int32_t input;
-    fields >> name >> input >> want;
-    const MethodInfo* m = find(classes[0], name, "(I)I");
-    ASSERT_NE(m, nullptr) << name;
-    EXPECT_EQ(run(m, {static_cast<uint32_t>(input)}), want) << name << "(" << input << ")";
-    checked++;
-  }
-  EXPECT_GT(checked, 0);
-  // Every monitor entered was left, by returns and by exceptions alike.
-  EXPECT_GT(vylo_test_monitor_enters, 0u);
-  EXPECT_EQ(vylo_test_monitor_enters, vylo_test_monitor_exits);
+  if (!runCaseTable()) GTEST_SKIP() << "no reference results (no JDK at build time)";
+}
+
+// The same with code blocks of at most 160 bytes: methods continue in new
+// blocks, try ranges are split at block ends, code is found by its pieces.
+TEST_F(MethodTranslatorTest, CasesMatchTheHostJvmInSmallBlocks) {
+  active = &smallTranslator;
+  active->setCompileFlags(MethodTranslator::kRecordPieces);
+  if (!runCaseTable()) GTEST_SKIP() << "no reference results (no JDK at build time)";
 }
 
 // With the time slice used up, a loop closed by a backward branch polls the
@@ -394,8 +436,7 @@ TEST_F(MethodTranslatorTest, CasesMatchTheHostJvm) {
 TEST_F(MethodTranslatorTest, BackwardBranchesPollTheRescheduleFlag) {
   loadClassLibrary();
   ClassSpace::Current current(runtimeSpace());
-  compileAll({"fixtures.translate.Cases", "fixtures.translate.Shape", "fixtures.translate.Square",
-              "fixtures.translate.Circle", "fixtures.translate.Measured", "fixtures.translate.Config"});
+  compileAll(kCaseClasses);
   const MethodInfo* loop = find(classes[0], "loopSum", "(I)I");
   vylo_test_yields = 0;
   rescheduleFlag = 1;
