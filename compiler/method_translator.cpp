@@ -83,13 +83,21 @@ void MethodTranslator::failMethod(const LinkError& error) {
   failures_++;
   e_.recover();
   e_.closeBlock();
-  if (!e_.openBlock(method_, 16, 16)) return;
+  if (!e_.openBlock(method_, 32, 32)) return;
   uint32_t start = e_.pc();
   KernelEntry trap = trapKindFor(&error) == kTrapNoClassDef ? KernelEntry::NoClassDefTrap : KernelEntry::ErrorTrap;
+  if (method_->is(methodflag::kClassInitializer)) {
+    // The initialiser keeps its stub, and its class's initialiser entry
+    // becomes the trap: the first use of the class raises the error.
+    e_.loadLiteral(R0, objectLiteral(method_->klass));
+    e_.emitCall(Cond::AL, false, Operand::entry(KernelEntry::EnsureInitialized));
+    e_.dumpLiteralPool();
+    method_->klass->staticInit = e_.pc();
+  }
   e_.emitCall(Cond::AL, false, Operand::entry(trap));
+  method_->size = static_cast<uint16_t>(method_->is(methodflag::kClassInitializer) ? e_.pc() - start - 4 : 0);
   e_.closeBlock();
   method_->code = start;
-  method_->size = 0;
 }
 
 void MethodTranslator::finishRun() {

@@ -208,7 +208,23 @@ bool MethodTranslator::translateField(int op) {
     raise(linkerr::incompatibleClassChange(Linker::nameOf(f->klass)));
   }
   if (!get && (f->access & fieldflag::kInlinedConstant)) {
-    raise(linkerr::incompatibleClassChange(Linker::nameOf(f->klass)));  // its value lives in code
+    // Its value lives in code: a constant stored is recorded, anything else
+    // cannot be honoured and the method becomes a trap.
+    int words = wordsOf(typeCode);
+    for (int k = 0; k < words; k++) {
+      if (s.top(k).where != Where::Constant && s.top(k).where != Where::Object) {
+        raise(linkerr::incompatibleClassChange(Linker::nameOf(f->klass)));
+      }
+    }
+    auto* field = const_cast<KniFieldID*>(f);
+    if (words == 2) {
+      field->value2 = static_cast<uint32_t>(s.top(1).value);
+      field->value = static_cast<uint32_t>(s.top(0).value);
+    } else {
+      field->value = static_cast<uint32_t>(s.top(0).value);
+    }
+    s.drop(words + (isStatic ? 0 : 1));
+    return true;
   }
   int valueWords = get ? 0 : wordsOf(typeCode);
   if (isStatic) {

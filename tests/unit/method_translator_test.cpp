@@ -418,6 +418,24 @@ TEST_F(MethodTranslatorTest, TranslatesForTheRomImageByName) {
   }
 }
 
+// A store into a final field of another class (the field's class changed
+// since) makes the method throw java.lang.Error when called; in a static
+// initialiser it makes the first use of the class throw.
+TEST_F(MethodTranslatorTest, StoresIntoFinalFieldsOfOtherClassesTrap) {
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  ClassPathLoader loader = fixtureLoader();
+  ClassPathLoader::Result holder = loader.load("fixtures.translate.Holder");
+  ASSERT_FALSE(holder.error);
+  for (KniFieldID& f : ClassInfo::of(holder.cls)->fields) f.access |= method::kFinal;
+  compileAll({"fixtures.translate.Holder", "fixtures.translate.Writer", "fixtures.translate.Broken"});
+  EXPECT_EQ(translator.failures(), 2);  // Writer.write and Broken.<clinit>
+  auto call = [&](const char* name, int32_t x) { return run(find(classes[1], name, "(I)I"), {static_cast<uint32_t>(x)}); };
+  EXPECT_EQ(call("write", 5), "!Error");
+  EXPECT_EQ(call("read", 5), "5");
+  EXPECT_EQ(call("useBroken", 5), "!Error");
+}
+
 TEST_F(MethodTranslatorTest, CasesMatchTheHostJvm) {
   if (!runCaseTable()) GTEST_SKIP() << "no reference results (no JDK at build time)";
 }

@@ -94,17 +94,16 @@ ENTRY vylo_test_monitor_exit
         .ltorg
 END vylo_test_monitor_exit
 
-// Class initialisation: the class in r0; runs its initialiser once.
+// Class initialisation: the class in r0; runs its initialiser once, as if
+// the use site had called it (a trap in it is raised at the use site).
 ENTRY vylo_test_ensure_initialized
         ldr     r1, [r0, #12]
         tst     r1, #0x200000
         bxne    lr
         orr     r1, r1, #0x200000
         str     r1, [r0, #12]
-        push    {lr}
         ldr     ip, [r0, #44]
-        blx     ip
-        pop     {pc}
+        bx      ip                      // returns straight to the use site
 END vylo_test_ensure_initialized
 
 // Yield points count their calls; r0-r3 and ip are kept.
