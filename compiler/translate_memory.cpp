@@ -34,8 +34,9 @@ bool halfwordForm(int typeCode, bool load) {
 }
 
 // The array element type of each array opcode, in opcode order.
+constexpr int16_t kReferenceType = 2;  // any reference: a word, LDR/STR
 constexpr int16_t kElementTypes[8] = {type::kInt, type::kLong, type::kFloat, type::kDouble,
-                                      2 /* reference */, type::kByte, type::kChar, type::kShort};
+                                      kReferenceType, type::kByte, type::kChar, type::kShort};
 int elementShift(int typeCode) {
   switch (typeCode) {
     case type::kBoolean: case type::kByte: return 0;
@@ -172,8 +173,7 @@ bool MethodTranslator::translateArray(int op) {
   }
   if (load) {
     s.drop(2);
-    // The element address register must survive until the load.
-    loadValue(*this, typeCode == 2 ? 2 : typeCode, base, offset);
+    loadValue(*this, typeCode, base, offset);
     return true;
   }
   // Keep the value on top; the array and index below it are dropped after.
@@ -182,7 +182,7 @@ bool MethodTranslator::translateArray(int op) {
   for (int k = 0; k < valueWords; k++) saved[k] = s.at(indexSlot + 1 + k);
   s.drop(2 + valueWords);
   for (int k = 0; k < valueWords; k++) s.push(saved[k]);
-  storeValue(*this, typeCode == 2 ? type::kInt : typeCode, base, offset);
+  storeValue(*this, typeCode, base, offset);
   return true;
 }
 
