@@ -24,6 +24,7 @@ constexpr uint32_t kStoredConstant = 0x4000000;   // static constant stored by <
 namespace methodflag {
 constexpr uint32_t kHasHandlers = 0x10000;
 constexpr uint32_t kCodeInPieces = 0x80000;
+constexpr uint32_t kMakesCalls = 0x100000;  // the bytecode contains an invocation
 constexpr uint32_t kOverridden = 0x200000;  // overridden, or may be
 constexpr uint32_t kHasExceptions = 0x400000;
 constexpr uint32_t kConstructor = 0x4000000;

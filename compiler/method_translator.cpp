@@ -15,8 +15,6 @@ using namespace arm;
 
 namespace {
 
-constexpr uint32_t kMakesCalls = 0x100000;  // method flag: contains an invocation
-
 uint32_t bit(Reg r) { return 1u << r; }
 
 }  // namespace
@@ -123,7 +121,8 @@ void MethodTranslator::translate() {
   MethodInfo& m = *method_;
   int length = static_cast<int>(m.bytecode.size());
   int arguments = DescriptorCodec::argumentWords(m.descriptor) + (m.isStatic() ? 0 : 1);
-  bool makesCalls = m.is(kMakesCalls) || containsInvocation(m);
+  if (containsInvocation(m)) m.access |= methodflag::kMakesCalls;  // until the verifier says so
+  bool makesCalls = m.is(methodflag::kMakesCalls);
   frame_ = FrameLayout::compute(m.maxStack, m.maxLocals, arguments, m.isStatic(),
                                 m.is(method::kSynchronized), makesCalls, returnWords());
   stack_.emplace(e_, frame_, *names_);
@@ -167,7 +166,13 @@ void MethodTranslator::translate() {
   if (e_.error() != ArmEmitter::Error::None) return;
   recordCodeSize();
   if (!ranges_.empty()) writeExceptionTable(e_.exceptionTableLiteral());
+  // The bytecode, its handlers and stack map are not needed any more.
   m.handlers.clear();
+  m.handlers.shrink_to_fit();
+  m.bytecode.clear();
+  m.bytecode.shrink_to_fit();
+  m.stackMap.clear();
+  m.stackMap.shrink_to_fit();
 }
 
 void MethodTranslator::bindLabelsAt(int pc, bool fallsThrough) {
@@ -423,7 +428,8 @@ void MethodTranslator::callEntry(KernelEntry entry, int arguments, int resultWor
 }
 
 void MethodTranslator::noteCallToMethod(const MethodInfo& callee) {
-  if ((callee.klass->flags & cls::kDefinedFromClassFile) && !callee.bytecode.empty() && containsInvocation(callee)) {
+  bool makesCalls = callee.is(methodflag::kMakesCalls) || (!callee.bytecode.empty() && containsInvocation(callee));
+  if ((callee.klass->flags & cls::kDefinedFromClassFile) && makesCalls) {
     loadedCalls_++;
   }
 }

@@ -1,6 +1,7 @@
 #include "compiler/operand_stack.h"
 
 #include "compiler/check_facts.h"
+#include "compiler/link_error.h"
 
 namespace vylo {
 
@@ -61,7 +62,7 @@ Reg OperandStack::scratch(int start, uint32_t exclude) {
       const Slot& s = slots_[i];
       if (s.where == Where::Register && (kScratchMask & (1u << s.value)) && !(exclude & (1u << s.value))) victim = i;
     }
-    if (victim < 0) return IP;  // cannot happen with fewer than six exclusions
+    if (victim < 0) raise(LinkError{LinkError::kError, {}});  // every scratch register excluded
     spillToHome(victim);
   }
 }
