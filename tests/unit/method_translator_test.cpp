@@ -448,6 +448,15 @@ TEST_F(MethodTranslatorTest, CasesMatchTheHostJvmInSmallBlocks) {
   if (!runCaseTable()) GTEST_SKIP() << "no reference results (no JDK at build time)";
 }
 
+// With the time slice always used up every yield point calls the kernel's
+// stub, which keeps r0-r3 only: the results stay the same.
+TEST_F(MethodTranslatorTest, CasesMatchTheHostJvmWhileYielding) {
+  rescheduleFlag = 1;
+  bool ran = runCaseTable();
+  rescheduleFlag = 0;
+  if (!ran) GTEST_SKIP() << "no reference results (no JDK at build time)";
+}
+
 // With the time slice used up, a loop closed by a backward branch polls the
 // flag before its backward branch: ecj tests a for loop's condition at the
 // bottom, so 10 iterations make 11 polls. The result is unchanged.

@@ -106,7 +106,8 @@ ENTRY vylo_test_ensure_initialized
         bx      ip                      // returns straight to the use site
 END vylo_test_ensure_initialized
 
-// Yield points count their calls; r0-r3 and ip are kept.
+// Yield points count their calls. r0-r3 are kept; ip is scrambled, since
+// compiled code must not rely on it across a yield point.
 ENTRY vylo_test_yield_point
         push    {r0, r1}
         ldr     r0, =vylo_test_yields
@@ -114,6 +115,7 @@ ENTRY vylo_test_yield_point
         add     r1, r1, #1
         str     r1, [r0]
         pop     {r0, r1}
+        mvn     ip, #0x5a
         bx      lr
         .ltorg
 END vylo_test_yield_point
