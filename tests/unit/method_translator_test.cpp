@@ -17,6 +17,7 @@
 #include "compiler/descriptors.h"
 #include "compiler/plain_code_store.h"
 #include "compiler/rom_text_store.h"
+#include "tests/unit/class_file_builder.h"
 #include "tests/unit/class_space_fixture.h"
 
 #define KERNEL_ENTRY(id, symbol, words, flags) extern "C" void symbol() __attribute__((weak));
@@ -434,6 +435,33 @@ TEST_F(MethodTranslatorTest, StoresIntoFinalFieldsOfOtherClassesTrap) {
   EXPECT_EQ(call("write", 5), "!Error");
   EXPECT_EQ(call("read", 5), "5");
   EXPECT_EQ(call("useBroken", 5), "!Error");
+}
+
+// What ecj does not write: wide iinc and iload, swap, goto_w.
+TEST_F(MethodTranslatorTest, WideFormsSwapAndGotoW) {
+  using Bytes = testing::ClassFileBuilder::Bytes;
+  testing::ClassFileBuilder b;
+  Bytes stackMap;  // one frame at 20: locals [int], stack [int]
+  for (int v : {0, 1, 0, 20, 0, 1, 1, 0, 1, 1}) stackMap.push_back(static_cast<uint8_t>(v));
+  Bytes code = {0xc4, 0x84, 0x00, 0x00, 0x03, 0xe8,  //  0: wide iinc 0, 1000
+                0xc4, 0x15, 0x00, 0x00,              //  6: wide iload 0
+                0x04,                                // 10: iconst_1
+                0x5f,                                // 11: swap
+                0x64,                                // 12: isub
+                0xc8, 0x00, 0x00, 0x00, 0x07,        // 13: goto_w 20
+                0x00, 0x00,                          // 18: nop, nop (never run)
+                0xac};                               // 20: ireturn
+  b.method(0x9, "f", "(I)I", {b.code(2, 1, code, {}, {b.attribute("StackMap", stackMap)})});
+  Bytes file = b.build("hand/Wide", "java/lang/Object");
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  compileAll({"hand.Wide"}, ClassPathLoader([&](std::string_view name, std::vector<uint8_t>* bytes) {
+                if (name != "hand.Wide") return false;
+                *bytes = file;
+                return true;
+              }));
+  EXPECT_EQ(translator.failures(), 0);
+  EXPECT_EQ(run(find(classes[0], "f", "(I)I"), {5}), "-1004");  // 1 - (5 + 1000)
 }
 
 TEST_F(MethodTranslatorTest, CasesMatchTheHostJvm) {
