@@ -10,8 +10,9 @@
 // BLs. A method that cannot be translated becomes a call of the trap for its
 // error, so the failure is raised when it is called.
 //
-// The bytecode families live in translate_*.cpp; this file's .cpp holds the
-// driver: prologue, translation loop, labels, returns and epilogue.
+// The bytecode families live in translate_*.cpp, the frame code (prologue,
+// returns, yield points, epilogue, exception table) in method_frame.cpp, and
+// this file's .cpp holds the driver: translation loop, labels, failures.
 #pragma once
 
 #include <cstdint>
