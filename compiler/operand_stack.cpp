@@ -62,7 +62,9 @@ Reg OperandStack::scratch(int start, uint32_t exclude) {
       const Slot& s = slots_[i];
       if (s.where == Where::Register && (kScratchMask & (1u << s.value)) && !(exclude & (1u << s.value))) victim = i;
     }
-    if (victim < 0) raise(LinkError{LinkError::kError, {}});  // every scratch register excluded
+    // Every scratch register excluded, or a spill now could land in the
+    // outgoing argument area: the method fails rather than miscompile.
+    if (victim < 0 || placingOutgoing_) raise(LinkError{LinkError::kError, {}});
     spillToHome(victim);
   }
 }
@@ -207,10 +209,12 @@ void OperandStack::moveToRegisters(const std::vector<int>& slots, const std::vec
 void OperandStack::placeArguments(int arguments) {
   int first = depth() - arguments;
   // Words beyond the fourth go to the outgoing area at the stack's low end;
-  // a later argument whose home is about to be overwritten is taken first.
+  // an argument whose home is about to be overwritten is taken first.
+  placingOutgoing_ = arguments > 4;
   for (int k = 4; k < arguments; k++) {
     int outgoing = (k - 4) * 4;
-    for (int m = k + 1; m < arguments; m++) {
+    for (int m = 0; m < arguments; m++) {
+      if (m == k) continue;
       Reg home;
       int slot = first + m;
       if (slots_[slot].where == Where::Home && homeOffset(slot, &home) == outgoing && home == PC) inRegister(slot);
@@ -225,6 +229,7 @@ void OperandStack::placeArguments(int arguments) {
     targets.push_back(static_cast<Reg>(k));
   }
   moveToRegisters(slots, targets);
+  placingOutgoing_ = false;
 }
 
 void OperandStack::makeCanonical(int keepTop) {

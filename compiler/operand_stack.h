@@ -117,6 +117,7 @@ class OperandStack {
   const FrameLayout& frame_;
   const CodeNames& names_;
   std::vector<Slot> slots_;
+  bool placingOutgoing_ = false;  // no spills: homes may lie in the outgoing area
 };
 
 // Loads and stores of locals and homes, shared with the translator.
