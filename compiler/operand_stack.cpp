@@ -206,21 +206,50 @@ void OperandStack::moveToRegisters(const std::vector<int>& slots, const std::vec
   }
 }
 
+// Words beyond the fourth go to the outgoing area at the stack's low end,
+// where the homes of high stack slots also lie. A word is written once no
+// argument still to be read has its home there; words already in registers
+// go first, which frees their registers for the others. A pair whose words
+// each sit in the other's home is broken by taking one into a register.
 void OperandStack::placeArguments(int arguments) {
   int first = depth() - arguments;
-  // Words beyond the fourth go to the outgoing area at the stack's low end;
-  // an argument whose home is about to be overwritten is taken first.
-  placingOutgoing_ = arguments > 4;
-  for (int k = 4; k < arguments; k++) {
-    int outgoing = (k - 4) * 4;
-    for (int m = 0; m < arguments; m++) {
-      if (m == k) continue;
-      Reg home;
-      int slot = first + m;
-      if (slots_[slot].where == Where::Home && homeOffset(slot, &home) == outgoing && home == PC) inRegister(slot);
+  placingOutgoing_ = arguments > 4;  // a spill now could land in the outgoing area
+  std::vector<bool> done(arguments, false);
+  auto homeIsAt = [&](int m, int offset) {
+    Reg home;
+    const Slot& s = slots_[first + m];
+    return s.where == Where::Home && homeOffset(first + m, &home) == offset && home == PC;
+  };
+  auto ready = [&](int k) {
+    for (int m = 4; m < arguments; m++) {
+      if (m != k && !done[m] && homeIsAt(m, (k - 4) * 4)) return false;
     }
-    Reg r = forReading(first + k, 0xf);
-    e_.emitLSO(ARMI_STR, r, SP, outgoing);
+    return true;
+  };
+  auto write = [&](int k) {
+    e_.emitLSO(ARMI_STR, forReading(first + k, 0xf), SP, (k - 4) * 4);
+    slots_[first + k] = Slot{};  // consumed: its register is free again
+    done[k] = true;
+  };
+  for (int remaining = arguments - 4; remaining > 0; remaining--) {
+    int pick = -1;
+    for (int k = 4; k < arguments && pick < 0; k++) {
+      if (!done[k] && ready(k) && slots_[first + k].where == Where::Register) pick = k;
+    }
+    for (int k = 4; k < arguments && pick < 0; k++) {
+      if (!done[k] && ready(k)) pick = k;
+    }
+    if (pick < 0) {  // a cycle: one blocked word into a register frees its home
+      int blocked = -1;
+      for (int k = 4; k < arguments && blocked < 0; k++) {
+        if (!done[k] && slots_[first + k].where == Where::Home) blocked = k;
+      }
+      if (blocked < 0) raise(LinkError{LinkError::kError, {}});
+      inRegister(first + blocked, 0xf);
+      remaining++;
+      continue;
+    }
+    write(pick);
   }
   std::vector<int> slots;
   std::vector<Reg> targets;
