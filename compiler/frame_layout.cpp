@@ -23,9 +23,9 @@ FrameLayout FrameLayout::compute(int maxStack, int maxLocals, int argumentWords,
     f.lockRegisters = 1;
     R--;
   }
-  int free = isStatic ? R : R - 1;  // one held back for the receiver
+  int free = std::max(isStatic ? R : R - 1, 0);  // one held back for the receiver
   f.localRegisters = std::min(f.maxLocals - P, free);
-  free = free - f.localRegisters + (isStatic ? 0 : 1);
+  free = std::min(free - f.localRegisters + (isStatic ? 0 : 1), R);
   int A = std::min(std::min(P, 4), free);
   free -= A;
   f.stackRegisters = std::min(maxStack, free);

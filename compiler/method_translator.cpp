@@ -124,7 +124,7 @@ void MethodTranslator::translate() {
   if (containsInvocation(m)) m.access |= methodflag::kMakesCalls;  // until the verifier says so
   bool makesCalls = m.is(methodflag::kMakesCalls);
   frame_ = FrameLayout::compute(m.maxStack, m.maxLocals, arguments, m.isStatic(),
-                                m.is(method::kSynchronized), makesCalls, returnWords());
+                                m.is(method::kSynchronized), makesCalls, returnWords(), calleeSaved_);
   stack_.emplace(e_, frame_, *names_);
   int entries = m.stackMap.empty() ? 0 : m.stackMap[0];
   labels_.assign(entries, 0);

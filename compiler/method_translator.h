@@ -61,6 +61,10 @@ class MethodTranslator {
   // longer) is registered as pieces (MethodLookup::addCodePiece).
   static constexpr uint32_t kRecordPieces = 4;
   void setCompileFlags(uint32_t flags) { compileFlags_ = flags; }
+  // Callee-saved registers for arguments, locals and stack homes: 6 (r4-r9),
+  // 5 when r9 addresses statics. Fewer only as a test hook that moves more
+  // values into frame memory.
+  void setCalleeSavedRegisters(int n) { calleeSaved_ = n; }
 
   // The error of the last method that became a trap (for tests and messages).
   const std::optional<LinkError>& lastError() const { return lastError_; }
@@ -170,6 +174,7 @@ class MethodTranslator {
   std::optional<LinkError> lastError_;
   int failures_ = 0;
   uint32_t compileFlags_ = 0;
+  int calleeSaved_ = frame::kCalleeSavedRegisters;
   uint32_t blockStart_ = 0;
   std::vector<std::pair<uint32_t, uint32_t>> pieces_;  // blocks left for a new one
   ArmEmitter::Error lastEmitterError_ = ArmEmitter::Error::None;

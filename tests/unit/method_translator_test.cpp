@@ -476,6 +476,13 @@ TEST_F(MethodTranslatorTest, CasesMatchTheHostJvmInSmallBlocks) {
   if (!runCaseTable()) GTEST_SKIP() << "no reference results (no JDK at build time)";
 }
 
+// With only two callee-saved registers most locals and stack homes live in
+// the frame: loads, stores, spills and outgoing arguments all go to memory.
+TEST_F(MethodTranslatorTest, CasesMatchTheHostJvmWithTwoRegisters) {
+  translator.setCalleeSavedRegisters(2);
+  if (!runCaseTable()) GTEST_SKIP() << "no reference results (no JDK at build time)";
+}
+
 // With the time slice always used up every yield point calls the kernel's
 // stub, which keeps r0-r3 only: the results stay the same.
 TEST_F(MethodTranslatorTest, CasesMatchTheHostJvmWhileYielding) {
