@@ -39,7 +39,10 @@ bool MethodTranslator::compileClass(ClassDescriptor* cls) {
   if (info == nullptr) return false;
   pool_ = info->pool.get();
   for (MethodInfo& m : info->methods) {
-    compileMethod(m);
+    if (!compileMethod(m)) {
+      pool_ = nullptr;
+      return false;
+    }
     if (m.is(methodflag::kConstructor) && m.descriptor == method::kVoidNoArgs && !chain::isPending(m.code)) {
       cls->constructor = m.code;
       cls->flags = (cls->flags & ~(cls::kCtorAnyPackage | cls::kCtorNotFromOtherClass)) |
@@ -50,7 +53,7 @@ bool MethodTranslator::compileClass(ClassDescriptor* cls) {
   return e_.error() == ArmEmitter::Error::None;
 }
 
-void MethodTranslator::compileMethod(MethodInfo& m) {
+bool MethodTranslator::compileMethod(MethodInfo& m) {
   uint32_t waiting = chain::isPending(m.code) ? m.code : 0;
   if (m.bytecode.empty()) {
     // Abstract or native: natives keep their bound function.
@@ -58,7 +61,7 @@ void MethodTranslator::compileMethod(MethodInfo& m) {
       m.code = 0;
       e_.patchCallsToTrap(waiting, TrampolineTable::kErrorTrap);
     }
-    return;
+    return true;
   }
   method_ = &m;
   if (pool_ == nullptr) pool_ = ClassInfo::of(m.klass)->pool.get();
@@ -67,11 +70,17 @@ void MethodTranslator::compileMethod(MethodInfo& m) {
   LinkStatus status = guard([&] { translate(); });
   lastEmitterError_ = e_.error();
   if (!status && e_.error() != ArmEmitter::Error::None) status = LinkError{LinkError::kError, {}};
-  if (status) {
-    failMethod(*status);
+  if (status && (status->kind == LinkError::kOutOfMemory || lastEmitterError_ == ArmEmitter::Error::NoBlock)) {
+    // Not this method's fault: the driver retries the whole run.
+    lastError_ = linkerr::outOfMemory();
+    m.code = waiting;
+    method_ = nullptr;
+    return false;
   }
+  if (status) failMethod(*status);
   if (waiting != 0) e_.patchCalls(waiting, m.code);
   method_ = nullptr;
+  return true;
 }
 
 // The method's code becomes a branch to the trap for its error.
@@ -141,6 +150,7 @@ void MethodTranslator::translate() {
     blockStart_ = newStart;
   });
   uint32_t estimate = 64 + 10 * length + 12 * m.maxStack + 12 * e_.trampolines().size();
+  if (m.is(methodflag::kClassInitializer) && m.slot < 0) estimate += 80 * -m.slot;  // its constant stores
   if (!e_.openBlock(&m, estimate, 128)) return;
   blockStart_ = e_.pc();
   emitPrologue();

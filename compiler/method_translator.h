@@ -47,12 +47,14 @@ class MethodTranslator {
       : e_(emitter), names_(&names) {}
 
   // Compiles every method of a class defined from a class file, in
-  // declaration order; then records its no-argument constructor. False when
-  // the code store failed (out of memory); single methods that fail become traps.
+  // declaration order, and records its no-argument constructor. False when
+  // memory ran out (lastError() says so; the run is to be retried); single
+  // methods that fail otherwise become traps.
   bool compileClass(ClassDescriptor* cls);
   // One method: its code word becomes its code address, and the calls that
-  // waited for it are patched. An error ends in the trap for it.
-  void compileMethod(MethodInfo& m);
+  // waited for it are patched. An error ends in the trap for it; false when
+  // memory ran out.
+  bool compileMethod(MethodInfo& m);
   // End of a run: calls still waiting for methods without code go to the
   // error trap; then the trampolines are placed and the store is finished.
   void finishRun();

@@ -437,6 +437,26 @@ TEST_F(MethodTranslatorTest, StoresIntoFinalFieldsOfOtherClassesTrap) {
   EXPECT_EQ(call("useBroken", 5), "!Error");
 }
 
+// A store out of memory ends the class's compilation with OutOfMemoryError
+// (the driver retries the run) instead of turning methods into traps.
+TEST_F(MethodTranslatorTest, OutOfMemoryEndsTheClass) {
+  struct NoMemory : SmallBlockStore {
+    using SmallBlockStore::SmallBlockStore;
+    uint32_t allocate(const void*, uint32_t, uint32_t) override { return 0; }
+  } none(store, 160);
+  ArmEmitter noneEmitter(none);
+  MethodTranslator starved(noneEmitter);
+  noneEmitter.reset();
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  ClassPathLoader::Result r = fixtureLoader().load("fixtures.translate.Config");
+  ASSERT_FALSE(r.error);
+  EXPECT_FALSE(starved.compileClass(r.cls));
+  ASSERT_TRUE(starved.lastError());
+  EXPECT_EQ(starved.lastError()->kind, LinkError::kOutOfMemory);
+  EXPECT_EQ(starved.failures(), 0);
+}
+
 // What ecj does not write: wide iinc and iload, swap, goto_w.
 TEST_F(MethodTranslatorTest, WideFormsSwapAndGotoW) {
   using Bytes = testing::ClassFileBuilder::Bytes;
