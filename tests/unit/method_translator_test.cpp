@@ -437,6 +437,19 @@ TEST_F(MethodTranslatorTest, StoresIntoFinalFieldsOfOtherClassesTrap) {
   EXPECT_EQ(call("useBroken", 5), "!Error");
 }
 
+// The whole class library translates in ROM mode without a method failing.
+TEST_F(MethodTranslatorTest, EveryLibraryClassTranslates) {
+  loadClassLibrary();
+  ClassSpace::Current current(rom);
+  emitter.reset();
+  for (const std::string& name : libraryClasses) {
+    EXPECT_TRUE(translator.compileClass(ClassRegistry::findByName(name, true))) << name;
+    EXPECT_EQ(translator.failures(), 0) << name << ": " << (translator.lastError() ? translator.lastError()->message : "");
+    if (translator.failures() != 0) break;
+  }
+  translator.finishRun();
+}
+
 // A store out of memory ends the class's compilation with OutOfMemoryError
 // (the driver retries the run) instead of turning methods into traps.
 TEST_F(MethodTranslatorTest, OutOfMemoryEndsTheClass) {
