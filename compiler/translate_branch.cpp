@@ -111,14 +111,41 @@ bool MethodTranslator::translateSwitch(int op) {
   }
 
   int32_t pairs = s4(at + 4);
+  if (pairs < 0) formatError();
   std::vector<int32_t> keys(pairs);
   std::vector<int> targets(pairs);
   for (int i = 0; i < pairs; i++) {
     keys[i] = s4(at + 8 + 8 * i);
     targets[i] = pc_ + s4(at + 12 + 8 * i);
   }
-  auto test = [&](int i, int kind) {
-    e_.compareImmediate(key, keys[i], s.scratch(2, exclude), kind == kEq);
+  // The key becomes the running register: it holds key - v, v being what
+  // was subtracted so far, so the differences between sorted keys stay small.
+  if (!(OperandStack::kScratchMask & bit(key))) {
+    Reg copy = s.scratch(0, exclude);
+    e_.emitDM(ARMI_MOV, copy, fieldM(key));
+    key = copy;
+    exclude |= bit(key);
+  }
+  // Flags from key - v - d, in one instruction when a signed test follows.
+  auto subtract = [&](uint32_t d, bool equalityOnly) {
+    ImmediatePair pair{};
+    if (encodeImmediate(d) >= 0) {
+      e_.emitDNK(ARMI_SUB | kSetFlags, key, key, d);
+    } else if (encodeImmediate(0u - d) >= 0) {
+      e_.emitDNK(ARMI_ADD | kSetFlags, key, key, 0u - d);
+    } else if (equalityOnly && splitImmediate(d, &pair)) {
+      e_.emitDNK(ARMI_SUB, key, key, pair.first);
+      e_.emitDNK(ARMI_SUB | kSetFlags, key, key, pair.second);
+    } else if (equalityOnly && splitImmediate(0u - d, &pair)) {
+      e_.emitDNK(ARMI_ADD, key, key, pair.first);
+      e_.emitDNK(ARMI_ADD | kSetFlags, key, key, pair.second);
+    } else {
+      Reg t = s.scratch(2, exclude);
+      e_.loadConstant(t, d);
+      e_.emitDNM(ARMI_SUB | kSetFlags, key, key, fieldM(t));
+    }
+  };
+  auto branchTo = [&](int i, int kind) {
     uint32_t& label = labelAt(targets[i]);
     label = e_.emitCompareBranch(kind, label);
   };
@@ -127,22 +154,33 @@ bool MethodTranslator::translateSwitch(int op) {
     label = e_.emitBranch(Cond::AL, false, label);
     e_.flushLiteralPoolAtBlockEnd();
   };
-  auto consecutive = [&](int from, int to) {
-    return static_cast<int64_t>(keys[to]) - keys[from] == to - from;
-  };
-  // Ranges [first, last] of the sorted keys: linear tests when short, a jump
-  // table when consecutive, else split around a run of consecutive keys.
-  // The key register is kept, so every test compares against the key itself
-  // and a split's signed test stays right for any spread of keys.
-  std::function<void(int, int)> range = [&](int first, int last) {
+  auto difference = [](int32_t a, int32_t b) { return static_cast<uint32_t>(a) - static_cast<uint32_t>(b); };
+  auto consecutive = [&](int from, int to) { return static_cast<int64_t>(keys[to]) - keys[from] == to - from; };
+  // Ranges [first, last] of the sorted keys: linear tests when short (or
+  // when the span overflows), a jump table when consecutive, else a split
+  // at the edge of a run of consecutive keys. A key inside a range's span
+  // never wraps against v; one outside it matches nothing there anyway.
+  std::function<void(int, int, int32_t)> range = [&](int first, int last, int32_t v) {
     int count = last - first + 1;
     if (count <= 0) return toDefault();
-    if (count < 5) {
-      for (int i = first; i <= last; i++) test(i, kEq);
+    if (count < 5 || static_cast<int32_t>(difference(keys[last], keys[first])) < 0) {
+      for (int i = first; i <= last; i++) {
+        subtract(difference(keys[i], v), true);
+        branchTo(i, kEq);
+        v = keys[i];
+      }
       return toDefault();
     }
     if (consecutive(first, last)) {
-      return jumpTable(keys[first], std::vector<int>(targets.begin() + first, targets.begin() + last + 1));
+      // key - v in [keys[first] - v, keys[last] - v]: shifted to [0, count)
+      subtract(difference(keys[first], v), true);
+      e_.compareImmediate(key, count - 1, s.scratch(2, exclude), false);
+      e_.reserve(4 * static_cast<uint32_t>(count + 2));  // no pool inside the table
+      e_.emitDNM(ARMI_ADD, PC, PC, shiftedByImmediate(key, Shift::LSL, 2), Cond::LS);
+      uint32_t& fallback = labelAt(defaultTarget);
+      fallback = e_.emitBranch(Cond::AL, false, fallback);
+      for (int i = first; i <= last; i++) branchTo(i, -1);
+      return;
     }
     int m = (first + last) / 2, h = m;
     if (consecutive(m, last)) {
@@ -152,23 +190,19 @@ bool MethodTranslator::translateSwitch(int op) {
       while (h < last && keys[h + 1] == keys[h] + 1) h++;
       if (h < last) h++;
     }
-    if (h == first) {
-      test(first, kEq);
-      return range(first + 1, last);
+    if (h == first || h == last) {
+      subtract(difference(keys[h], v), true);
+      branchTo(h, kEq);
+      return h == first ? range(first + 1, last, keys[h]) : range(first, last - 1, keys[h]);
     }
-    if (h == last) {
-      test(last, kEq);
-      return range(first, last - 1);
-    }
-    e_.compareImmediate(key, keys[h], s.scratch(2, exclude), false);
+    subtract(difference(keys[h], v), false);
     uint32_t upper = e_.emitCompareBranch(kGt, 0);
-    uint32_t& label = labelAt(targets[h]);
-    label = e_.emitCompareBranch(kEq, label);
-    range(first, h - 1);
+    branchTo(h, kEq);
+    range(first, h - 1, keys[h]);
     e_.bindLabel(upper);
-    range(h + 1, last);
+    range(h + 1, last, keys[h]);
   };
-  range(0, pairs - 1);
+  range(0, pairs - 1, 0);
   return false;
 }
 
