@@ -81,12 +81,14 @@ bool MethodTranslator::translateInvoke(int op) {
   CallShape shape = callShape(callee->descriptor);
   int arguments = shape.argumentWords + (op == invokestatic ? 0 : 1);
   if (op == invokestatic) emitClassInitCall(callee->klass);
-  bool receiverKnown = op == invokestatic || s.at(s.depth() - arguments).nonNull ||
+  int32_t receiverKey = op == invokestatic ? 0 : s.at(s.depth() - arguments).key;
+  bool receiverKnown = op == invokestatic || s.at(s.depth() - arguments).nonNull || facts_.isNonNull(receiverKey) ||
                        (op == invokespecial && callee->is(methodflag::kConstructor));
   callPrepare(arguments);
   if (!receiverKnown) {
     e_.emitNK(ARMI_CMP, R0, 0);
     trapIf(Cond::EQ, KernelEntry::NullPointerTrap);
+    facts_.addNonNull(receiverKey);
   }
   // A native callee gets its register save even when reached through a table.
   if (callee->is(method::kNativeCall) || callee->is(method::kNative)) {
