@@ -238,14 +238,14 @@ Reg MethodTranslator::resultRegister(uint32_t exclude) {
   return stack_->scratch(stack_->depth() & 3, exclude);
 }
 
-void MethodTranslator::takeDestinationHint() {
+void MethodTranslator::takeDestinationHint(int operands) {
   if (nextPc_ >= static_cast<int>(method_->bytecode.size())) return;
   int op = u1(nextPc_), local = -1;
   if (op >= bc::istore && op <= bc::astore) local = u1(nextPc_ + 1);
   if (op >= bc::istore_0 && op <= bc::astore_3) local = (op - bc::istore_0) % 4;
   if (local < 0) return;
   hint_ = local;
-  stack_->materializeLocal(local);
+  stack_->materializeLocal(local, stack_->depth() - operands);
 }
 
 void MethodTranslator::nullCheck(int slot, Reg r) {

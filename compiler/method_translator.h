@@ -96,8 +96,10 @@ class MethodTranslator {
   // The destination register of a result: the hinted local's register when
   // the next instruction stores into a local that has one, else a scratch.
   arm::Reg resultRegister(uint32_t exclude = 0);
-  // Peeks at the next instruction; a store into local n sets the hint.
-  void takeDestinationHint();
+  // Peeks at the next instruction; a store into local n sets the hint. The
+  // instruction's own `operands` are read before its result is written, so
+  // only lazy copies of n below them are made real.
+  void takeDestinationHint(int operands);
 
   // The label of the stack-map entry at bytecode pc (a format error when none).
   uint32_t& labelAt(int target);

@@ -166,8 +166,9 @@ void OperandStack::forgetFieldKeys() {
   }
 }
 
-void OperandStack::materializeLocal(int j) {
-  for (int i = 0; i < depth(); i++) {
+void OperandStack::materializeLocal(int j, int end) {
+  if (end < 0) end = depth();
+  for (int i = 0; i < end; i++) {
     if (slots_[i].where == Where::Local && slots_[i].value == j) inRegister(i);
   }
 }

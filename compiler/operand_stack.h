@@ -102,8 +102,9 @@ class OperandStack {
   void makeCanonical(int keepTop = 0);
   // The descriptors of the canonical state, without code (after a transfer).
   void setCanonical(int depth);
-  // Lazy copies of local j become real values (before the local changes).
-  void materializeLocal(int j);
+  // Lazy copies of local j in slots below `end` (all by default) become real
+  // values, before the local changes.
+  void materializeLocal(int j, int end = -1);
   // Local j changed: values keyed on it lose their key.
   void forgetKeysOf(int j);
   // Memory may have changed: keys that name a field go.

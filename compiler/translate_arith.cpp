@@ -76,7 +76,7 @@ bool MethodTranslator::translateConversion(int op) {
     s.pushRegister(high, stacktype::kLongHigh);
     return true;
   }
-  takeDestinationHint();
+  takeDestinationHint(1);
   int top = s.depth() - 1;
   const Slot& v = s.at(top);
   if (v.where == Where::Constant) {  // folded
@@ -100,7 +100,7 @@ bool MethodTranslator::translateConversion(int op) {
 bool MethodTranslator::translateIntArith(int op) {
   using namespace bc;
   OperandStack& s = *stack_;
-  takeDestinationHint();
+  takeDestinationHint(op == ineg ? 1 : 2);
   if (op == ineg) {
     int top = s.depth() - 1;
     Reg r = s.forReading(top);

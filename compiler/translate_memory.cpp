@@ -114,7 +114,7 @@ bool MethodTranslator::translateArray(int op) {
   using namespace bc;
   OperandStack& s = *stack_;
   if (op == arraylength) {
-    takeDestinationHint();
+    takeDestinationHint(1);
     int a = s.depth() - 1;
     Reg r = s.forReading(a);
     nullCheck(a, r);
@@ -131,7 +131,7 @@ bool MethodTranslator::translateArray(int op) {
   bool load = op <= saload;
   int typeCode = kElementTypes[load ? op - iaload : op - iastore];
   int valueWords = load ? 0 : wordsOf(typeCode);
-  if (load) takeDestinationHint();
+  if (load) takeDestinationHint(2);
   int arraySlot = s.depth() - 2 - valueWords, indexSlot = arraySlot + 1;
   Reg a = s.forReading(arraySlot);
   nullCheck(arraySlot, a);
@@ -231,7 +231,7 @@ bool MethodTranslator::translateField(int op) {
     emitClassInitCall(f->klass);
     uint32_t address = static_cast<uint32_t>(f->offset);
     uint32_t mask = halfwordForm(typeCode, get) ? ~0xffu : ~0xfffu;
-    if (get) takeDestinationHint();
+    if (get) takeDestinationHint(0);
     uint32_t keep = 0;
     for (int k = 0; k < valueWords; k++) {
       const Slot& v = s.at(s.depth() - 1 - k);
@@ -248,7 +248,7 @@ bool MethodTranslator::translateField(int op) {
     return true;
   }
   int objectSlot = s.depth() - 1 - valueWords;
-  if (get) takeDestinationHint();
+  if (get) takeDestinationHint(1);
   Reg o = s.forReading(objectSlot);
   nullCheck(objectSlot, o);
   int32_t objectKey = s.at(objectSlot).key;
