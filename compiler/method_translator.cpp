@@ -167,6 +167,7 @@ void MethodTranslator::translate() {
     bool wide = op == bc::wide;
     if (wide) op = m.bytecode[pc_ + 1];
     fallsThrough = translateInstruction(op, wide);
+    if (stack_->depth() > m.maxStack) formatError();
   }
   if (fallsThrough) formatError();  // code falls off its end
   returnLabel_ = e_.bindLabel(returnLabel_);

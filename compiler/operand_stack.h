@@ -16,6 +16,7 @@
 #include "compiler/arm_emitter.h"
 #include "compiler/code_names.h"
 #include "compiler/frame_layout.h"
+#include "compiler/link_error.h"
 
 namespace vylo {
 
@@ -57,20 +58,36 @@ class OperandStack {
       : e_(emitter), frame_(frame), names_(names) {}
 
   int depth() const { return static_cast<int>(slots_.size()); }
-  Slot& at(int i) { return slots_[i]; }
-  Slot& top(int fromTop = 0) { return slots_[slots_.size() - 1 - fromTop]; }
-  void push(Slot s) { slots_.push_back(s); }
+  // Bytecode that over- or underflows its stack is a class format error
+  // (until the verifier rejects such methods first).
+  Slot& at(int i) {
+    if (i < 0 || i >= depth()) formatError();
+    return slots_[i];
+  }
+  Slot& top(int fromTop = 0) { return at(depth() - 1 - fromTop); }
+  // Run-time calls push their class argument above max_stack: 3 spare slots.
+  static constexpr int kSpareSlots = 3;
+  void push(Slot s) {
+    if (depth() >= frame_.maxStack + kSpareSlots) formatError();
+    slots_.push_back(s);
+  }
   void pushConstant(int32_t v, int8_t type) { push({Where::Constant, v, type}); }
   void pushRegister(Reg r, int8_t type) { push({Where::Register, r, type}); }
   void pushLocal(int j, int8_t type, bool nonNull) { push({Where::Local, j, type, nonNull, -1, j + 1}); }
   Slot pop() {
-    Slot s = slots_.back();
+    Slot s = top();
     slots_.pop_back();
     return s;
   }
-  void drop(int n) { slots_.resize(slots_.size() - n); }
+  void drop(int n) {
+    if (n > depth()) formatError();
+    slots_.resize(slots_.size() - n);
+  }
   void clear() { slots_.clear(); }
-  void setDepth(int n) { slots_.resize(n); }
+  void setDepth(int n) {
+    if (n > frame_.maxStack) formatError();
+    slots_.resize(n);
+  }
 
   // Registers that hold live stack values.
   uint32_t liveRegisters() const;

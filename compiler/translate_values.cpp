@@ -40,6 +40,7 @@ bool MethodTranslator::translateConstant(int op) {
   }
   int index = op == ldc ? u1(pc_ + 1) : u2(pc_ + 1);
   int kind = pool_->constantKind(index);
+  if (kind == 0) formatError();
   int32_t word = static_cast<int32_t>(pool_->valueAt(index));
   switch (kind) {
     case type::kInt: s.pushConstant(word, stacktype::kInt); break;
@@ -66,9 +67,14 @@ bool MethodTranslator::translateLocal(int op, bool wide) {
   OperandStack& s = *stack_;
   int operandAt = pc_ + (wide ? 2 : 1);
   auto index = [&] { return wide ? u2(operandAt) : u1(operandAt); };
+  // A local beyond max_locals would address beyond the frame.
+  auto checkLocal = [&](int j, int words) {
+    if (j + words > frame_.maxLocals) formatError();
+  };
   if (op == iinc) {
     int j = index();
     int32_t delta = wide ? s2(operandAt + 2) : s1(operandAt + 1);
+    checkLocal(j, 1);
     s.materializeLocal(j);
     s.forgetKeysOf(j);
     facts_.forgetLocal(j);
@@ -98,6 +104,7 @@ bool MethodTranslator::translateLocal(int op, bool wide) {
       j = (op - iload_0) % 4;
     }
     int8_t t = kTypes[family];
+    checkLocal(j, t == stacktype::kLong || t == stacktype::kDouble ? 2 : 1);
     bool nonNull = t == stacktype::kReference && j == 0 && !method_->isStatic();
     s.pushLocal(j, t, nonNull);
     if (t == stacktype::kLong || t == stacktype::kDouble) s.pushLocal(j + 1, highType(t), false);
@@ -112,6 +119,7 @@ bool MethodTranslator::translateLocal(int op, bool wide) {
   }
   int8_t t = kTypes[family];
   int words = (t == stacktype::kLong || t == stacktype::kDouble) ? 2 : 1;
+  checkLocal(j, words);
   bool storedNonNull = t == stacktype::kReference && s.top().nonNull;
   // Stores: the high word first, then the low word.
   for (int k = words - 1; k >= 0; k--) {

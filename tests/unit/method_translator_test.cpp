@@ -497,6 +497,30 @@ TEST_F(MethodTranslatorTest, WideFormsSwapAndGotoW) {
   EXPECT_EQ(run(find(classes[0], "f", "(I)I"), {5}), "-1004");  // 1 - (5 + 1000)
 }
 
+// Bytecode that leaves its stack or locals fails as a class format error
+// instead of addressing beyond the frame; the class's other methods work.
+TEST_F(MethodTranslatorTest, MalformedBytecodeBecomesATrap) {
+  testing::ClassFileBuilder b;
+  b.method(0x9, "underflow", "(I)I", {b.code(1, 1, {0x57, 0x1a, 0xac})});           // pop; iload_0; ireturn
+  b.method(0x9, "overflow", "(I)I", {b.code(1, 1, {0x1a, 0x1a, 0x57, 0xac})});       // iload_0 twice with max_stack 1
+  b.method(0x9, "farLocal", "(I)I", {b.code(1, 1, {0x15, 0x05, 0xac})});             // iload 5 with max_locals 1
+  b.method(0x9, "badConstant", "(I)I", {b.code(1, 1, {0x12, 0x7f, 0xac})});          // ldc of no constant
+  b.method(0x9, "fine", "(I)I", {b.code(2, 1, {0x1a, 0x05, 0x68, 0xac})});           // x * 2
+  testing::ClassFileBuilder::Bytes file = b.build("hand/Bad", "java/lang/Object");
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  compileAll({"hand.Bad"}, ClassPathLoader([&](std::string_view name, std::vector<uint8_t>* bytes) {
+                if (name != "hand.Bad") return false;
+                *bytes = file;
+                return true;
+              }));
+  EXPECT_EQ(translator.failures(), 4);
+  for (const char* name : {"underflow", "overflow", "farLocal", "badConstant"}) {
+    EXPECT_EQ(run(find(classes[0], name, "(I)I"), {3}), "!Error") << name;
+  }
+  EXPECT_EQ(run(find(classes[0], "fine", "(I)I"), {3}), "6");
+}
+
 TEST_F(MethodTranslatorTest, CasesMatchTheHostJvm) {
   if (!runCaseTable()) GTEST_SKIP() << "no reference results (no JDK at build time)";
 }
