@@ -170,6 +170,9 @@ void MethodTranslator::translate() {
     if (stack_->depth() > m.maxStack) formatError();
   }
   if (fallsThrough) formatError();  // code falls off its end
+  for (uint32_t label : labels_) {
+    if (chain::isPending(label)) formatError();  // a branch to a frame that is no instruction
+  }
   returnLabel_ = e_.bindLabel(returnLabel_);
   ranges_.finish(length, e_.pc());
   emitEpilogue();

@@ -187,7 +187,11 @@ bool MethodTranslator::translateObject(int op) {
     case multianewarray: {
       int dimensions = taken;
       std::vector<ClassDescriptor*> levels{cls};  // levels[k]: the class with k dimensions fewer
-      for (int k = 1; k < dimensions; k++) levels.push_back(levels.back()->superclass);
+      for (int k = 1; k < dimensions; k++) {
+        if (!(levels.back()->flags & cls::kArray)) formatError();
+        levels.push_back(levels.back()->superclass);
+      }
+      if (dimensions < 1 || !(levels.back()->flags & cls::kArray)) formatError();
       pushClass(levels[dimensions - 1]);
       callEntry(KernelEntry::NewArray, 2, 1, stacktype::kReference);
       for (int k = dimensions - 2; k >= 0; k--) {
