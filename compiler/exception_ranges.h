@@ -34,6 +34,7 @@ class ExceptionRanges {
     for (size_t e = 0; e < entries_.size(); e++) {
       for (const Record& r : records_) {
         if (r.entry != static_cast<int>(e)) continue;
+        if (entries_[e].handlerAddress == 0) return false;  // the handler is no instruction
         store.storeInt(at, r.start);
         store.storeInt(at + 4, r.end);
         store.storeInt(at + 8, entries_[e].handlerAddress);
