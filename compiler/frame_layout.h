@@ -21,16 +21,12 @@
 #include <cstdint>
 
 #include "compiler/arm_encoding.h"
+#include "vm/compiled_frame.h"
 
 namespace vylo {
 
+// The frame words and the table-and-flags bits are the kernel's (compiled_frame.h).
 namespace frame {
-constexpr int kLinkWord = -4;
-constexpr int kTableWord = -8;
-constexpr int kCallerFp = -12;
-constexpr int kCalleeSavedRegisters = 6;
-constexpr uint32_t kSynchronizedBit = 2;  // in the table-and-flags word
-constexpr uint32_t kHasTableBit = 1;
 // A method without calls and with at most this many bytes below its saved
 // registers needs no stack check (the reserve below the limit absorbs it).
 constexpr int kUncheckedLeafFrame = 100;
@@ -59,7 +55,7 @@ struct FrameLayout {
 
   static FrameLayout compute(int maxStack, int maxLocals, int argumentWords, bool isStatic,
                              bool isSynchronized, bool makesCalls, int returnWords,
-                             int calleeSaved = frame::kCalleeSavedRegisters);
+                             int calleeSaved = frame::kMaxSavedRegisters);
 
   int frameSize() const { return pushBytes + belowSaved; }  // sp to fp
   int savedArea() const { return 4 * (savedRegisters + 3); }

@@ -36,7 +36,7 @@ void MethodTranslator::emitPrologue() {
   if (handlers) {
     e_.loadLiteral(IP, {LiteralKind::ExceptionTable, Operand::of(0)});
   } else if (sync) {
-    e_.emitDK(ARMI_MOV, IP, frame::kSynchronizedBit);
+    e_.emitDK(ARMI_MOV, IP, frame::kSynchronized);
   }
   uint16_t list = f.spilledArgumentMask() | f.savedMask() | bit(FP) | bit(LR) |
                   ((handlers || sync) ? bit(IP) : bit(SP));
@@ -159,7 +159,7 @@ void MethodTranslator::writeExceptionTable(uint32_t tableLiteral) {
     return objectLiteral(pool_->resolveClass(index, true));
   });
   store.setUsage(method_, table + bytes);
-  uint32_t flags = frame::kHasTableBit | (frame_.isSynchronized ? frame::kSynchronizedBit : 0);
+  uint32_t flags = frame::kHasHandlers | (frame_.isSynchronized ? frame::kSynchronized : 0);
   if (!ok || tableLiteral == 0 ||
       !store.storeLiteral(tableLiteral, {LiteralKind::CodeAddress, Operand::of(table + flags)})) {
     raise(LinkError{LinkError::kError, {}});

@@ -178,7 +178,7 @@ class MethodTranslator {
   std::optional<LinkError> lastError_;
   int failures_ = 0;
   uint32_t compileFlags_ = 0;
-  int calleeSaved_ = frame::kCalleeSavedRegisters;
+  int calleeSaved_ = frame::kMaxSavedRegisters;
   uint32_t blockStart_ = 0;
   std::vector<std::pair<uint32_t, uint32_t>> pieces_;  // blocks left for a new one
   ArmEmitter::Error lastEmitterError_ = ArmEmitter::Error::None;
