@@ -34,6 +34,12 @@ void ArmEmitter::reset() {
   error_ = Error::None;
 }
 
+void ArmEmitter::recover() {
+  if (error_ == Error::None && pc_ != 0) dumpLiteralPool();
+  pool_.clear();
+  error_ = Error::None;
+}
+
 bool ArmEmitter::fail(Error e) {
   if (error_ == Error::None) error_ = e;
   return false;
@@ -109,6 +115,7 @@ void ArmEmitter::continueInNewBlock(uint32_t n) {
   pc_ = start;
   limit_ = store_.limit();
   limited_ = true;
+  if (blockListener_) blockListener_(placeholder + 4, start);
 }
 
 void ArmEmitter::dumpWithBranchAround() {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "compiler/arm_encoding.h"
 #include "compiler/branch_fixups.h"
@@ -42,6 +43,9 @@ class ArmEmitter {
   void reset();
   CodeStore& store() { return store_; }
   Error error() const { return error_; }
+  // After a method failed: forgets its error and its pending literals (the
+  // failed code is never run), so the run goes on with the next method.
+  void recover();
   uint32_t pc() const { return pc_; }
 
   // ---- code blocks
@@ -50,6 +54,10 @@ class ArmEmitter {
   bool openBlock(const void* owner, uint32_t size, uint32_t minSize);
   // Commits the words written into the open block.
   void closeBlock();
+  // Told when code continues in a new block: the old block's code ends at
+  // oldEnd (after the branch to the new one), the new one starts at newStart.
+  using BlockListener = std::function<void(uint32_t oldEnd, uint32_t newStart)>;
+  void setBlockListener(BlockListener listener) { blockListener_ = std::move(listener); }
 
   // ---- words by fields (ins: an ARMI_ base word, maybe | kSetFlags etc.)
   void emit(uint32_t word, arm::Cond c = arm::Cond::AL);
@@ -144,6 +152,7 @@ class ArmEmitter {
   uint32_t limit_ = 0;
   bool limited_ = false;  // the store granted less than asked: watch the limit
   Error error_ = Error::None;
+  BlockListener blockListener_;
 };
 
 }  // namespace vylo

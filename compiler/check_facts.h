@@ -1,0 +1,41 @@
+// What the code of the current block has already checked: references known
+// not to be null and (array, index) pairs known to be in bounds, named by
+// keys. A key is local + 1 for a value held in a local; a reference loaded
+// from a field of an object in a local is (constant-pool index << 16) +
+// local + 1; an index that is a small constant c is c << 16, and local +
+// constant is (constant << 16) + local + 1. Facts hold until the next label;
+// a store to a local forgets the facts naming it, and a call or yield point
+// (which may change memory) those that depend on a field.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vylo {
+
+class CheckFacts {
+ public:
+  void clear() {
+    nonNull_.clear();
+    inBounds_.clear();
+  }
+  bool isNonNull(int32_t key) const;
+  void addNonNull(int32_t key);
+  bool isInBounds(int32_t arrayKey, int32_t indexKey) const;
+  void addInBounds(int32_t arrayKey, int32_t indexKey);
+  // Local j changed.
+  void forgetLocal(int j);
+  // Memory may have changed.
+  void forgetFields();
+
+  static int32_t localKey(int j) { return j + 1; }
+  static int32_t fieldKey(int poolIndex, int j) { return poolIndex << 16 | (j + 1); }
+  static bool namesLocal(int32_t key, int j) { return key != 0 && (key & 0xffff) == j + 1; }
+  static bool hasField(int32_t key) { return (key >> 16) != 0; }
+
+ private:
+  std::vector<int32_t> nonNull_;
+  std::vector<std::pair<int32_t, int32_t>> inBounds_;
+};
+
+}  // namespace vylo

@@ -1,0 +1,84 @@
+// Register assignment and frame offsets of compiled methods.
+#include "compiler/frame_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace vylo {
+namespace {
+
+using namespace arm;
+
+struct Place {
+  bool inRegister;
+  int where;  // register number or sp offset
+};
+
+Place localOf(const FrameLayout& f, int j) {
+  Reg r = R0;
+  int offset = 0;
+  bool reg = f.localRegister(j, &r, &offset);
+  return {reg, reg ? static_cast<int>(r) : offset};
+}
+
+TEST(FrameLayoutTest, SevenArgumentsAndTwoLocalsOfAStaticMethod) {
+  FrameLayout f = FrameLayout::compute(0, 9, 7, true, false, false, 1);
+  for (int j = 0; j < 4; j++) EXPECT_EQ(localOf(f, j).where, 4 + j) << j;  // moved from r0-r3
+  EXPECT_EQ(localOf(f, 7).where, 8);
+  EXPECT_EQ(localOf(f, 8).where, 9);
+  for (int j = 4; j < 7; j++) {  // the caller's area: fp, fp + 4, fp + 8
+    Place p = localOf(f, j);
+    EXPECT_FALSE(p.inRegister);
+    EXPECT_EQ(p.where, f.frameSize() + (j - 4) * 4);
+  }
+  EXPECT_EQ(f.savedRegisters, 6);
+  EXPECT_EQ(f.frameSize(), 4 * (6 + 3));
+
+  // Without further locals arguments 5 and 6 get registers too.
+  FrameLayout g = FrameLayout::compute(0, 7, 7, true, false, false, 1);
+  for (int j = 0; j < 6; j++) EXPECT_EQ(localOf(g, j).where, 4 + j) << j;
+  EXPECT_FALSE(localOf(g, 6).inRegister);
+  EXPECT_EQ(localOf(g, 6).where, g.frameSize() + 8);
+}
+
+TEST(FrameLayoutTest, SynchronizedMethodsKeepTheLockInR4AndRoomForTheResult) {
+  FrameLayout f = FrameLayout::compute(0, 1, 1, false, true, false, 2);
+  EXPECT_EQ(f.lockRegisters, 1);
+  EXPECT_EQ(localOf(f, 0).where, 5);  // the receiver's own copy
+  EXPECT_EQ(f.savedRegisters, 3);     // r4 lock, result in r5:r6
+  FrameLayout g = FrameLayout::compute(4, 1, 1, false, true, true, 2);
+  EXPECT_EQ(g.savedRegisters, 6);
+  Reg home = R0;
+  int offset;
+  ASSERT_TRUE(g.homeRegister(0, &home, &offset));
+  EXPECT_EQ(home, R6);
+}
+
+TEST(FrameLayoutTest, StackHomesBeyondTheRegistersAndTheLeafFrameLimit) {
+  // 6 locals in registers, 25 in memory: 100 bytes below the saved registers.
+  FrameLayout small = FrameLayout::compute(0, 31, 0, true, false, false, 1);
+  EXPECT_EQ(small.belowSaved, frame::kUncheckedLeafFrame);
+  FrameLayout large = FrameLayout::compute(0, 32, 0, true, false, false, 1);
+  EXPECT_EQ(large.belowSaved, frame::kUncheckedLeafFrame + 4);
+
+  // 8 stack slots, none in registers after 6 locals: homes from the top of
+  // the stack area down; locals in memory above it.
+  FrameLayout f = FrameLayout::compute(8, 7, 0, true, false, true, 1);
+  EXPECT_EQ(f.stackRegisters, 0);
+  EXPECT_EQ(f.stackArea, 32);
+  Reg r;
+  int offset = -1;
+  EXPECT_FALSE(f.homeRegister(0, &r, &offset));
+  EXPECT_EQ(offset, 28);
+  EXPECT_FALSE(f.homeRegister(7, &r, &offset));
+  EXPECT_EQ(offset, 0);
+  EXPECT_EQ(localOf(f, 6).where, 32);
+
+  // One word below the saved registers is pushed with them (r0), not subtracted.
+  FrameLayout pad = FrameLayout::compute(0, 7, 0, true, false, false, 1);
+  EXPECT_TRUE(pad.pushesPad);
+  EXPECT_EQ(pad.belowSaved, 0);
+  EXPECT_EQ(localOf(pad, 6).where, 0);
+}
+
+}  // namespace
+}  // namespace vylo

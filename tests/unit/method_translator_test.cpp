@@ -1,0 +1,573 @@
+// The translator against the host JVM: the fixture fixtures.translate.Cases
+// (compiled by ecj) is translated into the code arena with the class library's
+// java.lang.Object, run under qemu through the boot-world harness, and every
+// case compared with the result the host's java printed for it at build time.
+#include "compiler/method_translator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "compiler/class_linker.h"
+#include "compiler/descriptor_codec.h"
+#include "compiler/descriptors.h"
+#include "compiler/plain_code_store.h"
+#include "compiler/rom_text_store.h"
+#include "tests/unit/class_file_builder.h"
+#include "tests/unit/class_space_fixture.h"
+
+#define KERNEL_ENTRY(id, symbol, words, flags) extern "C" void symbol() __attribute__((weak));
+#include "vm/kernel_entries.def"
+#undef KERNEL_ENTRY
+
+extern "C" {
+uint64_t vylo_test_call_in(uint32_t code, const uint32_t* words, int count, uint32_t stackLimit);
+void vylo_test_trap_null_pointer();
+void vylo_test_trap_array_index();
+void vylo_test_trap_class_cast();
+void vylo_test_trap_error();
+void vylo_test_trap_stack_overflow();
+void vylo_test_trap_no_class_def();
+void vylo_test_athrow();
+void vylo_test_monitor_enter();
+void vylo_test_monitor_exit();
+void vylo_test_ensure_initialized();
+void vylo_test_yield_point();
+void vylo_test_return();
+void vylo_test_interface_lookup();
+void vylo_test_new_object();
+void vylo_test_new_array();
+void vylo_test_new_multi_array();
+void vylo_test_instance_of();
+void vylo_test_check_cast();
+void vylo_test_array_store();
+extern uint32_t vylo_test_monitor_enters, vylo_test_monitor_exits, vylo_test_yields;
+}
+
+namespace vylo {
+namespace {
+
+// ---------------------------------------------------------------- stand-ins
+
+uint32_t rescheduleFlag = 0;
+alignas(8) uint8_t heap[4 << 20];
+size_t heapUsed = 0;
+
+ObjectHeader* allocate(VTable* vtable, uint32_t bytes) {
+  bytes = (bytes + 7) & ~7u;
+  if (heapUsed + bytes > sizeof(heap)) return nullptr;
+  auto* o = reinterpret_cast<ObjectHeader*>(heap + heapUsed);
+  heapUsed += bytes;
+  std::memset(o, 0, bytes);
+  o->vtable = vtable;
+  return o;
+}
+
+VTable* vtableOf(ClassDescriptor* cls) {
+  if (cls->vtable == nullptr) ClassLinker::buildMethodTables(cls);
+  return cls->vtable;
+}
+
+int elementShiftOf(ClassDescriptor* arrayClass) { return vtableSizeWord(vtableOf(arrayClass)) & vt::kShiftMask; }
+
+extern "C" ObjectHeader* vylo_test_new_object_c(ClassDescriptor* cls) {
+  return allocate(vtableOf(cls), static_cast<uint32_t>(cls->instanceSize));
+}
+
+extern "C" ArrayObject* vylo_test_new_array_c(int32_t length, ClassDescriptor* cls) {
+  auto* a = reinterpret_cast<ArrayObject*>(
+      allocate(vtableOf(cls), array::kHeaderSize + (static_cast<uint32_t>(length) << elementShiftOf(cls))));
+  a->length = length;
+  return a;
+}
+
+ArrayObject* deepCopy(const ArrayObject* from) {
+  ClassDescriptor* cls = from->header.vtable->klass;
+  ArrayObject* to = vylo_test_new_array_c(from->length, cls);
+  bool references = vtableSizeWord(from->header.vtable) & vt::kReferenceElements;
+  for (int32_t i = 0; references && i < from->length; i++) {
+    const ArrayObject* e = arrayData<const ArrayObject*>(from)[i];
+    arrayData<ArrayObject*>(to)[i] = e == nullptr ? nullptr : deepCopy(e);
+  }
+  return to;
+}
+
+extern "C" ArrayObject* vylo_test_new_multi_array_c(int32_t count, ArrayObject* element, ClassDescriptor* cls) {
+  ArrayObject* a = vylo_test_new_array_c(count, cls);
+  for (int32_t i = 0; i < count; i++) arrayData<ArrayObject*>(a)[i] = i == 0 ? element : deepCopy(element);
+  return a;
+}
+
+extern "C" int vylo_test_instance_of_c(ObjectHeader* o, ClassDescriptor* cls) {
+  return o != nullptr && Descriptors::isAssignable(cls, o->vtable->klass);
+}
+
+extern "C" void vylo_test_array_store_c(ArrayObject* a, int32_t index, ObjectHeader* value) {
+  arrayData<ObjectHeader*>(a)[index] = value;
+}
+
+// ---------------------------------------------------------------- unwinding
+
+// The classes whose compiled methods the unwinder may meet.
+std::vector<ClassDescriptor*> compiledClasses;
+ObjectHeader* uncaught = nullptr;
+
+const char* const kTrapClasses[] = {nullptr,
+                                    "java.lang.NullPointerException",
+                                    "java.lang.ArrayIndexOutOfBoundsException",
+                                    "java.lang.ArithmeticException",
+                                    "java.lang.ClassCastException",
+                                    "java.lang.Error",
+                                    "java.lang.StackOverflowError",
+                                    "java.lang.NoClassDefFoundError"};
+
+struct ThrowState {
+  uint32_t kind;
+  uint32_t r0;
+  uint32_t regs[6];  // r4-r9
+  uint32_t fp, sp, pc;
+};
+
+uint32_t word(uint32_t address) { return *reinterpret_cast<const uint32_t*>(address); }
+
+// The prologue's STMDB: what the frame of the method holding pc saved.
+uint16_t savedList(uint32_t pc) {
+  for (ClassDescriptor* c : compiledClasses) {
+    const MethodInfo* m = MethodLookup::findInClassByAddress(c, pc);
+    if (m == nullptr) continue;
+    for (uint32_t at = m->code; at < m->code + 32; at += 4) {
+      if ((word(at) & 0xffff0000u) == 0xe92d0000u) return word(at) & 0xffff;
+    }
+  }
+  ADD_FAILURE() << "no compiled method holds " << std::hex << pc;
+  return 0;
+}
+
+// Walks the frames from the thrower out: the first matching record of a
+// frame's exception table resumes there with the registers that frame had;
+// a synchronized frame left on the way releases its monitor.
+extern "C" int vylo_test_unwind(ThrowState* st) {
+  auto* exception = reinterpret_cast<ObjectHeader*>(st->r0);
+  if (st->kind != 0 || exception == nullptr) {
+    int kind = st->kind == 0 ? 1 : static_cast<int>(st->kind);
+    ClassDescriptor* cls = ClassRegistry::findByName(kTrapClasses[kind], true);
+    exception = vylo_test_new_object_c(cls);
+  }
+  if (st->kind == 6) *reinterpret_cast<uint32_t*>(st->fp - 8) = 0;  // its body never started
+  uint32_t pc = st->pc - 4, fp = st->fp, sp = st->sp;
+  while (fp != 0) {
+    uint32_t frameWord = word(fp - 8);
+    if (frameWord & 1) {
+      for (uint32_t at = frameWord & ~3u; word(at) >= 2; at += 16) {
+        auto* catchClass = reinterpret_cast<ClassDescriptor*>(word(at + 12));
+        if (word(at) <= pc && pc < word(at + 4) &&
+            (catchClass == nullptr || Descriptors::isAssignable(catchClass, exception->vtable->klass))) {
+          st->r0 = reinterpret_cast<uint32_t>(exception);
+          st->fp = fp;
+          st->sp = sp;
+          st->pc = word(at + 8);
+          return 1;
+        }
+      }
+    }
+    if (frameWord & 2) vylo_test_monitor_exits++;
+    uint16_t list = savedList(pc);
+    uint32_t at = fp - 4 * __builtin_popcount(list);
+    for (int r = 0; r < 16; r++) {
+      if (!(list & (1u << r))) continue;
+      if (r >= 4 && r <= 9) st->regs[r - 4] = word(at);
+      at += 4;
+    }
+    pc = word(fp - 4) - 4;
+    sp = fp;
+    fp = word(fp - 12);
+  }
+  uncaught = exception;
+  return 0;
+}
+
+uint32_t address(void (*f)()) { return reinterpret_cast<uint32_t>(f); }
+
+const KernelSymbols& harnessSymbols() {
+  static KernelSymbols symbols = [] {
+    KernelSymbols s;
+#define KERNEL_ENTRY(id, symbol, words, flags) s.entries[static_cast<int>(KernelEntry::id)] = address(symbol);
+#include "vm/kernel_entries.def"
+#undef KERNEL_ENTRY
+    auto set = [&](KernelEntry e, void (*f)()) { s.entries[static_cast<int>(e)] = address(f); };
+    set(KernelEntry::NullPointerTrap, vylo_test_trap_null_pointer);
+    set(KernelEntry::ArrayIndexTrap, vylo_test_trap_array_index);
+    set(KernelEntry::ClassCastTrap, vylo_test_trap_class_cast);
+    set(KernelEntry::ErrorTrap, vylo_test_trap_error);
+    set(KernelEntry::NoClassDefTrap, vylo_test_trap_no_class_def);
+    set(KernelEntry::StackOverflowTrap, vylo_test_trap_stack_overflow);
+    set(KernelEntry::StackOverflowTrapLarge, vylo_test_trap_stack_overflow);
+    set(KernelEntry::Athrow, vylo_test_athrow);
+    set(KernelEntry::NewObject, vylo_test_new_object);
+    set(KernelEntry::NewArray, vylo_test_new_array);
+    set(KernelEntry::NewMultiArray, vylo_test_new_multi_array);
+    set(KernelEntry::CheckCast, vylo_test_check_cast);
+    set(KernelEntry::InstanceOf, vylo_test_instance_of);
+    set(KernelEntry::ArrayStore, vylo_test_array_store);
+    set(KernelEntry::InterfaceLookup, vylo_test_interface_lookup);
+    set(KernelEntry::EnsureInitialized, vylo_test_ensure_initialized);
+    set(KernelEntry::MonitorEnter, vylo_test_monitor_enter);
+    set(KernelEntry::MonitorExit, vylo_test_monitor_exit);
+    set(KernelEntry::YieldPoint, vylo_test_yield_point);
+    set(KernelEntry::SaveRegisters, vylo_test_return);
+    s.variables[static_cast<int>(KernelVariable::RescheduleFlag)] = reinterpret_cast<uint32_t>(&rescheduleFlag);
+    return s;
+  }();
+  return symbols;
+}
+
+// What a run ended with: a value, or the simple name of the exception
+// nothing caught.
+std::string outcome(uint64_t value) {
+  if (uncaught == nullptr) return std::to_string(static_cast<int32_t>(value));
+  std::string name(Linker::nameOf(uncaught->vtable->klass));
+  return "!" + name.substr(name.rfind('.') + 1);
+}
+
+// The class library's classes these tests run.
+const char* const kLibraryClasses[] = {
+    "java.lang.Object", "java.lang.Throwable", "java.lang.Exception", "java.lang.Error",
+    "java.lang.RuntimeException", "java.lang.NullPointerException", "java.lang.IndexOutOfBoundsException",
+    "java.lang.ArrayIndexOutOfBoundsException", "java.lang.ArithmeticException", "java.lang.ClassCastException",
+    "java.lang.IllegalArgumentException", "java.lang.IllegalStateException", "java.lang.VirtualMachineError",
+    "java.lang.StackOverflowError", "java.lang.LinkageError", "java.lang.NoClassDefFoundError"};
+
+// The device store granting blocks of at most `cap` bytes, so that code
+// continues in new blocks all the time.
+class SmallBlockStore : public CodeStore {
+ public:
+  SmallBlockStore(PlainCodeStore& inner, uint32_t cap) : inner_(inner), cap_(cap) {}
+  uint32_t allocate(const void* owner, uint32_t size, uint32_t minSize) override {
+    uint32_t start = inner_.allocate(owner, size, minSize);
+    limit_ = start == 0 ? 0 : std::min(inner_.limit(), start + std::max(minSize, cap_));
+    return start;
+  }
+  uint32_t limit() const override { return limit_; }
+  void setUsage(const void* owner, uint32_t end) override { inner_.setUsage(owner, end); }
+  void finish() override { inner_.finish(); }
+  void storeInt(uint32_t at, uint32_t value) override { inner_.storeInt(at, value); }
+  uint32_t readInt(uint32_t at) const override { return inner_.readInt(at); }
+  bool storeLiteral(uint32_t at, const Literal& literal) override { return inner_.storeLiteral(at, literal); }
+  void storeBranch(uint32_t at, uint32_t instruction) override { inner_.storeBranch(at, instruction); }
+  FarBranch storeFarBranch(uint32_t at, uint32_t instruction, const Operand& target) override {
+    return inner_.storeFarBranch(at, instruction, target);
+  }
+
+ private:
+  PlainCodeStore& inner_;
+  uint32_t cap_, limit_ = 0;
+};
+
+const std::vector<std::string> kCaseClasses = {
+    "fixtures.translate.Cases",  "fixtures.translate.Shape",    "fixtures.translate.Square",
+    "fixtures.translate.Circle", "fixtures.translate.Measured", "fixtures.translate.Config"};
+
+class MethodTranslatorTest : public testing::ClassSpaceTest {
+ protected:
+  PlainCodeStore store{harnessSymbols()};
+  SmallBlockStore smallStore{store, 160};
+  ArmEmitter emitter{store}, smallEmitter{smallStore};
+  MethodTranslator translator{emitter}, smallTranslator{smallEmitter};
+  MethodTranslator* active = &translator;
+
+  void compileAll(const std::vector<std::string>& fixtures, ClassPathLoader loader = fixtureLoader()) {
+    active->emitter().reset();
+    MethodLookup::resetCodePieces();
+    compiledClasses.clear();
+    std::vector<ClassDescriptor*> library;
+    for (const char* name : kLibraryClasses) {
+      if (ClassDescriptor* c = ClassRegistry::findByName(name, true)) library.push_back(c);
+    }
+    {
+      ClassSpace::Current current(rom);
+      for (ClassDescriptor* c : library) ASSERT_TRUE(active->compileClass(c)) << Linker::nameOf(c);
+    }
+    for (const std::string& name : fixtures) {
+      ClassPathLoader::Result r = loader.load(name);
+      ASSERT_FALSE(r.error) << name << ": " << r.error->message;
+      classes.push_back(r.cls);
+    }
+    for (ClassDescriptor* c : classes) ASSERT_TRUE(active->compileClass(c)) << Linker::nameOf(c);
+    active->finishRun();
+    {
+      ClassSpace::Current current(rom);
+      for (ClassDescriptor* c : library) ASSERT_EQ(ClassLinker::buildMethodTables(c), std::nullopt);
+    }
+    for (ClassDescriptor* c : classes) ASSERT_EQ(ClassLinker::buildMethodTables(c), std::nullopt);
+    compiledClasses = library;
+    compiledClasses.insert(compiledClasses.end(), classes.begin(), classes.end());
+  }
+
+  const MethodInfo* find(ClassDescriptor* cls, const std::string& name, const char* descriptor) {
+    int32_t id = ClassSpace::current().methodNames.intern(name);
+    return MethodLookup::findDeclared(cls, static_cast<SymbolId>(id), DescriptorCodec::encodeMethod(descriptor));
+  }
+
+  std::string run(const MethodInfo* m, std::vector<uint32_t> words, uint32_t stackLimit = 0) {
+    uncaught = nullptr;
+    words.resize(std::max<size_t>(words.size(), 4));
+    if (stackLimit == 0) {
+      uint32_t here = reinterpret_cast<uint32_t>(&words);
+      stackLimit = here - 256 * 1024;
+    }
+    return outcome(vylo_test_call_in(m->code, words.data(), static_cast<int>(words.size()), stackLimit));
+  }
+
+  // Runs every case of the host JVM's table; false when there is none.
+  bool runCaseTable() {
+    std::ifstream expected(VYLO_TRANSLATOR_EXPECTED);
+    if (!expected) return false;
+    loadClassLibrary();
+    ClassSpace::Current current(runtimeSpace());
+    compileAll(kCaseClasses);
+    EXPECT_EQ(active->failures(), 0);
+    std::string line;
+    int checked = 0;
+    while (std::getline(expected, line)) {
+      std::istringstream fields(line);
+      std::string name, want;
+      int32_t input;
+      fields >> name >> input >> want;
+      // A zero divisor enters the kernel's own arithmetic trap, which these
+      // stand-in frames cannot unwind: the throw tests check it at its call site.
+      if (want == "!ArithmeticException") continue;
+      const MethodInfo* m = find(classes[0], name, "(I)I");
+      EXPECT_NE(m, nullptr) << name;
+      if (m == nullptr) continue;
+      EXPECT_EQ(run(m, {static_cast<uint32_t>(input)}), want) << name << "(" << input << ")";
+      checked++;
+    }
+    EXPECT_GT(checked, 0);
+    // Every monitor entered was left, by returns and by exceptions alike.
+    EXPECT_GT(vylo_test_monitor_enters, 0u);
+    EXPECT_EQ(vylo_test_monitor_enters, vylo_test_monitor_exits);
+    return true;
+  }
+
+  std::vector<ClassDescriptor*> classes;
+};
+
+// A method that needs a class missing from the suite compiles into one that
+// throws NoClassDefFoundError when called; an instanceof of the missing class
+// throws only when it is reached. Other methods are unaffected.
+TEST_F(MethodTranslatorTest, MissingClassesTrapWhenUsed) {
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  compileAll({"fixtures.translate.MissingUser"}, ClassPathLoader([](std::string_view name, std::vector<uint8_t>* bytes) {
+                return name != "fixtures.translate.Missing" && testing::readClassFile(VYLO_TEST_CLASSES_DIR, name, bytes);
+              }));
+  EXPECT_EQ(translator.failures(), 2);  // readsMissing and callsMissing
+  auto call = [&](const char* name, int32_t x) { return run(find(classes[0], name, "(I)I"), {static_cast<uint32_t>(x)}); };
+  EXPECT_EQ(call("readsMissing", 1), "!NoClassDefFoundError");
+  EXPECT_EQ(call("callsMissing", 1), "!NoClassDefFoundError");
+  EXPECT_EQ(call("checksMissing", 0), "7");
+  EXPECT_EQ(call("checksMissing", 1), "!NoClassDefFoundError");
+  EXPECT_EQ(call("unaffected", 1), "2");
+}
+
+// Names of image labels for every object and static field, as the ROM
+// builder will give them.
+class SymbolicNames : public CodeNames {
+ public:
+  Operand object(uint32_t address) const override { return name("object_", address); }
+  Operand staticField(uint32_t address) const override { return name("static_", address); }
+
+ private:
+  Operand name(const char* prefix, uint32_t address) const {
+    char text[32];
+    snprintf(text, sizeof text, "%s%08x", prefix, address);
+    return Operand::symbol(texts_.emplace_back(text).c_str());
+  }
+  mutable std::deque<std::string> texts_;
+};
+
+// The same translation written as assembler text for the ROM image: every
+// address word is a name, every kernel call a symbolic BL.
+TEST_F(MethodTranslatorTest, TranslatesForTheRomImageByName) {
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  RomTextStore romStore("vylo_rom_code", 0x10000);
+  ArmEmitter romEmitter(romStore);
+  SymbolicNames names;
+  MethodTranslator romTranslator(romEmitter, names);
+  romEmitter.reset();
+  ClassPathLoader loader = fixtureLoader();
+  std::vector<ClassDescriptor*> loaded;
+  for (const char* name : {"fixtures.translate.Cases", "fixtures.translate.Shape", "fixtures.translate.Square",
+                           "fixtures.translate.Circle", "fixtures.translate.Measured", "fixtures.translate.Config"}) {
+    ClassPathLoader::Result r = loader.load(name);
+    ASSERT_FALSE(r.error) << name;
+    loaded.push_back(r.cls);
+  }
+  for (ClassDescriptor* c : loaded) ASSERT_TRUE(romTranslator.compileClass(c)) << Linker::nameOf(c);
+  romTranslator.finishRun();
+  EXPECT_EQ(romTranslator.failures(), 0);
+  std::ostringstream text;
+  romStore.write(text);
+  for (const char* expected : {"bl vylo_long_mul", "bleq vylo_trap_null_pointer", "blhi vylo_trap_stack_overflow",
+                               "bl vylo_monitor_enter", ".word object_", ".word static_", "bl vylo_new_object",
+                               "b vylo_ensure_initialized"}) {
+    EXPECT_NE(text.str().find(expected), std::string::npos) << expected;
+  }
+}
+
+// A store into a final field of another class (the field's class changed
+// since) makes the method throw java.lang.Error when called; in a static
+// initialiser it makes the first use of the class throw.
+TEST_F(MethodTranslatorTest, StoresIntoFinalFieldsOfOtherClassesTrap) {
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  ClassPathLoader loader = fixtureLoader();
+  ClassPathLoader::Result holder = loader.load("fixtures.translate.Holder");
+  ASSERT_FALSE(holder.error);
+  for (KniFieldID& f : ClassInfo::of(holder.cls)->fields) f.access |= method::kFinal;
+  compileAll({"fixtures.translate.Holder", "fixtures.translate.Writer", "fixtures.translate.Broken"});
+  EXPECT_EQ(translator.failures(), 2);  // Writer.write and Broken.<clinit>
+  auto call = [&](const char* name, int32_t x) { return run(find(classes[1], name, "(I)I"), {static_cast<uint32_t>(x)}); };
+  EXPECT_EQ(call("write", 5), "!Error");
+  EXPECT_EQ(call("read", 5), "5");
+  EXPECT_EQ(call("useBroken", 5), "!Error");
+}
+
+// The whole class library translates in ROM mode without a method failing.
+TEST_F(MethodTranslatorTest, EveryLibraryClassTranslates) {
+  loadClassLibrary();
+  ClassSpace::Current current(rom);
+  emitter.reset();
+  for (const std::string& name : libraryClasses) {
+    EXPECT_TRUE(translator.compileClass(ClassRegistry::findByName(name, true))) << name;
+    EXPECT_EQ(translator.failures(), 0) << name << ": " << (translator.lastError() ? translator.lastError()->message : "");
+    if (translator.failures() != 0) break;
+  }
+  translator.finishRun();
+}
+
+// A store out of memory ends the class's compilation with OutOfMemoryError
+// (the driver retries the run) instead of turning methods into traps.
+TEST_F(MethodTranslatorTest, OutOfMemoryEndsTheClass) {
+  struct NoMemory : SmallBlockStore {
+    using SmallBlockStore::SmallBlockStore;
+    uint32_t allocate(const void*, uint32_t, uint32_t) override { return 0; }
+  } none(store, 160);
+  ArmEmitter noneEmitter(none);
+  MethodTranslator starved(noneEmitter);
+  noneEmitter.reset();
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  ClassPathLoader::Result r = fixtureLoader().load("fixtures.translate.Config");
+  ASSERT_FALSE(r.error);
+  EXPECT_FALSE(starved.compileClass(r.cls));
+  ASSERT_TRUE(starved.lastError());
+  EXPECT_EQ(starved.lastError()->kind, LinkError::kOutOfMemory);
+  EXPECT_EQ(starved.failures(), 0);
+}
+
+// What ecj does not write: wide iinc and iload, swap, goto_w.
+TEST_F(MethodTranslatorTest, WideFormsSwapAndGotoW) {
+  using Bytes = testing::ClassFileBuilder::Bytes;
+  testing::ClassFileBuilder b;
+  Bytes stackMap;  // one frame at 20: locals [int], stack [int]
+  for (int v : {0, 1, 0, 20, 0, 1, 1, 0, 1, 1}) stackMap.push_back(static_cast<uint8_t>(v));
+  Bytes code = {0xc4, 0x84, 0x00, 0x00, 0x03, 0xe8,  //  0: wide iinc 0, 1000
+                0xc4, 0x15, 0x00, 0x00,              //  6: wide iload 0
+                0x04,                                // 10: iconst_1
+                0x5f,                                // 11: swap
+                0x64,                                // 12: isub
+                0xc8, 0x00, 0x00, 0x00, 0x07,        // 13: goto_w 20
+                0x00, 0x00,                          // 18: nop, nop (never run)
+                0xac};                               // 20: ireturn
+  b.method(0x9, "f", "(I)I", {b.code(2, 1, code, {}, {b.attribute("StackMap", stackMap)})});
+  Bytes file = b.build("hand/Wide", "java/lang/Object");
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  compileAll({"hand.Wide"}, ClassPathLoader([&](std::string_view name, std::vector<uint8_t>* bytes) {
+                if (name != "hand.Wide") return false;
+                *bytes = file;
+                return true;
+              }));
+  EXPECT_EQ(translator.failures(), 0);
+  EXPECT_EQ(run(find(classes[0], "f", "(I)I"), {5}), "-1004");  // 1 - (5 + 1000)
+}
+
+// Bytecode that leaves its stack or locals fails as a class format error
+// instead of addressing beyond the frame; the class's other methods work.
+TEST_F(MethodTranslatorTest, MalformedBytecodeBecomesATrap) {
+  testing::ClassFileBuilder b;
+  b.method(0x9, "underflow", "(I)I", {b.code(1, 1, {0x57, 0x1a, 0xac})});           // pop; iload_0; ireturn
+  b.method(0x9, "overflow", "(I)I", {b.code(1, 1, {0x1a, 0x1a, 0x57, 0xac})});       // iload_0 twice with max_stack 1
+  b.method(0x9, "farLocal", "(I)I", {b.code(1, 1, {0x15, 0x05, 0xac})});             // iload 5 with max_locals 1
+  b.method(0x9, "badConstant", "(I)I", {b.code(1, 1, {0x12, 0x7f, 0xac})});          // ldc of no constant
+  b.method(0x9, "fine", "(I)I", {b.code(2, 1, {0x1a, 0x05, 0x68, 0xac})});           // x * 2
+  testing::ClassFileBuilder::Bytes file = b.build("hand/Bad", "java/lang/Object");
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  compileAll({"hand.Bad"}, ClassPathLoader([&](std::string_view name, std::vector<uint8_t>* bytes) {
+                if (name != "hand.Bad") return false;
+                *bytes = file;
+                return true;
+              }));
+  EXPECT_EQ(translator.failures(), 4);
+  for (const char* name : {"underflow", "overflow", "farLocal", "badConstant"}) {
+    EXPECT_EQ(run(find(classes[0], name, "(I)I"), {3}), "!Error") << name;
+  }
+  EXPECT_EQ(run(find(classes[0], "fine", "(I)I"), {3}), "6");
+}
+
+TEST_F(MethodTranslatorTest, CasesMatchTheHostJvm) {
+  if (!runCaseTable()) GTEST_SKIP() << "no reference results (no JDK at build time)";
+}
+
+// The same with code blocks of at most 160 bytes: methods continue in new
+// blocks, try ranges are split at block ends, code is found by its pieces.
+TEST_F(MethodTranslatorTest, CasesMatchTheHostJvmInSmallBlocks) {
+  active = &smallTranslator;
+  active->setCompileFlags(MethodTranslator::kRecordPieces);
+  if (!runCaseTable()) GTEST_SKIP() << "no reference results (no JDK at build time)";
+}
+
+// With only two callee-saved registers most locals and stack homes live in
+// the frame: loads, stores, spills and outgoing arguments all go to memory.
+TEST_F(MethodTranslatorTest, CasesMatchTheHostJvmWithTwoRegisters) {
+  translator.setCalleeSavedRegisters(2);
+  if (!runCaseTable()) GTEST_SKIP() << "no reference results (no JDK at build time)";
+}
+
+// With the time slice always used up every yield point calls the kernel's
+// stub, which keeps r0-r3 only: the results stay the same.
+TEST_F(MethodTranslatorTest, CasesMatchTheHostJvmWhileYielding) {
+  rescheduleFlag = 1;
+  bool ran = runCaseTable();
+  rescheduleFlag = 0;
+  if (!ran) GTEST_SKIP() << "no reference results (no JDK at build time)";
+}
+
+// With the time slice used up, a loop closed by a backward branch polls the
+// flag before its backward branch: ecj tests a for loop's condition at the
+// bottom, so 10 iterations make 11 polls. The result is unchanged.
+TEST_F(MethodTranslatorTest, BackwardBranchesPollTheRescheduleFlag) {
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  compileAll(kCaseClasses);
+  const MethodInfo* loop = find(classes[0], "loopSum", "(I)I");
+  vylo_test_yields = 0;
+  rescheduleFlag = 1;
+  std::string result = run(loop, {10});
+  rescheduleFlag = 0;
+  EXPECT_EQ(result, "285");
+  EXPECT_EQ(vylo_test_yields, 11u);
+  vylo_test_yields = 0;
+  EXPECT_EQ(run(loop, {10}), "285");
+  EXPECT_EQ(vylo_test_yields, 0u);
+}
+
+}  // namespace
+}  // namespace vylo
