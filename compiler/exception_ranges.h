@@ -35,9 +35,11 @@ class ExceptionRanges {
       for (const Record& r : records_) {
         if (r.entry != static_cast<int>(e)) continue;
         if (entries_[e].handlerAddress == 0) return false;  // the handler is no instruction
-        store.storeInt(at, r.start);
-        store.storeInt(at + 4, r.end);
-        store.storeInt(at + 8, entries_[e].handlerAddress);
+        // Code addresses as literals: the ROM names them relative to its label.
+        for (uint32_t k = 0; k < 3; k++) {
+          uint32_t address = k == 0 ? r.start : k == 1 ? r.end : entries_[e].handlerAddress;
+          if (!store.storeLiteral(at + 4 * k, {LiteralKind::CodeAddress, Operand::of(address)})) return false;
+        }
         if (!store.storeLiteral(at + 12, catchClass(static_cast<int>(e)))) return false;
         at += kRecordBytes;
       }

@@ -238,8 +238,12 @@ bool MethodTranslator::translateField(int op) {
       if (v.where == Where::Register) keep |= bit(static_cast<Reg>(v.value));
     }
     Reg base = s.scratch(s.depth() & 3, keep);
-    e_.loadLiteral(base, {LiteralKind::DataRef, names_->staticField(address & mask)});
+    // The field's own name, less the offset the access adds: a ROM name is
+    // an offset into the static area, not a host address one can round.
     int32_t offset = static_cast<int32_t>(address & ~mask);
+    Operand named = names_->staticField(address);
+    named.value -= static_cast<uint32_t>(offset);
+    e_.loadLiteral(base, {LiteralKind::DataRef, named});
     if (get) {
       loadValue(*this, typeCode, base, offset);
     } else {

@@ -12,6 +12,7 @@
 #include "compiler/romgen/rom_builder.h"
 #include "compiler/romgen/rom_layout_header.h"
 #include "compiler/romgen/rom_library.h"
+#include "compiler/romgen/translating_compiler.h"
 
 using namespace vylo;
 
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
 
   RomLibrary library(classPath);
   if (!library.load(order, &errors)) return report(errors);
-  TrapStubCompiler compiler;
+  TranslatingCompiler compiler;
   RomBuilder builder(library, compiler);
   if (!builder.build()) return report(builder.errors());
 

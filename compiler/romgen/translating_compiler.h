@@ -1,0 +1,40 @@
+// The ROM builder's method compiler: the method translator, writing into
+// the image's text store and naming objects and statics by image operand.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "compiler/code_names.h"
+#include "compiler/romgen/rom_method_compiler.h"
+
+namespace vylo {
+
+class ArmEmitter;
+class MethodTranslator;
+
+class TranslatingCompiler : public RomMethodCompiler {
+ public:
+  TranslatingCompiler();
+  ~TranslatingCompiler() override;
+  bool compile(MethodInfo& method, RomImage& image, Result* result, std::string* error) override;
+  bool finish(RomImage& image, std::string* error) override;
+
+ private:
+  class ImageNames : public CodeNames {
+   public:
+    RomImage* image = nullptr;
+    Operand object(uint32_t address) const override;
+    Operand staticField(uint32_t address) const override;
+  };
+  void begin(RomImage& image);
+  std::string failureText() const;
+
+  ImageNames names_;
+  std::unique_ptr<ArmEmitter> emitter_;
+  std::unique_ptr<MethodTranslator> translator_;
+  ClassDescriptor* compiledClass_ = nullptr;
+  std::string classFailure_;  // why the class's methods cannot be translated
+};
+
+}  // namespace vylo
