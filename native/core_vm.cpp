@@ -41,6 +41,12 @@ StringObject* vylo_native_VM_getRomProperty(StringObject* key) {
   return VmRoots::getProperty(key);
 }
 
+int32_t vylo_native_VM_stateRequest(int32_t state, int32_t reason) { return VM::stateRequest(state, reason); }
+
+void vylo_native_VM_stateReport(int32_t state, int32_t reason) { VM::stateReport(state, reason); }
+
+ObjectHeader* vylo_native_VM_runStateSync() { return VM::runStateSync(); }
+
 // Each entry is a class initialiser's body, called without arguments.
 ObjectHeader* vylo_native_Isolate_runStartupInitialisers() {
   for (const uint32_t* entry = vylo_rom_startup_list; *entry != 0; entry++) {

@@ -64,6 +64,17 @@ class VM {
   // with a non-zero status; the VM thread never runs Java again.
   [[noreturn]] static void fatalError(const char* message, const ObjectHeader* exception = nullptr);
 
+  // The application manager's state moves on the main isolate
+  // (NullPointerException without one). A request: kStateAlready for the
+  // current state, kStateRefused above the host's requested state, else
+  // kStateRequested after telling the host. A report commits the pending
+  // state (state 0 detaches the run-state object).
+  static constexpr int32_t kStateRequested = 0;
+  static constexpr int32_t kStateAlready = 1;
+  static constexpr int32_t kStateRefused = 2;
+  static int32_t stateRequest(int32_t state, int32_t reason);
+  static void stateReport(int32_t state, int32_t reason);
+
   // The main isolate (com.vylo.vm.Isolate), null outside a run.
   static ObjectHeader* mainIsolate() { return mainIsolate_; }
   // Its run-state sync; NullPointerException without a run.

@@ -100,5 +100,28 @@ TEST(VmStart, ExitCodeLastsUntilTheNextStart) {
   VM::shutdown();
 }
 
+// Upward moves need the host's permission, downward ones never do; the
+// host hears of each request and each committed state.
+TEST(VmStart, StateRequestsAndReportsOfTheMainIsolate) {
+  ASSERT_EQ(VM::start(0, nullptr), 0);
+  Vylo_setRunState(3, 0, nullptr);
+  EXPECT_EQ(VM::stateRequest(0, 0), VM::kStateAlready);
+  EXPECT_EQ(VM::stateRequest(4, 0), VM::kStateRefused);
+  EXPECT_EQ(host::runState().lastReported, 0);  // neither was reported
+  EXPECT_EQ(VM::stateRequest(3, 7), VM::kStateRequested);
+  EXPECT_EQ(host::runState().lastReported, 3);
+  EXPECT_EQ(host::runState().current, 0);  // asked for, not yet current
+  VM::stateReport(3, 7);
+  EXPECT_EQ(isolate()->currentState, 3);
+  EXPECT_EQ(host::runState().current, 3);
+  Vylo_setRunState(0, 0, nullptr);
+  EXPECT_EQ(VM::stateRequest(1, 0), VM::kStateRequested);  // down: always
+  VM::stateReport(1, 0);
+  EXPECT_EQ(host::runState().current, 1);
+  EXPECT_EQ(VM::stateRequest(2, 0), VM::kStateRefused);
+  VM::shutdown();
+  EXPECT_EQ(VM::mainIsolate(), nullptr);
+}
+
 }  // namespace
 }  // namespace vylo

@@ -20,4 +20,14 @@ public final class VM {
 
     // The host's property store's value for the key, or null.
     public static native String getHostProperty(String key);
+
+    // The application manager's state moves, on the main isolate: a request
+    // answers 0 (asked of the host), 1 (already in that state) or 2 (refused:
+    // above what the host allows); a report commits the requested state.
+    public static native int stateRequest(int state, int reason);
+
+    public static native void stateReport(int state, int reason);
+
+    // What the application manager waits on for the host's state requests.
+    public static native ThreadSync runStateSync();
 }
