@@ -4,37 +4,20 @@
 #include <cstdint>
 
 #include "generated/rom_layout.h"
-#include "vm/kni.h"
-#include "vm/known_classes.h"
-#include "vm/heap.h"
 #include "vm/java_call.h"
 #include "vm/throw.h"
-#include "vm/upcalls.h"
-#include "vm/utf8.h"
 #include "vm/vm_roots.h"
 #include "vm/vm_start.h"
 
 using namespace vylo;
 
-namespace {
-// A static of java.lang.System, found by its field record: test images lay
-// out other statics around it.
-ObjectHeader*& systemStatic(const char* name) {
-  static ClassDescriptor* system = nullptr;
-  if (system == nullptr) system = Upcall::findLinkedClass("java.lang.System");
-  int32_t address = system == nullptr ? 0 : KNI::getFieldID(system, name, "Ljava/io/PrintStream;", true);
-  if (address == 0) VM::fatalError("java.lang.System has no print stream field");
-  return *reinterpret_cast<ObjectHeader**>(address);
-}
-}  // namespace
-
 extern "C" {
 
 void vylo_native_VM_exit(int32_t code) { VM::exit(code); }
 
-void vylo_native_VM_setOut(ObjectHeader* out) { systemStatic("out") = out; }
+void vylo_native_VM_setOut(ObjectHeader* out) { *VM::systemStream("out") = out; }
 
-void vylo_native_VM_setErr(ObjectHeader* err) { systemStatic("err") = err; }
+void vylo_native_VM_setErr(ObjectHeader* err) { *VM::systemStream("err") = err; }
 
 StringObject* vylo_native_VM_getRomProperty(StringObject* key) {
   if (key == nullptr) Throw::raise(KnownClass::NullPointerException);

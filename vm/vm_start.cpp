@@ -11,7 +11,9 @@
 #include "vm/heap.h"
 #include "vm/host_run_state.h"
 #include "vm/host_vm_hooks.h"
+#include "vm/host_console.h"
 #include "vm/java_call.h"
+#include "vm/kni.h"
 #include "vm/known_classes.h"
 #include "vm/lock_table.h"
 #include "vm/modified_utf8.h"
@@ -20,6 +22,7 @@
 #include "vm/stack_limit.h"
 #include "vm/thread_sync.h"
 #include "vm/throw.h"
+#include "vm/upcalls.h"
 #include "vm/utf8.h"
 #include "vm/vm_roots.h"
 #include "vm/vm_thread.h"
@@ -133,6 +136,7 @@ int32_t VM::start(int argc, const char* const* argv) {
   installClassTables();
   Scheduler::init();
   Scheduler::setUncaughtHandler(&VM::uncaughtException);
+  Throw::setThrowHook(&VM::reportThrow);
   createMainIsolate(argc, argv);
   Scheduler::start();
   // Back to plain C: the main thread first runs in runForHost.
@@ -171,6 +175,29 @@ void VM::fatalError(const char* message, const ObjectHeader* exception) {
 ObjectHeader* VM::runStateSync() {
   if (mainIsolate_ == nullptr) Throw::raise(KnownClass::NullPointerException);
   return &reinterpret_cast<IsolateObject*>(mainIsolate_)->runStateSync->header;
+}
+
+ObjectHeader** VM::systemStream(const char* name) {
+  static ClassDescriptor* system = nullptr;
+  if (system == nullptr) system = Upcall::findLinkedClass("java.lang.System");
+  int32_t address = system == nullptr ? 0 : KNI::getFieldID(system, name, "Ljava/io/PrintStream;", true);
+  if (address == 0) fatalError("java.lang.System has no print stream field");
+  return reinterpret_cast<ObjectHeader**>(address);
+}
+
+// With -Xexcept every throw is shown where it starts, before any handler
+// takes it (the preallocated OutOfMemoryError excepted: it may not print).
+void VM::reportThrow(ObjectHeader* exception) {
+  static bool reporting = false;  // a throw inside printStackTrace is not shown again
+  if (!exceptFlag_ || reporting || exception == Heap::outOfMemoryError() || *systemStream("err") == nullptr) return;
+  reporting = true;
+  for (const char* c = "\nThrowing "; *c != 0; c++) OPL_os_consolePutChar(*c);
+  uint32_t* top = NativeCalls::top();
+  NativeCalls::pushRoot(&exception);
+  CodeAddress print = exception->vtable->slots[throwable::kSlotPrintStackTrace];
+  callJava(print, reinterpret_cast<uint32_t>(exception));
+  NativeCalls::restoreTop(top);
+  reporting = false;
 }
 
 void VM::uncaughtException(ObjectHeader* exception) {

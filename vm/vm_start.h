@@ -84,11 +84,14 @@ class VM {
 
   // The exception a thread did not catch: its printStackTrace, run in Java.
   static void uncaughtException(ObjectHeader* exception);
+  // The variable of java.lang.System's "out" or "err" stream.
+  static ObjectHeader** systemStream(const char* name);
 
  private:
   static void installKnownClasses();
   static void installClassTables();
   static void createMainIsolate(int argc, const char* const* argv);
+  static void reportThrow(ObjectHeader* exception);
 
   static ObjectHeader* mainIsolate_;  // pinned
   static int32_t exitCode_;

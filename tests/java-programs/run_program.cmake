@@ -7,8 +7,15 @@ file(REMOVE_RECURSE "${home}")
 file(MAKE_DIRECTORY "${home}")
 set(ENV{VYLO_HOME} "${home}")
 separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
+# P.args, when present, holds further command-line arguments of the run.
+set(arguments "")
+get_filename_component(directory "${EXPECTED}" DIRECTORY)
+if(EXISTS "${directory}/${PROGRAM}.args")
+  file(READ "${directory}/${PROGRAM}.args" text)
+  separate_arguments(arguments UNIX_COMMAND "${text}")
+endif()
 execute_process(
-  COMMAND ${emulator} ${RUNNER} -Dcom.vylo.ams.Main.manager=${PROGRAM}
+  COMMAND ${emulator} ${RUNNER} -Dcom.vylo.ams.Main.manager=${PROGRAM} ${arguments}
   OUTPUT_VARIABLE output
   ERROR_VARIABLE errors
   RESULT_VARIABLE code)
