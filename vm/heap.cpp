@@ -32,6 +32,7 @@ Collector* Heap::collector_ = nullptr;
 Collector* Heap::compactor_ = nullptr;
 ObjectHeader* Heap::cleanupHead_ = nullptr;
 ObjectHeader* Heap::outOfMemory_ = nullptr;
+Heap::RootsOfRun Heap::runRoots_ = nullptr;
 
 // ---------------------------------------------------------------- set-up
 
@@ -376,6 +377,7 @@ void Heap::visitKernelRoots(RootVisitor visit, void* context) {
   visitDeepCopyRoots(visit, context);
   Scheduler::visitRoots(visit, context);
   LockTable::visitRoots(visit, context);
+  if (runRoots_ != nullptr) runRoots_(visit, context);
 }
 
 // ---------------------------------------------------------------- cleanup list

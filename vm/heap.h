@@ -118,6 +118,9 @@ class Heap {
   // The kernel's own references for the collectors.
   using RootVisitor = void (*)(ObjectHeader** slot, void* context);
   static void visitKernelRoots(RootVisitor visit, void* context);
+  // The VM start's own variables (the main isolate), visited with them.
+  using RootsOfRun = void (*)(RootVisitor visit, void* context);
+  static void setRunRoots(RootsOfRun roots) { runRoots_ = roots; }
 
   // Preallocated, pinned: thrown when nothing can be allocated.
   static ObjectHeader* outOfMemoryError() { return outOfMemory_; }
@@ -153,6 +156,7 @@ class Heap {
   static Collector* compactor_;
   static ObjectHeader* cleanupHead_;
   static ObjectHeader* outOfMemory_;
+  static RootsOfRun runRoots_;
 };
 
 template <typename Visit>

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "compiler/class_registry.h"
 #include "compiler/symbol_table.h"
@@ -16,7 +15,6 @@
 #include "vm/kni.h"
 #include "vm/known_classes.h"
 #include "vm/lock_table.h"
-#include "vm/modified_utf8.h"
 #include "vm/native_call_state.h"
 #include "vm/scheduler.h"
 #include "vm/stack_limit.h"
@@ -54,13 +52,6 @@ namespace {
 // that runs on the VM thread's own stack.
 uint32_t hostCallState[ncs::kDefaultWords];
 
-std::string javaNameOf(const ClassDescriptor* cls) {
-  std::string name;
-  const auto* s = reinterpret_cast<const StringObject*>(cls->name);
-  if (s != nullptr) appendModifiedUtf8(name, stringChars(s), static_cast<size_t>(s->count));
-  return name;
-}
-
 ObjectHeader* orFatal(ObjectHeader* object) {
   if (object == nullptr) fatalError("heap too small to start the virtual machine");
   return object;
@@ -69,16 +60,12 @@ ObjectHeader* orFatal(ObjectHeader* object) {
 
 // ---------------------------------------------------------------- start
 
+// By name from the class registry (after installClassTables).
 void VM::installKnownClasses() {
   KnownClasses::clear();
-  ArrayObject* table = VmRoots::romClassTable();
-  for (int32_t i = 0; i < table->length; i++) {
-    ClassDescriptor* cls = arrayData<ClassDescriptor*>(table)[i];
-    if (cls == nullptr) continue;
-    std::string name = javaNameOf(cls);
-    for (int k = 0; k < static_cast<int>(KnownClass::Count); k++) {
-      if (name == KnownClasses::javaName(static_cast<KnownClass>(k))) KnownClasses::set(static_cast<KnownClass>(k), cls);
-    }
+  for (int k = 0; k < static_cast<int>(KnownClass::Count); k++) {
+    auto known = static_cast<KnownClass>(k);
+    KnownClasses::set(known, ClassRegistry::findByName(KnownClasses::javaName(known), true));
   }
 }
 
@@ -123,6 +110,7 @@ void VM::createMainIsolate(int argc, const char* const* argv) {
 
 int32_t VM::start(int argc, const char* const* argv) {
   VmRoots::install();
+  installClassTables();
   installKnownClasses();
   exitCode_ = 0;
   exceptFlag_ = 0;
@@ -133,10 +121,10 @@ int32_t VM::start(int argc, const char* const* argv) {
   VmRoots::setSlot(root::kHeapLow, Heap::heapLow());
   VmRoots::setSlot(root::kHeapEnd, Heap::heapHigh());
   Throw::preallocateErrors();
-  installClassTables();
   Scheduler::init();
   Scheduler::setUncaughtHandler(&VM::uncaughtException);
   Throw::setThrowHook(&VM::reportThrow);
+  Heap::setRunRoots(&VM::visitRoots);
   createMainIsolate(argc, argv);
   Scheduler::start();
   // Back to plain C: the main thread first runs in runForHost.
@@ -153,6 +141,10 @@ void VM::exit(int32_t code) {
   exitCode_ = code;
   Scheduler::requestExit();
   Scheduler::wakeHost();
+}
+
+void VM::visitRoots(Heap::RootVisitor visit, void* context) {
+  if (mainIsolate_ != nullptr) visit(&mainIsolate_, context);
 }
 
 void VM::shutdown() {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+#include "vm/heap.h"
 #include "vm/object_layout.h"
 
 namespace vylo {
@@ -84,6 +85,8 @@ class VM {
 
   // The exception a thread did not catch: its printStackTrace, run in Java.
   static void uncaughtException(ObjectHeader* exception);
+  // The collectors' view of the kernel variables of a run.
+  static void visitRoots(Heap::RootVisitor visit, void* context);
   // The variable of java.lang.System's "out" or "err" stream.
   static ObjectHeader** systemStream(const char* name);
 

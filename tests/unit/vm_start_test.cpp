@@ -59,6 +59,15 @@ TEST(VmStart, StartBuildsTheMainIsolateAndItsThread) {
   EXPECT_EQ(main->basePriority, VM::kMainPriority);
   EXPECT_EQ(main->runnable, VM::mainIsolate());
   EXPECT_EQ(main->state, thread_state::kStarted);
+
+  // The collectors keep the isolate even once no thread refers to it.
+  struct Found {
+    bool isolate = false;
+  } found;
+  Heap::visitKernelRoots([](ObjectHeader** slot, void* context) {
+    if (*slot == VM::mainIsolate()) static_cast<Found*>(context)->isolate = true;
+  }, &found);
+  EXPECT_TRUE(found.isolate);
   VM::shutdown();
   EXPECT_EQ(VM::mainIsolate(), nullptr);
 }
