@@ -2,9 +2,13 @@
 
 #include <map>
 
+#include "compiler/class_info.h"
+#include "compiler/class_members.h"
 #include "compiler/class_registry.h"
 #include "compiler/class_space.h"
 #include "compiler/descriptors.h"
+#include "compiler/link_error.h"
+#include "compiler/method_lookup.h"
 
 namespace vylo {
 
@@ -16,6 +20,16 @@ std::map<const ClassDescriptor*, LinkError> gFailures;
 void Linker::reset() {
   for (ClassDescriptor*& c : gPrimitives) c = nullptr;
   gFailures.clear();
+}
+
+void Linker::forgetAllClasses() {
+  ClassRegistry::setRomClasses(nullptr, 0);
+  ClassRegistry::resetLoaded();
+  ClassInfo::forgetAll();
+  reset();
+  MethodLookup::forgetViews();
+  ClassMembers::forgetViews();
+  LinkContext::clear();
 }
 
 ClassDescriptor* Linker::newClass(std::string_view name) {

@@ -42,6 +42,9 @@ class Linker {
 
   // Forgets the primitive classes and stored errors (between tests, at a reset).
   static void reset();
+  // Forgets every class, ROM and loaded, and what the loader keeps about them:
+  // the state before any class was read.
+  static void forgetAllClasses();
 
  private:
   static ClassDescriptor* newClass(std::string_view name);

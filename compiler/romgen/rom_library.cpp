@@ -24,16 +24,6 @@ constexpr const char* kKernelArrayClasses[] = {
     "[Ljava.lang.Object;", "[Ljava.lang.String;", "[Ljava.lang.Class;",
 };
 
-void forgetLoaderTables() {
-  ClassRegistry::setRomClasses(nullptr, 0);
-  ClassRegistry::resetLoaded();
-  ClassInfo::forgetAll();
-  Linker::reset();
-  MethodLookup::forgetViews();
-  ClassMembers::forgetViews();
-  LinkContext::clear();
-}
-
 void listUnder(const std::string& root, const std::string& package, std::vector<std::string>* out) {
   DIR* dir = opendir((root + "/" + package).c_str());
   if (dir == nullptr) return;
@@ -73,7 +63,7 @@ RomLibrary::RomLibrary(std::vector<std::string> classPath)
       classPath_(std::move(classPath)),
       methodTable_(methodNames), fieldTable_(fieldNames), descriptorTable_(descriptors),
       space_(memory_, methodTable_, fieldTable_, descriptorTable_, true) {
-  forgetLoaderTables();
+  Linker::forgetAllClasses();
   space_.errorTrap = RomCodeAddresses::kErrorTrap;
   space_.bindNative = [this](std::string_view cls, std::string_view method, std::string_view descriptor) {
     return addresses_.bindNative(std::string(cls), std::string(method), std::string(descriptor));
@@ -83,7 +73,7 @@ RomLibrary::RomLibrary(std::vector<std::string> classPath)
 
 RomLibrary::~RomLibrary() {
   current_.reset();
-  forgetLoaderTables();
+  Linker::forgetAllClasses();
 }
 
 std::vector<std::string> RomLibrary::classNames() const {

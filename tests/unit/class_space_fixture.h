@@ -33,16 +33,6 @@ inline bool readClassFile(const std::string& root, std::string_view name, std::v
   return true;
 }
 
-inline void forgetAllClasses() {
-  ClassRegistry::setRomClasses(nullptr, 0);
-  ClassRegistry::resetLoaded();
-  ClassInfo::forgetAll();
-  Linker::reset();
-  MethodLookup::forgetViews();
-  ClassMembers::forgetViews();
-  LinkContext::clear();
-}
-
 class ClassSpaceTest : public ::testing::Test {
  protected:
   static constexpr CodeAddress kErrorTrap = 0xe7700005;
@@ -53,9 +43,9 @@ class ClassSpaceTest : public ::testing::Test {
         rom(memory, romMethods, romFields, romDescriptors, true) {
     rom.errorTrap = kErrorTrap;
     rom.bindNative = [](std::string_view, std::string_view, std::string_view) { return CodeAddress(0x1000); };
-    forgetAllClasses();
+    Linker::forgetAllClasses();
   }
-  ~ClassSpaceTest() override { forgetAllClasses(); }
+  ~ClassSpaceTest() override { Linker::forgetAllClasses(); }
 
   // Loads every class of the class library in ROM mode.
   void loadClassLibrary() {
