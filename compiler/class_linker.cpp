@@ -255,33 +255,18 @@ bool getsMethodTables(const ClassDescriptor* cls) {
 
 namespace {
 
-bool isReferenceField(const KniFieldID& f) {
-  return !f.isStatic() && !(f.access & fieldflag::kInlinedConstant) && !type::isPrimitive(f.type);
-}
-
 // Offsets of the instance reference fields: the class's own, then upward.
 std::vector<int16_t> referenceMap(ClassDescriptor* cls) {
   std::vector<int16_t> map;
   if (cls->flags & cls::kArray) return map;
-  for (ClassDescriptor* c = cls; c != nullptr && c->superclass != nullptr; c = c->superclass) {
-    ClassInfo* info = ClassInfo::of(c);
-    if (info == nullptr) {  // a ROM class: its field records
-      struct Collect : ClassMembers::Writer {
-        std::vector<int16_t>* out;
-        void write16(int, int16_t value) override { out->push_back(value); }
-      } collect;
-      collect.out = &map;
-      bool tooFar = false;
-      ClassMembers::referenceFields(c, 0, &collect, &tooFar);
-      if (tooFar) raise(LinkError{LinkError::kError, {}});
-      break;
-    }
-    for (const KniFieldID& f : info->fields) {
-      if (!isReferenceField(f)) continue;
-      if (f.offset > 0x7fff) raise(LinkError{LinkError::kError, {}});
-      map.push_back(static_cast<int16_t>(f.offset));
-    }
-  }
+  struct Collect : ClassMembers::Writer {
+    std::vector<int16_t>* out;
+    void write16(int, int16_t value) override { out->push_back(value); }
+  } collect;
+  collect.out = &map;
+  bool tooFar = false;
+  ClassMembers::referenceFields(cls, 0, &collect, &tooFar);
+  if (tooFar) raise(LinkError{LinkError::kError, {}});
   return map;
 }
 

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "compiler/class_info.h"
 #include "compiler/class_registry.h"
 #include "compiler/class_space.h"
 
@@ -72,6 +73,12 @@ int32_t ClassMembers::fieldOffset(const ClassDescriptor* cls, SymbolId name, int
 
 int ClassMembers::instanceFieldType(const ClassDescriptor* cls, int32_t offset) {
   for (; cls != nullptr; cls = cls->superclass) {
+    if (const ClassInfo* info = ClassInfo::of(const_cast<ClassDescriptor*>(cls))) {
+      for (const KniFieldID& f : info->fields) {
+        if (!f.isStatic() && f.offset == offset) return f.type;
+      }
+      continue;
+    }
     const FieldRecord* fields = cls->fields();
     for (int i = 0; i < cls->fieldCount; i++) {
       if (!isStaticRecord(fields[i]) && static_cast<int32_t>(fields[i].value) == offset) return fields[i].type;
@@ -80,29 +87,57 @@ int ClassMembers::instanceFieldType(const ClassDescriptor* cls, int32_t offset) 
   return -1;
 }
 
+namespace {
+int staticTypeIn(const ClassDescriptor* cls, uint32_t address) {
+  if (const ClassInfo* info = ClassInfo::of(const_cast<ClassDescriptor*>(cls))) {
+    for (const KniFieldID& f : info->fields) {
+      if (f.isStatic() && static_cast<uint32_t>(f.offset) == address) return f.type;
+    }
+    return -1;
+  }
+  const FieldRecord* fields = cls->fields();
+  for (int i = 0; i < cls->fieldCount; i++) {
+    if (isStaticRecord(fields[i]) && recordAddress(fields[i]) == address) return fields[i].type;
+  }
+  return -1;
+}
+}  // namespace
+
 int ClassMembers::staticFieldType(uint32_t address) {
   for (int id = type::kFirstRomClass; id < type::kFirstRomClass + ClassRegistry::romCount(); id++) {
-    const ClassDescriptor* cls = ClassRegistry::byId(id);
-    const FieldRecord* fields = cls->fields();
-    for (int i = 0; i < cls->fieldCount; i++) {
-      if (isStaticRecord(fields[i]) && recordAddress(fields[i]) == address) return fields[i].type;
-    }
+    if (int t = staticTypeIn(ClassRegistry::byId(id), address); t != -1) return t;
+  }
+  for (int index = 0; index < ClassRegistry::loadedSlots(); index++) {
+    const ClassDescriptor* cls = ClassRegistry::byId(-index - 1);
+    if (cls == nullptr) continue;
+    if (int t = staticTypeIn(cls, address); t != -1) return t;
   }
   return -1;
 }
 
 int ClassMembers::referenceFields(const ClassDescriptor* cls, int position, Writer* writer, bool* tooFar) {
+  auto emit = [&](int32_t offset) {
+    if (offset > 0x7fff) {
+      *tooFar = true;
+      return false;
+    }
+    if (writer != nullptr) writer->write16(position, static_cast<int16_t>(offset));
+    position += 2;
+    return true;
+  };
   for (; cls != nullptr && cls->superclass != nullptr; cls = cls->superclass) {  // stops at Object
+    if (const ClassInfo* info = ClassInfo::of(const_cast<ClassDescriptor*>(cls))) {
+      for (const KniFieldID& f : info->fields) {
+        bool reference = !f.isStatic() && !(f.access & fieldflag::kInlinedConstant) && !type::isPrimitive(f.type);
+        if (reference && !emit(f.offset)) return position;
+      }
+      continue;
+    }
     const FieldRecord* fields = cls->fields();
     for (int i = 0; i < cls->fieldCount; i++) {
       const FieldRecord& f = fields[i];
       if (isStaticRecord(f) || f.type < type::kFirstRomClass) continue;
-      if (f.value > 0x7fff) {
-        *tooFar = true;
-        return position;
-      }
-      if (writer != nullptr) writer->write16(position, static_cast<int16_t>(f.value));
-      position += 2;
+      if (!emit(static_cast<int32_t>(f.value))) return position;
     }
   }
   return position;

@@ -126,6 +126,14 @@ TEST_F(ClassPreparationTest, FixturesGetTheExpectedSlotsOffsetsAndTables) {
   for (const auto& f : boxFields) EXPECT_EQ(offsetOf(box, f.field), f.offset) << f.field;
   EXPECT_EQ(box->instanceSize, 48);
   EXPECT_EQ(box->depth, 2);
+  // The field queries read a loaded class's field objects, then its superclasses'.
+  ClassDescriptor* string = libraryClass("java.lang.String");
+  EXPECT_EQ(ClassMembers::instanceFieldType(box, 32), string->classId);
+  EXPECT_EQ(ClassMembers::instanceFieldType(box, 40), type::kLong);
+  EXPECT_EQ(ClassMembers::instanceFieldType(box, 16), object->classId);  // AbstractShape.owner
+  EXPECT_EQ(ClassMembers::instanceFieldType(box, 44), -1);
+  EXPECT_EQ(ClassMembers::staticFieldType(static_cast<uint32_t>(offsetOf(box, "last"))), box->classId);
+  EXPECT_EQ(ClassMembers::staticFieldType(static_cast<uint32_t>(offsetOf(box, "created"))), type::kInt);
 
   const struct { ClassDescriptor* cls; const char* name; const char* descriptor; int slot; } slots[] = {
       {box, "area", "()I", 3},            {box, "packageOnly", "()I", 5},   // same package: overrides
