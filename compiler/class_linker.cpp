@@ -47,6 +47,7 @@ void checkSupertypes(ClassDescriptor* cls, ClassInfo& info) {
   }
   if (super != nullptr) cls->flags |= super->flags & (cls::kThrowable | cls::kCleanup);
   if (info.name == "java.lang.Throwable") cls->flags |= cls::kThrowable;
+  if (info.name == "com.vylo.vm.Cleanup") cls->flags |= cls::kCleanup;
   int count;
   ClassDescriptor* const* list = interfacesOf(cls, &count);
   for (int i = count - 1; i >= 0; i--) {
@@ -77,6 +78,9 @@ void layOutFields(ClassDescriptor* cls, ClassInfo& info) {
       staticData = f.offset + bytes;
     }
   }
+  bool firstCleanupClass = (cls->flags & (cls::kCleanup | cls::kInterface)) == cls::kCleanup &&
+                           !(cls->superclass->flags & cls::kCleanup);
+  if (firstCleanupClass) size = alignUp(size, 4) + 4;  // the hidden link of the heap's cleanup list
   cls->instanceSize = size;  // kept unrounded
   ClassMemory& memory = ClassSpace::current().memory;
   uint8_t* data = nullptr;

@@ -189,6 +189,22 @@ TEST_F(ClassPreparationTest, FixturesGetTheExpectedSlotsOffsetsAndTables) {
   EXPECT_EQ(solid->vtableLength, 1);
 }
 
+TEST_F(ClassPreparationTest, CleanupClassesReserveTheListLinkOnce) {
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  ClassDescriptor* resource = fixture("fixtures.other.Resource");
+  ClassDescriptor* tagged = fixture("fixtures.other.Resource$Tagged");
+  ASSERT_TRUE(resource && tagged);
+  EXPECT_TRUE(resource->flags & cls::kCleanup);
+  EXPECT_TRUE(tagged->flags & cls::kCleanup);
+  // handle 12, state 16, the link at 20; Tagged's tag after it.
+  EXPECT_EQ(offsetOf(resource, "state"), 16);
+  EXPECT_EQ(resource->instanceSize, 24);
+  EXPECT_EQ(offsetOf(tagged, "tag"), 24);
+  EXPECT_EQ(tagged->instanceSize, 28);
+  EXPECT_FALSE(libraryClass("java.lang.Object")->flags & cls::kCleanup);
+}
+
 TEST_F(ClassPreparationTest, ArrayClassesUseObjectsMethodsAndTheirElementSize) {
   loadClassLibrary();
   ClassSpace::Current current(runtimeSpace());
