@@ -1,5 +1,5 @@
-// Natives of java.lang.Object, Class, String, StringBuffer, System and
-// Throwable. Compiled code calls them after saving its registers, so they
+// Natives of java.lang.Object, Class, String, StringBuffer, System,
+// Throwable and com.vylo.lang's device-identity provider. Compiled code calls them after saving its registers, so they
 // may throw; arguments arrive as 32-bit words (a long as low, high).
 #include <cstdint>
 #include <optional>
@@ -171,5 +171,11 @@ StringObject* vylo_native_Throwable_frameName(ObjectHeader* self, int32_t i) {
   std::optional<std::string> name = MethodLookup::methodNameAt(pc);
   return newStringOrThrow(name ? *name : std::string("unknown"));
 }
+
+// ---------------------------------------------------------------- ImeiPropertyProvider
+
+// This handset's device layer drives only the vibrator: it reports no
+// identity, so the "imei" keys have no value.
+StringObject* vylo_native_ImeiPropertyProvider_identityOfDevice() { return nullptr; }
 
 }  // extern "C"

@@ -1,5 +1,6 @@
 // Natives of com.vylo.vm.VM and com.vylo.vm.Isolate: the exit, System's
-// streams, the ROM property lookup and the start-up class initialisers
+// streams, the uncaught-exception handler, the device-identity provider,
+// the ROM property lookup and the start-up class initialisers
 // (the host's store answers VM.getHostProperty: OPL_os_getSystemProperty).
 #include <cstdint>
 
@@ -27,6 +28,12 @@ StringObject* vylo_native_VM_getRomProperty(StringObject* key) {
 int32_t vylo_native_VM_stateRequest(int32_t state, int32_t reason) { return VM::stateRequest(state, reason); }
 
 void vylo_native_VM_stateReport(int32_t state, int32_t reason) { VM::stateReport(state, reason); }
+
+void vylo_native_VM_setUncaughtExceptionHandler(ObjectHeader* handler) { VM::setUncaughtHandler(handler); }
+
+ObjectHeader* vylo_native_VM_setPropertyProvider(ObjectHeader* provider) { return VM::setPropertyProvider(provider); }
+
+ObjectHeader* vylo_native_VM_propertyProvider() { return VM::propertyProvider(); }
 
 ObjectHeader* vylo_native_VM_runStateSync() { return VM::runStateSync(); }
 

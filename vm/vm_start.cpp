@@ -20,6 +20,7 @@
 #include "vm/stack_limit.h"
 #include "vm/thread_sync.h"
 #include "vm/throw.h"
+#include "vm/type_check.h"
 #include "vm/upcalls.h"
 #include "vm/utf8.h"
 #include "vm/vm_roots.h"
@@ -44,6 +45,8 @@ static_assert(offsetof(IsolateObject, spareWord) == isolate::kSpareWord);
 static_assert(sizeof(IsolateObject) == isolate::kInstanceSize);
 
 ObjectHeader* VM::mainIsolate_ = nullptr;
+ObjectHeader* VM::uncaughtHandler_ = nullptr;
+ObjectHeader* VM::propertyProvider_ = nullptr;
 int32_t VM::exitCode_ = 0;
 uint8_t VM::exceptFlag_ = 0;
 
@@ -115,6 +118,8 @@ int32_t VM::start(int argc, const char* const* argv) {
   exitCode_ = 0;
   exceptFlag_ = 0;
   mainIsolate_ = nullptr;
+  uncaughtHandler_ = nullptr;
+  propertyProvider_ = nullptr;
   NativeCalls::activate(hostCallState, ncs::kDefaultWords);
   StackLimit::setUnlimited();
   if (!Heap::initRuntime(kHeapBytes)) fatalError("no memory for the heap");
@@ -144,11 +149,15 @@ void VM::exit(int32_t code) {
 }
 
 void VM::visitRoots(Heap::RootVisitor visit, void* context) {
-  if (mainIsolate_ != nullptr) visit(&mainIsolate_, context);
+  for (ObjectHeader** root : {&mainIsolate_, &uncaughtHandler_, &propertyProvider_}) {
+    if (*root != nullptr) visit(root, context);
+  }
 }
 
 void VM::shutdown() {
   mainIsolate_ = nullptr;
+  uncaughtHandler_ = nullptr;
+  propertyProvider_ = nullptr;
   Vylo_setRunStateObject(nullptr);
   Heap::cleanupAll();
   Scheduler::shutdown();
@@ -162,6 +171,12 @@ void VM::fatalError(const char* message, const ObjectHeader* exception) {
   StackLimit::setUnlimited();
   StackLimit::openReserve();
   vylo::fatalError(message, exception);
+}
+
+ObjectHeader* VM::setPropertyProvider(ObjectHeader* provider) {
+  ObjectHeader* previous = propertyProvider_;
+  propertyProvider_ = provider;
+  return previous;
 }
 
 ObjectHeader* VM::runStateSync() {
@@ -192,10 +207,20 @@ void VM::reportThrow(ObjectHeader* exception) {
   reporting = false;
 }
 
+// The handler's handle is the first method of its AppErrorHandler table.
 void VM::uncaughtException(ObjectHeader* exception) {
-  CodeAddress print = exception->vtable->slots[throwable::kSlotPrintStackTrace];
-  if (callJava(print, reinterpret_cast<uint32_t>(exception)) != nullptr) {
-    std::fprintf(stderr, "exception in printStackTrace\n");
+  ObjectHeader* handler = uncaughtHandler_;
+  InterfaceTable* table = nullptr;
+  if (handler != nullptr) {
+    table = TypeCheck::interfaceTable(handler, Upcall::findLinkedClass("com.vylo.vm.AppErrorHandler"));
+    if (table == nullptr) fatalError("the uncaught-exception handler is no AppErrorHandler");
+  }
+  ObjectHeader* failure = table != nullptr
+      ? callJava(table->methods[0], reinterpret_cast<uint32_t>(handler), reinterpret_cast<uint32_t>(exception))
+      : callJava(exception->vtable->slots[throwable::kSlotPrintStackTrace], reinterpret_cast<uint32_t>(exception));
+  if (failure != nullptr) {
+    std::fprintf(stderr, table != nullptr ? "exception in the uncaught-exception handler\n"
+                                          : "exception in printStackTrace\n");
   }
 }
 

@@ -83,8 +83,14 @@ class VM {
   static bool exceptFlag() { return exceptFlag_ != 0; }
   static void setExceptFlag() { exceptFlag_ = 1; }
 
-  // The exception a thread did not catch: its printStackTrace, run in Java.
+  // The exception a thread did not catch: handed to the AppErrorHandler set
+  // by VM.setUncaughtExceptionHandler, else its printStackTrace.
   static void uncaughtException(ObjectHeader* exception);
+  static void setUncaughtHandler(ObjectHeader* handler) { uncaughtHandler_ = handler; }
+  // The device-identity provider System.getProperty asks last (null: none);
+  // setting one returns the one it replaces.
+  static ObjectHeader* propertyProvider() { return propertyProvider_; }
+  static ObjectHeader* setPropertyProvider(ObjectHeader* provider);
   // The collectors' view of the kernel variables of a run.
   static void visitRoots(Heap::RootVisitor visit, void* context);
   // The variable of java.lang.System's "out" or "err" stream.
@@ -97,6 +103,8 @@ class VM {
   static void reportThrow(ObjectHeader* exception);
 
   static ObjectHeader* mainIsolate_;  // pinned
+  static ObjectHeader* uncaughtHandler_;   // com.vylo.vm.AppErrorHandler
+  static ObjectHeader* propertyProvider_;  // com.vylo.lang.ImeiPropertyProvider
   static int32_t exitCode_;
   static uint8_t exceptFlag_;
 };

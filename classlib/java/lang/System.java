@@ -3,6 +3,7 @@ package java.lang;
 import java.io.PrintStream;
 
 import com.vylo.io.NullOutputStream;
+import com.vylo.lang.ImeiPropertyProvider;
 import com.vylo.vm.VM;
 
 public final class System {
@@ -32,7 +33,8 @@ public final class System {
         VM.exit(status);
     }
 
-    // The host's store first, then the ROM's property table.
+    // The host's store first, then the ROM's property table, then the
+    // device-identity provider when one is installed.
     public static String getProperty(String key) {
         if (key == null) {
             throw new NullPointerException();
@@ -41,6 +43,15 @@ public final class System {
             throw new IllegalArgumentException();
         }
         String value = VM.getHostProperty(key);
-        return value != null ? value : VM.getRomProperty(key);
+        if (value == null) {
+            value = VM.getRomProperty(key);
+        }
+        if (value == null) {
+            ImeiPropertyProvider provider = VM.propertyProvider();
+            if (provider != null) {
+                value = provider.getProperty(key);
+            }
+        }
+        return value;
     }
 }

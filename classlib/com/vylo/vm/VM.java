@@ -2,10 +2,22 @@ package com.vylo.vm;
 
 import java.io.PrintStream;
 
+import com.vylo.lang.ImeiPropertyProvider;
+
 // The kernel's operations that the class library reaches.
 public final class VM {
     private VM() {
     }
+
+    // The handler of the exceptions that escape a thread's run (null: their
+    // printStackTrace); set by the application manager's start.
+    public static native void setUncaughtExceptionHandler(AppErrorHandler handler);
+
+    // The device-identity hook System.getProperty asks last (null: none);
+    // returns the provider it replaces.
+    public static native ImeiPropertyProvider setPropertyProvider(ImeiPropertyProvider provider);
+
+    public static native ImeiPropertyProvider propertyProvider();
 
     // Ends the run with the code (System.exit).
     public static native void exit(int code);
