@@ -1,6 +1,6 @@
 #include "compiler/class_registry.h"
 
-#include "vm/modified_utf8.h"
+#include "vm/utf8.h"
 
 namespace vylo {
 
@@ -13,7 +13,7 @@ std::unordered_map<std::string, std::vector<int>> ClassRegistry::loadedByName_;
 std::string ClassRegistry::nameFromDescriptor(const ClassDescriptor* cls) {
   std::string name;
   auto* s = reinterpret_cast<const StringObject*>(cls->name);
-  if (s != nullptr) appendModifiedUtf8(name, stringChars(s), s->count);
+  if (s != nullptr) Utf8::append(name, stringChars(s), s->count);
   return name;
 }
 

@@ -13,13 +13,12 @@
 #include "vm/identity_hash.h"
 #include "vm/java_call.h"
 #include "vm/mem_ops.h"
-#include "vm/modified_utf8.h"
+#include "vm/utf8.h"
 #include "vm/monitor.h"
 #include "vm/native_call_state.h"
 #include "vm/throw.h"
 #include "vm/type_check.h"
 #include "vm/upcalls.h"
-#include "vm/utf8.h"
 
 using namespace vylo;
 
@@ -40,7 +39,7 @@ StringObject* newStringOrThrow(const std::string& utf8) {
 
 std::string utf8Of(const StringObject* s) {
   std::string out;
-  appendModifiedUtf8(out, stringChars(s), static_cast<size_t>(s->count));
+  Utf8::append(out, stringChars(s), static_cast<size_t>(s->count));
   return out;
 }
 

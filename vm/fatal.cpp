@@ -5,7 +5,7 @@
 #include <string>
 
 #include "vm/exit_status.h"
-#include "vm/modified_utf8.h"
+#include "vm/utf8.h"
 
 namespace vylo {
 
@@ -16,7 +16,7 @@ std::string classNameOf(const ObjectHeader* object) {
   if (cls == nullptr || cls->name == nullptr) return "";
   const auto* name = reinterpret_cast<const StringObject*>(cls->name);
   std::string out;
-  appendModifiedUtf8(out, stringChars(name), static_cast<size_t>(name->count));
+  Utf8::append(out, stringChars(name), static_cast<size_t>(name->count));
   return out;
 }
 }  // namespace

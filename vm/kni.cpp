@@ -9,12 +9,11 @@
 #include "vm/heap.h"
 #include "vm/java_string.h"
 #include "vm/known_classes.h"
-#include "vm/modified_utf8.h"
+#include "vm/utf8.h"
 #include "vm/native_call_state.h"
 #include "vm/throw.h"
 #include "vm/type_check.h"
 #include "vm/upcalls.h"
-#include "vm/utf8.h"
 
 namespace vylo {
 
@@ -197,7 +196,7 @@ StringObject* KNI::newStringUtf(const char* bytes, bool slashToDot) {
 int32_t KNI::throwNew(const StringObject* className, const StringObject* message) {
   if (className == nullptr) return -1;
   std::string name;
-  appendModifiedUtf8(name, stringChars(className), static_cast<size_t>(className->count));
+  Utf8::append(name, stringChars(className), static_cast<size_t>(className->count));
   ClassDescriptor* cls = Upcall::findLinkedClass(name.c_str());
   if (cls == nullptr) return -1;
   pending_ = Throw::makeWithMessage(cls, reinterpret_cast<ObjectHeader*>(const_cast<StringObject*>(message)));

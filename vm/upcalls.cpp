@@ -8,11 +8,10 @@
 #include "vm/heap.h"
 #include "vm/java_string.h"
 #include "vm/mem_ops.h"
-#include "vm/modified_utf8.h"
+#include "vm/utf8.h"
 #include "vm/native_call_state.h"
 #include "vm/throw.h"
 #include "vm/type_check.h"
-#include "vm/utf8.h"
 
 namespace vylo {
 
@@ -216,7 +215,7 @@ int32_t Vylo_IsInstance(VyloClass cls, VyloObject object) { return TypeCheck::in
 VyloClass Vylo_FindLinkedClass(VyloString name) {
   if (name == nullptr) return nullptr;
   std::string utf8;
-  appendModifiedUtf8(utf8, stringChars(name), static_cast<size_t>(name->count));
+  Utf8::append(utf8, stringChars(name), static_cast<size_t>(name->count));
   return ClassRegistry::findLinked(utf8).cls;
 }
 

@@ -93,6 +93,11 @@ int Utf8::encode(uint16_t c, char* out) {
   return length;
 }
 
+void Utf8::append(std::string& out, const uint16_t* chars, size_t count) {
+  char bytes[3];
+  for (size_t i = 0; i < count; i++) out.append(bytes, encode(chars[i], bytes));
+}
+
 StringObject* Utf8::toJavaStringOrNull(const char* bytes, int32_t count, bool slashToDot) {
   if (bytes == nullptr) return nullptr;
   if (count < 0) {

@@ -6,7 +6,9 @@
 // Writing: 1-0x7F one byte, 0 and 0x80-0x7FF two, the rest three.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "vm/object_layout.h"
 
@@ -31,6 +33,8 @@ class Utf8 {
   static const char* nextChar(const char* p);
   static int encodedLength(uint16_t c) { return c != 0 && c < 0x80 ? 1 : c < 0x800 ? 2 : 3; }
   static int encode(uint16_t c, char* out);
+  // Appends the modified UTF-8 form of UTF-16 characters (names as class files spell them).
+  static void append(std::string& out, const uint16_t* chars, size_t count);
 
   // A new String, null for a null pointer or an empty heap. count < 0: the
   // bytes are NUL-terminated.
