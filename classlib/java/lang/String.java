@@ -309,24 +309,18 @@ public final class String {
     }
 
     public String toUpperCase() {
-        int i = 0;
-        while (i < count && Character.isUpperCase(at(i))) {
-            i++;
-        }
-        if (i == count) {
-            return this;
-        }
-        char[] chars = new char[count];
-        copyChars(this, 0, chars, 0, i);
-        for (; i < count; i++) {
-            chars[i] = Character.toUpperCase(at(i));
-        }
-        return share(new String(), 0, count, chars);
+        return withCase(true);
     }
 
     public String toLowerCase() {
+        return withCase(false);
+    }
+
+    // This string when every character already has the case, else a copy
+    // from the first character that does not.
+    private String withCase(boolean upper) {
         int i = 0;
-        while (i < count && Character.isLowerCase(at(i))) {
+        while (i < count && (upper ? Character.isUpperCase(at(i)) : Character.isLowerCase(at(i)))) {
             i++;
         }
         if (i == count) {
@@ -335,7 +329,8 @@ public final class String {
         char[] chars = new char[count];
         copyChars(this, 0, chars, 0, i);
         for (; i < count; i++) {
-            chars[i] = Character.toLowerCase(at(i));
+            char c = at(i);
+            chars[i] = upper ? Character.toUpperCase(c) : Character.toLowerCase(c);
         }
         return share(new String(), 0, count, chars);
     }
