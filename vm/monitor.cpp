@@ -215,8 +215,10 @@ void Monitors::exitInflated(Monitor* m) {
   }
   bool handedOver = m->entryQueue != nullptr;
   release(m);
-  // A thread of higher priority that received the monitor runs first.
-  if (handedOver) Scheduler::block();
+  // A thread of higher priority that received the monitor runs first, and
+  // so does one that is ready ahead of this thread now (a notified waiter,
+  // or one this thread's dropped priority lets by).
+  if (handedOver || Scheduler::higherPriorityReady()) Scheduler::block();
 }
 
 bool Monitors::exitIfOwner(Monitor* m) {

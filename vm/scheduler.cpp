@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/clock.h"
+#include "vm/class_init.h"
 #include "vm/fatal.h"
 #include "vm/identity_hash.h"
 #include "vm/java_call.h"
@@ -94,6 +95,8 @@ void Scheduler::init() {
   MonitorEntries::install(&Monitors::lock, &Monitors::unlock);
   MonitorEntries::installYield(&Scheduler::checkReschedule);
   Unwinder::setMonitorRelease(&Monitors::releaseForUnwind);
+  // A second thread reaching a class whose initialiser runs waits for it.
+  ClassInit::setClassLock(&Monitors::lock, &Monitors::unlock);
 }
 
 void Scheduler::start() {
@@ -106,6 +109,7 @@ void Scheduler::shutdown() {
   MonitorEntries::install(nullptr, nullptr);
   MonitorEntries::installYield(nullptr);
   Unwinder::setMonitorRelease(nullptr);
+  ClassInit::setClassLock(nullptr, nullptr);
   LockTable::reset(0);
   queueHead_ = current_ = host_ = nullptr;
   table_ = nullptr;
@@ -184,6 +188,12 @@ void Scheduler::makeReady(VMThread* t) {
   if (after->readyNext != nullptr) after->readyNext->readyPrev = t;
   after->readyNext = t;
   t->ready = 1;
+}
+
+// Never for the host: it lends the processor only through runForHost.
+bool Scheduler::higherPriorityReady() {
+  VMThread* first = queueHead_->readyNext;
+  return current_ != host_ && first != nullptr && first->effectivePriority > current_->effectivePriority;
 }
 
 void Scheduler::removeReady(VMThread* t) {

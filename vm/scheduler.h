@@ -58,6 +58,10 @@ class Scheduler {
   // A new effective priority, re-sorted into every list the thread is in.
   static void changePriority(VMThread* thread, int32_t priority);
 
+  // A ready thread of higher effective priority than the current Java thread.
+  static bool higherPriorityReady();
+  static bool tableFull() { return tableHint_ >= kTableSize; }
+
   static void makeReady(VMThread* thread);
   static void removeReady(VMThread* thread);
   static void requeue(VMThread* thread);  // behind its equals

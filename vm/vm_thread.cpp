@@ -21,6 +21,9 @@ ObjectHeader* orThrowOutOfMemory(ObjectHeader* object) {
 }  // namespace
 
 VMThread* VMThreads::create(ObjectHeader* javaThread, ObjectHeader* target, ObjectHeader* name) {
+  // Refused before anything is allocated: a pinned record nobody holds
+  // would stay for the run.
+  if (Scheduler::tableFull()) Throw::raise(KnownClass::Error);
   uint32_t* top = NativeCalls::top();
   NativeCalls::pushRoot(&javaThread);
   NativeCalls::pushRoot(&target);

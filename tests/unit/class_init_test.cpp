@@ -1,30 +1,45 @@
 // Class initialisation through the compiled-code entry, over hand-written
-// static initialisers (test_frames.S).
+// static initialisers (test_frames.S, thread_frames.S), on one thread and
+// between green threads.
 #include "vm/class_init.h"
 
-#include "tests/unit/kernel_fixture.h"
+#include <functional>
+#include <string>
+
+#include "tests/unit/thread_fixture.h"
 
 extern "C" {
 void vylo_ensure_initialized();
 void test_clinit_a();
 void test_clinit_b();
+void test_clinit_hooked();
 extern uint32_t test_clinit_log[16];  // count, then the initialisers run in order
 extern vylo::ObjectHeader* test_clinit_exception;
+extern uint32_t (*test_clinit_hook)(void*);
 }
 
 namespace vylo::testing {
 namespace {
 
-class ClassInitTest : public KernelTest {
+// The body of test_clinit_hooked: the exception it answers is thrown.
+std::function<ObjectHeader*()>& hookBody() {
+  static std::function<ObjectHeader*()> body;
+  return body;
+}
+uint32_t runHookBody(void*) { return reinterpret_cast<uint32_t>(hookBody()()); }
+
+class ClassInitTest : public ThreadTest {
  protected:
   void SetUp() override {
-    KernelTest::SetUp();
+    ThreadTest::SetUp();
     test_clinit_log[0] = 0;
     test_clinit_exception = nullptr;
+    test_clinit_hook = &runHookBody;
   }
   void TearDown() override {
     test_clinit_exception = nullptr;
-    KernelTest::TearDown();
+    hookBody() = nullptr;
+    ThreadTest::TearDown();
   }
   // A class not yet initialised, with a state byte or with the flag form.
   ClassDescriptor* loaded(const char* name, ClassDescriptor* super, void (*clinit)(), bool stateByte) {
@@ -68,7 +83,9 @@ TEST_F(ClassInitTest, AFailedInitialiserIsRememberedInBothStateForms) {
     EXPECT_TRUE(is(ensure(cls), KnownClass::NoClassDefFoundError));
     EXPECT_TRUE(is(ensure(cls), KnownClass::NoClassDefFoundError));
     EXPECT_FALSE(ClassInit::isInitialized(cls));
-    if (stateByte) EXPECT_EQ(*cls->initState, ClassInit::kFailed);
+    if (stateByte) {
+      EXPECT_EQ(*cls->initState, ClassInit::kFailed);
+    }
   }
 }
 
@@ -88,6 +105,54 @@ TEST_F(ClassInitTest, AFailedSuperclassFailsTheSubclass) {
   EXPECT_EQ(*base->initState, ClassInit::kFailed);
   EXPECT_EQ(*derived->initState, ClassInit::kFailed);
   EXPECT_EQ(log(), (std::vector<uint32_t>{1})) << "the subclass's own initialiser never ran";
+}
+
+// The initialiser sleeps: a second thread reaching the class meanwhile
+// waits for it to end, while the initialising thread itself re-enters.
+TEST_F(ClassInitTest, ASecondThreadWaitsForAnInitialiserThatSleepsInBothStateForms) {
+  for (bool stateByte : {true, false}) {
+    std::string log;
+    ClassDescriptor* cls = loaded("p.Slow", known(KnownClass::Object), &test_clinit_hooked, stateByte);
+    hookBody() = [&]() -> ObjectHeader* {
+      log += "<";
+      EXPECT_EQ(ensure(cls), nullptr) << "the initialising thread goes on";
+      VMThreads::sleepMicros(30 * 1000);
+      log += ">";
+      return nullptr;
+    };
+    startThread([&] {
+      EXPECT_EQ(ensure(cls), nullptr);
+      log += "a";
+    });
+    startThread([&] {
+      EXPECT_EQ(ensure(cls), nullptr);
+      log += "b";
+    });
+    EXPECT_EQ(runAll(), Scheduler::kRunEnded);
+    EXPECT_EQ(log.substr(0, 2), "<>") << "state byte: " << stateByte << ", log " << log;
+    EXPECT_EQ(log.size(), 4u) << log;
+    EXPECT_TRUE(ClassInit::isInitialized(cls));
+  }
+}
+
+// The initialiser fails while another thread waits for it: the initialising
+// thread gets the Error, the waiter NoClassDefFoundError.
+TEST_F(ClassInitTest, AFailureWakesTheWaitersWithNoClassDefFoundErrorInBothStateForms) {
+  for (bool stateByte : {true, false}) {
+    ClassDescriptor* cls = loaded("p.Failing", known(KnownClass::Object), &test_clinit_hooked, stateByte);
+    hookBody() = [&]() -> ObjectHeader* {
+      VMThreads::sleepMicros(30 * 1000);
+      return Heap::newObjectOrNull(known(KnownClass::RuntimeException));
+    };
+    ObjectHeader* initialiser = nullptr;
+    ObjectHeader* waiter = nullptr;
+    startThread([&] { initialiser = ensure(cls); });
+    startThread([&] { waiter = ensure(cls); });
+    EXPECT_EQ(runAll(), Scheduler::kRunEnded);
+    EXPECT_TRUE(is(initialiser, KnownClass::Error)) << "state byte: " << stateByte;
+    EXPECT_TRUE(is(waiter, KnownClass::NoClassDefFoundError)) << "state byte: " << stateByte;
+    EXPECT_FALSE(ClassInit::isInitialized(cls));
+  }
 }
 
 }  // namespace

@@ -228,6 +228,33 @@ TEST_F(MonitorTest, PriorityInheritanceFollowsTheChainOfOwners) {
   EXPECT_EQ(log, "LmHB");
 }
 
+// A notified waiter of higher priority runs as soon as the notifier has
+// left the monitor, ahead of the rest of the notifier's work.
+TEST_F(MonitorTest, ANotifiedWaiterOfHigherPriorityRunsOnceTheNotifierLeaves) {
+  ObjectHeader* o = newObject();
+  std::string log;
+  startThread([&] {
+    EXPECT_EQ(thrownBy([&] {
+                Monitors::lock(o);
+                Monitors::objectWait(o, 0);
+                Monitors::unlock(o);
+              }),
+              nullptr);
+    log += "H";
+  }, 8);
+  startThread([&] {
+    EXPECT_EQ(thrownBy([&] {
+                Monitors::lock(o);
+                Monitors::objectNotify(o);
+                Monitors::unlock(o);
+              }),
+              nullptr);
+    log += "L";
+  }, 3);
+  EXPECT_EQ(runAll(), Scheduler::kRunEnded);
+  EXPECT_EQ(log, "HL");
+}
+
 TEST_F(MonitorTest, ATimedWaitEndsNotBeforeItsTimeAndHoldsTheLockAgain) {
   ObjectHeader* o = newObject();
   int64_t waited = -1;

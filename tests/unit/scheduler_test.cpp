@@ -203,6 +203,15 @@ TEST_F(SchedulerTest, SixtyFourThreadsRunAtOnceAndTheSixtyFifthIsAnError) {
   for (int i = 0; i < Scheduler::kTableSize; i++) ASSERT_NE(startThread(body), nullptr) << i;
   EXPECT_EQ(newThread(body), nullptr);
   EXPECT_TRUE(is(lastError, KnownClass::Error));
+  // A refused construction keeps nothing but the Error it throws.
+  ObjectHeader* refusedThread = nullptr;
+  ASSERT_EQ(thrownBy([&] { refusedThread = Heap::newObject(threadClass); }), nullptr);
+  uint32_t before = Heap::freeMemory();
+  EXPECT_TRUE(is(thrownBy([&] { VMThreads::create(refusedThread, nullptr, nullptr); }), KnownClass::Error));
+  uint32_t usedByRefusal = before - Heap::freeMemory();
+  before = Heap::freeMemory();
+  EXPECT_TRUE(is(thrownBy([] { Throw::raise(KnownClass::Error); }), KnownClass::Error));
+  EXPECT_EQ(usedByRefusal, before - Heap::freeMemory());
   EXPECT_EQ(Scheduler::activeCount(), Scheduler::kTableSize);
   int records = 0;
   Scheduler::forEachThread([&](VMThread*) { records++; });

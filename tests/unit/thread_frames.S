@@ -45,4 +45,29 @@ test_locked_sum:
         ldmia   sp!, {r4-r9, fp, ip, pc}
         .size   test_locked_sum, . - test_locked_sum
 
+@ test_clinit_hooked(): a static initialiser that calls the C function in
+@ test_clinit_hook through vylo_test_invoke (so the function may block and
+@ switch threads) and throws the exception it answers, when not null.
+        .global test_clinit_hooked
+        .type   test_clinit_hooked, %function
+test_clinit_hooked:
+        mov     ip, sp
+        stmdb   sp!, {fp, ip, lr}
+        add     fp, sp, #12
+        ldr     r0, =test_clinit_hook
+        ldr     r0, [r0]
+        mov     r1, #0
+        bl      vylo_test_invoke
+        cmp     r0, #0
+        blne    vylo_athrow
+        ldmia   sp!, {fp, ip, pc}
+        .ltorg
+        .size   test_clinit_hooked, . - test_clinit_hooked
+
+        .data
+        .align  2
+        .global test_clinit_hook
+test_clinit_hook:
+        .word   0
+
         .section .note.GNU-stack, "", %progbits
