@@ -1,7 +1,9 @@
-// Natives of java.lang.Thread over the scheduler's thread records.
+// Natives of java.lang.Thread over the scheduler's thread records, and of
+// com.vylo.vm.ThreadSync.
 #include <cstdint>
 
 #include "vm/scheduler.h"
+#include "vm/thread_sync.h"
 #include "vm/throw.h"
 #include "vm/vm_thread.h"
 
@@ -46,5 +48,17 @@ int32_t vylo_native_Thread_getPriority(ObjectHeader* self) { return recordOf(sel
 ObjectHeader* vylo_native_Thread_getName(ObjectHeader* self) { return VMThreads::name(recordOf(self)); }
 
 void vylo_native_Thread_join(ObjectHeader* self) { VMThreads::joinForever(recordOf(self)); }
+
+int32_t vylo_native_ThreadSync_waitTimed(ThreadSync* self, uint32_t low, uint32_t high) {
+  int64_t micros = static_cast<int64_t>(static_cast<uint64_t>(high) << 32 | low);
+  if (micros < 0) Throw::raise(KnownClass::IllegalArgumentException);
+  return ThreadSyncs::waitTimed(self, micros) ? 1 : 0;
+}
+
+void vylo_native_ThreadSync_wake(ThreadSync* self) { ThreadSyncs::wake(self); }
+
+void vylo_native_ThreadSync_wakeWithValue(ThreadSync* self, int32_t value) { ThreadSyncs::wakeWithValue(self, value); }
+
+void vylo_native_ThreadSync_wakeWithValue2(ThreadSync* self, int32_t value) { ThreadSyncs::wakeWithValue2(self, value); }
 
 }  // extern "C"

@@ -2,6 +2,7 @@
 
 #include "vm/heap.h"
 #include "vm/monitor.h"
+#include "vm/native_call_state.h"
 #include "vm/scheduler.h"
 #include "vm/throw.h"
 
@@ -17,7 +18,10 @@ ThreadSync* ThreadSyncs::create() {
 }
 
 bool ThreadSyncs::waitTimed(ThreadSync* sync, int64_t micros) {
-  // The sync is pinned, its monitor is not: read it afresh after blocking.
+  // A sync made in Java may move, and its monitor may: both are read afresh
+  // after blocking. A throw restores the root top.
+  uint32_t* top = NativeCalls::top();
+  NativeCalls::pushRoot(reinterpret_cast<ObjectHeader**>(&sync));
   Monitors::enterInflated(sync->monitor);
   if (sync->waiting) {
     Monitors::exitInflated(sync->monitor);
@@ -32,6 +36,7 @@ bool ThreadSyncs::waitTimed(ThreadSync* sync, int64_t micros) {
   sync->waiting = 0;
   bool signalled = __atomic_exchange_n(&sync->signalled, 0, __ATOMIC_ACQ_REL) != 0;
   Monitors::exitInflated(sync->monitor);
+  NativeCalls::restoreTop(top);
   return signalled;
 }
 

@@ -80,6 +80,7 @@ public class Threads implements Runnable {
     public void run() {
         producerConsumer();
         joins();
+        startTakesTheThreadsLock();
         priorities();
         // Never started: it must not keep the run alive.
         new Thread("idle");
@@ -132,6 +133,31 @@ public class Threads implements Runnable {
         } catch (IllegalThreadStateException e) {
             System.out.println("start twice: IllegalThreadStateException");
         }
+    }
+
+    // A start waits while another thread holds the Thread's lock.
+    private static void startTakesTheThreadsLock() {
+        final Thread target = new Thread("target");
+        final boolean[] started = new boolean[1];
+        Thread starter = new Thread(new Runnable() {
+            public void run() {
+                target.start();
+                started[0] = true;
+            }
+        });
+        try {
+            synchronized (target) {
+                starter.start();
+                Thread.sleep(50);
+                System.out.println("start under another's lock: returned " + started[0]
+                        + ", alive " + target.isAlive());
+            }
+            starter.join();
+            target.join();
+        } catch (InterruptedException e) {
+            System.out.println("interrupted");
+        }
+        System.out.println("once the lock is free: returned " + started[0]);
     }
 
     private static void priorities() {

@@ -43,7 +43,12 @@ public class Thread implements Runnable {
         }
     }
 
-    public native void start();
+    // Under the Thread's lock: a start waits while another thread holds it.
+    public synchronized void start() {
+        startThread();
+    }
+
+    private native void startThread();
 
     public native void interrupt();
 
@@ -58,6 +63,6 @@ public class Thread implements Runnable {
     public final native void join() throws InterruptedException;
 
     public String toString() {
-        return "Thread[" + getName() + "," + getPriority() + "]";
+        return "Thread[" + getName() + "," + getPriority() + ",]";
     }
 }

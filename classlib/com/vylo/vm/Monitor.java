@@ -10,6 +10,8 @@ final class Monitor {
     private VMThread entryQueue;
     private Monitor nextOwned;
 
-    private Monitor() {
+    // The kernel allocates monitors without a constructor; a ThreadSync
+    // made in Java makes its own.
+    Monitor() {
     }
 }

@@ -18,6 +18,34 @@ public class ThreadSync {
     private int asyncCall3;
     private int asyncCall4;
 
-    protected ThreadSync() {
+    public ThreadSync() {
+        monitor = new Monitor();
+    }
+
+    // Waits until signalled, or for at most micros (0: without limit); true
+    // when signalled, which the wait then clears. Not interruptible. A second
+    // thread waiting on the same sync gets an Error.
+    public native boolean waitTimed(long micros);
+
+    // waitTimed without limit (Object.wait is final, hence the name).
+    public boolean waitForSignal() {
+        return waitTimed(0);
+    }
+
+    // The waiter becomes ready at the next thread switch.
+    public native void wake();
+
+    // Store a result word, then wake.
+    public native void wakeWithValue(int value);
+
+    public native void wakeWithValue2(int value);
+
+    // The result words the wakes stored.
+    public int value() {
+        return result1;
+    }
+
+    public int value2() {
+        return result2;
     }
 }
