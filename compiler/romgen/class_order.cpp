@@ -11,11 +11,14 @@
 
 namespace vylo {
 
-// The system class's initialiser makes the console streams every later
-// initialiser may print to; strings and classes come first as the kernel
-// knows them.
+// Strings and classes come first as the kernel knows them. The console
+// stream's initialiser points System's streams at the console, and a trace
+// needs Throwable and StringBuffer: all are ready before any other class's
+// initialiser, so one that fails at start-up still shows its trace.
 const std::vector<std::string> kInitialisedFirst = {
-    "java.lang.Object", "java.lang.Class", "java.lang.String", "java.lang.System",
+    "java.lang.Object",    "java.lang.Class",       "java.lang.String",
+    "java.lang.System",    "com.vylo.io.ConsoleOutputStream", "java.lang.Throwable",
+    "java.lang.StringBuffer",
 };
 
 namespace {

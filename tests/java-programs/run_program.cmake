@@ -1,6 +1,7 @@
 # Runs one Java test program on vylo-test in a fresh runtime home and
 # compares its console output with the expected text. A run must end with
-# status 0: never a restart reason (1, 2, 5) or a fatal error.
+# status STATUS (0 unless given): never a restart reason (1, 2, 5) or a
+# fatal error.
 string(RANDOM LENGTH 8 suffix)
 set(home "${CMAKE_CURRENT_BINARY_DIR}/home-${PROGRAM}-${suffix}")
 file(REMOVE_RECURSE "${home}")
@@ -24,6 +25,9 @@ file(READ "${EXPECTED}" expected)
 if(NOT output STREQUAL expected)
   message(FATAL_ERROR "${PROGRAM}: output differs\n--- expected\n${expected}--- got\n${output}--- stderr\n${errors}")
 endif()
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "${PROGRAM}: exit status ${code}\n${errors}")
+if(NOT DEFINED STATUS)
+  set(STATUS 0)
+endif()
+if(NOT code EQUAL STATUS)
+  message(FATAL_ERROR "${PROGRAM}: exit status ${code}, not ${STATUS}\n${errors}")
 endif()
