@@ -26,8 +26,9 @@ class ClassInit {
   static void markFailed(ClassDescriptor* cls);
   static bool isInitialized(const ClassDescriptor* cls);
 
-  // The class monitor (the monitors install it; entering may block and
-  // switch threads). Without one initialisation runs unlocked.
+  // The class monitor, installed by the scheduler's start (entering may
+  // block and switch threads): a second thread reaching a class whose
+  // initialiser runs waits for it. Without one initialisation runs unlocked.
   using LockOperation = void (*)(ObjectHeader* object);
   static void setClassLock(LockOperation enter, LockOperation exit) {
     enter_ = enter;

@@ -11,7 +11,8 @@
 //  - A Monitor with `owner` set has the owned bit set and is on its owner's
 //    owned-monitors list; its entry queue and wait set are ordered by
 //    effective priority, highest first, first in first out among equals.
-//  - ThreadSyncs are pinned (native code keeps their address).
+//  - ThreadSyncs the kernel makes are pinned (native code keeps their
+//    address); one made in Java may move and is only used from Java.
 #pragma once
 
 #include <cstddef>
