@@ -257,9 +257,9 @@ TEST_F(ClassPreparationTest, ServedClassesKeepSortedRecordsThatFieldLookupsRead)
   EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
   EXPECT_EQ(std::count(names.begin(), names.end(), "<init>"), 4);
   EXPECT_EQ(std::count(names.begin(), names.end(), "create"), 0);  // private
-  const MethodRecord& start = threadRecords.methods[std::find(names.begin(), names.end(), "start") - names.begin()];
-  EXPECT_EQ(start.flags & method::kNativeCall, method::kNativeCall);
-  EXPECT_EQ(start.code, 0x1000u);
+  const MethodRecord& interrupt = threadRecords.methods[std::find(names.begin(), names.end(), "interrupt") - names.begin()];
+  EXPECT_EQ(interrupt.flags & method::kNativeCall, method::kNativeCall);
+  EXPECT_EQ(interrupt.code, 0x1000u);
   EXPECT_EQ(threadRecords.fields[3].nameId, 0);  // the private vmThread keeps no name
 
   // A descriptor laid out with its records, as the image holds it.
