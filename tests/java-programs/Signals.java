@@ -46,6 +46,12 @@ public class Signals implements Runnable {
         System.out.println("a wake before the wait is kept: " + sync.waitTimed(0) + ", value2 " + sync.value2());
         System.out.println("a wait without a wake times out: " + !sync.waitTimed(10 * 1000));
         try {
+            sync.waitTimed(-1);
+            System.out.println("negative time accepted");
+        } catch (IllegalArgumentException e) {
+            System.out.println("negative time: IllegalArgumentException");
+        }
+        try {
             waker.join();
         } catch (InterruptedException e) {
             System.out.println("interrupted");
