@@ -38,6 +38,7 @@ bool MethodTranslator::compileClass(ClassDescriptor* cls) {
   ClassInfo* info = ClassInfo::of(cls);
   if (info == nullptr) return false;
   pool_ = info->pool.get();
+  classFailures_.clear();
   for (MethodInfo& m : info->methods) {
     if (!compileMethod(m)) {
       pool_ = nullptr;
@@ -90,9 +91,11 @@ void MethodTranslator::failMethod(const LinkError& error) {
   failures_++;
   e_.recover();
   e_.closeBlock();
+  bool noClassDef = trapKindFor(&error) == kTrapNoClassDef;
+  classFailures_.push_back({method_, error, lastEmitterError_, noClassDef});
   if (!e_.openBlock(method_, 32, 32)) return;
   uint32_t start = e_.pc();
-  KernelEntry trap = trapKindFor(&error) == kTrapNoClassDef ? KernelEntry::NoClassDefTrap : KernelEntry::ErrorTrap;
+  KernelEntry trap = noClassDef ? KernelEntry::NoClassDefTrap : KernelEntry::ErrorTrap;
   if (method_->is(methodflag::kClassInitializer)) {
     // The initialiser keeps its stub, and its class's initialiser entry
     // becomes the trap: the first use of the class raises the error.
@@ -245,7 +248,9 @@ Reg MethodTranslator::resultRegister(uint32_t exclude) {
 void MethodTranslator::takeDestinationHint(int operands) {
   if (nextPc_ >= static_cast<int>(method_->bytecode.size())) return;
   int op = u1(nextPc_), local = -1;
-  if (op >= bc::istore && op <= bc::astore) local = u1(nextPc_ + 1);
+  if (op >= bc::istore && op <= bc::astore && nextPc_ + 1 < static_cast<int>(method_->bytecode.size())) {
+    local = u1(nextPc_ + 1);
+  }
   if (op >= bc::istore_0 && op <= bc::astore_3) local = (op - bc::istore_0) % 4;
   if (local < 0) return;
   hint_ = local;

@@ -68,6 +68,15 @@ class MethodTranslator {
   // values into frame memory.
   void setCalleeSavedRegisters(int n) { calleeSaved_ = n; }
 
+  // A method of the last compiled class that became a trap: why, and whether
+  // its trap throws NoClassDefFoundError (else Error).
+  struct Failure {
+    const MethodInfo* method;
+    LinkError error;
+    ArmEmitter::Error emitterError;
+    bool noClassDef;
+  };
+  const std::vector<Failure>& classFailures() const { return classFailures_; }
   // The error of the last method that became a trap (for tests and messages).
   const std::optional<LinkError>& lastError() const { return lastError_; }
   // Methods of the run that became traps.
@@ -101,6 +110,13 @@ class MethodTranslator {
   // only lazy copies of n below them are made real.
   void takeDestinationHint(int operands);
 
+  // pc + offset of a branch, computed without overflow; a format error when
+  // it lies outside the code.
+  int branchTarget(int32_t offset) const {
+    int64_t target = static_cast<int64_t>(pc_) + offset;
+    if (target < 0 || target >= static_cast<int64_t>(method_->bytecode.size())) formatError();
+    return static_cast<int>(target);
+  }
   // The label of the stack-map entry at bytecode pc (a format error when none).
   uint32_t& labelAt(int target);
   void emitYieldPoint();
@@ -177,6 +193,7 @@ class MethodTranslator {
   bool lastIsReturn_ = false;
   std::optional<LinkError> lastError_;
   int failures_ = 0;
+  std::vector<Failure> classFailures_;
   uint32_t compileFlags_ = 0;
   int calleeSaved_ = frame::kMaxSavedRegisters;
   uint32_t blockStart_ = 0;

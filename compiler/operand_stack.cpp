@@ -15,26 +15,6 @@ uint32_t bit(Reg r) { return 1u << r; }
 
 }  // namespace
 
-void loadLocal(ArmEmitter& e, const FrameLayout& f, int j, Reg target) {
-  Reg r;
-  int offset;
-  if (f.localRegister(j, &r, &offset)) {
-    if (r != target) e.emitDM(ARMI_MOV, target, fieldM(r));
-  } else {
-    e.emitLSO(ARMI_LDR, target, SP, offset);
-  }
-}
-
-void storeLocal(ArmEmitter& e, const FrameLayout& f, int j, Reg source) {
-  Reg r;
-  int offset;
-  if (f.localRegister(j, &r, &offset)) {
-    if (r != source) e.emitDM(ARMI_MOV, r, fieldM(source));
-  } else {
-    e.emitLSO(ARMI_STR, source, SP, offset);
-  }
-}
-
 int OperandStack::homeOffset(int i, Reg* reg) const {
   int offset = 0;
   if (!frame_.homeRegister(i, reg, &offset)) *reg = PC;  // PC: in memory
@@ -59,18 +39,18 @@ Reg OperandStack::scratch(int start, uint32_t exclude) {
     // All taken: the lowest slot held in a scratch register goes home.
     int victim = -1;
     for (int i = 0; i < depth() && victim < 0; i++) {
-      const Slot& s = slots_[i];
+      const Slot& s = at(i);
       if (s.where == Where::Register && (kScratchMask & (1u << s.value)) && !(exclude & (1u << s.value))) victim = i;
     }
     // Every scratch register excluded, or a spill now could land in the
     // outgoing argument area: the method fails rather than miscompile.
     if (victim < 0 || placingOutgoing_) raise(LinkError{LinkError::kError, {}});
-    spillToHome(victim);
+    spillToHome(victim, exclude);
   }
 }
 
 void OperandStack::loadInto(int i, Reg target) {
-  Slot& s = slots_[i];
+  Slot& s = at(i);
   switch (s.where) {
     case Where::Local: loadLocal(e_, frame_, s.value, target); break;
     case Where::Constant: e_.loadConstant(target, static_cast<uint32_t>(s.value)); break;
@@ -81,7 +61,7 @@ void OperandStack::loadInto(int i, Reg target) {
       Reg home;
       int offset = homeOffset(i, &home);
       if (home == PC) {
-        e_.emitLSO(ARMI_LDR, target, SP, offset);
+        loadFrameWord(e_, target, offset);
       } else if (home != target) {
         e_.emitDM(ARMI_MOV, target, fieldM(home));
       }
@@ -94,7 +74,7 @@ void OperandStack::loadInto(int i, Reg target) {
 }
 
 Reg OperandStack::inRegister(int i, uint32_t exclude) {
-  Slot& s = slots_[i];
+  Slot& s = at(i);
   if (s.where == Where::Register) return static_cast<Reg>(s.value);
   Reg r = scratch(i & 3, exclude);
   loadInto(i, r);
@@ -104,7 +84,7 @@ Reg OperandStack::inRegister(int i, uint32_t exclude) {
 }
 
 Reg OperandStack::forReading(int i, uint32_t exclude) {
-  const Slot& s = slots_[i];
+  const Slot& s = at(i);
   Reg r;
   int offset;
   if (s.where == Where::Local && frame_.localRegister(s.value, &r, &offset)) return r;
@@ -113,7 +93,7 @@ Reg OperandStack::forReading(int i, uint32_t exclude) {
 }
 
 void OperandStack::detachFromHome(int i, uint32_t exclude) {
-  Slot& s = slots_[i];
+  Slot& s = at(i);
   if (s.where != Where::Home) return;
   Reg home;
   homeOffset(i, &home);
@@ -125,31 +105,32 @@ void OperandStack::detachFromHome(int i, uint32_t exclude) {
   }
 }
 
-void OperandStack::spillToHome(int i) {
-  Slot& s = slots_[i];
+void OperandStack::spillToHome(int i, uint32_t exclude) {
+  Slot& s = at(i);
   if (s.where == Where::Home) return;
   Reg home;
   int offset = homeOffset(i, &home);
   if (home != PC) {
     loadInto(i, home);
   } else {
-    Reg r = s.where == Where::Register ? static_cast<Reg>(s.value) : inRegister(i);
-    e_.emitLSO(ARMI_STR, r, SP, offset);
+    Reg r = s.where == Where::Register ? static_cast<Reg>(s.value) : inRegister(i, exclude);
+    storeFrameWord(e_, r, offset, liveRegisters() | exclude);
   }
   s.where = Where::Home;
   s.value = i;
 }
 
 void OperandStack::spillBelow(int arguments) {
+  checkedTop(arguments);
   for (int i = 0; i < depth() - arguments; i++) {
-    const Slot& s = slots_[i];
+    const Slot& s = at(i);
     if (s.where == Where::Register && (kScratchMask & (1u << s.value))) spillToHome(i);
   }
 }
 
 void OperandStack::spillRegisters(uint32_t mask) {
   for (int i = 0; i < depth(); i++) {
-    const Slot& s = slots_[i];
+    const Slot& s = at(i);
     if (s.where == Where::Register && (mask & (1u << s.value))) spillToHome(i);
   }
 }
@@ -169,7 +150,7 @@ void OperandStack::forgetFieldKeys() {
 void OperandStack::materializeLocal(int j, int end) {
   if (end < 0) end = depth();
   for (int i = 0; i < end; i++) {
-    if (slots_[i].where == Where::Local && slots_[i].value == j) inRegister(i);
+    if (at(i).where == Where::Local && at(i).value == j) inRegister(i);
   }
 }
 
@@ -185,23 +166,23 @@ void OperandStack::moveToRegisters(const std::vector<int>& slots, const std::vec
       if (done[k]) continue;
       bool blocked = false;
       for (size_t m = 0; m < slots.size(); m++) {
-        const Slot& other = slots_[slots[m]];
+        const Slot& other = at(slots[m]);
         if (m != k && !done[m] && other.where == Where::Register && other.value == targets[k]) blocked = true;
       }
       if (blocked) continue;
       loadInto(slots[k], targets[k]);
-      slots_[slots[k]].where = Where::Register;
-      slots_[slots[k]].value = targets[k];
+      at(slots[k]).where = Where::Register;
+      at(slots[k]).value = targets[k];
       done[k] = true;
       remaining--;
       progress = true;
     }
     if (progress) continue;
     for (size_t k = 0; k < slots.size(); k++) {
-      if (done[k] || slots_[slots[k]].where != Where::Register) continue;
+      if (done[k] || at(slots[k]).where != Where::Register) continue;
       Reg free = scratch(slots[k] & 3, targetMask);
       loadInto(slots[k], free);
-      slots_[slots[k]].value = free;
+      at(slots[k]).value = free;
       break;
     }
   }
@@ -213,12 +194,12 @@ void OperandStack::moveToRegisters(const std::vector<int>& slots, const std::vec
 // go first, which frees their registers for the others. A pair whose words
 // each sit in the other's home is broken by taking one into a register.
 void OperandStack::placeArguments(int arguments) {
-  int first = depth() - arguments;
+  int first = depth() - checkedTop(arguments);
   placingOutgoing_ = arguments > 4;  // a spill now could land in the outgoing area
   std::vector<bool> done(arguments, false);
   auto homeIsAt = [&](int m, int offset) {
     Reg home;
-    const Slot& s = slots_[first + m];
+    const Slot& s = at(first + m);
     return s.where == Where::Home && homeOffset(first + m, &home) == offset && home == PC;
   };
   auto ready = [&](int k) {
@@ -229,13 +210,13 @@ void OperandStack::placeArguments(int arguments) {
   };
   auto write = [&](int k) {
     e_.emitLSO(ARMI_STR, forReading(first + k, 0xf), SP, (k - 4) * 4);
-    slots_[first + k] = Slot{};  // consumed: its register is free again
+    at(first + k) = Slot{};  // consumed: its register is free again
     done[k] = true;
   };
   for (int remaining = arguments - 4; remaining > 0; remaining--) {
     int pick = -1;
     for (int k = 4; k < arguments && pick < 0; k++) {
-      if (!done[k] && ready(k) && slots_[first + k].where == Where::Register) pick = k;
+      if (!done[k] && ready(k) && at(first + k).where == Where::Register) pick = k;
     }
     for (int k = 4; k < arguments && pick < 0; k++) {
       if (!done[k] && ready(k)) pick = k;
@@ -243,7 +224,7 @@ void OperandStack::placeArguments(int arguments) {
     if (pick < 0) {  // a cycle: one blocked word into a register frees its home
       int blocked = -1;
       for (int k = 4; k < arguments && blocked < 0; k++) {
-        if (!done[k] && slots_[first + k].where == Where::Home) blocked = k;
+        if (!done[k] && at(first + k).where == Where::Home) blocked = k;
       }
       if (blocked < 0) raise(LinkError{LinkError::kError, {}});
       inRegister(first + blocked, 0xf);
@@ -263,10 +244,10 @@ void OperandStack::placeArguments(int arguments) {
 }
 
 void OperandStack::makeCanonical(int keepTop) {
-  int n = depth() - keepTop;
+  int n = depth() - checkedTop(keepTop);
   // Kept values out of the way of r0/r1.
   for (int i = n; i < depth(); i++) {
-    Slot& s = slots_[i];
+    Slot& s = at(i);
     if (s.where == Where::Register && s.value < n && s.value <= R1) {
       Reg r = scratch(i & 3, 0x3);
       loadInto(i, r);
@@ -286,7 +267,7 @@ void OperandStack::makeCanonical(int keepTop) {
 void OperandStack::setCanonical(int n) {
   setDepth(n);
   for (int i = 0; i < n; i++) {
-    Slot& s = slots_[i];
+    Slot& s = at(i);
     s.nonNull = false;
     s.arrayLength = -1;
     s.key = 0;

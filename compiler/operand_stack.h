@@ -15,6 +15,7 @@
 
 #include "compiler/arm_emitter.h"
 #include "compiler/code_names.h"
+#include "compiler/frame_access.h"
 #include "compiler/frame_layout.h"
 #include "compiler/link_error.h"
 
@@ -58,8 +59,9 @@ class OperandStack {
       : e_(emitter), frame_(frame), names_(names) {}
 
   int depth() const { return static_cast<int>(slots_.size()); }
-  // Bytecode that over- or underflows its stack is a class format error
-  // (until the verifier rejects such methods first).
+  // Bytecode that over- or underflows its stack is a class format error.
+  // The translator also meets code no verifier has seen, so every access by
+  // index and every count of top slots is checked here.
   Slot& at(int i) {
     if (i < 0 || i >= depth()) formatError();
     return slots_[i];
@@ -79,13 +81,15 @@ class OperandStack {
     slots_.pop_back();
     return s;
   }
-  void drop(int n) {
-    if (n > depth()) formatError();
-    slots_.resize(slots_.size() - n);
+  void drop(int n) { slots_.resize(slots_.size() - checkedTop(n)); }
+  // n, when the stack holds at least n slots.
+  int checkedTop(int n) const {
+    if (n < 0 || n > depth()) formatError();
+    return n;
   }
   void clear() { slots_.clear(); }
   void setDepth(int n) {
-    if (n > frame_.maxStack) formatError();
+    if (n < 0 || n > frame_.maxStack) formatError();
     slots_.resize(n);
   }
 
@@ -104,8 +108,9 @@ class OperandStack {
   // A value in its home is described by its register (loaded into one when
   // the home is in memory), so the slot may move to another stack index.
   void detachFromHome(int i, uint32_t exclude = 0);
-  // Moves slot i into its home.
-  void spillToHome(int i);
+  // Moves slot i into its home; a far home is written through a register
+  // outside `exclude` and the live ones.
+  void spillToHome(int i, uint32_t exclude = 0);
 
   // Before a call whose arguments are the top `arguments` words: values below
   // them in scratch registers go to their homes.
@@ -137,9 +142,5 @@ class OperandStack {
   std::vector<Slot> slots_;
   bool placingOutgoing_ = false;  // no spills: homes may lie in the outgoing area
 };
-
-// Loads and stores of locals and homes, shared with the translator.
-void loadLocal(ArmEmitter& e, const FrameLayout& f, int j, arm::Reg target);
-void storeLocal(ArmEmitter& e, const FrameLayout& f, int j, arm::Reg source);
 
 }  // namespace vylo

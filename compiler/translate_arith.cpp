@@ -224,7 +224,9 @@ void MethodTranslator::emitIntOperation(int op, int left, bool rightConstant, in
     }
   }
   if (op == idiv || op == irem) {
-    int k = powerOfTwo(uc);
+    // 0x80000000 is a power of two only as an unsigned number: as a divisor
+    // it is negative, like every divisor that takes the run-time call.
+    int k = c > 0 ? powerOfTwo(uc) : -1;
     if (k < 1) {  // by 0, 1, negative or other constants: the run-time call
       callEntry(op == idiv ? KernelEntry::IntDiv : KernelEntry::IntRem, 2, 1, stacktype::kInt);
       return;

@@ -28,10 +28,10 @@ bool MethodTranslator::translateBranch(int op) {
   using namespace bc;
   OperandStack& s = *stack_;
   int32_t offset = op == goto_w ? s4(pc_ + 1) : s2(pc_ + 1);
-  int target = pc_ + offset;
+  int target = branchTarget(offset);
   if (offset <= 0) emitYieldPoint();
   if (op == goto_ || op == goto_w) {
-    if (offset == nextPc_ - pc_) return true;  // to the next instruction
+    if (target == nextPc_) return true;  // to the next instruction
     s.makeCanonical();
     uint32_t& label = labelAt(target);
     label = e_.emitBranch(Cond::AL, false, label);
@@ -77,7 +77,7 @@ bool MethodTranslator::translateBranch(int op) {
 bool MethodTranslator::translateSwitch(int op) {
   OperandStack& s = *stack_;
   int at = (pc_ + 4) & ~3;
-  int defaultTarget = pc_ + s4(at);
+  int defaultTarget = branchTarget(s4(at));
   s.makeCanonical(1);
   Reg key = s.forReading(s.depth() - 1);
   s.drop(1);
@@ -105,7 +105,9 @@ bool MethodTranslator::translateSwitch(int op) {
     int32_t low = s4(at + 4), high = s4(at + 8);
     if (high < low) formatError();
     std::vector<int> targets;
-    for (int64_t k = 0; k <= static_cast<int64_t>(high) - low; k++) targets.push_back(pc_ + s4(at + 12 + 4 * static_cast<int>(k)));
+    for (int64_t k = 0; k <= static_cast<int64_t>(high) - low; k++) {
+      targets.push_back(branchTarget(s4(at + 12 + 4 * static_cast<int>(k))));
+    }
     jumpTable(low, targets);
     return false;
   }
@@ -116,7 +118,7 @@ bool MethodTranslator::translateSwitch(int op) {
   std::vector<int> targets(pairs);
   for (int i = 0; i < pairs; i++) {
     keys[i] = s4(at + 8 + 8 * i);
-    targets[i] = pc_ + s4(at + 12 + 8 * i);
+    targets[i] = branchTarget(s4(at + 12 + 8 * i));
   }
   // The key becomes the running register: it holds key - v, v being what
   // was subtracted so far, so the differences between sorted keys stay small.
@@ -184,10 +186,10 @@ bool MethodTranslator::translateSwitch(int op) {
     }
     int m = (first + last) / 2, h = m;
     if (consecutive(m, last)) {
-      while (h > first && keys[h - 1] == keys[h] - 1) h--;
+      while (h > first && static_cast<int64_t>(keys[h]) - keys[h - 1] == 1) h--;
       if (h > first) h--;
     } else {
-      while (h < last && keys[h + 1] == keys[h] + 1) h++;
+      while (h < last && static_cast<int64_t>(keys[h + 1]) - keys[h] == 1) h++;
       if (h < last) h++;
     }
     if (h == first || h == last) {

@@ -86,7 +86,7 @@ bool MethodTranslator::translateLocal(int op, bool wide) {
       Reg t = s.scratch(s.depth() & 3);
       loadLocal(e_, frame_, j, t);
       e_.addImmediate(t, t, delta, s.scratch(s.depth() & 3, 1u << t));
-      storeLocal(e_, frame_, j, t);
+      storeLocal(e_, frame_, j, t, s.liveRegisters());
     }
     return true;
   }
@@ -135,7 +135,8 @@ bool MethodTranslator::translateLocal(int op, bool wide) {
     if (frame_.localRegister(local, &r, &offset)) {
       s.loadInto(slot, r);
     } else {
-      storeLocal(e_, frame_, local, s.forReading(slot));
+      Reg v = s.forReading(slot);
+      storeLocal(e_, frame_, local, v, s.liveRegisters());
     }
   }
   s.drop(words);

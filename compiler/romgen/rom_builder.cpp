@@ -87,6 +87,7 @@ void RomBuilder::compileMethods() {
         errors_.push_back(label + ": " + error);
         continue;
       }
+      if (!result.warning.empty()) warnings_.push_back(std::move(result.warning));
       m.code = result.entry;
       m.size = result.size;
       image_.store().defineLabel(result.entry, label);

@@ -25,6 +25,8 @@ class RomBuilder {
   // False with errors() when the image cannot be built.
   bool build();
   const std::vector<std::string>& errors() const { return errors_; }
+  // What the image holds but will not do: methods compiled into traps.
+  const std::vector<std::string>& warnings() const { return warnings_; }
 
   void writeAssembly(std::ostream& out) const;
   // A stub for every native the table marks pending: it raises the error trap.
@@ -43,6 +45,7 @@ class RomBuilder {
   RomMethodCompiler& compiler_;
   RomImage image_;
   std::vector<std::string> errors_;
+  std::vector<std::string> warnings_;
   std::unordered_map<const MethodInfo*, CodeAddress> startupEntries_;
 };
 

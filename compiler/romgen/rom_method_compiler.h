@@ -32,6 +32,7 @@ class RomMethodCompiler {
     CodeAddress entry = 0;         // store address of the method's entry
     CodeAddress startupEntry = 0;  // a class initialiser's body proper, run from the start-up list
     uint16_t size = 0;             // bytes of code and literal pool
+    std::string warning;           // the method compiled into a trap: why
   };
   virtual ~RomMethodCompiler() = default;
   // False, with the reason, when the method cannot be compiled (the build fails).

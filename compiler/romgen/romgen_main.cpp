@@ -55,7 +55,9 @@ int main(int argc, char** argv) {
   if (!library.load(order, &errors)) return report(errors);
   TranslatingCompiler compiler;
   RomBuilder builder(library, compiler);
-  if (!builder.build()) return report(builder.errors());
+  bool built = builder.build();
+  for (const std::string& w : builder.warnings()) std::fprintf(stderr, "vylo-romgen: warning: %s\n", w.c_str());
+  if (!built) return report(builder.errors());
 
   bool ok = writeFile(argv[1], [&](std::ostream& out) { builder.writeAssembly(out); }) &&
             writeFile(argv[2], [](std::ostream& out) { RomBuilder::writeNativeStubs(out); }) &&

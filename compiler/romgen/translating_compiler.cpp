@@ -1,7 +1,8 @@
 #include "compiler/romgen/translating_compiler.h"
 
 #include "compiler/arm_emitter.h"
-#include "compiler/method_translator.h"
+#include "compiler/descriptor_codec.h"
+#include "compiler/linker.h"
 
 namespace vylo {
 
@@ -28,26 +29,20 @@ void TranslatingCompiler::begin(RomImage& image) {
 
 // The translator works class by class (its constant pool, the constructor
 // entry): the first method asked for of a class compiles the whole class.
+// A method it cannot translate becomes a trap for that method alone, and
+// the build goes on with a warning that names it.
 bool TranslatingCompiler::compile(MethodInfo& method, RomImage& image, Result* result, std::string* error) {
   begin(image);
   ClassDescriptor* cls = method.klass;
   if (cls != compiledClass_) {
     compiledClass_ = cls;
-    classFailure_.clear();
-    int before = translator_->failures();
     if (!translator_->compileClass(cls)) {
       *error = "no room for code";
       return false;
     }
-    if (translator_->failures() != before) {
-      classFailure_ = std::to_string(translator_->failures() - before) + " method(s) of the class cannot be translated, the last: " + failureText();
-    }
   }
-  // A library method the translator cannot compile fails the build: in the
-  // image it would only raise an error when called.
-  if (!classFailure_.empty()) {
-    *error = classFailure_;
-    return false;
+  for (const MethodTranslator::Failure& f : translator_->classFailures()) {
+    if (f.method == &method) result->warning = failureText(f);
   }
   result->entry = method.code;
   // A class initialiser's code initialises its class once; the start-up
@@ -57,13 +52,37 @@ bool TranslatingCompiler::compile(MethodInfo& method, RomImage& image, Result* r
   return true;
 }
 
-std::string TranslatingCompiler::failureText() const {
-  const std::optional<LinkError>& why = translator_->lastError();
-  std::string text = why ? why->message : std::string("cannot be translated");
-  if (translator_->lastEmitterError() != ArmEmitter::Error::None) {
-    text += " (emitter error " + std::to_string(static_cast<int>(translator_->lastEmitterError())) + ")";
+namespace {
+
+const char* emitterErrorText(ArmEmitter::Error e) {
+  switch (e) {
+    case ArmEmitter::Error::None: return "";
+    case ArmEmitter::Error::BlockFull: return "code block full";
+    case ArmEmitter::Error::NoBlock: return "no code block";
+    case ArmEmitter::Error::LiteralOutOfReach: return "literal out of reach";
+    case ArmEmitter::Error::Unresolved: return "unresolved operand";
+    case ArmEmitter::Error::BranchOutOfRange: return "branch out of range";
+    case ArmEmitter::Error::BadOperand: return "operand no instruction holds";
   }
-  return text;
+  return "";
+}
+
+}  // namespace
+
+// "java.lang.Foo.bar(I)V cannot be translated (why); it throws java.lang.Error when called"
+std::string TranslatingCompiler::failureText(const MethodTranslator::Failure& f) const {
+  const MethodInfo& m = *f.method;
+  std::string text = std::string(Linker::nameOf(m.klass)) + "." +
+                     std::string(ClassSpace::current().methodName(m.nameId)) +
+                     DescriptorCodec::printSignature(m.descriptor) + " cannot be translated";
+  std::string why = f.error.message;
+  if (f.emitterError != ArmEmitter::Error::None) {
+    why += std::string(why.empty() ? "" : ", ") + emitterErrorText(f.emitterError);
+  }
+  if (!why.empty()) text += " (" + why + ")";
+  const char* thrown = f.noClassDef ? "java.lang.NoClassDefFoundError" : "java.lang.Error";
+  if (m.is(methodflag::kClassInitializer)) return text + "; initialising the class throws " + thrown;
+  return text + "; it throws " + thrown + " when called";
 }
 
 bool TranslatingCompiler::finish(RomImage& image, std::string* error) {

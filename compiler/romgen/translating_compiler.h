@@ -6,12 +6,10 @@
 #include <string>
 
 #include "compiler/code_names.h"
+#include "compiler/method_translator.h"
 #include "compiler/romgen/rom_method_compiler.h"
 
 namespace vylo {
-
-class ArmEmitter;
-class MethodTranslator;
 
 class TranslatingCompiler : public RomMethodCompiler {
  public:
@@ -28,13 +26,12 @@ class TranslatingCompiler : public RomMethodCompiler {
     Operand staticField(uint32_t address) const override;
   };
   void begin(RomImage& image);
-  std::string failureText() const;
+  std::string failureText(const MethodTranslator::Failure& failure) const;
 
   ImageNames names_;
   std::unique_ptr<ArmEmitter> emitter_;
   std::unique_ptr<MethodTranslator> translator_;
   ClassDescriptor* compiledClass_ = nullptr;
-  std::string classFailure_;  // why the class's methods cannot be translated
 };
 
 }  // namespace vylo

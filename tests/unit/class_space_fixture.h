@@ -35,7 +35,9 @@ inline bool readClassFile(const std::string& root, std::string_view name, std::v
 
 class ClassSpaceTest : public ::testing::Test {
  protected:
-  static constexpr CodeAddress kErrorTrap = 0xe7700005;
+  // Code addresses are even: an odd code word is a chain of calls waiting
+  // for the method's code.
+  static constexpr CodeAddress kErrorTrap = 0xe7700004;
 
   ClassSpaceTest()
       : methodBuilder(RomSymbolBuilder::forMethodNames()),
@@ -68,7 +70,7 @@ class ClassSpaceTest : public ::testing::Test {
     runtimeFields = std::make_unique<RuntimeNameTable>(SymbolTables::fieldNames);
     runtimeDescriptors = std::make_unique<RuntimeNameTable>(SymbolTables::descriptors);
     runtime = std::make_unique<ClassSpace>(memory, *runtimeMethods, *runtimeFields, *runtimeDescriptors, false);
-    runtime->errorTrap = kErrorTrap;
+    runtime->errorTrap = rom.errorTrap;
     return *runtime;
   }
 

@@ -269,7 +269,8 @@ class SmallBlockStore : public CodeStore {
 
 const std::vector<std::string> kCaseClasses = {
     "fixtures.translate.Cases",  "fixtures.translate.Shape",    "fixtures.translate.Square",
-    "fixtures.translate.Circle", "fixtures.translate.Measured", "fixtures.translate.Config"};
+    "fixtures.translate.Circle", "fixtures.translate.Measured", "fixtures.translate.Config",
+    "fixtures.translate.FarLocals"};
 
 class MethodTranslatorTest : public testing::ClassSpaceTest {
  protected:
@@ -278,6 +279,9 @@ class MethodTranslatorTest : public testing::ClassSpaceTest {
   ArmEmitter emitter{store}, smallEmitter{smallStore};
   MethodTranslator translator{emitter}, smallTranslator{smallEmitter};
   MethodTranslator* active = &translator;
+
+  // Methods without code (natives of suite classes) run the harness's error trap.
+  MethodTranslatorTest() { rom.errorTrap = address(vylo_test_trap_error); }
 
   void compileAll(const std::vector<std::string>& fixtures, ClassPathLoader loader = fixtureLoader()) {
     active->emitter().reset();
@@ -353,6 +357,15 @@ class MethodTranslatorTest : public testing::ClassSpaceTest {
     return true;
   }
 
+  // A loader that knows one class, made by hand.
+  static ClassPathLoader handLoader(std::string className, std::vector<uint8_t> file) {
+    return ClassPathLoader([className, file](std::string_view name, std::vector<uint8_t>* bytes) {
+      if (name != className) return false;
+      *bytes = file;
+      return true;
+    });
+  }
+
   std::vector<ClassDescriptor*> classes;
 };
 
@@ -402,8 +415,7 @@ TEST_F(MethodTranslatorTest, TranslatesForTheRomImageByName) {
   romEmitter.reset();
   ClassPathLoader loader = fixtureLoader();
   std::vector<ClassDescriptor*> loaded;
-  for (const char* name : {"fixtures.translate.Cases", "fixtures.translate.Shape", "fixtures.translate.Square",
-                           "fixtures.translate.Circle", "fixtures.translate.Measured", "fixtures.translate.Config"}) {
+  for (const std::string& name : kCaseClasses) {
     ClassPathLoader::Result r = loader.load(name);
     ASSERT_FALSE(r.error) << name;
     loaded.push_back(r.cls);
@@ -498,28 +510,59 @@ TEST_F(MethodTranslatorTest, WideFormsSwapAndGotoW) {
   EXPECT_EQ(run(find(classes[0], "f", "(I)I"), {5}), "-1004");  // 1 - (5 + 1000)
 }
 
-// Bytecode that leaves its stack or locals fails as a class format error
-// instead of addressing beyond the frame; the class's other methods work.
+// Bytecode that leaves its stack or locals, or branches out of its code,
+// fails as a class format error instead of addressing beyond the frame; the
+// class's other methods work. (The translator also runs on code that was
+// never verified.)
 TEST_F(MethodTranslatorTest, MalformedBytecodeBecomesATrap) {
   testing::ClassFileBuilder b;
-  b.method(0x9, "underflow", "(I)I", {b.code(1, 1, {0x57, 0x1a, 0xac})});           // pop; iload_0; ireturn
-  b.method(0x9, "overflow", "(I)I", {b.code(1, 1, {0x1a, 0x1a, 0x57, 0xac})});       // iload_0 twice with max_stack 1
-  b.method(0x9, "farLocal", "(I)I", {b.code(1, 1, {0x15, 0x05, 0xac})});             // iload 5 with max_locals 1
-  b.method(0x9, "badConstant", "(I)I", {b.code(1, 1, {0x12, 0x7f, 0xac})});          // ldc of no constant
-  b.method(0x9, "fine", "(I)I", {b.code(2, 1, {0x1a, 0x05, 0x68, 0xac})});           // x * 2
-  testing::ClassFileBuilder::Bytes file = b.build("hand/Bad", "java/lang/Object");
+  uint8_t fine = static_cast<uint8_t>(b.methodRef("hand/Bad", b.nameAndType("fine", "(I)I")));
+  struct Case {
+    const char* name;
+    int maxStack, maxLocals;
+    testing::ClassFileBuilder::Bytes code;
+  };
+  const Case cases[] = {
+      {"underflow", 1, 1, {0x57, 0x1a, 0xac}},                    // pop; iload_0; ireturn
+      {"overflow", 1, 1, {0x1a, 0x1a, 0x57, 0xac}},               // iload_0 twice with max_stack 1
+      {"farLocal", 1, 1, {0x15, 0x05, 0xac}},                     // iload 5 with max_locals 1
+      {"badConstant", 1, 1, {0x12, 0x7f, 0xac}},                  // ldc of no constant
+      {"ifeqOnEmpty", 1, 1, {0x99, 0x00, 0x03, 0x03, 0xac}},      // ifeq +3; iconst_0; ireturn
+      {"i2lOnEmpty", 2, 1, {0x85, 0x88, 0xac}},                   // i2l; l2i; ireturn
+      {"invokeMissingArgument", 1, 1, {0xb8, 0x00, fine, 0xac}},  // invokestatic fine(I)I with nothing
+      {"returnOnEmpty", 1, 1, {0xac}},                            // ireturn
+      {"storeOfOne", 3, 1, {0x1a, 0x4f, 0x1a, 0xac}},             // iload_0; iastore
+      {"farGotoW", 1, 1, {0x00, 0xc8, 0x7f, 0xff, 0xff, 0xff}},   // nop; goto_w +0x7fffffff
+      {"backGotoW", 1, 1, {0x00, 0xc8, 0x80, 0x00, 0x00, 0x00}},  // nop; goto_w -0x80000000
+      {"farSwitchDefault", 1, 1, {0x1a, 0xaa, 0, 0, 0x7f, 0xff, 0xff, 0xff, 0, 0, 0, 0, 0, 0, 0, 0,
+                                  0, 0, 0, 19, 0xac}},  // tableswitch [0, 0], default +0x7fffffff
+      {"farSwitchCase", 1, 1, {0x1a, 0xab, 0, 0, 0, 0, 0, 19, 0, 0, 0, 1, 0, 0, 0, 5,
+                               0x7f, 0xff, 0xff, 0xff, 0xac}},  // lookupswitch {5: +0x7fffffff}
+  };
+  for (const Case& c : cases) b.method(0x9, c.name, "(I)I", {b.code(c.maxStack, c.maxLocals, c.code)});
+  b.method(0x9, "fine", "(I)I", {b.code(2, 1, {0x1a, 0x05, 0x68, 0xac})});  // x * 2
   loadClassLibrary();
   ClassSpace::Current current(runtimeSpace());
-  compileAll({"hand.Bad"}, ClassPathLoader([&](std::string_view name, std::vector<uint8_t>* bytes) {
-                if (name != "hand.Bad") return false;
-                *bytes = file;
-                return true;
-              }));
-  EXPECT_EQ(translator.failures(), 4);
-  for (const char* name : {"underflow", "overflow", "farLocal", "badConstant"}) {
-    EXPECT_EQ(run(find(classes[0], name, "(I)I"), {3}), "!Error") << name;
-  }
+  compileAll({"hand.Bad"}, handLoader("hand.Bad", b.build("hand/Bad", "java/lang/Object")));
+  EXPECT_EQ(translator.failures(), static_cast<int>(std::size(cases)));
+  for (const Case& c : cases) EXPECT_EQ(run(find(classes[0], c.name, "(I)I"), {3}), "!Error") << c.name;
   EXPECT_EQ(run(find(classes[0], "fine", "(I)I"), {3}), "6");
+}
+
+// A native method of a suite class keeps the error trap as its code (no C
+// function is bound to it): its class translates, and a call of it throws.
+TEST_F(MethodTranslatorTest, NativeMethodsOfSuiteClassesCallTheErrorTrap) {
+  testing::ClassFileBuilder b;
+  uint8_t native = static_cast<uint8_t>(b.methodRef("hand/Native", b.nameAndType("twice", "(I)I")));
+  b.method(0x109, "twice", "(I)I", {});                                           // public static native
+  b.method(0x9, "callsNative", "(I)I", {b.code(1, 1, {0x1a, 0xb8, 0x00, native, 0xac})});
+  b.method(0x9, "plain", "(I)I", {b.code(2, 1, {0x1a, 0x04, 0x60, 0xac})});       // x + 1
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  compileAll({"hand.Native"}, handLoader("hand.Native", b.build("hand/Native", "java/lang/Object")));
+  EXPECT_EQ(translator.failures(), 0);
+  EXPECT_EQ(run(find(classes[0], "callsNative", "(I)I"), {3}), "!Error");
+  EXPECT_EQ(run(find(classes[0], "plain", "(I)I"), {3}), "4");
 }
 
 TEST_F(MethodTranslatorTest, CasesMatchTheHostJvm) {

@@ -3,6 +3,8 @@
 // build errors for what the image cannot express.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "compiler/romgen/class_order.h"
 #include "compiler/romgen/rom_builder.h"
 #include "compiler/romgen/rom_library.h"
+#include "compiler/romgen/translating_compiler.h"
 
 namespace vylo {
 namespace {
@@ -25,10 +28,9 @@ std::vector<std::string> namesToLoad() {
   return names;
 }
 
-std::vector<std::string> firstLoadOrder() {
+std::vector<std::string> firstLoadOrder(std::vector<std::string> names = namesToLoad()) {
   RomLibrary first(kClassPath);
   std::vector<std::string> errors;
-  std::vector<std::string> names = namesToLoad();
   EXPECT_TRUE(first.load(names, &errors)) << errors.front();
   return startupOrder(names);
 }
@@ -130,6 +132,52 @@ TEST(RomBuilder, CodeAddressesNameTheirSymbolsOrFail) {
   int local = 0;
   image.ref(at + 4, &local);  // referred to, never placed
   EXPECT_EQ(image.finish().size(), 2u);
+}
+
+// A library method that the translator cannot handle becomes a trap for that
+// method alone: the image is built, and a warning names the method and the
+// error its trap throws. Here Holder.value turns final after loading, so the
+// stores into it from Writer and Broken's initialiser cannot be compiled.
+TEST(RomBuilder, UntranslatableMethodsBecomeTrapsWithAWarning) {
+  std::vector<std::string> names = classFilesUnder(VYLO_CLASSES_DIR);
+  for (const char* name : {"fixtures.translate.Holder", "fixtures.translate.Writer", "fixtures.translate.Broken"}) {
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> order = firstLoadOrder(names);
+  RomLibrary library(kClassPath);
+  std::vector<std::string> errors;
+  ASSERT_TRUE(library.load(order, &errors)) << errors.front();
+  for (KniFieldID& f : ClassInfo::of(library.find("fixtures.translate.Holder"))->fields) f.access |= method::kFinal;
+
+  TranslatingCompiler compiler;
+  RomBuilder builder(library, compiler);
+  ASSERT_TRUE(builder.build()) << builder.errors().front();
+  ASSERT_EQ(builder.warnings().size(), 2u);
+  EXPECT_EQ(builder.warnings()[0],
+            "fixtures.translate.Broken.<clinit>()V cannot be translated (incompatible class change in "
+            "fixtures.translate.Holder (used in fixtures.translate.Broken.<clinit>)); "
+            "initialising the class throws java.lang.Error");
+  EXPECT_EQ(builder.warnings()[1],
+            "fixtures.translate.Writer.write(I)I cannot be translated (incompatible class change in "
+            "fixtures.translate.Holder (used in fixtures.translate.Writer.write)); "
+            "it throws java.lang.Error when called");
+  // write's entry is a branch to the error trap; read beside it is real code.
+  std::ostringstream text;
+  builder.writeAssembly(text);
+  auto firstInstruction = [&](const char* name) {
+    for (const MethodInfo& m : ClassInfo::of(library.find("fixtures.translate.Writer"))->methods) {
+      if (library.space().methodName(m.nameId) != name) continue;
+      std::string label = romMethodLabel(m) + ":\n";
+      size_t at = text.str().find(label);
+      if (at == std::string::npos) return std::string("no label ") + label;
+      at += label.size();
+      return text.str().substr(at, text.str().find('\n', at) - at);
+    }
+    return std::string("no method ") + name;
+  };
+  EXPECT_NE(firstInstruction("write").find("b vylo_trap_error"), std::string::npos) << firstInstruction("write");
+  EXPECT_EQ(firstInstruction("read").find("vylo_trap"), std::string::npos) << firstInstruction("read");
 }
 
 }  // namespace
