@@ -13,4 +13,4 @@ VYLO_BUILD_QUIET=1 "$here/tools/build.sh" >/dev/null
 sweep="$here/build/arm/bench/vylo-float-sweep"
 run=(qemu-arm -cpu arm926 "$sweep")
 if [ "$(uname -m)" = armv7l ] || [ "$(uname -m)" = armv5tel ]; then run=("$sweep"); fi
-"$here/tools/float_sweep/sweep.sh" results "0x$seed" "$cases" "$@" | "${run[@]}" "$seed" "$cases" "$@"
+"$here/tools/float_sweep/sweep.sh" results "$seed" "$cases" "$@" | "${run[@]}" "$seed" "$cases" "$@"

@@ -4,8 +4,9 @@
 // seed, so only results travel: digests per block for the checked-in table,
 // or every result for the long runs of bench/float_sweep.sh.
 //
-//   java FloatSweep.java digests [seed cases block]   the table tests/fixtures/float_sweep.txt
-//   java FloatSweep.java results seed cases [op...]   8 bytes per case, little-endian, op by op
+//   java FloatSweep digests [seed cases block]   the table tests/fixtures/float_sweep.txt
+//   java FloatSweep results seed cases [op...]   8 bytes per case, little-endian, op by op
+// (seeds in hexadecimal; tools/float_sweep/sweep.sh compiles and runs it)
 //
 // The operand classes (keep them equal to float_sweep_cases.cpp, in the same
 // order of random draws): any bit pattern, ordinary values, a power of two
@@ -300,9 +301,11 @@ public class FloatSweep {
 
     static final long DIGEST_START = 0xCBF29CE484222325L, DIGEST_PRIME = 0x100000001B3L;
 
+    static long hex(String text) { return Long.parseUnsignedLong(text.startsWith("0x") ? text.substring(2) : text, 16); }
+
     public static void main(String[] args) throws IOException {
         if (args.length >= 1 && args[0].equals("digests")) {
-            long seed = args.length > 1 ? Long.decode(args[1]) : DEFAULT_SEED;
+            long seed = args.length > 1 ? hex(args[1]) : DEFAULT_SEED;
             int cases = args.length > 2 ? Integer.parseInt(args[2]) : DEFAULT_CASES;
             int block = args.length > 3 ? Integer.parseInt(args[3]) : DEFAULT_BLOCK;
             StringBuilder out = new StringBuilder();
@@ -318,7 +321,7 @@ public class FloatSweep {
             }
             System.out.print(out);
         } else if (args.length >= 3 && args[0].equals("results")) {
-            long seed = Long.decode(args[1]);
+            long seed = hex(args[1]);
             long cases = Long.parseLong(args[2]);
             List<Integer> chosen = new ArrayList<>();
             for (int index = 0; index < OPERATIONS.length; index++) {
