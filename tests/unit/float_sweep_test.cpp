@@ -6,8 +6,11 @@
 // cases of a block that differs, and runs longer sweeps.
 #include "float_sweep_cases.h"
 
+#include "vm/kernel_entries.h"
+
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -67,6 +70,24 @@ TEST(FloatSweep, EveryOperationAgreesWithTheHostJvm) {
           << "; list them with: bench/float_sweep.sh " << first + table.block << " " << std::hex << table.seed << " "
           << operation.name;
     }
+  }
+}
+
+// Every floating-point entry of the kernel table is swept, called with the
+// argument word count that the table gives compiled code.
+TEST(FloatSweep, CoversEveryFloatEntry) {
+  int count;
+  const SweepOperation* operations = sweepOperations(&count);
+  for (int id = 0; id < static_cast<int>(KernelEntry::Count); ++id) {
+    const KernelEntryInfo& info = kernelEntryInfo(static_cast<KernelEntry>(id));
+    if (std::strncmp(info.symbol, "vylo_float_", 11) != 0) continue;
+    const SweepOperation* found = nullptr;
+    for (int index = 0; index < count; ++index) {
+      if (std::strcmp(operations[index].name, info.symbol) == 0) found = &operations[index];
+    }
+    ASSERT_NE(found, nullptr) << info.symbol;
+    SweepCase c = SweepStream(0, 0).next(*found);
+    EXPECT_EQ(c.wordCount, info.argumentWords) << info.symbol;
   }
 }
 
