@@ -25,6 +25,18 @@ struct Format {
   static constexpr int kExtra = kWidth - 2 - kFraction;
   static_assert(kExtra >= 3, "guard, round and sticky bits below the last place");
 
+  // The significand of a finite magnitude, with the hidden bit of a normal
+  // number; e becomes its exponent field, or 1 for a subnormal.
+  static Bits significand(Bits magnitude, int& e) {
+    e = static_cast<int>(magnitude >> kFraction);
+    Bits m = magnitude & (kHidden - 1);
+    if (e == 0) {
+      e = 1;
+      return m;
+    }
+    return m | kHidden;
+  }
+
   static int leadingZeros(Bits m) { return kWidth == 32 ? __builtin_clz(m) : __builtin_clzll(m); }
 
   // m >> shift, with a shifted-out one kept in the lowest bit.
@@ -62,12 +74,9 @@ struct Format {
     if (ax == kInfinity) return subtract && bx == kInfinity ? nan : a;
     if (bx == 0) return ax == 0 ? (a & b) : a;  // -0 only from -0 + -0
 
-    int ea = static_cast<int>(ax >> kFraction), eb = static_cast<int>(bx >> kFraction);
-    Bits ma = ax & (kHidden - 1), mb = bx & (kHidden - 1);
-    if (ea != 0) ma |= kHidden; else ea = 1;  // a subnormal has exponent 1 without the hidden bit
-    if (eb != 0) mb |= kHidden; else eb = 1;
-    ma <<= kExtra;
-    mb = shiftRightSticky(mb << kExtra, ea - eb);
+    int ea, eb;
+    Bits ma = significand(ax, ea) << kExtra;
+    Bits mb = shiftRightSticky(significand(bx, eb) << kExtra, ea - eb);
 
     int e = ea;
     Bits m;

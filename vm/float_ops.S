@@ -4,8 +4,8 @@
 //
 // Addition and subtraction are the kernel's own (float_add.cpp), as are the
 // remainders (float_rem.cpp): libgcc's double addition rounds some
-// differences wrongly (a power of two minus an operand 2^32 to 2^34 times
-// smaller loses the bit below the last place). Products, quotients and the
+// differences wrongly (a power of two minus an operand whose exponent is 33
+// below its own loses the bit below the last place). Products, quotients and the
 // conversions from integers and between the formats are libgcc's ARM
 // soft-float routines (frameless leaves): IEEE 754 round to nearest even with
 // subnormals; a quiet NaN operand comes back as it is. What libgcc does not

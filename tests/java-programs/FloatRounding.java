@@ -1,5 +1,5 @@
 // Double sums and differences whose rounding the bit below the last place
-// decides: a power of two and an operand 2^32 to 2^34 times smaller, as
+// decides: a power of two and an operand whose exponent is 32 to 34 below, as
 // literals and pseudo-random. Each result is printed as a whole number of
 // its last place (scaling by a power of two and (long) are exact there).
 public class FloatRounding implements Runnable {

@@ -54,8 +54,9 @@ struct Format {
     uint64_t inf = static_cast<uint64_t>(maxExp + 1) << f;
     uint64_t one = static_cast<uint64_t>(bias) << f;
     uint64_t max = inf - 1;
-    const uint64_t s[16] = {0,   sign,       inf, sign | inf, inf | (uint64_t{1} << (f - 1)), inf | 1, sign | inf | 0x12345,
-                            max, sign | max, uint64_t{1} << f, 1, sign | 1, fracMask, one, sign | one, one + (uint64_t{1} << f)};
+    const uint64_t s[16] = {0,          sign,          inf,   sign | inf, inf | (uint64_t{1} << (f - 1)), inf | 1,
+                            sign | inf | 0x12345, max, sign | max, uint64_t{1} << f, 1, sign | 1, fracMask, one,
+                            sign | one, one + (uint64_t{1} << f)};
     std::copy(s, s + 16, specials);
   }
   uint64_t make(uint64_t s, int e, uint64_t f) const {
@@ -87,7 +88,7 @@ void pair(const Format& f, Rng& r, uint64_t& a, uint64_t& b) {
       a = f.ordinary(r);
       b = f.ordinary(r);
       break;
-    case 2: {  // a power of two against an operand 2^-18.. (float) or 2^-28.. (double) of it
+    case 2: {  // a power of two and an operand whose exponent is 18 to 28 (float) or 28 to 38 (double) below
       int e = f.frac + 20 + r.below(f.maxExp - f.frac - 19);
       int d = (f.width == 64 ? 28 : 18) + r.below(11);
       uint64_t s = r.bit();

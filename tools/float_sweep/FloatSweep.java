@@ -68,8 +68,9 @@ public class FloatSweep {
             long inf = (long) (maxExp + 1) << frac;
             long one = (long) bias << frac;
             long max = inf - 1;
-            specials = new long[] {0, sign, inf, sign | inf, inf | (1L << (frac - 1)), inf | 1, sign | inf | 0x12345,
-                                   max, sign | max, 1L << frac, 1, sign | 1, fracMask, one, sign | one, one + (1L << frac)};
+            specials = new long[] {0, sign, inf, sign | inf, inf | (1L << (frac - 1)), inf | 1,
+                                   sign | inf | 0x12345, max, sign | max, 1L << frac, 1, sign | 1, fracMask, one,
+                                   sign | one, one + (1L << frac)};
         }
         long make(long s, int e, long f) { return (s << (width - 1)) | ((long) e << frac) | (f & fracMask); }
         long random(Rng r) { return r.next() & widthMask; }
@@ -89,7 +90,7 @@ public class FloatSweep {
         switch (r.below(11)) {
             case 0: a = f.random(r); b = f.random(r); break;
             case 1: a = f.ordinary(r); b = f.ordinary(r); break;
-            case 2: {  // a power of two against an operand 2^-18.. (float) or 2^-28.. (double) of it
+            case 2: {  // a power of two and an operand whose exponent is 18 to 28 (float) or 28 to 38 (double) below
                 int e = f.frac + 20 + r.below(f.maxExp - f.frac - 19);
                 int d = (f.width == 64 ? 28 : 18) + r.below(11);
                 long s = r.bit();
@@ -172,7 +173,8 @@ public class FloatSweep {
         switch (r.below(8)) {
             case 0: v = f.random(r); break;
             case 1:  // the integer range, sometimes whole numbers
-                v = f.make(r.bit(), f.bias - 2 + r.below(68), r.bit() != 0 ? r.next() : r.next() & ~mask(r.below(f.frac + 1)));
+                v = f.make(r.bit(), f.bias - 2 + r.below(68),
+                           r.bit() != 0 ? r.next() : r.next() & ~mask(r.below(f.frac + 1)));
                 break;
             case 2: {  // next to 2^31 and 2^63
                 int e = f.bias + (r.bit() != 0 ? 31 : 63) - r.below(2);
@@ -181,14 +183,16 @@ public class FloatSweep {
                 break;
             }
             case 3:  // narrowing ties
-                v = f.make(r.bit(), f.bias - 126 + r.below(254), tieTail(r, r.next(), clamp(f.frac - 23 + r.below(3) - 1, 0, f.frac)));
+                v = f.make(r.bit(), f.bias - 126 + r.below(254),
+                           tieTail(r, r.next(), clamp(f.frac - 23 + r.below(3) - 1, 0, f.frac)));
                 break;
             case 4:  // narrowing to subnormals and zero
                 v = f.make(r.bit(), Math.max(0, f.bias - 126 - r.below(28)), tieTail(r, r.next(), r.below(f.frac + 1)));
                 break;
             case 5: {  // narrowing overflow
                 int e = Math.min(f.maxExp, f.bias + 127 - r.below(2));
-                long fr = r.bit() != 0 ? f.fracMask - (r.next() & mask(r.below(f.frac))) : tieTail(r, f.fracMask, r.below(f.frac + 1));
+                long fr = r.bit() != 0 ? f.fracMask - (r.next() & mask(r.below(f.frac)))
+                                       : tieTail(r, f.fracMask, r.below(f.frac + 1));
                 v = f.make(r.bit(), e, fr);
                 break;
             }
@@ -198,8 +202,10 @@ public class FloatSweep {
         return v & f.widthMask;
     }
 
-    static final long[] INT_SPECIALS = {0, 1, -1, Integer.MIN_VALUE, Integer.MAX_VALUE, 1 << 24, (1 << 24) + 1, -(1 << 24) - 1};
-    static final long[] LONG_SPECIALS = {0, 1, -1, Long.MIN_VALUE, Long.MAX_VALUE, 1L << 53, (1L << 53) + 1, -(1L << 53) - 1,
+    static final long[] INT_SPECIALS = {0, 1, -1, Integer.MIN_VALUE, Integer.MAX_VALUE, 1 << 24, (1 << 24) + 1,
+                                        -(1 << 24) - 1};
+    static final long[] LONG_SPECIALS = {0, 1, -1, Long.MIN_VALUE, Long.MAX_VALUE, 1L << 53, (1L << 53) + 1,
+                                         -(1L << 53) - 1,
                                          (1L << 24) + 1, Long.MAX_VALUE - 511, Long.MAX_VALUE - 512};
 
     // An int (width 32) or a long (width 64).
@@ -216,7 +222,10 @@ public class FloatSweep {
                 if (r.bit() != 0) v = -v;
                 break;
             }
-            default: v = (width == 32 ? INT_SPECIALS : LONG_SPECIALS)[r.below(width == 32 ? INT_SPECIALS.length : LONG_SPECIALS.length)];
+            default: {
+                long[] specials = width == 32 ? INT_SPECIALS : LONG_SPECIALS;
+                v = specials[r.below(specials.length)];
+            }
         }
         return v & mask(width);
     }
@@ -301,7 +310,9 @@ public class FloatSweep {
 
     static final long DIGEST_START = 0xCBF29CE484222325L, DIGEST_PRIME = 0x100000001B3L;
 
-    static long hex(String text) { return Long.parseUnsignedLong(text.startsWith("0x") ? text.substring(2) : text, 16); }
+    static long hex(String text) {
+        return Long.parseUnsignedLong(text.startsWith("0x") ? text.substring(2) : text, 16);
+    }
 
     public static void main(String[] args) throws IOException {
         if (args.length >= 1 && args[0].equals("digests")) {
@@ -315,7 +326,9 @@ public class FloatSweep {
                 Rng r = stream(seed, index);
                 for (int first = 0; first < cases; first += block) {
                     long h = DIGEST_START;
-                    for (int c = first; c < Math.min(cases, first + block); c++) h = (h ^ nextResult(o, r)) * DIGEST_PRIME;
+                    for (int c = first; c < Math.min(cases, first + block); c++) {
+                        h = (h ^ nextResult(o, r)) * DIGEST_PRIME;
+                    }
                     out.append(String.format("%s %d %016x%n", o.name, first / block, h));
                 }
             }
