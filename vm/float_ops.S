@@ -2,63 +2,30 @@
 // is its bit pattern in one word; a double two words, low word first (a in
 // r0:r1, b in r2:r3). Results: float and int in r0, double and long in r0:r1.
 //
-// The arithmetic and the conversions from integers and between the formats
-// are libgcc's ARM soft-float routines (frameless leaves): IEEE 754 round to
-// nearest even with subnormals; a quiet NaN operand comes back as it is.
-// Everything libgcc does not do the Java way is here: conversions to
-// integers (saturation, NaN to 0), the compares, the remainder
-// (float_rem.cpp), and the canonical NaNs 0x7FC00000 and 0x7FF80000_00000000
-// of an invalid sum and of f2d.
+// Addition and subtraction are the kernel's own (float_add.cpp), as are the
+// remainders (float_rem.cpp): libgcc's double addition rounds some
+// differences wrongly (a power of two minus an operand whose exponent is 33
+// below its own loses the bit below the last place). Products, quotients and the
+// conversions from integers and between the formats are libgcc's ARM
+// soft-float routines (frameless leaves): IEEE 754 round to nearest even with
+// subnormals; a quiet NaN operand comes back as it is. What libgcc does not
+// do the Java way is here: conversions to integers (saturation, NaN to 0),
+// the compares, and the quiet NaN with its sign of f2d.
 #include "vm/arith_asm.h"
 
-// libgcc gives the NaN of -inf + inf (and -inf - -inf) the sign of the first
-// operand; Java's run time makes the canonical NaN of every invalid sum. Two
-// instructions on the common path: only a first operand of -inf looks further.
-ENTRY vylo_float_fadd
-        cmn     r0, #0x00800000         // a == -inf (0xFF800000)?
-        bne     __aeabi_fadd
-        eor     ip, r0, #0x80000000     // +inf
-        cmp     r1, ip
-        beq     .Lfloat_nan
-        b       __aeabi_fadd
-END vylo_float_fadd
+// Addition is float_add.cpp's; a difference is the sum with the second
+// operand's sign flipped (also of a NaN, whose sign Java leaves open).
+ALIGNED_CALL vylo_float_fadd, vylo_float_fadd_nearest
+ALIGNED_CALL vylo_float_dadd, vylo_float_dadd_nearest
 
 ENTRY vylo_float_fsub
-        cmn     r0, #0x00800000
-        bne     __aeabi_fsub
-        cmn     r1, #0x00800000
-        beq     .Lfloat_nan
-        b       __aeabi_fsub
-.Lfloat_nan:
-        mov     r0, #0x7F000000
-        orr     r0, r0, #0x00C00000
-        bx      lr
+        eor     r1, r1, #0x80000000
+        b       vylo_float_fadd
 END vylo_float_fsub
 
-ENTRY vylo_float_dadd
-        cmn     r1, #0x00100000         // high word of -inf (0xFFF00000)?
-        bne     __aeabi_dadd
-        eor     ip, r1, #0x80000000     // high word of +inf
-        cmp     r3, ip
-        cmpeq   r0, #0
-        cmpeq   r2, #0
-        beq     .Ldouble_nan
-        b       __aeabi_dadd
-END vylo_float_dadd
-
 ENTRY vylo_float_dsub
-        cmn     r1, #0x00100000
-        bne     __aeabi_dsub
-        cmn     r3, #0x00100000
-        cmpeq   r0, #0
-        cmpeq   r2, #0
-        beq     .Ldouble_nan
-        b       __aeabi_dsub
-.Ldouble_nan:
-        mov     r0, #0
-        mov     r1, #0x7F000000
-        orr     r1, r1, #0x00F80000
-        bx      lr
+        eor     r3, r3, #0x80000000
+        b       vylo_float_dadd
 END vylo_float_dsub
 
 ENTRY vylo_float_fmul

@@ -37,8 +37,11 @@ int32_t vylo_float_d2i(uint32_t aLow, uint32_t aHigh);
 int64_t vylo_float_d2l(uint32_t aLow, uint32_t aHigh);
 uint32_t vylo_float_d2f(uint32_t aLow, uint32_t aHigh);
 
-// The remainders behind vylo_float_frem and vylo_float_drem (entered through
+// The sums behind vylo_float_fadd and vylo_float_dadd (and the differences),
+// and the remainders behind vylo_float_frem and vylo_float_drem (entered through
 // stubs that align the stack).
+uint32_t vylo_float_fadd_nearest(uint32_t a, uint32_t b);
+uint64_t vylo_float_dadd_nearest(uint32_t aLow, uint32_t aHigh, uint32_t bLow, uint32_t bHigh);
 uint32_t vylo_float_frem_exact(uint32_t a, uint32_t b);
 uint64_t vylo_float_drem_exact(uint32_t aLow, uint32_t aHigh, uint32_t bLow, uint32_t bHigh);
 }

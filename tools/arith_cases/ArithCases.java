@@ -247,6 +247,11 @@ public class ArithCases {
         for (long bits = 1; bits <= 4; bits++) doublePair(Double.longBitsToDouble(bits), 2.0);
         doublePair(-5.5, 2.0);
         doublePair(-5.5, -2.0);
+        // A power of two and an operand whose exponent is 33 below: the
+        // difference drops a place, and the bit below the last one decides.
+        doublePair(2147483648.0, -0.4966681788762362);
+        doublePair(Double.longBitsToDouble(0xf840000000000000L), Double.longBitsToDouble(0x763b7378e1c28f45L));
+        doublePair(Double.longBitsToDouble(0x4a30000000000000L), Double.longBitsToDouble(0x482e9c953e6472b3L));
         for (int i = 0; i < 200; i++) {
             double a = randomDouble();
             doublePair(a, random.nextBoolean() ? randomDouble() : nearDouble(a));
