@@ -167,12 +167,6 @@ void VM::shutdown() {
   StackLimit::setUnlimited();
 }
 
-void VM::fatalError(const char* message, const ObjectHeader* exception) {
-  StackLimit::setUnlimited();
-  StackLimit::openReserve();
-  vylo::fatalError(message, exception);
-}
-
 ObjectHeader* VM::setPropertyProvider(ObjectHeader* provider) {
   ObjectHeader* previous = propertyProvider_;
   propertyProvider_ = provider;
