@@ -277,6 +277,7 @@ TEST_F(UpcallTest, CheckedInterfaceStopsOnMisuse) {
   EXPECT_DEATH(Vylo_GetStringRange(s, 2, 2, nullptr), stops("Bad offset/index of string"));
   EXPECT_DEATH(Vylo_VerifyField(plain, 0, 2, nullptr), stops("Attempt to access field with a NULL KNI jfieldID"));
   EXPECT_DEATH(Vylo_FatalError("native said so"), stops("KNI_FatalError called"));
+  EXPECT_DEATH(Vylo_ThrowByKind(4), stops("unknown exception type"));
 }
 
 }  // namespace
