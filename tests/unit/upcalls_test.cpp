@@ -255,6 +255,29 @@ TEST_F(UpcallTest, NativeRootsStayWithinTheirArea) {
   NativeCalls::restoreTop(top);
 }
 
+// Native code calling Java once more when the area holds no further level:
+// the Java code does not run, the caller gets StackOverflowError, and the
+// area is as it was.
+int javaRuns = 0;
+uint32_t countsItsRuns(uint32_t) { return ++javaRuns; }
+
+TEST_F(UpcallTest, AFullAreaAnswersUpcallsWithStackOverflowError) {
+  uint32_t* top = NativeCalls::top();
+  ObjectHeader* held = nullptr;
+  while (NativeCalls::roomForLevel()) NativeCalls::pushRoot(&held);
+  uint32_t* full = NativeCalls::top();
+  javaRuns = 0;
+  JavaCall call = {reinterpret_cast<CodeAddress>(&test_call_native),
+                   {0, reinterpret_cast<uint32_t>(&countsItsRuns), 0, 0}, {0, 0}, nullptr};
+  EXPECT_EQ(vylo_call_java(&call), Throw::stackOverflowError());
+  EXPECT_EQ(javaRuns, 0);
+  EXPECT_EQ(NativeCalls::top(), full);
+  NativeCalls::restoreTop(full - 1);  // one word less: the level fits again
+  EXPECT_EQ(fromJava(&countsItsRuns, 0), nullptr);
+  EXPECT_EQ(javaRuns, 1);
+  NativeCalls::restoreTop(top);
+}
+
 TEST_F(UpcallTest, CheckedInterfaceStopsOnMisuse) {
   ArrayObject* ints = Vylo_NewIntArray(4);
   ArrayObject* strings = Heap::newArrayOrNull(2, classes.arrayOf(known(KnownClass::String), 2, true, "[S2"));
