@@ -71,5 +71,8 @@ void NativeCalls::leaveUpcall() {
 
 // vylo_call_java found no room for another level: the Java code is not run
 // and its caller gets the error as if the code had thrown it.
-extern "C" vylo::ObjectHeader* vylo_kernel_upcall_overflow() { return vylo::Throw::stackOverflowError(); }
+extern "C" vylo::ObjectHeader* vylo_kernel_upcall_overflow() {
+  VYLO_ASSERT(vylo::NativeCalls::active());  // Java is never called without a state
+  return vylo::Throw::stackOverflowError();
+}
 static_assert(vylo::ncs::kLevelWords * 4 == 108, "LEVEL_BYTES of kernel_shims.S");
