@@ -7,9 +7,9 @@
 
 #include "compiler/class_registry.h"
 #include "compiler/method_lookup.h"
-#include "platform/clock.h"
 #include "vm/backtrace.h"
 #include "vm/heap.h"
+#include "vm/host_clock.h"
 #include "vm/identity_hash.h"
 #include "vm/java_call.h"
 #include "vm/mem_ops.h"
@@ -81,7 +81,9 @@ void vylo_native_StringBuffer_truncate(ArrayObject* array, int32_t length) { Hea
 
 // ---------------------------------------------------------------- System
 
-int64_t vylo_native_System_currentTimeMillis() { return platform::wallClockMillis(); }
+// The host's smoothed clock: small corrections of the system time do not
+// make Java time jump.
+int64_t vylo_native_System_currentTimeMillis() { return OPL_os_currentTimeMillis(); }
 
 int32_t vylo_native_System_identityHashCode(ObjectHeader* object) {
   return object == nullptr ? 0 : IdentityHash::of(object);

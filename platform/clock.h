@@ -1,6 +1,6 @@
 // Clocks of the platform. The monotonic microsecond clock serves the
-// scheduler, native deadlines and the host's waits; the wall clock serves
-// System.currentTimeMillis.
+// scheduler, native deadlines and the host's waits; the tick count and the wall
+// clock feed the host's millisecond clock behind System.currentTimeMillis.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "vm/exit_status.h"
+#include "vm/host_console.h"
+#include "vm/stack_limit.h"
 #include "vm/utf8.h"
+#include "vm/vm_start.h"
 
 namespace vylo {
 
@@ -39,9 +42,17 @@ void stopAfterFatalError() {
   std::_Exit(exit_status::kFatalError);
 }
 
-void assertionFailed(const char* condition) {
-  std::fprintf(stderr, "Assertion failed: %s\n", condition);
+void assertionFailed(const char* condition, const char* file, int line) {
+  std::fprintf(stderr, "\r\n*** ASSERTION FAILED in %s(%d):\r\n%s\r\n", file, line, condition);
   stopAfterFatalError();
 }
 
 }  // namespace vylo
+
+// Kept beside the kernel's other fatal paths: programs that link the kernel
+// without a VM run (the ROM builder) reach it through the stack limit.
+void vylo::VM::fatalError(const char* message, const ObjectHeader*) {
+  StackLimit::clearForFatalError();
+  host::writeFatalError(message);
+  stopAfterFatalError();
+}

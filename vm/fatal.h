@@ -15,10 +15,11 @@ namespace vylo {
 // with exit_status::kFatalError; it never returns and never hangs.
 [[noreturn]] void stopAfterFatalError();
 
-// Reports a failed kernel assertion by its condition text and stops.
-[[noreturn]] void assertionFailed(const char* condition);
+// Reports a failed kernel assertion on the debug output and stops:
+// "\r\n*** ASSERTION FAILED in <file>(<line>):\r\n<condition>\r\n".
+[[noreturn]] void assertionFailed(const char* condition, const char* file, int line);
 
 }  // namespace vylo
 
 #define VYLO_ASSERT(condition) \
-  ((condition) ? static_cast<void>(0) : ::vylo::assertionFailed(#condition))
+  ((condition) ? static_cast<void>(0) : ::vylo::assertionFailed(#condition, __FILE__, __LINE__))

@@ -36,8 +36,14 @@ int64_t HostClock::read() {
 }  // namespace vylo::host
 
 namespace {
-vylo::host::HostClock clock({vylo::platform::tickCountMillis, vylo::platform::wallClockMillis});
+constexpr vylo::host::HostClock::Sources kPlatformSources = {vylo::platform::tickCountMillis,
+                                                             vylo::platform::wallClockMillis};
+vylo::host::HostClock clock(kPlatformSources);
 }  // namespace
+
+void vylo::host::useClockSourcesForTests(const HostClock::Sources* sources) {
+  clock = HostClock(sources != nullptr ? *sources : kPlatformSources);
+}
 
 int64_t OPL_os_readClock() { return clock.read(); }
 int64_t OPL_os_currentTimeMillis() { return clock.read(); }

@@ -30,4 +30,8 @@ class HostClock {
   int64_t mark_ = 0;        // last result checked against the system time
 };
 
+// Tests: the clock behind OPL_os_readClock reads these sources from now on,
+// from a fresh state; null goes back to the platform's tick and wall clock.
+void useClockSourcesForTests(const HostClock::Sources* sources);
+
 }  // namespace vylo::host

@@ -45,10 +45,27 @@ vylo::host::ConsoleLineBuffer console(writeStdout);
 
 void OPL_os_consolePutChar(int32_t byte) { console.put(byte); }
 
-void OPL_os_fatalError(vylo::StringObject* message) {
-  std::string text = message == nullptr
-                         ? vylo::host::fatalErrorText(nullptr, 0)
-                         : vylo::host::fatalErrorText(vylo::stringChars(message), message->count);
+namespace {
+void writeFatalErrorText(const uint16_t* chars, int32_t count) {
+  std::string text = vylo::host::fatalErrorText(chars, count);
   std::fprintf(stderr, "%s\n", text.c_str());
   std::fflush(stderr);
+}
+}  // namespace
+
+void OPL_os_fatalError(vylo::StringObject* message) {
+  if (message == nullptr) {
+    writeFatalErrorText(nullptr, 0);
+  } else {
+    writeFatalErrorText(vylo::stringChars(message), message->count);
+  }
+}
+
+void vylo::host::writeFatalError(const char* message) {
+  uint16_t chars[1005];
+  int32_t count = 0;
+  for (; message != nullptr && message[count] != '\0' && count < 1005; count++) {
+    chars[count] = static_cast<uint8_t>(message[count]);
+  }
+  writeFatalErrorText(chars, count);
 }

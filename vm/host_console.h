@@ -38,5 +38,8 @@ class ConsoleLineBuffer {
 };
 
 std::string fatalErrorText(const uint16_t* chars, int32_t count);
+// OPL_os_fatalError of a message the kernel has as a C string (Latin-1):
+// the kernel's fatal path may not allocate a String.
+void writeFatalError(const char* message);
 
 }  // namespace vylo::host

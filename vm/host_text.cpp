@@ -2,9 +2,17 @@
 
 #include <array>
 
+#include <cstdint>
+
 #include "vm/utf8.h"
 
 int32_t Vylo_utf16ToLatin1(const uint16_t* chars, int32_t count, char* buffer, int32_t size) {
+  // A count that is negative or leaves no count + 1 is the caller's error:
+  // an empty string at most, never a write outside the buffer.
+  if (count < 0 || count == INT32_MAX) {
+    if (size > 0) buffer[0] = '\0';
+    return -1;
+  }
   if (size <= 0) return count + 1;
   int32_t n = count < size - 1 ? count : size - 1;
   for (int32_t i = 0; i < n; i++) {

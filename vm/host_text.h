@@ -6,7 +6,9 @@
 extern "C" {
 // At most size - 1 characters and a zero; characters above 255 and zero
 // characters become '?'. count + 1, or -1 when it did not fit (nothing is
-// written for a size of 0 or less, and the result is then count + 1).
+// written for a size of 0 or less, and the result is then count + 1). A
+// negative count, or one of INT32_MAX, is refused with -1 (an empty string
+// when there is room).
 int32_t Vylo_utf16ToLatin1(const uint16_t* chars, int32_t count, char* buffer, int32_t size);
 // Stops at a zero byte; with no buffer only counts. Characters produced, or
 // -1 when they did not fit in size bytes.

@@ -23,7 +23,9 @@ static_assert(offsetof(JavaCall, args) == 4 && offsetof(JavaCall, result) == 20 
 }  // namespace vylo
 
 // Runs call->code with the four argument words; returns the exception it
-// threw and did not catch, or null.
+// threw and did not catch, or null. When the native-call state has no room
+// for another level the code does not run and the answer is the
+// preallocated StackOverflowError.
 extern "C" vylo::ObjectHeader* vylo_call_java(vylo::JavaCall* call);
 
 namespace vylo {

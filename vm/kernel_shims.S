@@ -13,8 +13,10 @@
         .text
 
         .equ NCS_TOP, 0
+        .equ NCS_LIMIT, 4
         .equ NCS_RECORD, 8
         .equ RECORD_BYTES, 36
+        .equ LEVEL_BYTES, 4 * (2 + 9 + 16)     @ ncs::kLevelWords: marker, record, spare
 
 @ Writes the record of the caller (lr = return address) and sets top just
 @ above it. Keeps r0-r3; uses ip and r4 (saved first).
@@ -217,10 +219,15 @@ vylo_resume:
 vylo_call_java:
         push    {r4-r11, lr}
         mov     r4, r0
-        @ upcall marker: the current record pointer, an unused word, then
-        @ the new level's record slot with top just above it
+        @ a new level only when it fits (NativeCalls::roomForLevel)
         ldr     r5, =vylo_native_call_state
         ldr     r6, [r5, #NCS_TOP]
+        ldr     r7, [r5, #NCS_LIMIT]
+        add     r8, r6, #LEVEL_BYTES
+        cmp     r8, r7
+        bhi     .Lfull
+        @ upcall marker: the current record pointer, an unused word, then
+        @ the new level's record slot with top just above it
         ldr     r7, [r5, #NCS_RECORD]
         str     r7, [r6]
         mov     r7, #0
@@ -255,6 +262,13 @@ vylo_call_java:
         str     r7, [r5, #NCS_RECORD]
         str     r6, [r5, #NCS_TOP]
         ldr     r0, [r4, #28]
+        pop     {r4-r11, pc}
+.Lfull:                                 @ the Java code does not run: StackOverflowError
+        mov     r5, sp
+        bic     sp, sp, #7
+        bl      vylo_kernel_upcall_overflow
+        mov     sp, r5
+        str     r0, [r4, #28]
         pop     {r4-r11, pc}
         .ltorg
         .size   vylo_call_java, . - vylo_call_java

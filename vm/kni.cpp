@@ -5,7 +5,6 @@
 
 #include "compiler/class_members.h"
 #include "compiler/class_registry.h"
-#include "vm/fatal.h"
 #include "vm/heap.h"
 #include "vm/java_string.h"
 #include "vm/known_classes.h"
@@ -14,6 +13,7 @@
 #include "vm/throw.h"
 #include "vm/type_check.h"
 #include "vm/upcalls.h"
+#include "vm/vm_start.h"
 
 namespace vylo {
 
@@ -22,7 +22,7 @@ ObjectHeader* KNI::pending_ = nullptr;
 namespace {
 constexpr int kReferenceType = 2;
 
-[[noreturn]] void fail(const char* message, const ObjectHeader* object = nullptr) { fatalError(message, object); }
+[[noreturn]] void fail(const char* message, const ObjectHeader* object = nullptr) { VM::fatalError(message, object); }
 
 bool isClassObject(const ObjectHeader* o) {
   const ClassDescriptor* classClass = KnownClasses::find(KnownClass::Class);
@@ -203,7 +203,7 @@ int32_t KNI::throwNew(const StringObject* className, const StringObject* message
   return 0;
 }
 
-void KNI::fatalError(const char*) { vylo::fatalError("KNI_FatalError called"); }
+void KNI::fatalError(const char*) { VM::fatalError("KNI_FatalError called"); }
 
 }  // namespace vylo
 

@@ -1,6 +1,7 @@
 #include "vm/native_call_state.h"
 
 #include "vm/fatal.h"
+#include "vm/throw.h"
 
 extern "C" {
 vylo::NativeCallState vylo_native_call_state = {};
@@ -53,8 +54,8 @@ void NativeCalls::pushInteriorRoot(void** slot, ObjectHeader* base) {
 }
 
 void NativeCalls::enterUpcall() {
+  VYLO_ASSERT(roomForLevel());
   uint32_t* marker = state().top;
-  VYLO_ASSERT(marker + ncs::kMarkerWords + ncs::kRecordWords < state().limit);
   marker[0] = reinterpret_cast<uint32_t>(state().record);
   marker[1] = 0;
   resumeLevel(reinterpret_cast<RegisterSaveRecord*>(marker + ncs::kMarkerWords));
@@ -67,3 +68,11 @@ void NativeCalls::leaveUpcall() {
 }
 
 }  // namespace vylo
+
+// vylo_call_java found no room for another level: the Java code is not run
+// and its caller gets the error as if the code had thrown it.
+extern "C" vylo::ObjectHeader* vylo_kernel_upcall_overflow() {
+  VYLO_ASSERT(vylo::NativeCalls::active());  // Java is never called without a state
+  return vylo::Throw::stackOverflowError();
+}
+static_assert(vylo::ncs::kLevelWords * 4 == 108, "LEVEL_BYTES of kernel_shims.S");

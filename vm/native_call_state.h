@@ -10,6 +10,11 @@
 //  - upcall markers (2 words: the record pointer before the upcall and an
 //    unused word); the next record slot follows the marker.
 // Word 0 of the area is never used; the first record slot is base + 1 word.
+// An upcall opens a level only when its marker, its record slot and
+// kLevelSpareWords more fit below the limit: the register saves of the level
+// then always have their slot, and the roots its natives push and a throw
+// leaving it have room. A full area makes the upcall answer
+// StackOverflowError instead of running Java code.
 // While Java code runs, the record slot of its level is free for the next
 // native call and top stands just above it; the unwinder restores that when
 // it resumes a handler. While C++ code runs, the record of its level is the
@@ -48,6 +53,8 @@ struct NativeCallState {
 namespace ncs {
 constexpr int kRecordWords = 9;
 constexpr int kMarkerWords = 2;
+constexpr int kLevelSpareWords = 16;
+constexpr int kLevelWords = kMarkerWords + kRecordWords + kLevelSpareWords;  // kernel_shims.S: LEVEL_BYTES
 constexpr uint32_t kInteriorRootTag = 0xffffffffu;
 constexpr size_t kDefaultWords = 1024;  // 4 KB: records, markers and roots of deep upcall nests
 constexpr int kTop = 0;
@@ -95,6 +102,8 @@ class NativeCalls {
   static void pushRoot(ObjectHeader** slot);
   static void pushInteriorRoot(void** slot, ObjectHeader* base);
 
+  // Room for one more upcall level.
+  static bool roomForLevel() { return vylo_native_call_state.top + ncs::kLevelWords <= vylo_native_call_state.limit; }
   // Opens a new level for Java code called from C (the marker) and closes it.
   static void enterUpcall();
   static void leaveUpcall();

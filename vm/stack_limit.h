@@ -34,18 +34,28 @@ class StackLimit {
   }
   static uint32_t current() { return vylo_stack_limit; }
   static bool reserveOpen() { return vylo_reserve_open != 0; }
-  // False, changing nothing, when the reserve is already open.
+  // False, changing nothing, when the reserve is already open. Plain C (a
+  // limit of 0) has no reserve to open: that is fatal.
   static bool openReserve() {
     if (vylo_reserve_open != 0) return false;
+    if (vylo_stack_limit == 0) noReserveWithoutLimit();
     vylo_reserve_open = 1;
-    if (vylo_stack_limit != 0) vylo_stack_limit -= kReserve;
+    vylo_stack_limit -= kReserve;
     return true;
+  }
+  // The VM is stopping: no limits, and the reserve counts as in use.
+  static void clearForFatalError() {
+    vylo_stack_limit = 0;
+    vylo_reserve_open = 1;
   }
   static void closeReserve() {
     if (vylo_reserve_open == 0) return;
     vylo_reserve_open = 0;
     if (vylo_stack_limit != 0) vylo_stack_limit += kReserve;
   }
+
+ private:
+  [[noreturn]] static void noReserveWithoutLimit();
 };
 
 }  // namespace vylo

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "compiler/class_registry.h"
-#include "vm/fatal.h"
 #include "vm/heap.h"
 #include "vm/java_string.h"
 #include "vm/mem_ops.h"
@@ -12,6 +11,7 @@
 #include "vm/native_call_state.h"
 #include "vm/throw.h"
 #include "vm/type_check.h"
+#include "vm/vm_start.h"
 
 namespace vylo {
 
@@ -185,7 +185,7 @@ void Vylo_ThrowByKind(int32_t kind) {
     case kThrowOutOfMemory:
       Throw::athrow(Heap::outOfMemoryError());
     default:
-      fatalError("unknown exception type");
+      VM::fatalError("unknown exception type");
   }
 }
 

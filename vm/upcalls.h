@@ -14,6 +14,10 @@
 
 #include "vm/object_layout.h"
 
+namespace vylo {
+struct ThreadSync;
+}
+
 extern "C" {
 using VyloObject = vylo::ObjectHeader*;
 using VyloClass = vylo::ClassDescriptor*;
@@ -65,6 +69,28 @@ void Vylo_ReclaimMemory(int32_t mode);
 int32_t Vylo_ReturnZero1(uint32_t);
 int32_t Vylo_ReturnZero2(uint32_t, uint32_t, uint32_t);
 int32_t Vylo_ReturnZero3(uint32_t, uint32_t, uint32_t, uint32_t);
+// The current thread's ThreadSync, made on first use (OutOfMemoryError).
+vylo::ThreadSync* Vylo_GetCurrentThreadSync();
+
+// Entries with no Java code below them. The signals and the slice expiry
+// may be called from any native thread (timers, asynchronous calls, the
+// UI thread): they only store words. Each signal has a second entry of the
+// same effect (the B forms); WithValue stores the first result word,
+// WithValue2 the second, before signalling.
+void Vylo_Signal(vylo::ThreadSync* sync);
+void Vylo_SignalB(vylo::ThreadSync* sync);
+void Vylo_SignalWithValue(vylo::ThreadSync* sync, int32_t value);
+void Vylo_SignalWithValueB(vylo::ThreadSync* sync, int32_t value);
+void Vylo_SignalWithValue2(vylo::ThreadSync* sync, int32_t value);
+void Vylo_SignalWithValue2B(vylo::ThreadSync* sync, int32_t value);
+void Vylo_SliceExpired();
+// The host loop's entries, on the VM thread: start a run (0), lend the
+// processor for ms (-3 the run ended, -1 the time ran out, else ms to the
+// next timed wake-up), end the run, and the code of its last exit.
+int32_t Vylo_StartVM(int32_t argc, const char* const* argv);
+int32_t Vylo_RunScheduler(int32_t ms);
+void Vylo_ShutdownVM();
+int32_t Vylo_GetExitCode();
 }
 
 namespace vylo {

@@ -16,6 +16,7 @@
 #include "vm/known_classes.h"
 #include "vm/lock_table.h"
 #include "vm/native_call_state.h"
+#include "vm/native_stack.h"
 #include "vm/scheduler.h"
 #include "vm/stack_limit.h"
 #include "vm/thread_sync.h"
@@ -122,6 +123,8 @@ int32_t VM::start(int argc, const char* const* argv) {
   propertyProvider_ = nullptr;
   NativeCalls::activate(hostCallState, ncs::kDefaultWords);
   StackLimit::setUnlimited();
+  // Heavy natives run there; it stays from the first run to the process's end.
+  if (!NativeStack::exists() && !NativeStack::create()) fatalError("no memory for the native stack");
   if (!Heap::initRuntime(kHeapBytes)) fatalError("no memory for the heap");
   VmRoots::setSlot(root::kHeapLow, Heap::heapLow());
   VmRoots::setSlot(root::kHeapEnd, Heap::heapHigh());
@@ -165,12 +168,6 @@ void VM::shutdown() {
   ClassRegistry::resetLoaded();
   NativeCalls::deactivate();
   StackLimit::setUnlimited();
-}
-
-void VM::fatalError(const char* message, const ObjectHeader* exception) {
-  StackLimit::setUnlimited();
-  StackLimit::openReserve();
-  vylo::fatalError(message, exception);
 }
 
 ObjectHeader* VM::setPropertyProvider(ObjectHeader* provider) {

@@ -61,8 +61,9 @@ class VM {
   // From Java (System.exit): stores the code and hands over to the host,
   // whose runForHost then answers -3.
   static void exit(int32_t code);
-  // Prints the message (and the exception's class) and ends the process
-  // with a non-zero status; the VM thread never runs Java again.
+  // Writes the message through the host's fatal-error output
+  // ("OPL_os_fatalError: " + message) and ends the process with a non-zero
+  // status; the VM thread never runs Java again.
   [[noreturn]] static void fatalError(const char* message, const ObjectHeader* exception = nullptr);
 
   // The application manager's state moves on the main isolate

@@ -5,6 +5,7 @@
 #include "compiler/bytecodes.h"
 #include "compiler/class_info.h"
 #include "compiler/class_linker.h"
+#include "compiler/descriptor_codec.h"
 #include "compiler/link_error.h"
 #include "compiler/linker.h"
 #include "compiler/romgen/rom_property_table.h"
@@ -66,6 +67,13 @@ void RomBuilder::compileMethods() {
   for (ClassDescriptor* cls : library_.classes()) {
     ClassInfo* info = ClassInfo::of(cls);
     if (info == nullptr) continue;
+    for (const MethodInfo& m : info->methods) {
+      const RomCodeAddresses::Native* native = RomCodeAddresses::nativeAt(m.code);
+      int words = DescriptorCodec::argumentWords(m.descriptor) + (m.isStatic() ? 0 : 1);
+      if (native != nullptr && native->bridged && words > RomCodeAddresses::kMaxBridgedWords) {
+        errors_.push_back(std::string("bridged native takes more than three argument words: ") + native->symbol);
+      }
+    }
     if (LinkStatus error = Verifier::verifyClass(cls)) {
       errors_.push_back(std::string(Linker::nameOf(cls)) + ": " + error->message);
       continue;
@@ -183,11 +191,17 @@ void RomBuilder::writeAssembly(std::ostream& out) const {
 
 void RomBuilder::writeNativeStubs(std::ostream& out) {
   out << "@ Natives not written yet, written by vylo-romgen: each raises java.lang.Error.\n"
+      << "@ Then the entries of the bridged natives: the C function in r3, on to the bridge.\n"
       << "\t.text\n\t.arm\n\t.syntax unified\n";
   for (const RomCodeAddresses::Native& n : RomCodeAddresses::natives()) {
     if (!n.pending) continue;
     out << "\t.global " << n.symbol << "\n\t.type " << n.symbol << ", %function\n"
         << n.symbol << ":\n\tb vylo_trap_error\n";
+  }
+  for (const RomCodeAddresses::Native& n : RomCodeAddresses::natives()) {
+    if (!n.bridged) continue;
+    out << "\t.global " << n.bridgeEntry << "\n\t.type " << n.bridgeEntry << ", %function\n"
+        << n.bridgeEntry << ":\n\tldr r3, 1f\n\tb vylo_native_bridge\n1:\t.word " << n.symbol << "\n";
   }
   out << "\t.section .note.GNU-stack, \"\", %progbits\n";
 }

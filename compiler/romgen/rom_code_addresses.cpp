@@ -6,7 +6,8 @@ namespace vylo {
 
 const std::vector<RomCodeAddresses::Native>& RomCodeAddresses::natives() {
   static const std::vector<Native> table = {
-#define NATIVE(cls, method, descriptor, symbol, state) {cls, method, descriptor, #symbol, #state[0] == 'P'},
+#define NATIVE(cls, method, descriptor, symbol, state) \
+  {cls, method, descriptor, #symbol, #state[0] == 'P', #state[0] == 'B', "vylo_bridged_" #symbol},
 #include "native/natives.def"
 #undef NATIVE
   };
@@ -25,15 +26,21 @@ CodeAddress RomCodeAddresses::bindNative(const std::string& cls, const std::stri
   return 0;
 }
 
+const RomCodeAddresses::Native* RomCodeAddresses::nativeAt(CodeAddress address) {
+  if (address < kFirstNative || (address & 3) != 0) return nullptr;
+  size_t index = (address - kFirstNative) / 4;
+  return index < natives().size() ? &natives()[index] : nullptr;
+}
+
 bool RomCodeAddresses::operandOf(CodeAddress address, Operand* out) {
   if (address == kErrorTrap) {
     *out = Operand::entry(KernelEntry::ErrorTrap);
     return true;
   }
   if (address >= kFirstNative) {
-    size_t index = (address - kFirstNative) / 4;
-    if ((address & 3) != 0 || index >= natives().size()) return false;
-    *out = Operand::symbol(natives()[index].symbol);
+    const Native* native = nativeAt(address);
+    if (native == nullptr) return false;
+    *out = Operand::symbol(native->bridged ? native->bridgeEntry : native->symbol);
     return true;
   }
   if (address != 0 && address - kImageBase >= RomTextStore::kMaxImage) return false;

@@ -26,7 +26,14 @@ class RomCodeAddresses {
     const char* descriptor;  // class-file form
     const char* symbol;
     bool pending;  // no C function yet: a generated stub stands in
+    bool bridged;  // runs on the native stack through the native-method bridge
+    const char* bridgeEntry;  // generated: loads the C function, branches to the bridge
   };
+  // Bridged natives take at most this many argument words (r0-r2: the
+  // bridge passes the C function in r3).
+  static constexpr int kMaxBridgedWords = 3;
+  // The table's row a bound address stands for, or null.
+  static const Native* nativeAt(CodeAddress address);
   // The natives table (native/natives.def).
   static const std::vector<Native>& natives();
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/unit/kernel_fixture.h"
+#include "vm/host_clock.h"
 #include "vm/host_properties.h"
 #include "vm/java_string.h"
 #include "vm/vm_start.h"
@@ -18,6 +19,7 @@ vylo::StringObject* OPL_os_getSystemProperty(vylo::StringObject*);
 int32_t vylo_native_System_identityHashCode(vylo::ObjectHeader*);
 uint32_t vylo_native_String_at(vylo::StringObject*, int32_t);
 void vylo_native_String_copyChars(vylo::StringObject*, int32_t, vylo::ArrayObject*, int32_t, int32_t);
+int64_t vylo_native_System_currentTimeMillis();
 }
 
 namespace vylo {
@@ -139,6 +141,22 @@ TEST_F(CoreNativesTest, StringCharactersOfHeapAndRomStrings) {
   EXPECT_EQ(arrayData<uint16_t>(chars)[3], 'e');
   EXPECT_EQ(vylo_native_System_identityHashCode(nullptr), 0);
   EXPECT_EQ(vylo_native_System_identityHashCode(&heap->header), vylo_native_System_identityHashCode(&heap->header));
+}
+
+// The host's clock over a tick counter and a system time the test moves.
+uint32_t tick;
+int64_t systemTime;
+
+TEST(CoreClock, CurrentTimeMillisFollowsTheHostsSmoothedClock) {
+  const host::HostClock::Sources sources = {[] { return tick; }, [] { return systemTime; }};
+  tick = 70000;
+  systemTime = 1700000000000;
+  host::useClockSourcesForTests(&sources);
+  EXPECT_EQ(vylo_native_System_currentTimeMillis(), 1700000000000);
+  tick += 1200;
+  systemTime += 2700;  // the system clock set 1.5 s ahead: Java time goes on with the tick
+  EXPECT_EQ(vylo_native_System_currentTimeMillis(), 1700000001200);
+  host::useClockSourcesForTests(nullptr);
 }
 
 }  // namespace

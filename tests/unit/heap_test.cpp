@@ -128,6 +128,7 @@ struct OtherCollector : Collector {
 };
 
 TEST_F(HeapTest, CollectorsRunOnExhaustionAndRegisterOnce) {
+  StackLimit::setStack(0x100000);  // a collection opens the thread's stack reserve
   CountingCollector collector;
   CountingCollector compactor;
   Heap::registerCollector(&collector);

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <climits>
+#include <cstring>
+
 #include <fstream>
 
 #include "platform/registry_file.h"
@@ -212,6 +215,26 @@ TEST(HostText, Latin1AndAsciiConversions) {
   EXPECT_EQ(Vylo_utf16ToLatin1(chars, 4, buffer, 3), -1);
   EXPECT_EQ(std::string(buffer), "a\xe9");
   EXPECT_EQ(Vylo_utf16ToLatin1(chars, 4, buffer, 0), 5);
+
+  // A count the caller got wrong: nothing outside the buffer, between guards.
+  struct Case {
+    int32_t count;
+    int32_t size;
+    int32_t result;
+    const char* text;
+  };
+  const Case cases[] = {
+      {-1, 4, -1, ""}, {-5, 4, -1, ""}, {INT32_MIN, 4, -1, ""}, {-1, 0, -1, nullptr},
+      {INT32_MAX, 4, -1, ""}, {1000, 4, -1, "a\xe9?"},
+  };
+  for (const Case& c : cases) {
+    char guarded[16];
+    std::memset(guarded, 'x', sizeof guarded);
+    EXPECT_EQ(Vylo_utf16ToLatin1(chars, c.count, guarded + 4, c.size), c.result) << c.count;
+    if (c.text != nullptr) EXPECT_STREQ(guarded + 4, c.text) << c.count;
+    EXPECT_EQ(std::string(guarded, 4), "xxxx") << c.count;
+    EXPECT_EQ(std::string(guarded + 4 + c.size, 12 - c.size), std::string(12 - c.size, 'x')) << c.count;
+  }
 
   uint16_t wide[4];
   EXPECT_EQ(Vylo_asciiToUtf16("abc\0d", 5, nullptr, 0), 3);

@@ -7,10 +7,14 @@
 #include "vm/java_string.h"
 #include "vm/kni.h"
 #include "vm/upcalls.h"
+#include "vm/vm_start.h"
 
 extern "C" {
 void test_call_bridged();
 extern uint32_t test_bridge_call[];
+// The entry the ROM builder made for a heavy native of the table.
+void vylo_bridged_vylo_native_Throwable_frameName();
+void test_call_native2();
 }
 
 namespace vylo::testing {
@@ -74,6 +78,48 @@ TEST_F(NativeBridgeTest, PendingAndThrownExceptionsReachTheCaller) {
   auto [frame, caught3] = bridged(&whereAmI, 0);
   EXPECT_TRUE(NativeStack::contains(frame)) << "the native stack is entered afresh";
   EXPECT_FALSE(caught3);
+}
+
+// The VM makes the native stack when it starts, and a heavy native of the
+// ROM runs there through its bridge entry: here Throwable.frameName, whose
+// string allocation meets a full heap, so the collector runs inside it.
+struct StackProbe : Collector {
+  int runs = 0;
+  bool onNativeStack = false;
+  void collect() override {
+    runs++;
+    onNativeStack = NativeStack::contains(reinterpret_cast<uint32_t>(__builtin_frame_address(0)));
+  }
+};
+
+TEST(HeavyNatives, RunOnTheNativeStackMadeAtStart) {
+  ASSERT_EQ(VM::start(0, nullptr), 0);
+  EXPECT_TRUE(NativeStack::exists());
+  ObjectHeader* error = thrownBy([] { Throw::raise(KnownClass::Error); });  // a backtrace to name
+  ASSERT_NE(error, nullptr);
+  StackProbe probe;
+  Heap::registerCollector(&probe);
+  // A Java thread's limits: a full heap's collection opens the stack reserve.
+  StackLimit::setStack(reinterpret_cast<uint32_t>(__builtin_frame_address(0)) - 64 * 1024);
+  uint32_t threadLimit = StackLimit::current();
+  for (int32_t n : {4096, 64, 1}) {
+    while (Heap::newArrayOrNull(n, KnownClass::IntArray) != nullptr) {
+    }
+  }
+  JavaCall call = {reinterpret_cast<CodeAddress>(&test_call_native2),
+                   {reinterpret_cast<uint32_t>(error), 0,
+                    reinterpret_cast<uint32_t>(&vylo_bridged_vylo_native_Throwable_frameName), 0},
+                   {0, 0},
+                   nullptr};
+  EXPECT_EQ(vylo_call_java(&call), nullptr);
+  EXPECT_EQ(call.result[1], 1u) << "the name did not fit";
+  EXPECT_EQ(reinterpret_cast<ObjectHeader*>(call.result[0]), Heap::outOfMemoryError());
+  EXPECT_GE(probe.runs, 1);
+  EXPECT_TRUE(probe.onNativeStack);
+  EXPECT_EQ(StackLimit::current(), threadLimit) << "the thread's limit is back";
+  StackLimit::setUnlimited();
+  VM::shutdown();
+  EXPECT_TRUE(NativeStack::exists()) << "kept for the next run";
 }
 
 }  // namespace

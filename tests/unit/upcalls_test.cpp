@@ -246,9 +246,35 @@ TEST_F(UpcallTest, NativeRootsStayWithinTheirArea) {
   uint32_t* top = NativeCalls::top();
   ObjectHeader* held = nullptr;
   while (NativeCalls::top() + 1 < callState + ncs::kDefaultWords) NativeCalls::pushRoot(&held);
-  EXPECT_DEATH(NativeCalls::pushRoot(&held), "\\(Vylo_nativeCallStateAdr \\+ 1\\) < Vylo_nativeCallStateLimit");
+  // The host's assertion report: file and line, then the condition.
+  EXPECT_DEATH(NativeCalls::pushRoot(&held),
+               "\r\n\\*\\*\\* ASSERTION FAILED in [^\r]*vm/native_call_state\\.cpp\\([0-9]+\\):\r\n"
+               "\\(Vylo_nativeCallStateAdr \\+ 1\\) < Vylo_nativeCallStateLimit\r\n");
   EXPECT_DEATH(NativeCalls::pushInteriorRoot(nullptr, held),
-               "\\(Vylo_nativeCallStateAdr \\+ 3\\) < Vylo_nativeCallStateLimit");
+               "ASSERTION FAILED in [^\r]*\\([0-9]+\\):\r\n\\(Vylo_nativeCallStateAdr \\+ 3\\) < Vylo_nativeCallStateLimit\r\n");
+  NativeCalls::restoreTop(top);
+}
+
+// Native code calling Java once more when the area holds no further level:
+// the Java code does not run, the caller gets StackOverflowError, and the
+// area is as it was.
+int javaRuns = 0;
+uint32_t countsItsRuns(uint32_t) { return ++javaRuns; }
+
+TEST_F(UpcallTest, AFullAreaAnswersUpcallsWithStackOverflowError) {
+  uint32_t* top = NativeCalls::top();
+  ObjectHeader* held = nullptr;
+  while (NativeCalls::roomForLevel()) NativeCalls::pushRoot(&held);
+  uint32_t* full = NativeCalls::top();
+  javaRuns = 0;
+  JavaCall call = {reinterpret_cast<CodeAddress>(&test_call_native),
+                   {0, reinterpret_cast<uint32_t>(&countsItsRuns), 0, 0}, {0, 0}, nullptr};
+  EXPECT_EQ(vylo_call_java(&call), Throw::stackOverflowError());
+  EXPECT_EQ(javaRuns, 0);
+  EXPECT_EQ(NativeCalls::top(), full);
+  NativeCalls::restoreTop(full - 1);  // one word less: the level fits again
+  EXPECT_EQ(fromJava(&countsItsRuns, 0), nullptr);
+  EXPECT_EQ(javaRuns, 1);
   NativeCalls::restoreTop(top);
 }
 
@@ -258,19 +284,23 @@ TEST_F(UpcallTest, CheckedInterfaceStopsOnMisuse) {
   StringObject* s = string("abc");
   ObjectHeader* plain = Heap::newObjectOrNull(known(KnownClass::Object));
   uint32_t buffer[8];
-  EXPECT_DEATH(Vylo_VerifyObject(nullptr, 'O'), "Invalid NULL pointer");
-  EXPECT_DEATH(Vylo_VerifyObject(&ints->header, 'S'), "Object not of type java.lang.String");
-  EXPECT_DEATH(Vylo_VerifyObject(&s->header, 'C'), "Object not of type java.lang.Class");
-  EXPECT_DEATH(Vylo_VerifyObject(&s->header, 'a'), "Object not an array");
-  EXPECT_DEATH(Vylo_VerifyArrayElement(ints, 4, type::kInt, nullptr), "Array index out of bounds.");
-  EXPECT_DEATH(Vylo_VerifyArrayElement(ints, 0, type::kLong, nullptr), "Array referenced with wrong component");
-  EXPECT_DEATH(Vylo_VerifyArrayElement(strings, 0, type::kInt, nullptr), "store primitive in an object array");
-  EXPECT_DEATH(Vylo_VerifyArrayElement(strings, 0, 2, plain), "Array element being set to Object of invalid type!");
-  EXPECT_DEATH(Vylo_CopyArrayRange(ints, 8, 12, buffer, 0), "Invalid array range");
-  EXPECT_DEATH(Vylo_CopyArrayRange(strings, 0, 4, buffer, 0), "raw array access is only for primitive types");
-  EXPECT_DEATH(Vylo_GetStringRange(s, 2, 2, nullptr), "Bad offset/index of string");
-  EXPECT_DEATH(Vylo_VerifyField(plain, 0, 2, nullptr), "NULL KNI jfieldID");
-  EXPECT_DEATH(Vylo_FatalError("native said so"), "KNI_FatalError called");
+  // Each misuse stops the VM through the host's fatal-error output.
+  auto stops = [](const char* message) { return std::string("OPL_os_fatalError: ") + message + "\n"; };
+  EXPECT_DEATH(Vylo_VerifyObject(nullptr, 'O'), stops("Invalid NULL pointer"));
+  EXPECT_DEATH(Vylo_VerifyObject(&ints->header, 'S'), stops("Object not of type java.lang.String"));
+  EXPECT_DEATH(Vylo_VerifyObject(&s->header, 'C'), stops("Object not of type java.lang.Class"));
+  EXPECT_DEATH(Vylo_VerifyObject(&s->header, 'a'), stops("Object not an array"));
+  EXPECT_DEATH(Vylo_VerifyArrayElement(ints, 4, type::kInt, nullptr), stops("Array index out of bounds."));
+  EXPECT_DEATH(Vylo_VerifyArrayElement(ints, 0, type::kLong, nullptr), stops("Array referenced with wrong component"));
+  EXPECT_DEATH(Vylo_VerifyArrayElement(strings, 0, type::kInt, nullptr),
+               stops("Attempting to store primitive in an object array"));
+  EXPECT_DEATH(Vylo_VerifyArrayElement(strings, 0, 2, plain), stops("Array element being set to Object of invalid type!"));
+  EXPECT_DEATH(Vylo_CopyArrayRange(ints, 8, 12, buffer, 0), stops("Invalid array range"));
+  EXPECT_DEATH(Vylo_CopyArrayRange(strings, 0, 4, buffer, 0), stops("raw array access is only for primitive types"));
+  EXPECT_DEATH(Vylo_GetStringRange(s, 2, 2, nullptr), stops("Bad offset/index of string"));
+  EXPECT_DEATH(Vylo_VerifyField(plain, 0, 2, nullptr), stops("Attempt to access field with a NULL KNI jfieldID"));
+  EXPECT_DEATH(Vylo_FatalError("native said so"), stops("KNI_FatalError called"));
+  EXPECT_DEATH(Vylo_ThrowByKind(4), stops("unknown exception type"));
 }
 
 }  // namespace
