@@ -24,14 +24,12 @@ std::string classNameOf(const ObjectHeader* object) {
 }
 }  // namespace
 
+// The kernel's own fatal paths name the object's class after the message:
+// it tells which exception escaped or which object was bad.
 void fatalError(const char* message, const ObjectHeader* object) {
   std::string cls = classNameOf(object);
-  if (cls.empty()) {
-    std::fprintf(stderr, "FATAL: %s\n", message);
-  } else {
-    std::fprintf(stderr, "FATAL: %s (%s)\n", message, cls.c_str());
-  }
-  stopAfterFatalError();
+  if (cls.empty()) VM::fatalError(message);
+  VM::fatalError((std::string(message) + " (" + cls + ")").c_str());
 }
 
 void stopAfterFatalError() {

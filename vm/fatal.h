@@ -5,9 +5,10 @@
 
 namespace vylo {
 
-// Prints "FATAL: <message>" (and the object's class when given) on stderr
-// and ends the process with exit_status::kFatalError. Everything that
-// cannot continue ends here.
+// Stops through VM.fatalError ("OPL_os_fatalError: <message>" on the host's
+// fatal output, exit_status::kFatalError), with the object's class in
+// parentheses after the message when given. Everything that cannot continue
+// ends here.
 [[noreturn]] void fatalError(const char* message, const ObjectHeader* object = nullptr);
 
 // The end of every fatal path (also VM.fatalError after its message went

@@ -122,7 +122,7 @@ TEST_F(HostRun, MemoryShortageEndsBeforeTheVmWithItsOwnStatus) {
 
 TEST(HostFatal, FatalErrorEndsTheProcessWithItsStatus) {
   EXPECT_EXIT(stopAfterFatalError(), ::testing::ExitedWithCode(exit_status::kFatalError), "");
-  EXPECT_EXIT(fatalError("broken heap"), ::testing::ExitedWithCode(exit_status::kFatalError), "FATAL: broken heap");
+  EXPECT_EXIT(fatalError("broken heap"), ::testing::ExitedWithCode(exit_status::kFatalError), "OPL_os_fatalError: broken heap");
 }
 
 TEST_F(HostRun, SecondInstanceForwardsItsInstallUrlToTheFirst) {
