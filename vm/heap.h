@@ -134,7 +134,6 @@ class Heap {
   static void markAllocated(const uint8_t* object);
   static ObjectHeader* makeInstance(ClassDescriptor* cls);
   static ArrayObject* makeArray(int32_t length, ClassDescriptor* arrayClass);
-  static ArrayObject* freshArrayLike(ArrayObject* shape);
   static bool arrayTooLarge(int32_t length, ClassDescriptor* arrayClass);
   static void registerCleanup(ObjectHeader* object);
   static void visitDeepCopyRoots(RootVisitor visit, void* context);
