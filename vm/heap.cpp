@@ -1,12 +1,11 @@
 #include "vm/heap.h"
 
-#include <sys/mman.h>
-
 #include <cstring>
 #include <typeinfo>
 
 #include "vm/backtrace.h"
 #include "vm/fatal.h"
+#include "vm/host_heap_region.h"
 #include "vm/lock_table.h"
 #include "vm/mem_ops.h"
 #include "vm/native_call_state.h"
@@ -51,17 +50,22 @@ void Heap::reset() {
   outOfMemory_ = nullptr;
 }
 
-bool Heap::initRuntime(uint32_t size) {
+bool Heap::initRuntime() {
   reset();
-  void* region = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (region == MAP_FAILED) return false;
-  if (!addChunk(static_cast<uint8_t*>(region), size, true)) {
-    munmap(region, size);
-    return false;
-  }
-  ClassDescriptor* oomClass = KnownClasses::get(KnownClass::OutOfMemoryError);
+  void* base = nullptr;
+  int32_t size = 0;  // the host's region, whole
+  Vylo_getHeapRegion(&base, &size);
+  return addChunk(static_cast<uint8_t*>(base), static_cast<uint32_t>(size), true) && preallocate();
+}
+
+bool Heap::initRuntime(uint8_t* region, uint32_t size) {
+  reset();
+  return addChunk(region, size, false) && preallocate();
+}
+
+bool Heap::preallocate() {
   pinNextAllocation();
-  outOfMemory_ = newObjectOrNull(oomClass);
+  outOfMemory_ = newObjectOrNull(KnownClasses::get(KnownClass::OutOfMemoryError));
   if (outOfMemory_ == nullptr) fatalError("heap too small for the preallocated errors");
   return true;
 }
@@ -121,7 +125,8 @@ void Heap::releaseChunks() {
     chunks_ = chunk->next;
     if (chunk->releasable && !chunk->released) {
       chunk->released = 1;
-      munmap(reinterpret_cast<void*>(chunk->base), chunk->start + chunk->size - chunk->base);
+      Vylo_releaseHeapRegion(reinterpret_cast<void*>(chunk->base),
+                             static_cast<int32_t>(chunk->start + chunk->size - chunk->base));
     }
   }
   reset();

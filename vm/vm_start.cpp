@@ -123,7 +123,7 @@ int32_t VM::start(int argc, const char* const* argv) {
   propertyProvider_ = nullptr;
   NativeCalls::activate(hostCallState, ncs::kDefaultWords);
   StackLimit::setUnlimited();
-  if (!Heap::initRuntime(kHeapBytes)) fatalError("no memory for the heap");
+  if (!Heap::initRuntime()) fatalError("no memory for the heap");
   VmRoots::setSlot(root::kHeapLow, Heap::heapLow());
   VmRoots::setSlot(root::kHeapEnd, Heap::heapHigh());
   Throw::preallocateErrors();

@@ -28,6 +28,8 @@ struct FakeVm {
   std::vector<uint8_t> restored;    // restart bytes seen by the second run
   bool waitForForward = false;      // first run ends when a forwarded install arrives
   bool exitWhileRunning = false;   // the main window asks to exit during the first run
+  size_t managerStops = 0;          // runs that end by the manager's report of state 0
+  std::vector<std::string> events;  // "start" and "shutdown" in order
   std::string forwarded;
 };
 FakeVm* fake;
@@ -36,6 +38,7 @@ const std::vector<uint8_t> kCommandState = {1, 2, 3, 250};
 
 void fakeStart(int32_t argc, const char* const* argv) {
   fake->started.emplace_back(argv, argv + argc);
+  fake->events.push_back("start");
   if (fake->started.size() == 2) takeRestartBytes(fake->restored);
   platform::Event::named("test-fake-vm-running", false, false)->set();
 }
@@ -43,10 +46,15 @@ int32_t fakeRunForHost(int32_t) {
   if (fake->waitForForward && !takeForwardedInstall(fake->forwarded)) return kWaitForever;
   if (fake->exitWhileRunning) OPL_os_requestExit();
   if (fake->started.size() == 1) saveRestartBytes(kCommandState.data(), static_cast<int32_t>(kCommandState.size()));
+  if (fake->started.size() <= fake->managerStops) {
+    // As Isolate.stateReport does: its threads go on, the host's loop ends.
+    Vylo_reportState(0, 1, runState().current, kStateStopped, fake->endReasons.at(fake->started.size() - 1));
+    return kWaitForever;
+  }
   return -3;
 }
 int32_t fakeExitCode() { return fake->endReasons.at(fake->started.size() - 1); }
-void fakeShutdown() {}
+void fakeShutdown() { fake->events.push_back("shutdown"); }
 constexpr VmRunHooks kFakeHooks = {fakeStart, fakeRunForHost, fakeExitCode, fakeShutdown};
 
 uint64_t plentyOfMemory() { return 6ull << 30; }  // more than 2^32 bytes
@@ -77,6 +85,19 @@ TEST_F(HostRun, RestartReasonStartsANewRunWithoutArgumentsKeepingTheRestartBytes
   EXPECT_EQ(vm.started[0], (Args{"-run", "Suite"}));
   EXPECT_EQ(vm.started[1], Args{});
   EXPECT_EQ(vm.restored, kCommandState);
+}
+
+TEST_F(HostRun, EveryEndOfARunShutsItDownOnceBeforeTheNext) {
+  vm.endReasons = {2, 1, 3};
+  vm.managerStops = 2;  // the manager reports state 0 with a restart reason twice, then the run ends
+  EXPECT_EQ(run({"vylo.exe"}), 0);
+  EXPECT_EQ(vm.events, (std::vector<std::string>{"start", "shutdown", "start", "shutdown", "start", "shutdown"}));
+
+  vm = FakeVm{};
+  vm.endReasons = {4};
+  vm.managerStops = 1;  // a reason that ends the process
+  EXPECT_EQ(run({"vylo.exe"}), 4);
+  EXPECT_EQ(vm.events, (std::vector<std::string>{"start", "shutdown"}));
 }
 
 TEST_F(HostRun, PreinstallFolderWithoutSuiteListReplacesTheCommandLine) {
