@@ -2,6 +2,10 @@
 // with a fake virtual machine in place of VM.start and the scheduler.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <fstream>
 #include <thread>
 
@@ -15,6 +19,7 @@
 #include "vm/host_properties.h"
 #include "vm/host_restart.h"
 #include "vm/host_run_state.h"
+#include "vm/thread_layout.h"
 
 namespace vylo::host {
 namespace {
@@ -224,6 +229,29 @@ TEST_F(HostStep, RequestsAndReportsOfTheRunState) {
   EXPECT_EQ(lastCallback[5], 43);  // the request argument rides along
   Vylo_reportState(0, 1, kStateStarted, kStateRun, 0);
   EXPECT_TRUE(Vylo_setRunState(kStateRun, 0, nullptr));
+}
+
+// Once the run-state object is detached (VM shutdown, which then hands the
+// heap back), a request from another thread no longer writes into it: here
+// its memory is unmapped right after the detachment, as often as it takes
+// to catch a writer that still holds the old address.
+TEST_F(HostStep, NoRequestWritesIntoADetachedRunStateObject) {
+  Vylo_initRunState(0, nullptr, recordingCallback);
+  std::atomic<bool> done{false};
+  std::thread ui([&] {
+    while (!done.load(std::memory_order_acquire)) Vylo_setRunState(kStateRun, 0, nullptr);
+  });
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  for (int i = 0; i < 20000; i++) {
+    void* memory = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    auto* sync = static_cast<ThreadSync*>(memory);
+    Vylo_setRunStateObject(sync);
+    Vylo_setRunStateObject(nullptr);
+    munmap(memory, page);
+  }
+  done.store(true, std::memory_order_release);
+  ui.join();
 }
 
 TEST_F(HostStep, ExitRequestPreventsTheRestart) {
