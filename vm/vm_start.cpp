@@ -230,7 +230,7 @@ void VM::uncaughtException(ObjectHeader* exception) {
       : callJava(exception->vtable->slots[throwable::kSlotPrintStackTrace], reinterpret_cast<uint32_t>(exception));
   NativeCalls::restoreTop(top);
   if (failure != nullptr && Throw::isInstanceOf(failure, KnownClass::OutOfMemoryError)) {
-    writeExceptionNameLine(exception);  // nothing could be allocated to show more
+    writeExceptionNameLine(exception);  // no room to show more
   } else if (failure != nullptr) {
     std::fprintf(stderr, table != nullptr ? "exception in the uncaught-exception handler\n"
                                           : "exception in printStackTrace\n");
