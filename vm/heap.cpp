@@ -1,12 +1,11 @@
 #include "vm/heap.h"
 
-#include <sys/mman.h>
-
 #include <cstring>
 #include <typeinfo>
 
 #include "vm/backtrace.h"
 #include "vm/fatal.h"
+#include "vm/host_heap_region.h"
 #include "vm/lock_table.h"
 #include "vm/mem_ops.h"
 #include "vm/native_call_state.h"
@@ -51,17 +50,22 @@ void Heap::reset() {
   outOfMemory_ = nullptr;
 }
 
-bool Heap::initRuntime(uint32_t size) {
+bool Heap::initRuntime() {
   reset();
-  void* region = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (region == MAP_FAILED) return false;
-  if (!addChunk(static_cast<uint8_t*>(region), size, true)) {
-    munmap(region, size);
-    return false;
-  }
-  ClassDescriptor* oomClass = KnownClasses::get(KnownClass::OutOfMemoryError);
+  void* base = nullptr;
+  int32_t size = 0;  // the host's region, whole
+  Vylo_getHeapRegion(&base, &size);
+  return addChunk(static_cast<uint8_t*>(base), static_cast<uint32_t>(size), true) && preallocate();
+}
+
+bool Heap::initRuntime(uint8_t* region, uint32_t size) {
+  reset();
+  return addChunk(region, size, false) && preallocate();
+}
+
+bool Heap::preallocate() {
   pinNextAllocation();
-  outOfMemory_ = newObjectOrNull(oomClass);
+  outOfMemory_ = newObjectOrNull(KnownClasses::get(KnownClass::OutOfMemoryError));
   if (outOfMemory_ == nullptr) fatalError("heap too small for the preallocated errors");
   return true;
 }
@@ -121,7 +125,8 @@ void Heap::releaseChunks() {
     chunks_ = chunk->next;
     if (chunk->releasable && !chunk->released) {
       chunk->released = 1;
-      munmap(reinterpret_cast<void*>(chunk->base), chunk->start + chunk->size - chunk->base);
+      Vylo_releaseHeapRegion(reinterpret_cast<void*>(chunk->base),
+                             static_cast<int32_t>(chunk->start + chunk->size - chunk->base));
     }
   }
   reset();
@@ -300,35 +305,80 @@ ArrayObject* Heap::newArrayOrNull(int32_t length, KnownClass arrayClass) {
   return newArrayOrNull(length, KnownClasses::get(arrayClass));
 }
 
-// A fresh array shaped like `shape`: same class and length; when the
-// shape's element 0 is an array, every element is again a fresh array
-// shaped like it.
-ArrayObject* Heap::freshArrayLike(ArrayObject* shape) {
-  ArrayObject* a = newArray(shape->length, shape->header.vtable->klass);
-  bool nested = (vtableSizeWord(shape->header.vtable) & vt::kReferenceElements) != 0 && shape->length > 0 &&
-                arrayData<ArrayObject*>(shape)[0] != nullptr;
-  if (!nested) return a;
-  uint32_t* top = NativeCalls::top();
-  NativeCalls::pushRoot(reinterpret_cast<ObjectHeader**>(&a));
-  NativeCalls::pushRoot(reinterpret_cast<ObjectHeader**>(&shape));
-  for (int32_t i = 0; i < a->length; i++) {
-    ArrayObject* inner = freshArrayLike(arrayData<ArrayObject*>(shape)[0]);
-    arrayData<ArrayObject*>(a)[i] = inner;
-  }
-  NativeCalls::restoreTop(top);
-  return a;
+// ---------------------------------------------------------------- multi-arrays
+
+// Compiled code builds a multi-array from the innermost level out: each call
+// wraps `shape` in `length` elements, element 0 the shape itself and every
+// other one a fresh array of the same shape. The shape's levels are the
+// chain shape, shape[0], shape[0][0], ... for as long as a level holds
+// references, is not empty and its element 0 is set.
+//
+// The fresh arrays are built depth first without recursion, so a fixed
+// number of native roots serves every depth up to the 255 dimensions a class
+// file may ask for: the arrays on the way down sit in a scratch Object[]
+// (the collectors keep its elements up to date), the class, length and next
+// index of each level in a scratch int[].
+
+namespace {
+constexpr int kLevelClass = 0;
+constexpr int kLevelLength = 1;
+constexpr int kLevelNext = 2;
+constexpr int kLevelWords = 3;
+
+ArrayObject* nestedShape(ArrayObject* level) {
+  bool references = (vtableSizeWord(level->header.vtable) & vt::kReferenceElements) != 0;
+  return references && level->length > 0 ? arrayData<ArrayObject*>(level)[0] : nullptr;
 }
+}  // namespace
 
 ArrayObject* Heap::newMultiArray(int32_t length, ArrayObject* shape, ClassDescriptor* arrayClass) {
-  ArrayObject* outer = newArray(length, arrayClass);
-  if (length == 0) return outer;
   uint32_t* top = NativeCalls::top();
-  NativeCalls::pushRoot(reinterpret_cast<ObjectHeader**>(&outer));
   NativeCalls::pushRoot(reinterpret_cast<ObjectHeader**>(&shape));
-  arrayData<ArrayObject*>(outer)[0] = shape;
-  for (int32_t i = 1; i < length; i++) {
-    ArrayObject* fresh = freshArrayLike(shape);
-    arrayData<ArrayObject*>(outer)[i] = fresh;
+  ArrayObject* outer = newArray(length, arrayClass);
+  NativeCalls::pushRoot(reinterpret_cast<ObjectHeader**>(&outer));
+  if (length > 0) arrayData<ArrayObject*>(outer)[0] = shape;
+  int32_t depth = 0;  // levels below the outer array
+  for (ArrayObject* level = shape; level != nullptr; level = nestedShape(level)) depth++;
+
+  if (length > 1 && depth == 1) {
+    for (int32_t i = 1; i < length; i++) {
+      ArrayObject* fresh = newArray(shape->length, shape->header.vtable->klass);
+      arrayData<ArrayObject*>(outer)[i] = fresh;
+    }
+  } else if (length > 1) {
+    ArrayObject* levels = newArray(kLevelWords * (depth + 1), KnownClasses::get(KnownClass::IntArray));
+    NativeCalls::pushRoot(reinterpret_cast<ObjectHeader**>(&levels));
+    ArrayObject* path = newArray(depth + 1, KnownClasses::get(KnownClass::ObjectArray));
+    NativeCalls::pushRoot(reinterpret_cast<ObjectHeader**>(&path));
+    int32_t* info = arrayData<int32_t>(levels);
+    int32_t k = 0;
+    for (ArrayObject* level = outer; level != nullptr; level = nestedShape(level), k++) {
+      info[k * kLevelWords + kLevelClass] = static_cast<int32_t>(reinterpret_cast<uint32_t>(level->header.vtable->klass));
+      info[k * kLevelWords + kLevelLength] = level->length;
+    }
+    info[kLevelNext] = 1;  // element 0 of the outer array is the shape
+    arrayData<ArrayObject*>(path)[0] = outer;
+    // Level d's arrays get their elements from level d + 1; only levels
+    // above the last have elements to fill.
+    for (int32_t d = 0; d >= 0;) {
+      int32_t* here = arrayData<int32_t>(levels) + d * kLevelWords;
+      if (here[kLevelNext] == here[kLevelLength]) {
+        d--;
+        continue;
+      }
+      const int32_t* below = here + kLevelWords;
+      auto* cls = reinterpret_cast<ClassDescriptor*>(static_cast<uint32_t>(below[kLevelClass]));
+      ArrayObject* fresh = newArray(below[kLevelLength], cls);
+      // The allocation may have moved every array: read them afresh.
+      here = arrayData<int32_t>(levels) + d * kLevelWords;
+      ArrayObject** ways = arrayData<ArrayObject*>(path);
+      arrayData<ArrayObject*>(ways[d])[here[kLevelNext]++] = fresh;
+      if (d + 1 < depth) {
+        d++;
+        ways[d] = fresh;
+        here[kLevelWords + kLevelNext] = 0;
+      }
+    }
   }
   NativeCalls::restoreTop(top);
   return outer;

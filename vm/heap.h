@@ -1,4 +1,4 @@
-// The Java heap: one mmap'ed region in 32-byte granules.
+// The Java heap: the host's heap region in 32-byte granules.
 //
 // Layout of a chunk: the HeapChunk record at the region's base, then from
 // `start` (32-aligned) the allocation bitmap (an int array, one bit per
@@ -55,15 +55,17 @@ class Collector {
 class Heap {
  public:
   static constexpr uint32_t kGranule = 32;
-  static constexpr uint32_t kDefaultSize = 8u << 20;
   static constexpr uint32_t kNoLastRequest = 0x7fffffff;
 
-  // Maps a region of `size` bytes and makes it the heap, then creates the
-  // preallocated errors. False when the host has no memory for it.
-  static bool initRuntime(uint32_t size = kDefaultSize);
+  // Makes the host's heap region the heap (the same region every run), then
+  // creates the preallocated error. False when the host has no region.
+  static bool initRuntime();
+  // The same over a region the caller owns and keeps (tests, tools).
+  static bool initRuntime(uint8_t* region, uint32_t size);
   // Adds a region; false when base is null or fewer than 32 usable bytes remain.
   static bool addChunk(uint8_t* base, uint32_t size, bool releasable);
-  // Unmaps every releasable chunk, newest first (shutdown).
+  // Hands every releasable chunk back to the host, newest first (shutdown);
+  // nothing of the heap is used afterwards.
   static void releaseChunks();
   static void cleanupAll();
 
@@ -134,7 +136,7 @@ class Heap {
   static void markAllocated(const uint8_t* object);
   static ObjectHeader* makeInstance(ClassDescriptor* cls);
   static ArrayObject* makeArray(int32_t length, ClassDescriptor* arrayClass);
-  static ArrayObject* freshArrayLike(ArrayObject* shape);
+  static bool preallocate();
   static bool arrayTooLarge(int32_t length, ClassDescriptor* arrayClass);
   static void registerCleanup(ObjectHeader* object);
   static void visitDeepCopyRoots(RootVisitor visit, void* context);

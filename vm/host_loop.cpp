@@ -20,6 +20,16 @@ std::atomic<bool> stopLoop{false};
 std::atomic<bool> restart{false};
 std::atomic<bool> exitRequested{false};
 std::atomic<int32_t> endReason{0};
+// VM.start done and VM.shutdown not yet (VM thread only): a run to end once.
+bool vmRunning = false;
+
+// Every way a run ends comes here: the run's own end (-3) and the loop's end
+// after a current report of state 0, with the run's threads still alive.
+void endVmRun() {
+  if (!vmRunning) return;
+  vmRunning = false;
+  hooks->shutdown();
+}
 
 bool isRestartReason(int32_t reason) { return reason == 1 || reason == 2 || reason == 5; }
 
@@ -31,6 +41,7 @@ int32_t Vylo_runHostStep(int32_t maxMs) {
   if (state.current == kStateStopped && state.requested > kStateStopped) {
     Vylo_reportState(0, 0, state.current, kStateStarted, 0);
     hooks->start(state.argc, state.argv);
+    vmRunning = true;
     Vylo_reportState(0, 1, kStateStopped, kStateStarted, 0);
   }
   int32_t timers = Vylo_runTimers();
@@ -45,7 +56,7 @@ int32_t Vylo_runHostStep(int32_t maxMs) {
     int32_t code = hooks->exitCode();
     int32_t previous = runState().current;  // the manager may have reported states meanwhile
     Vylo_reportState(0, 0, previous, kStateStopped, code);
-    hooks->shutdown();
+    endVmRun();
     Vylo_reportState(0, 1, previous, kStateStopped, code);
   }
   return std::min(timers, runState().requested == kStateStopped ? kWaitForever : 0);
@@ -71,6 +82,7 @@ void OPL_os_runVM(int32_t argc, const char* const* argv) {
       int32_t sleep = Vylo_runHostStep(vylo::host::kStepMillis);
       if (sleep > 0) OPL_os_waitForWakeup(sleep);
     }
+    endVmRun();  // the manager reported state 0 while its threads still run
     stopLoop = false;
     argc = 0;  // later runs start without arguments
     resetPushRegistry();

@@ -1,7 +1,6 @@
 #include "vm/host_main.h"
 
 #include <pthread.h>
-#include <sys/mman.h>
 
 #include <cstdio>
 #include <mutex>
@@ -26,9 +25,6 @@ struct HostArguments {
   const char* const* argv;
 };
 
-int32_t heapSizeSetting = kDefaultHeapSetting;
-void* heapBase = nullptr;
-
 std::mutex forwardedLock;
 std::string forwardedUrl;
 bool forwardedWaiting = false;
@@ -44,20 +40,16 @@ void receiveForwarded(uint32_t kind, const std::string& payload, void*) {
 
 void* OPL_os_vmThreadMain(void* parameter) {
   const auto* record = static_cast<const HostArguments*>(parameter);
-  uint32_t bytes = (static_cast<uint32_t>(heapSizeSetting) + 3) & ~3u;
-  void* region = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  heapBase = region == MAP_FAILED ? nullptr : region;
+  reserveHeapRegion();  // the region of every run; a VM start that finds none stops
   OPL_os_initFileRoots();
   OPL_os_runVM(record->argc, record->argv);
   OPL_os_freeFileRoots();
-  if (heapBase != nullptr) munmap(heapBase, bytes);
-  heapBase = nullptr;
   platform::Event::named("vyloclose", true, false)->set();
   return nullptr;
 }
 
 bool OPL_os_startVMThread(HostArguments* record) {
-  heapSizeSetting = kDefaultHeapSetting;  // the option only sizes the memory check
+  setHeapSizeSetting(kDefaultHeapSetting);  // the option only sizes the memory check
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   pthread_attr_setstacksize(&attributes, kVmThreadStack);
@@ -126,7 +118,7 @@ int OPL_os_main(std::vector<std::string> args, const HostStart& start) {
 
   int32_t setting = kDefaultHeapSetting;
   std::vector<std::string> kept = OPL_os_parseArguments(args, setting);
-  heapSizeSetting = setting;
+  setHeapSizeSetting(setting);
   if (!enoughMemory(start.freePhysicalMemory(), setting)) return exit_status::kMemoryShort;
 
   std::vector<const char*> argv;
@@ -155,12 +147,3 @@ int WinMain(int argc, const char* const* argv, const HostStart& start) {
 }
 
 }  // namespace vylo::host
-
-void OPL_os_getHeapRegion(void** base, int32_t* size) {
-  bool whole = *size == 0;
-  *base = whole ? vylo::host::heapBase : nullptr;
-  *size = whole ? vylo::host::heapSizeSetting : 0;
-}
-
-void Vylo_getHeapRegion(void** base, int32_t* size) { OPL_os_getHeapRegion(base, size); }
-void Vylo_releaseHeapRegion(void*, int32_t) {}

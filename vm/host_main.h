@@ -7,21 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "vm/host_heap_region.h"
 #include "vm/host_vm_hooks.h"
-
-extern "C" {
-// The heap region of this VM thread: with *size 0 the base and the heap size
-// setting, for any other size base 0 and size 0.
-void OPL_os_getHeapRegion(void** base, int32_t* size);
-void Vylo_getHeapRegion(void** base, int32_t* size);
-void Vylo_releaseHeapRegion(void* base, int32_t size);
-}
 
 namespace vylo::host {
 
 constexpr uint32_t kForwardInstallUrl = 0x8002;  // request kinds sent to a running instance
 constexpr uint32_t kForwardActivate = 0;
-constexpr int32_t kDefaultHeapSetting = 8388608;
 constexpr int32_t kMemoryMargin = 65536;
 
 struct HostStart {

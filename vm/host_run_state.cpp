@@ -1,6 +1,7 @@
 #include "vm/host_run_state.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "vm/host_loop.h"
 #include "vm/host_neighbours.h"
@@ -19,6 +20,10 @@ struct RunStateBlock {
   VyloStateCallback callback = nullptr;
 };
 RunStateBlock block;
+// Held by a request while it writes into the run-state object and by every
+// change of the object: once Vylo_setRunStateObject(0) returns, no other
+// thread touches the old object, whose heap the VM shutdown hands back.
+std::mutex objectLock;
 
 static_assert(sizeof(std::atomic<int32_t>) == 4 && alignof(std::atomic<int32_t>) == 4,
               "Java code reads the requested state as a plain word");
@@ -39,9 +44,12 @@ int32_t Vylo_setRunState(int32_t state, int32_t argument, int32_t* previousArgum
   int32_t previous = block.requestArgument.exchange(argument, std::memory_order_acq_rel);
   if (previousArgument != nullptr) *previousArgument = previous;
   block.requested.store(state, std::memory_order_release);
-  if (vylo::ThreadSync* object = block.object.load(std::memory_order_acquire)) {
-    if (void* channel = OPL_ams_getChannel()) vylo::host::postRunStateRequest(channel, state);
-    vylo::ThreadSyncs::wakeWithValue(object, state);
+  {
+    std::lock_guard<std::mutex> guard(objectLock);
+    if (vylo::ThreadSync* object = block.object.load(std::memory_order_acquire)) {
+      if (void* channel = OPL_ams_getChannel()) vylo::host::postRunStateRequest(channel, state);
+      vylo::ThreadSyncs::wakeWithValue(object, state);
+    }
   }
   OPL_os_wakeVM();  // a request may come while the VM thread sleeps without a deadline
   return block.current.load() == state && state == block.lastReported.load();
@@ -57,6 +65,7 @@ int32_t Vylo_reportState(int32_t a, int32_t isCurrent, int32_t previous, int32_t
 }
 
 int32_t* Vylo_setRunStateObject(vylo::ThreadSync* object) {
+  std::lock_guard<std::mutex> guard(objectLock);
   block.object.store(object, std::memory_order_release);
   if (object != nullptr) vylo::ThreadSyncs::wakeWithValue(object, block.requested.load());
   return reinterpret_cast<int32_t*>(&block.requested);

@@ -20,7 +20,8 @@ int32_t Vylo_setRunState(int32_t state, int32_t argument, int32_t* previousArgum
 // VM thread. The callback's result (0 without one).
 int32_t Vylo_reportState(int32_t a, int32_t isCurrent, int32_t previous, int32_t state, int32_t reason);
 // Registers the main isolate's ThreadSync (or none); the address of the
-// requested-state word.
+// requested-state word. Once it returned, no request of another thread
+// writes into the object it replaced.
 int32_t* Vylo_setRunStateObject(vylo::ThreadSync* object);
 }
 

@@ -6,6 +6,7 @@
 
 #include "compiler/class_registry.h"
 #include "compiler/symbol_table.h"
+#include "vm/exception_name_line.h"
 #include "vm/fatal.h"
 #include "vm/heap.h"
 #include "vm/host_run_state.h"
@@ -125,7 +126,7 @@ int32_t VM::start(int argc, const char* const* argv) {
   StackLimit::setUnlimited();
   // Heavy natives run there; it stays from the first run to the process's end.
   if (!NativeStack::exists() && !NativeStack::create()) fatalError("no memory for the native stack");
-  if (!Heap::initRuntime(kHeapBytes)) fatalError("no memory for the heap");
+  if (!Heap::initRuntime()) fatalError("no memory for the heap");
   VmRoots::setSlot(root::kHeapLow, Heap::heapLow());
   VmRoots::setSlot(root::kHeapEnd, Heap::heapHigh());
   Throw::preallocateErrors();
@@ -212,10 +213,22 @@ void VM::uncaughtException(ObjectHeader* exception) {
     table = TypeCheck::interfaceTable(handler, Upcall::findLinkedClass("com.vylo.vm.AppErrorHandler"));
     if (table == nullptr) fatalError("the uncaught-exception handler is no AppErrorHandler");
   }
+  // The preallocated OutOfMemoryError has neither message nor backtrace: its
+  // name is all printStackTrace would show, and a full heap could not even
+  // inflate the console stream's monitor for it.
+  if (table == nullptr && exception == Heap::outOfMemoryError()) {
+    writeExceptionNameLine(exception);
+    return;
+  }
+  uint32_t* top = NativeCalls::top();
+  NativeCalls::pushRoot(&exception);
   ObjectHeader* failure = table != nullptr
       ? callJava(table->methods[0], reinterpret_cast<uint32_t>(handler), reinterpret_cast<uint32_t>(exception))
       : callJava(exception->vtable->slots[throwable::kSlotPrintStackTrace], reinterpret_cast<uint32_t>(exception));
-  if (failure != nullptr) {
+  NativeCalls::restoreTop(top);
+  if (failure != nullptr && Throw::isInstanceOf(failure, KnownClass::OutOfMemoryError)) {
+    writeExceptionNameLine(exception);  // no room to show more
+  } else if (failure != nullptr) {
     std::fprintf(stderr, table != nullptr ? "exception in the uncaught-exception handler\n"
                                           : "exception in printStackTrace\n");
   }

@@ -49,7 +49,6 @@ constexpr int32_t kInstanceSize = 44;
 
 class VM {
  public:
-  static constexpr uint32_t kHeapBytes = 8u << 20;
   static constexpr int32_t kMainPriority = 5;
 
   // 0; stops the process through fatalError when the heap cannot be made.

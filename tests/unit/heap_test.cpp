@@ -167,7 +167,7 @@ TEST_F(HeapTest, GcCollectsUnlessEnoughIsFree) {
 TEST_F(HeapTest, GcPercentageHoldsForHeapsBeyondTwentyMegabytes) {
   // free * 100 no longer fits an int from 21.5 MB free.
   Heap::releaseChunks();
-  ASSERT_TRUE(Heap::initRuntime(24u << 20));
+  ASSERT_TRUE(startTestHeap(24u << 20));
   CountingCollector collector;
   Heap::registerCollector(&collector);
   Heap::gc(30);

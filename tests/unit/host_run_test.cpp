@@ -2,6 +2,10 @@
 // with a fake virtual machine in place of VM.start and the scheduler.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <fstream>
 #include <thread>
 
@@ -15,6 +19,7 @@
 #include "vm/host_properties.h"
 #include "vm/host_restart.h"
 #include "vm/host_run_state.h"
+#include "vm/thread_layout.h"
 
 namespace vylo::host {
 namespace {
@@ -28,6 +33,8 @@ struct FakeVm {
   std::vector<uint8_t> restored;    // restart bytes seen by the second run
   bool waitForForward = false;      // first run ends when a forwarded install arrives
   bool exitWhileRunning = false;   // the main window asks to exit during the first run
+  size_t managerStops = 0;          // runs that end by the manager's report of state 0
+  std::vector<std::string> events;  // "start" and "shutdown" in order
   std::string forwarded;
 };
 FakeVm* fake;
@@ -36,6 +43,7 @@ const std::vector<uint8_t> kCommandState = {1, 2, 3, 250};
 
 void fakeStart(int32_t argc, const char* const* argv) {
   fake->started.emplace_back(argv, argv + argc);
+  fake->events.push_back("start");
   if (fake->started.size() == 2) takeRestartBytes(fake->restored);
   platform::Event::named("test-fake-vm-running", false, false)->set();
 }
@@ -43,10 +51,15 @@ int32_t fakeRunForHost(int32_t) {
   if (fake->waitForForward && !takeForwardedInstall(fake->forwarded)) return kWaitForever;
   if (fake->exitWhileRunning) OPL_os_requestExit();
   if (fake->started.size() == 1) saveRestartBytes(kCommandState.data(), static_cast<int32_t>(kCommandState.size()));
+  if (fake->started.size() <= fake->managerStops) {
+    // As Isolate.stateReport does: its threads go on, the host's loop ends.
+    Vylo_reportState(0, 1, runState().current, kStateStopped, fake->endReasons.at(fake->started.size() - 1));
+    return kWaitForever;
+  }
   return -3;
 }
 int32_t fakeExitCode() { return fake->endReasons.at(fake->started.size() - 1); }
-void fakeShutdown() {}
+void fakeShutdown() { fake->events.push_back("shutdown"); }
 constexpr VmRunHooks kFakeHooks = {fakeStart, fakeRunForHost, fakeExitCode, fakeShutdown};
 
 uint64_t plentyOfMemory() { return 6ull << 30; }  // more than 2^32 bytes
@@ -77,6 +90,19 @@ TEST_F(HostRun, RestartReasonStartsANewRunWithoutArgumentsKeepingTheRestartBytes
   EXPECT_EQ(vm.started[0], (Args{"-run", "Suite"}));
   EXPECT_EQ(vm.started[1], Args{});
   EXPECT_EQ(vm.restored, kCommandState);
+}
+
+TEST_F(HostRun, EveryEndOfARunShutsItDownOnceBeforeTheNext) {
+  vm.endReasons = {2, 1, 3};
+  vm.managerStops = 2;  // the manager reports state 0 with a restart reason twice, then the run ends
+  EXPECT_EQ(run({"vylo.exe"}), 0);
+  EXPECT_EQ(vm.events, (std::vector<std::string>{"start", "shutdown", "start", "shutdown", "start", "shutdown"}));
+
+  vm = FakeVm{};
+  vm.endReasons = {4};
+  vm.managerStops = 1;  // a reason that ends the process
+  EXPECT_EQ(run({"vylo.exe"}), 4);
+  EXPECT_EQ(vm.events, (std::vector<std::string>{"start", "shutdown"}));
 }
 
 TEST_F(HostRun, PreinstallFolderWithoutSuiteListReplacesTheCommandLine) {
@@ -203,6 +229,29 @@ TEST_F(HostStep, RequestsAndReportsOfTheRunState) {
   EXPECT_EQ(lastCallback[5], 43);  // the request argument rides along
   Vylo_reportState(0, 1, kStateStarted, kStateRun, 0);
   EXPECT_TRUE(Vylo_setRunState(kStateRun, 0, nullptr));
+}
+
+// Once the run-state object is detached (VM shutdown, which then hands the
+// heap back), a request from another thread no longer writes into it: here
+// its memory is unmapped right after the detachment, as often as it takes
+// to catch a writer that still holds the old address.
+TEST_F(HostStep, NoRequestWritesIntoADetachedRunStateObject) {
+  Vylo_initRunState(0, nullptr, recordingCallback);
+  std::atomic<bool> done{false};
+  std::thread ui([&] {
+    while (!done.load(std::memory_order_acquire)) Vylo_setRunState(kStateRun, 0, nullptr);
+  });
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  for (int i = 0; i < 20000; i++) {
+    void* memory = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    auto* sync = static_cast<ThreadSync*>(memory);
+    Vylo_setRunStateObject(sync);
+    Vylo_setRunStateObject(nullptr);
+    munmap(memory, page);
+  }
+  done.store(true, std::memory_order_release);
+  ui.join();
 }
 
 TEST_F(HostStep, ExitRequestPreventsTheRestart) {

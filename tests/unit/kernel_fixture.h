@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <type_traits>
 #include <utility>
@@ -23,17 +24,31 @@ extern "C" uint32_t vylo_test_invoke(uint32_t (*fn)(void*), void* context);
 
 namespace vylo::testing {
 
+// A heap of the test's own size in a region the test maps (the host's one
+// region belongs to VM runs); the region of an earlier call is unmapped, so
+// release the heap first.
+inline bool startTestHeap(uint32_t heapBytes) {
+  static void* region = nullptr;
+  static uint32_t regionBytes = 0;
+  if (region != nullptr) munmap(region, regionBytes);
+  region = heapBytes == 0 ? nullptr : mmap(nullptr, heapBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (region == MAP_FAILED) region = nullptr;
+  regionBytes = heapBytes;
+  return region != nullptr && Heap::initRuntime(static_cast<uint8_t*>(region), heapBytes);
+}
+
 // Starts the kernel over the known classes installed: the native-call state
 // in callState, a heap and the preallocated errors.
 inline void startKernel(uint32_t* callState, uint32_t heapBytes) {
   NativeCalls::activate(callState, ncs::kDefaultWords);
   StackLimit::setUnlimited();
-  ASSERT_TRUE(Heap::initRuntime(heapBytes));
+  ASSERT_TRUE(startTestHeap(heapBytes));
   Throw::preallocateErrors();
 }
 
 inline void stopKernel() {
   Heap::releaseChunks();
+  startTestHeap(0);
   NativeCalls::deactivate();
   KnownClasses::clear();
 }

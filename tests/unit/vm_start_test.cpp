@@ -5,6 +5,7 @@
 #include <string>
 
 #include "vm/heap.h"
+#include "vm/host_heap_region.h"
 #include "vm/host_run_state.h"
 #include "vm/java_string.h"
 #include "vm/known_classes.h"
@@ -95,6 +96,30 @@ TEST(VmStart, EachRunStartsFromAZeroedStaticArea) {
   for (uint32_t i = 0; i < bytes; i++) ASSERT_EQ(vylo_static_area[i], 0) << i;
   EXPECT_EQ(isolate()->arguments->length, 0);
   VM::shutdown();
+}
+
+// Every run builds its heap in the host's one region: restarts never map.
+TEST(VmStart, EveryRunBuildsItsHeapInTheHostsOneRegion) {
+  void* base = nullptr;
+  int32_t size = 0;
+  Vylo_getHeapRegion(&base, &size);
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(size, host::kDefaultHeapSetting);
+  auto low = reinterpret_cast<uint32_t>(base);
+  for (int run = 0; run < 3; run++) {
+    ASSERT_EQ(VM::start(0, nullptr), 0);
+    EXPECT_GE(Heap::heapLow(), low);
+    EXPECT_LE(Heap::heapHigh(), low + static_cast<uint32_t>(size));
+    VM::shutdown();
+  }
+  void* again = nullptr;
+  int32_t sizeAgain = 0;
+  Vylo_getHeapRegion(&again, &sizeAgain);
+  EXPECT_EQ(again, base);
+  int32_t other = 4096;  // there is one region only
+  Vylo_getHeapRegion(&again, &other);
+  EXPECT_EQ(again, nullptr);
+  EXPECT_EQ(other, 0);
 }
 
 TEST(VmStart, ExitCodeLastsUntilTheNextStart) {
