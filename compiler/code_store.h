@@ -50,6 +50,9 @@ class CodeStore {
   // A B/BL (offset field 0) to a named target: a kernel entry, a native, a
   // ROM label, or a Value that is an address outside this store.
   virtual FarBranch storeFarBranch(uint32_t at, uint32_t instruction, const Operand& target) = 0;
+  // The code of bytecode pc of the method being compiled starts at `at`: a
+  // listing aid for stores that write text; the others ignore it.
+  virtual void noteBytecode(uint32_t /*at*/, int /*pc*/) {}
 
   // ---- image ids: objects and code addresses not placed yet
   uint32_t newId();

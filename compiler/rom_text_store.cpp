@@ -1,6 +1,7 @@
 #include "compiler/rom_text_store.h"
 
 #include <cstdio>
+#include <set>
 
 #include "compiler/arm_encoding.h"
 
@@ -20,9 +21,13 @@ std::string withOffset(const char* symbol, uint32_t offset) {
 RomTextStore::RomTextStore(std::string label, uint32_t base)
     : label_(std::move(label)), base_(base), current_(base) {}
 
-uint32_t RomTextStore::allocate(const void*, uint32_t, uint32_t) {
+uint32_t RomTextStore::allocate(const void* owner, uint32_t, uint32_t) {
   // One image: every block runs on to the image's end.
   limit_ = base_ + kMaxImage;
+  uint32_t index = (current_ - base_) / 4;
+  owner_ = owner;
+  blockOwners_[index] = owner;
+  bytecodes_.erase(bytecodes_.lower_bound(index), bytecodes_.end());  // from a block never committed
   return current_;
 }
 
@@ -116,7 +121,21 @@ void RomTextStore::defineLabel(uint32_t at, std::string name, LabelKind kind) {
   labels_.emplace((at - base_) / 4, std::make_pair(std::move(name), kind));
 }
 
+void RomTextStore::noteBytecode(uint32_t at, int pc) {
+  bytecodes_.emplace((at - base_) / 4, std::make_pair(owner_, pc));
+}
+
 void RomTextStore::write(std::ostream& out) const {
+  // A method's bytecode labels are named after the function label at the
+  // start of one of its blocks.
+  std::map<const void*, std::string> methodLabels;
+  for (const auto& [index, label] : labels_) {
+    auto block = blockOwners_.find(index);
+    if (label.second == LabelKind::Function && block != blockOwners_.end() && block->second != nullptr) {
+      methodLabels.emplace(block->second, label.first);
+    }
+  }
+  std::set<std::string> bytecodeLabels;
   out << "\t.p2align 2\n\t.global " << label_ << "\n" << label_ << ":\n";
   char line[32];
   for (uint32_t i = 0; i < words_.size(); i++) {
@@ -127,6 +146,16 @@ void RomTextStore::write(std::ostream& out) const {
             << (kind == LabelKind::Function ? ", %function\n" : ", %object\n");
       }
       out << name << ":\n";
+    }
+    for (auto [it, end] = bytecodes_.equal_range(i); it != end; ++it) {
+      const auto& [owner, pc] = it->second;
+      auto method = methodLabels.find(owner);
+      std::string name = method == methodLabels.end() ? std::string() : method->second + ".bc" + std::to_string(pc);
+      if (!name.empty() && bytecodeLabels.insert(name).second) {
+        out << name << ":\n";
+      } else {
+        out << "\t@ bytecode " << pc << "\n";
+      }
     }
     auto named = named_.find(i);
     if (named == named_.end()) {

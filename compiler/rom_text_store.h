@@ -7,6 +7,11 @@
 // image's own label. A Value that lies outside the image has no name here:
 // the store refuses it (an address with no symbol is a build error); only
 // Int literals may be plain numbers.
+//
+// For a readable listing, the code of each bytecode gets a local label
+// "<method label>.bc<pc>" (the method label being the function label at the
+// start of the method's block), which the assembler keeps as a symbol, so
+// objdump shows it too; tools/disasm-method.sh prints one method that way.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +41,7 @@ class RomTextStore final : public CodeStore {
   bool storeLiteral(uint32_t at, const Literal& literal) override;
   void storeBranch(uint32_t at, uint32_t instruction) override { storeInt(at, instruction); }
   FarBranch storeFarBranch(uint32_t at, uint32_t instruction, const Operand& target) override;
+  void noteBytecode(uint32_t at, int pc) override;
 
   enum class LabelKind : uint8_t {
     Function,  // global, typed as code (a method's entry, say)
@@ -70,6 +76,9 @@ class RomTextStore final : public CodeStore {
   std::vector<uint32_t> words_;
   std::map<uint32_t, Named> named_;                     // by word index
   std::multimap<uint32_t, std::pair<std::string, LabelKind>> labels_;  // by word index
+  const void* owner_ = nullptr;                        // of the block allocated last
+  std::map<uint32_t, const void*> blockOwners_;        // by the word index a block starts at
+  std::multimap<uint32_t, std::pair<const void*, int>> bytecodes_;  // owner and pc, by word index
 };
 
 }  // namespace vylo

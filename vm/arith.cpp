@@ -1,21 +1,21 @@
 #include "vm/arith.h"
 
-#include <cassert>
+#include "vm/fatal.h"
 
 namespace vylo {
 
 uint32_t Arith::udiv32(uint32_t a, uint32_t b) {
-  assert(b != 0);
+  VYLO_ASSERT(b != 0);
   return a / b;
 }
 
 uint32_t Arith::udiv64by32(uint64_t a, uint32_t b) {
-  assert((a >> 32) < b);
+  VYLO_ASSERT((a >> 32) < b);
   return static_cast<uint32_t>(a / b);
 }
 
 uint64_t Arith::fractionDivide(uint64_t a, uint64_t b) {
-  assert(b != 0 && a / 2 < b);
+  VYLO_ASSERT(b != 0 && a / 2 < b);
   uint64_t quotient = 0;
   uint64_t rest = a;
   if (rest >= b) {  // the integer bit

@@ -22,5 +22,10 @@ namespace vylo {
 
 }  // namespace vylo
 
+// Assertions: VYLO_ASSERT is the one assertion of the code base and is on in
+// every build, the release build (which defines NDEBUG) included: a broken
+// invariant stops the VM with its condition rather than running on into a
+// corrupt heap or wrong compiled code. <cassert>'s assert, which NDEBUG
+// removes, is not used.
 #define VYLO_ASSERT(condition) \
   ((condition) ? static_cast<void>(0) : ::vylo::assertionFailed(#condition, __FILE__, __LINE__))

@@ -231,7 +231,9 @@ TEST(HostText, Latin1AndAsciiConversions) {
     char guarded[16];
     std::memset(guarded, 'x', sizeof guarded);
     EXPECT_EQ(Vylo_utf16ToLatin1(chars, c.count, guarded + 4, c.size), c.result) << c.count;
-    if (c.text != nullptr) EXPECT_STREQ(guarded + 4, c.text) << c.count;
+    if (c.text != nullptr) {
+      EXPECT_STREQ(guarded + 4, c.text) << c.count;
+    }
     EXPECT_EQ(std::string(guarded, 4), "xxxx") << c.count;
     EXPECT_EQ(std::string(guarded + 4 + c.size, 12 - c.size), std::string(12 - c.size, 'x')) << c.count;
   }
