@@ -190,7 +190,7 @@ void MethodTranslator::translate() {
 }
 
 void MethodTranslator::bindLabelsAt(int pc, bool fallsThrough) {
-  const std::vector<uint16_t>& map = method_->stackMap;
+  const std::vector<uint32_t>& map = method_->stackMap;
   int entries = static_cast<int>(labels_.size());
   while (nextLabel_ < entries && map[1 + nextLabel_] < pc) nextLabel_++;
   if (nextLabel_ >= entries || map[1 + nextLabel_] != pc) return;
@@ -206,7 +206,7 @@ void MethodTranslator::bindLabelsAt(int pc, bool fallsThrough) {
 }
 
 void MethodTranslator::loadStackMapState(int entry) {
-  const std::vector<uint16_t>& map = method_->stackMap;
+  const std::vector<uint32_t>& map = method_->stackMap;
   int entries = map[0];
   int at = map[entries + 2 + 2 * entry];
   std::vector<int8_t> types;
@@ -226,7 +226,7 @@ void MethodTranslator::loadStackMapState(int entry) {
 }
 
 uint32_t& MethodTranslator::labelAt(int target) {
-  const std::vector<uint16_t>& map = method_->stackMap;
+  const std::vector<uint32_t>& map = method_->stackMap;
   for (size_t k = 0; k < labels_.size(); k++) {
     if (map[1 + k] == target) return labels_[k];
   }
