@@ -469,11 +469,11 @@ const Case kCases[] = {
     {"monitorexit of uninitialized this", 4, [](ClassFileBuilder&) { return constructor({aload_0, monitorexit, return_}); }},
     {"if_acmpne of an uninitialized object", 4, [](ClassFileBuilder& b) {
        int object = b.classRef("java/lang/Object");
-       return code({new_, hi(object), lo(object), aconst_null, if_acmpne, 0, 3, return_}, {{8}});
+       return code({new_, hi(object), lo(object), aconst_null, if_acmpne, 0, 3, return_}, {{7}});
      }},
     {"ifnull of an uninitialized object", 4, [](ClassFileBuilder& b) {
        int object = b.classRef("java/lang/Object");
-       return code({new_, hi(object), lo(object), ifnull, 0, 3, return_}, {{7}});
+       return code({new_, hi(object), lo(object), ifnull, 0, 3, return_}, {{6}});
      }},
     {"an uninitialized object kept in a local, then initialized", 0, [](ClassFileBuilder& b) {
        int object = b.classRef("java/lang/Object");
@@ -575,10 +575,11 @@ TEST_F(VerifierDefectTest, EachDefectGivesItsCode) {
     if (c.code == 0) {
       EXPECT_FALSE(status) << status->message;
     } else if (c.error != nullptr) {
-      ASSERT_TRUE(status);
-      EXPECT_EQ(status->message, c.error);
+      EXPECT_TRUE(status);
+      if (status) EXPECT_EQ(status->message, c.error);
+    } else if (!status) {
+      ADD_FAILURE() << "verifies";
     } else {
-      ASSERT_TRUE(status);
       EXPECT_EQ(status->kind, LinkError::kNoClassDefFound);
       EXPECT_EQ(status->message, "verify error " + std::to_string(c.code) + " in t.A");
     }
