@@ -148,7 +148,10 @@ static ClassDescriptor* classOrNull(MethodTranslator& t, int op, int index) {
 }
 
 bool MethodTranslator::trapMissingMemberClass(int memberIndex, int popWords, int pushWords, int8_t pushType) {
-  if (classOrNull(*this, bc::getfield, pool_->memberClassIndex(memberIndex)) != nullptr) return false;
+  LinkStatus status = guard([&] { pool_->resolveClass(pool_->memberClassIndex(memberIndex), false); });
+  if (status && status->kind == LinkError::kOutOfMemory) raise(*status);
+  // Other failures (an inaccessible class) are the member's, reported by its resolution.
+  if (!status || status->kind != LinkError::kNoClassDefFound) return false;
   callPrepare(popWords);
   trapIf(Cond::AL, KernelEntry::NoClassDefTrap);
   if (pushWords > 0) stack_->pushConstant(0, pushType);

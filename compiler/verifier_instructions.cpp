@@ -335,7 +335,8 @@ void Verifier::checkInvoke(int op, int pc) {
   } else if (op == bc::invokevirtual) {
     pop(target == nullptr ? named : receiverType(index, target->klass, target->access));
   } else if (op == bc::invokeinterface) {
-    pop(named);
+    // Every reference satisfies an interface type, named only or not.
+    pop(VerifierTypes::isUnresolved(named) ? vt::kReference : named);
   }
   if (result != tc::kVoid) pushValue(VerifierTypes::ofTypeCode(result));
 }

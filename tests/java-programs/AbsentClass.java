@@ -7,6 +7,12 @@ public class AbsentClass implements Runnable {
         tryIt(1);
         tryIt(2);
         tryIt(3);
+        tryIt(4);
+        try {
+            Class.forName("Absent");
+        } catch (ClassNotFoundException e) {
+            System.out.println("forName: " + e.getClass().getName());
+        }
         System.out.println("done");
     }
 
@@ -24,7 +30,8 @@ public class AbsentClass implements Runnable {
             case 0: return greet();
             case 1: return made();
             case 2: return counted();
-            default: return guarded(which);
+            case 3: return guarded(which);
+            default: return kept(which);
         }
     }
 
@@ -48,5 +55,16 @@ public class AbsentClass implements Runnable {
             return new Absent().name();
         }
         return "guarded " + which;
+    }
+
+    // A local of the absent type lives across a loop (a stack-map frame names it).
+    private static String kept(int which) {
+        Absent a = null;
+        for (int i = 0; i < which; i++) {
+            if (i > 100) {
+                a = new Absent();
+            }
+        }
+        return "kept " + (a == null);
     }
 }

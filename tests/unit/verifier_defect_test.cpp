@@ -516,6 +516,10 @@ const Case kCases[] = {
        return code({new_, hi(missing), lo(missing), dup, invokespecial, hi(init), lo(init), invokeinterface, hi(run),
                     lo(run), 1, 0, return_});
      }},
+    {"invokeinterface of an interface without a class file", 0, [](ClassFileBuilder& b) {
+       int run = b.entry(11, {b.classRef("t/Missing"), b.nameAndType("run", "()V")});
+       return withDescriptor("(Ljava/lang/String;)V", {aload_0, invokeinterface, hi(run), lo(run), 1, 0, return_});
+     }},
     {"an object of a class without a class file used as a String", 4, [](ClassFileBuilder& b) {
        int length = b.methodRef("java/lang/String", b.nameAndType("length", "()I"));
        return withDescriptor("(Lt/Missing;)V", {aload_0, invokevirtual, hi(length), lo(length), pop, return_});
