@@ -20,6 +20,8 @@ constexpr int kMaxArgumentWords = 255;
 // and handler word of its methods, and a base. Real code stays far below it.
 constexpr int64_t kWorkPerUnit = 32;
 constexpr int64_t kBaseWork = 4 << 20;
+// A visit to a handler costs as much as comparing this many words.
+constexpr int64_t kHandlerVisit = 4;
 }  // namespace
 
 LinkStatus Verifier::verifyClass(ClassDescriptor* cls) {
@@ -309,7 +311,7 @@ void Verifier::checkHandlers(int pc) {
       }
     }
     coveringHandlers_.resize(kept);
-    if (!allLocalsChanged_) spend(static_cast<int64_t>(kept) * (1 + static_cast<int64_t>(changedLocals_.size())));
+    if (!allLocalsChanged_) spend(static_cast<int64_t>(kept) * (kHandlerVisit + static_cast<int64_t>(changedLocals_.size())));
   }
   changedLocals_.clear();
   allLocalsChanged_ = thisChanged_ = false;
@@ -323,7 +325,7 @@ void Verifier::checkHandler(int handler) {
   const VType* locals = frameTypes_.data() + frame.locals;
   if (frame.stackWords != 1 || !isAssignable(handlerTypes_[handler], frameTypes_[frame.stack])) fail(8);
   if (uninitializedThis_ && !frame.uninitializedThis) fail(8);
-  spend(1 + frame.localWords);
+  spend(kHandlerVisit + frame.localWords);
   for (int i = 0; i < frame.localWords; i++) {
     if (locals_[i] != locals[i] && !isAssignable(locals_[i], locals[i])) fail(8);
   }

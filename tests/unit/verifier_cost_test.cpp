@@ -119,14 +119,20 @@ TEST_F(VerifierCostTest, HandlersCostTheLocalsThatChangeUnderThem) {
     b.method(0x9, "m", "(Ljava/lang/Object;)V", {storesUnderHandlers(b, 24000, 1000, false)});
     EXPECT_FALSE(loadAndVerify("60 KB of stores, 1,000 handlers one after another", b.build("t/A", "java/lang/Object")));
   }
+  {
+    ClassFileBuilder b;
+    b.method(0x9, "m", "(Ljava/lang/Object;)V", {storesUnderHandlers(b, 24000, 1000, true)});
+    expectLoadedOrRefused(loadAndVerify("60 KB of stores, 1,000 handlers over all of them", b.build("t/A", "java/lang/Object")));
+  }
   ClassFileBuilder b;
-  b.method(0x9, "m", "(Ljava/lang/Object;)V", {storesUnderHandlers(b, 24000, 1000, true)});
-  expectLoadedOrRefused(loadAndVerify("60 KB of stores, 1,000 handlers over all of them", b.build("t/A", "java/lang/Object")));
+  for (int i = 0; i < 12; i++) {
+    b.method(0x9, "m" + std::to_string(i), "(Ljava/lang/Object;)V", {storesUnderHandlers(b, 24000, 1000, true)});
+  }
+  expectLoadedOrRefused(loadAndVerify("twelve such methods", b.build("t/A", "java/lang/Object")));
 }
 
-// A loop whose head has a frame of many int locals, entered by many branches.
-TEST_F(VerifierCostTest, BranchesAgainstALargeFrameAreBounded) {
-  ClassFileBuilder b;
+// A method whose loop head has a frame of 5,000 int locals, entered by 8,000 branches.
+Bytes branchesToALargeFrame(ClassFileBuilder& b) {
   constexpr int kLocals = 5000, kBranches = 8000;
   Bytes code = {iconst_0};
   for (int i = 1; i < kLocals; i++) code.insert(code.end(), {dup, wide, istore, hi(i), lo(i)});
@@ -138,8 +144,18 @@ TEST_F(VerifierCostTest, BranchesAgainstALargeFrameAreBounded) {
   }
   code.push_back(return_);
   std::vector<MapType> locals(kLocals, kInt);
-  b.method(0x9, "m", "()V", {b.code(2, kLocals, code, {}, {b.stackMap({{head, locals}})})});
-  expectLoadedOrRefused(loadAndVerify("8,000 branches to a frame of 5,000 locals", b.build("t/A", "java/lang/Object")));
+  return b.code(2, kLocals, code, {}, {b.stackMap({{head, locals}})});
+}
+
+TEST_F(VerifierCostTest, BranchesAgainstALargeFrameAreBounded) {
+  {
+    ClassFileBuilder b;
+    b.method(0x9, "m", "()V", {branchesToALargeFrame(b)});
+    expectLoadedOrRefused(loadAndVerify("8,000 branches to a frame of 5,000 locals", b.build("t/A", "java/lang/Object")));
+  }
+  ClassFileBuilder b;
+  for (int i = 0; i < 16; i++) b.method(0x9, "m" + std::to_string(i), "()V", {branchesToALargeFrame(b)});
+  expectLoadedOrRefused(loadAndVerify("sixteen such methods", b.build("t/A", "java/lang/Object")));
 }
 
 }  // namespace
