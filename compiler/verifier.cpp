@@ -73,23 +73,24 @@ void Verifier::expandFrames() {
   StackMapView map(*method_);
   frames_.assign(map.frameCount(), Frame());
   frameTypes_.clear();
-  std::unordered_map<uint32_t, std::pair<int, int>> expanded;  // list position -> (start, words)
-  auto expand = [&](uint32_t position, int* start, int* words, bool* sawThis) {
+  struct Expanded {
+    int start, words;
+    bool uninitializedThis;
+  };
+  std::unordered_map<uint32_t, Expanded> expanded;  // by the list's position in the map
+  auto expand = [&](uint32_t position, int* start, int* words, bool* uninitializedThis) {
     auto it = expanded.find(position);
     if (it == expanded.end()) {
       StackMapView::List list = map.list(position);
-      int at = static_cast<int>(frameTypes_.size());
-      frameTypes_.resize(at + 2 * list.length);
-      bool unused = false;
-      int n = StackMap::expand(list, *pool_, frameTypes_.data() + at, &unused);
-      frameTypes_.resize(at + n);
-      it = expanded.emplace(position, std::make_pair(at, n)).first;
+      Expanded e{static_cast<int>(frameTypes_.size()), 0, false};
+      frameTypes_.resize(e.start + 2 * list.length);
+      e.words = StackMap::expand(list, *pool_, frameTypes_.data() + e.start, &e.uninitializedThis);
+      frameTypes_.resize(e.start + e.words);
+      it = expanded.emplace(position, e).first;
     }
-    *start = it->second.first;
-    *words = it->second.second;
-    for (int i = 0; i < *words; i++) {
-      if (frameTypes_[*start + i] == vt::kUninitializedThis) *sawThis = true;
-    }
+    *start = it->second.start;
+    *words = it->second.words;
+    *uninitializedThis = *uninitializedThis || it->second.uninitializedThis;
     spend(*words);
   };
   for (int f = 0; f < map.frameCount(); f++) {
@@ -121,7 +122,7 @@ void Verifier::prepareHandlers() {
   endings_.clear();
   activeHandlers_ = 0;
   changedLocals_.clear();
-  allLocalsChanged_ = thisChanged_ = false;
+  allLocalsChanged_ = false;
 }
 
 void Verifier::initialFrame() {
@@ -259,7 +260,6 @@ void Verifier::atFrame(int pc, int use, int code) {
     liveLocals_ = frame.localWords;
     std::copy(stack, stack + frame.stackWords, stack_.begin());
     depth_ = frame.stackWords;
-    if (uninitializedThis_ != frame.uninitializedThis) thisChanged_ = true;
     uninitializedThis_ = frame.uninitializedThis;
     allLocalsChanged_ = true;
   }
@@ -294,7 +294,7 @@ void Verifier::checkHandlers(int pc) {
     std::push_heap(endings_.begin(), endings_.end(), later);
     checkHandler(handler);
   }
-  if (activeHandlers_ > 0 && (allLocalsChanged_ || thisChanged_ || !changedLocals_.empty())) {
+  if (activeHandlers_ > 0 && (allLocalsChanged_ || !changedLocals_.empty())) {
     size_t kept = 0;
     for (int handler : coveringHandlers_) {
       if (!handlerCovers_[handler]) continue;
@@ -314,7 +314,7 @@ void Verifier::checkHandlers(int pc) {
     if (!allLocalsChanged_) spend(static_cast<int64_t>(kept) * (kHandlerVisit + static_cast<int64_t>(changedLocals_.size())));
   }
   changedLocals_.clear();
-  allLocalsChanged_ = thisChanged_ = false;
+  allLocalsChanged_ = false;
 }
 
 // The whole state at a handler's entry against its frame.

@@ -124,7 +124,7 @@ class Verifier {
   int activeHandlers_ = 0;
   std::vector<bool> handlerEdges_;      // one per code offset: some handler starts or ends there
   std::vector<int> changedLocals_;      // locals written since the handlers were last checked
-  bool allLocalsChanged_ = false, thisChanged_ = false;
+  bool allLocalsChanged_ = false;  // a frame was adopted: every local may differ
 
   std::vector<int> argumentTypes_;   // type codes of the invoke being checked
   VType throwable_ = vt::kNull, string_ = vt::kNull;
