@@ -21,6 +21,14 @@ bool isArrayClass(VType t) { return vt::isClass(t) && (vt::classOf(t)->flags & c
 
 bool isDefined(const ClassDescriptor* c) { return !Linker::isPlaceholder(c) && !Linker::hasFailed(c); }
 
+// Whether a class's supertypes are known: it was defined, or it failed only
+// after its superclass and interfaces were linked (in verification, say).
+// Classes are linked before any is verified, so this does not depend on
+// which classes were verified first.
+bool hasSupertypes(const ClassDescriptor* c) {
+  return !Linker::isPlaceholder(c) && (!Linker::hasFailed(c) || (c->flags & cls::kPrepared));
+}
+
 // The class registered under a name the resolver refused, or kUnnamedClass.
 VType registeredOrUnnamed(std::string_view name) {
   ClassDescriptor* cls = ClassRegistry::findByName(name, ClassSpace::current().romMode);
@@ -50,7 +58,7 @@ bool classAssignable(const ClassDescriptor* to, const ClassDescriptor* from) {
     if (toElement == nullptr || fromElement == nullptr || (fromElement->flags & cls::kPrimitive)) return false;
     return classAssignable(toElement, fromElement);
   }
-  if (!isDefined(to) || !isDefined(from)) return false;
+  if (!hasSupertypes(to) || !hasSupertypes(from)) return false;
   return Descriptors::isAssignable(to, from);
 }
 }  // namespace

@@ -11,9 +11,10 @@
 //   a class's address        an initialized reference of that class (multiple of 4, >= 16)
 //
 // Classes compare by address. A class that failed, or that is only
-// registered (no class file), keeps its address: such a reference is
-// assignable only to itself, java.lang.Object and interfaces, and the uses of
-// its members are left to the translator, which makes them throw. A class
+// registered (no class file), keeps its address, and the uses of its members
+// are left to the translator, which makes them throw. Unless it failed after
+// its supertypes were linked, such a reference is assignable only to itself,
+// java.lang.Object and interfaces. A class
 // with no descriptor at all (an array of a failed class, a descriptor's bad
 // class id) is 18, equal only to itself. No object of either kind can be
 // made at run time, so those values are null whenever the code runs.

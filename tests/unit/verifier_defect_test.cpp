@@ -590,6 +590,43 @@ TEST_F(VerifierDefectTest, EachDefectGivesItsCode) {
   }
 }
 
+// A class that fails verification keeps its place in the hierarchy, so the
+// classes using it verify the same whether it failed before them or after.
+TEST_F(VerifierDefectTest, AFailedClassIsTheSameTypeWhicheverIsVerifiedFirst) {
+  ClassSpace::Current current(runtimeSpace());
+  const struct {
+    const char* what;
+    std::function<Method(ClassFileBuilder&)> make;
+    const char* error;
+  } rows[] = {
+      {"a t.G (extends t.B) read as a t.B", [](ClassFileBuilder& b) {
+         int f = b.fieldRef("t/B", b.nameAndType("f", "I"));
+         return withDescriptor("(Lt/G;)V", {aload_0, getfield, hi(f), lo(f), pop, return_});
+       }, nullptr},
+      {"a t.G used as an int[]", [](ClassFileBuilder&) {
+         return withDescriptor("(Lt/G;)V", {aload_0, iconst_0, iaload, pop, return_});
+       }, "verify error 4 in t.A"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ClassRegistry::resetLoaded();
+    ClassFileBuilder b, g;
+    g.method(0x9, "broken", "()V", {g.code(1, 1, {iadd, return_})});
+    std::map<std::string, Bytes> files = {{"t.A", classA(b, row.make(b))}, {"t.B", classB()}, {"t.G", g.build("t/G", "t/B")}};
+    ClassDescriptor *cls = nullptr, *broken = nullptr;
+    ASSERT_FALSE(load("t.A", files, &cls));
+    ASSERT_FALSE(load("t.G", files, &broken));
+    LinkStatus before = Verifier::verifyClass(cls);
+    LinkStatus failure = Verifier::verifyClass(broken);
+    ASSERT_TRUE(failure);
+    Linker::recordFailure(broken, *failure);  // as the class definer does
+    LinkStatus after = Verifier::verifyClass(cls);
+    for (const LinkStatus& status : {before, after}) {
+      EXPECT_EQ(status ? status->message : "verifies", row.error != nullptr ? row.error : "verifies");
+    }
+  }
+}
+
 // An ecj-compiled class whose `dup; invokespecial <init>` is patched into
 // `checkcast; nop`: the object is used before its constructor ran.
 TEST_F(VerifierDefectTest, AnObjectCastBeforeItsConstructorRunsIsRefused) {
