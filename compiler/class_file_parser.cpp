@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "compiler/class_file_reader.h"
@@ -73,7 +74,7 @@ class Parser {
   void parseConstantValue(KniFieldID& f);
   void parseExceptions(MethodInfo& m);
   void parseStackMap(MethodInfo& m);
-  uint16_t parseTypeList(std::vector<uint16_t>& map, size_t poolStart, int bound);
+  uint32_t parseTypeList(std::vector<uint32_t>& map, std::unordered_multimap<uint32_t, uint32_t>& lists, int bound);
   SymbolId intern(NameTable& table, const std::string& text);
   const std::string& utf8(uint32_t index) { return pool_->utf8At(static_cast<int>(index)); }
 
@@ -84,6 +85,7 @@ class Parser {
   ConstantPool* pool_ = nullptr;
   uint32_t access_ = 0;
   int staticValues_ = 0;  // the static-value counter: minus the constants <clinit> stores
+  std::vector<uint32_t> typeList_;  // the stack-map list being read
 };
 
 SymbolId Parser::intern(NameTable& table, const std::string& text) {
@@ -393,44 +395,48 @@ void Parser::parseExceptions(MethodInfo& m) {
 void Parser::parseStackMap(MethodInfo& m) {
   if (!m.stackMap.empty()) formatError();
   uint32_t frames = r_.readU2();
-  std::vector<uint16_t> map(3 * frames + 1, 0);
-  map[0] = static_cast<uint16_t>(frames);
-  size_t poolStart = map.size();
+  std::vector<uint32_t> map(3 * frames + 1, 0);
+  map[0] = frames;
+  std::unordered_multimap<uint32_t, uint32_t> lists;  // hash of a list's types -> its position
   for (uint32_t i = 0; i < frames && r_.remaining() >= 0; i++) {
-    map[1 + i] = static_cast<uint16_t>(r_.readU2());
-    map[frames + 1 + 2 * i] = parseTypeList(map, poolStart, m.maxLocals);
-    map[frames + 2 + 2 * i] = parseTypeList(map, poolStart, m.maxStack);
+    map[1 + i] = r_.readU2();
+    map[frames + 1 + 2 * i] = parseTypeList(map, lists, m.maxLocals);
+    map[frames + 2 + 2 * i] = parseTypeList(map, lists, m.maxStack);
   }
   m.stackMap = std::move(map);
 }
 
 // Reads one list into the pool behind the frames, or finds an equal one
-// there; answers its position (0 for an empty list).
-uint16_t Parser::parseTypeList(std::vector<uint16_t>& map, size_t poolStart, int bound) {
+// there by its hash; answers its position (0 for an empty list).
+uint32_t Parser::parseTypeList(std::vector<uint32_t>& map, std::unordered_multimap<uint32_t, uint32_t>& lists,
+                               int bound) {
   uint32_t length = r_.readU2();
-  std::vector<uint16_t> list;
+  std::vector<uint32_t>& list = typeList_;
+  list.clear();
+  uint32_t hash = 2166136261u;
   int words = 0;
   for (uint32_t i = 0; i < length && r_.remaining() >= 0; i++) {
     uint32_t tag = r_.readU1();
     if (tag >= stackmap::kTagCount) formatError();
-    uint16_t t = static_cast<uint16_t>(tag);
-    if (tag == 7) t = static_cast<uint16_t>(stackmap::kObject + r_.readU2());
-    if (tag == 8) t = static_cast<uint16_t>(stackmap::kUninitialized + r_.readU2());
+    uint32_t t = tag;
+    if (tag == 7) t = stackmap::kObject + r_.readU2();
+    if (tag == 8) t = stackmap::kUninitialized + r_.readU2();
     words += (tag == 3 || tag == 4) ? 2 : 1;
     if (words > bound) formatError();
     list.push_back(t);
+    hash = (hash ^ t) * 16777619u;
   }
   if (list.empty()) return 0;
-  for (size_t at = poolStart; at < map.size(); at += 1 + map[at]) {
-    if (map[at] == list.size() && std::equal(list.begin(), list.end(), map.begin() + at + 1)) {
-      return static_cast<uint16_t>(at);
-    }
+  auto [first, last] = lists.equal_range(hash);
+  for (auto it = first; it != last; ++it) {
+    uint32_t at = it->second;
+    if (map[at] == list.size() && std::equal(list.begin(), list.end(), map.begin() + at + 1)) return at;
   }
-  size_t at = map.size();
-  if (at + 1 + list.size() > 0xffff) formatError();  // positions are 16-bit
-  map.push_back(static_cast<uint16_t>(list.size()));
+  auto at = static_cast<uint32_t>(map.size());
+  map.push_back(static_cast<uint32_t>(list.size()));
   map.insert(map.end(), list.begin(), list.end());
-  return static_cast<uint16_t>(at);
+  lists.emplace(hash, at);
+  return at;
 }
 
 }  // namespace

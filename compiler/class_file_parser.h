@@ -29,10 +29,11 @@ LinkStatus parseClass(const uint8_t* data, size_t length, ClassDescriptor* cls);
 // positions of frame i's locals and stack lists (0: empty) in the pool of
 // lists that follows from 3n+1, each [length][types...]. Types: 0 top, 1 int,
 // 2 float, 3 double, 4 long, 5 null, 6 uninitialized this, 7 + constant-pool
-// index an object of that class, 0x8000 + offset the object of that `new`.
+// index an object of that class, 0x20000 + offset the object of that `new`
+// (both operands are 16-bit, so the ranges never meet).
 namespace stackmap {
-constexpr uint16_t kObject = 7;
-constexpr uint16_t kUninitialized = 0x8000;
+constexpr uint32_t kObject = 7;
+constexpr uint32_t kUninitialized = 0x20000;
 constexpr int kTagCount = 9;
 }  // namespace stackmap
 

@@ -57,7 +57,7 @@ struct MethodInfo {
   uint16_t maxLocals = 0;
   std::vector<uint8_t> bytecode;
   std::vector<int32_t> handlers;  // {start, end, handler, catch-type index} per handler, one spare
-  std::vector<uint16_t> stackMap;
+  std::vector<uint32_t> stackMap;
   bool fromRecord = false;  // a view of a ROM method record
 
   bool is(uint32_t flag) const { return (access & flag) != 0; }

@@ -194,10 +194,11 @@ void MethodTranslator::translate() {
 }
 
 void MethodTranslator::bindLabelsAt(int pc, bool fallsThrough) {
-  const std::vector<uint16_t>& map = method_->stackMap;
+  const std::vector<uint32_t>& map = method_->stackMap;
   int entries = static_cast<int>(labels_.size());
-  while (nextLabel_ < entries && map[1 + nextLabel_] < pc) nextLabel_++;
-  if (nextLabel_ >= entries || map[1 + nextLabel_] != pc) return;
+  const uint32_t at = static_cast<uint32_t>(pc);
+  while (nextLabel_ < entries && map[1 + nextLabel_] < at) nextLabel_++;
+  if (nextLabel_ >= entries || map[1 + nextLabel_] != at) return;
   if (fallsThrough) {
     stack_->makeCanonical();
   } else {
@@ -210,12 +211,12 @@ void MethodTranslator::bindLabelsAt(int pc, bool fallsThrough) {
 }
 
 void MethodTranslator::loadStackMapState(int entry) {
-  const std::vector<uint16_t>& map = method_->stackMap;
-  int entries = map[0];
-  int at = map[entries + 2 + 2 * entry];
+  const std::vector<uint32_t>& map = method_->stackMap;
+  uint32_t entries = map[0];
+  uint32_t at = map[entries + 2 + 2 * entry];
   std::vector<int8_t> types;
   if (at != 0) {
-    for (int i = 0; i < map[at]; i++) {
+    for (uint32_t i = 0; i < map[at]; i++) {
       switch (map[at + 1 + i]) {
         case 1: types.push_back(stacktype::kInt); break;
         case 2: types.push_back(stacktype::kFloat); break;
@@ -229,12 +230,17 @@ void MethodTranslator::loadStackMapState(int entry) {
   for (size_t i = 0; i < types.size(); i++) stack_->at(static_cast<int>(i)).type = types[i];
 }
 
+// Stack-map entries are in increasing offset order, so a branch finds its
+// label by binary search: huge methods with many branches stay linear-ish.
 uint32_t& MethodTranslator::labelAt(int target) {
-  const std::vector<uint16_t>& map = method_->stackMap;
-  for (size_t k = 0; k < labels_.size(); k++) {
-    if (map[1 + k] == target) return labels_[k];
+  const std::vector<uint32_t>& map = method_->stackMap;
+  auto first = map.begin() + 1;
+  auto last = first + static_cast<std::ptrdiff_t>(labels_.size());
+  auto found = std::lower_bound(first, last, static_cast<uint32_t>(target));
+  if (target < 0 || found == last || *found != static_cast<uint32_t>(target)) {
+    formatError();  // a branch target without a stack-map entry
   }
-  formatError();  // a branch target without a stack-map entry
+  return labels_[static_cast<size_t>(found - first)];
 }
 
 // ---------------------------------------------------------------- shared pieces

@@ -152,6 +152,10 @@ class MethodTranslator {
   bool translateArray(int op);
   bool translateField(int op);
   bool translateInvoke(int op);
+  // A field or method of a class that cannot be resolved: the instruction
+  // becomes a NoClassDefFoundError trap taking its operands and leaving
+  // placeholders for its results, and the rest of the method compiles.
+  bool trapMissingMemberClass(int memberIndex, int popWords, int pushWords, int8_t pushType);
   bool translateObject(int op);
 
   // The class-initialisation call before a static use of cls, when needed.

@@ -19,10 +19,10 @@ int StackMapView::frameAt(int pc) const {
 
 namespace StackMap {
 
-VType typeOf(uint16_t entry, ConstantPool& pool) {
-  if (entry >= stackmap::kUninitialized) return vt::uninitializedAt(entry - stackmap::kUninitialized);
+VType typeOf(uint32_t entry, ConstantPool& pool) {
+  if (entry >= stackmap::kUninitialized) return vt::uninitializedAt(static_cast<int>(entry - stackmap::kUninitialized));
   if (entry < stackmap::kObject) return entry == 0 ? vt::kTop : static_cast<VType>(entry);
-  int index = entry - stackmap::kObject;
+  int index = static_cast<int>(entry - stackmap::kObject);
   if (!pool.has(index, cp::kClass)) VerifierTypes::fail(11);
   return VerifierTypes::ofClassEntry(pool, index);
 }

@@ -77,7 +77,13 @@ bool MethodTranslator::translateInvoke(int op) {
                       : op == invokeinterface ? cp::kInterfaceCall
                       : op == invokespecial ? (method_->klass->flags & cls::kSuper)
                                             : 0;
-  auto* callee = const_cast<MethodInfo*>(pool_->resolveMethod(u2(pc_ + 1), expected));
+  int index = u2(pc_ + 1);
+  CallShape named = callShape(pool_->memberCode(index));
+  if (trapMissingMemberClass(index, named.argumentWords + (op == invokestatic ? 0 : 1), named.returnWords,
+                             named.returnType)) {
+    return true;
+  }
+  auto* callee = const_cast<MethodInfo*>(pool_->resolveMethod(index, expected));
   CallShape shape = callShape(callee->descriptor);
   int arguments = shape.argumentWords + (op == invokestatic ? 0 : 1);
   if (op == invokestatic) emitClassInitCall(callee->klass);
@@ -139,6 +145,20 @@ static ClassDescriptor* classOrNull(MethodTranslator& t, int op, int index) {
   if (status && status->kind == LinkError::kOutOfMemory) raise(*status);
   if (status || cls == nullptr) return nullptr;
   return cls;
+}
+
+bool MethodTranslator::trapMissingMemberClass(int memberIndex, int popWords, int pushWords, int8_t pushType) {
+  LinkStatus status = guard([&] { pool_->resolveClass(pool_->memberClassIndex(memberIndex), false); });
+  if (status && status->kind == LinkError::kOutOfMemory) raise(*status);
+  // Other failures (an inaccessible class) are the member's, reported by its resolution.
+  if (!status || status->kind != LinkError::kNoClassDefFound) return false;
+  callPrepare(popWords);
+  trapIf(Cond::AL, KernelEntry::NoClassDefTrap);
+  if (pushWords > 0) stack_->pushConstant(0, pushType);
+  if (pushWords > 1) {
+    stack_->pushConstant(0, pushType == stacktype::kLong ? stacktype::kLongHigh : stacktype::kDoubleHigh);
+  }
+  return true;
 }
 
 bool MethodTranslator::translateObject(int op) {

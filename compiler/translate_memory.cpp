@@ -190,7 +190,14 @@ bool MethodTranslator::translateField(int op) {
   using namespace bc;
   OperandStack& s = *stack_;
   bool isStatic = op == getstatic || op == putstatic, get = op == getstatic || op == getfield;
-  const KniFieldID* f = pool_->resolveField(u2(pc_ + 1), isStatic);
+  int index = u2(pc_ + 1);
+  int named = static_cast<int16_t>(pool_->memberCode(index));
+  int namedWords = wordsOf(named);
+  if (trapMissingMemberClass(index, (isStatic ? 0 : 1) + (get ? 0 : namedWords), get ? namedWords : 0,
+                             stackTypeOf(named))) {
+    return true;
+  }
+  const KniFieldID* f = pool_->resolveField(index, isStatic);
   int typeCode = f->type;
   int8_t st = stackTypeOf(typeCode);
   if (get && (f->access & fieldflag::kInlinedConstant)) {

@@ -1,6 +1,7 @@
 #include "compiler/verifier.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "compiler/bytecodes.h"
 #include "compiler/class_file_parser.h"
@@ -15,6 +16,12 @@ using VerifierTypes::isAssignable;
 
 namespace {
 constexpr int kMaxArgumentWords = 255;
+// Work allowed per class: this many units per code byte, stack-map word
+// and handler word of its methods, and a base. Real code stays far below it.
+constexpr int64_t kWorkPerUnit = 32;
+constexpr int64_t kBaseWork = 4 << 20;
+// A visit to a handler costs as much as comparing this many words.
+constexpr int64_t kHandlerVisit = 4;
 }  // namespace
 
 LinkStatus Verifier::verifyClass(ClassDescriptor* cls) {
@@ -24,6 +31,11 @@ LinkStatus Verifier::verifyClass(ClassDescriptor* cls) {
   Verifier& v = *shared;
   return guard([&] {
     LinkContextScope context(info->name);
+    VerifierTypes::ObjectClassScope object;
+    int64_t size = 0;
+    for (const MethodInfo& m : info->methods) size += m.bytecode.size() + m.stackMap.size() + m.handlers.size();
+    v.work_ = 0;
+    v.workLimit_ = kWorkPerUnit * size + kBaseWork;
     v.throwable_ = VerifierTypes::ofClassNamed("java.lang.Throwable");
     v.string_ = VerifierTypes::ofClassNamed("java.lang.String");
     for (MethodInfo& m : info->methods) {
@@ -47,7 +59,70 @@ void Verifier::init(MethodInfo& m, ConstantPool& pool) {
   if (static_cast<int>(stack_.size()) < std::max(maxStack_, 1)) stack_.resize(std::max(maxStack_, 1));
   if (static_cast<int>(locals_.size()) < maxLocals_) locals_.resize(maxLocals_);
   newSites_.assign(codeLength_, false);
+  expandFrames();
+  prepareHandlers();
+}
+
+void Verifier::spend(int64_t units) {
+  work_ += units;
+  if (work_ > workLimit_) formatError();
+}
+
+// Every frame's lists as verifier types; equal lists are expanded once.
+void Verifier::expandFrames() {
+  StackMapView map(*method_);
+  frames_.assign(map.frameCount(), Frame());
+  frameTypes_.clear();
+  struct Expanded {
+    int start, words;
+    bool uninitializedThis;
+  };
+  std::unordered_map<uint32_t, Expanded> expanded;  // by the list's position in the map
+  auto expand = [&](uint32_t position, int* start, int* words, bool* uninitializedThis) {
+    auto it = expanded.find(position);
+    if (it == expanded.end()) {
+      StackMapView::List list = map.list(position);
+      Expanded e{static_cast<int>(frameTypes_.size()), 0, false};
+      frameTypes_.resize(e.start + 2 * list.length);
+      e.words = StackMap::expand(list, *pool_, frameTypes_.data() + e.start, &e.uninitializedThis);
+      frameTypes_.resize(e.start + e.words);
+      it = expanded.emplace(position, e).first;
+    }
+    *start = it->second.start;
+    *words = it->second.words;
+    *uninitializedThis = *uninitializedThis || it->second.uninitializedThis;
+    spend(*words);
+  };
+  for (int f = 0; f < map.frameCount(); f++) {
+    Frame& frame = frames_[f];
+    expand(map.localsPosition(f), &frame.locals, &frame.localWords, &frame.uninitializedThis);
+    expand(map.stackPosition(f), &frame.stack, &frame.stackWords, &frame.uninitializedThis);
+  }
+}
+
+void Verifier::prepareHandlers() {
+  const std::vector<int32_t>& h = method_->handlers;
+  int handlers = static_cast<int>(h.size() / 4);
   handlerTypes_.clear();
+  handlerFrames_.assign(handlers, -1);
+  handlersByStart_.resize(handlers);
+  handlerCovers_.assign(handlers, false);
+  handlerEdges_.assign(codeLength_ + 1, false);
+  StackMapView map(*method_);
+  for (int i = 0; i < handlers; i++) {
+    handlersByStart_[i] = i;
+    handlerFrames_[i] = map.frameAt(h[4 * i + 2]);
+    for (int edge : {h[4 * i], h[4 * i + 1]}) {
+      if (edge >= 0 && edge <= codeLength_) handlerEdges_[edge] = true;
+    }
+  }
+  std::stable_sort(handlersByStart_.begin(), handlersByStart_.end(), [&](int a, int b) { return h[4 * a] < h[4 * b]; });
+  nextHandler_ = 0;
+  coveringHandlers_.clear();
+  endings_.clear();
+  activeHandlers_ = 0;
+  changedLocals_.clear();
+  allLocalsChanged_ = false;
 }
 
 void Verifier::initialFrame() {
@@ -66,7 +141,8 @@ void Verifier::initialFrame() {
   for (int type : types) words += type::isWide(type) ? 2 : 1;
   if (words > kMaxArgumentWords || words > maxLocals_) formatError();
 
-  std::fill(locals_.begin(), locals_.begin() + maxLocals_, vt::kTop);
+  // Only the locals the last method used can be other than top.
+  std::fill(locals_.begin(), locals_.begin() + std::min<size_t>(liveLocals_, locals_.size()), vt::kTop);
   int slot = 0;
   if (!method_->isStatic()) {
     ClassDescriptor* cls = method_->klass;
@@ -83,6 +159,7 @@ void Verifier::initialFrame() {
     locals_[slot++] = v;
     if (vt::isWide(v)) locals_[slot++] = vt::secondHalf(v);
   }
+  liveLocals_ = slot;
 }
 
 // ---------------------------------------------------------------- the pass
@@ -93,7 +170,8 @@ void Verifier::verifyCode() {
   for (int i = 0; i < handlers; i++) {
     int catchIndex = h[4 * i + 3];
     VType t = catchIndex == 0 ? throwable_ : VerifierTypes::ofClassEntry(*pool_, catchIndex);
-    if (!isAssignable(t, throwable_)) fail(12);
+    // A catch type known only by name catches nothing: no object of it can exist.
+    if (!isAssignable(t, throwable_) && !VerifierTypes::isUnresolved(t)) fail(12);
     handlerTypes_.push_back(t);
   }
 
@@ -109,10 +187,8 @@ void Verifier::verifyCode() {
     checkHandlers(pc);
     int length = instructionLength(pc);
     fallsThrough = checkInstruction(pc);
-    for (int i = 0; length > 1 && i < handlers; i++) {
-      for (int edge : {h[4 * i], h[4 * i + 1]}) {
-        if (edge > pc && edge < pc + length) fail(43);
-      }
+    for (int at = pc + 1; at < pc + length; at++) {
+      if (handlerEdges_[at]) fail(43);
     }
     pc += length;
   }
@@ -146,8 +222,8 @@ void Verifier::checkMapOffsets() {
     for (StackMapView::List list : {map.locals(frame), map.stack(frame)}) {
       for (int i = 0; i < list.length; i++) {
         if (list.entries[i] < stackmap::kUninitialized) continue;
-        int offset = list.entries[i] - stackmap::kUninitialized;
-        if (offset >= codeLength_ || !newSites_[offset]) fail(42);
+        uint32_t offset = list.entries[i] - stackmap::kUninitialized;
+        if (offset >= static_cast<uint32_t>(codeLength_) || !newSites_[offset]) fail(42);
       }
     }
   }
@@ -157,60 +233,102 @@ void Verifier::checkMapOffsets() {
 
 void Verifier::atFrame(int pc, int use, int code) {
   StackMapView map(*method_);
-  int frame = map.frameAt(pc);
-  if (frame < 0) {
+  int index = map.frameAt(pc);
+  if (index < 0) {
     if (use & kRequired) fail(code);
     return;
   }
-  bool sawThis = false;
-  for (int part = 0; part < 2; part++) {
-    StackMapView::List list = part == 0 ? map.locals(frame) : map.stack(frame);
-    if (static_cast<int>(scratch_.size()) < 2 * list.length) scratch_.resize(2 * list.length);
-    int words = StackMap::expand(list, *pool_, scratch_.data(), &sawThis);
-    VType* state = part == 0 ? locals_.data() : stack_.data();
-    if (words > (part == 0 ? maxLocals_ : maxStack_)) fail(code);
-    if (use & kCheck) {
-      if (part == 1 && words != depth_) fail(code);
-      for (int i = 0; i < words; i++) {
-        if (!isAssignable(state[i], scratch_[i])) fail(code);
-      }
+  const Frame& frame = frames_[index];
+  if (frame.localWords > maxLocals_ || frame.stackWords > maxStack_) fail(code);
+  const VType* locals = frameTypes_.data() + frame.locals;
+  const VType* stack = frameTypes_.data() + frame.stack;
+  if (use & kCheck) {
+    spend(frame.localWords + frame.stackWords);
+    if (frame.stackWords != depth_) fail(code);
+    for (int i = 0; i < frame.localWords; i++) {
+      if (locals_[i] != locals[i] && !isAssignable(locals_[i], locals[i])) fail(code);
     }
-    if (use & kSet) {
-      std::copy(scratch_.begin(), scratch_.begin() + words, state);
-      if (part == 0) std::fill(locals_.begin() + words, locals_.begin() + maxLocals_, vt::kTop);
-      else depth_ = words;
+    for (int i = 0; i < depth_; i++) {
+      if (stack_[i] != stack[i] && !isAssignable(stack_[i], stack[i])) fail(code);
     }
+    if (uninitializedThis_ && !frame.uninitializedThis) fail(code);
   }
-  if ((use & kCheck) && uninitializedThis_ && !sawThis) fail(code);
-  if (use & kSet) uninitializedThis_ = sawThis;
-}
-
-// The state on entry to each handler covering pc: these locals, the exception alone on the stack.
-void Verifier::checkHandlers(int pc) {
-  const std::vector<int32_t>& h = method_->handlers;
-  for (size_t i = 0; i < handlerTypes_.size(); i++) {
-    if (pc < h[4 * i] || pc >= h[4 * i + 1]) continue;
-    int savedDepth = depth_;
-    VType savedBottom = stack_[0];
-    stack_[0] = handlerTypes_[i];
-    depth_ = 1;
-    atFrame(h[4 * i + 2], kCheck | kRequired, 8);
-    stack_[0] = savedBottom;
-    depth_ = savedDepth;
+  if (use & kSet) {
+    spend(std::max(liveLocals_, frame.localWords) + frame.stackWords);
+    std::copy(locals, locals + frame.localWords, locals_.begin());
+    if (liveLocals_ > frame.localWords) std::fill(locals_.begin() + frame.localWords, locals_.begin() + liveLocals_, vt::kTop);
+    liveLocals_ = frame.localWords;
+    std::copy(stack, stack + frame.stackWords, stack_.begin());
+    depth_ = frame.stackWords;
+    uninitializedThis_ = frame.uninitializedThis;
+    allLocalsChanged_ = true;
   }
-}
-
-bool Verifier::inHandlerRange(int pc) const {
-  const std::vector<int32_t>& h = method_->handlers;
-  for (size_t i = 0; i < handlerTypes_.size(); i++) {
-    if (pc >= h[4 * i] && pc < h[4 * i + 1]) return true;
-  }
-  return false;
 }
 
 void Verifier::checkBranch(int pc, int target) {
   atFrame(target, kCheck | kRequired, 8);
   if (target < pc && holdsUninitialized()) fail(9);
+}
+
+// ---------------------------------------------------------------- handlers
+
+// The state on entry to each handler covering pc: these locals, the
+// exception alone on the stack. A handler is checked whole when it starts
+// and after a frame; otherwise only the locals written since the last pc.
+void Verifier::checkHandlers(int pc) {
+  const std::vector<int32_t>& h = method_->handlers;
+  auto later = [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first > b.first; };
+  while (!endings_.empty() && endings_.front().first <= pc) {
+    handlerCovers_[endings_.front().second] = false;
+    activeHandlers_--;
+    std::pop_heap(endings_.begin(), endings_.end(), later);
+    endings_.pop_back();
+  }
+  while (nextHandler_ < handlersByStart_.size() && h[4 * handlersByStart_[nextHandler_]] <= pc) {
+    int handler = handlersByStart_[nextHandler_++];
+    if (h[4 * handler + 1] <= pc) continue;  // an empty range, or one already behind
+    handlerCovers_[handler] = true;
+    activeHandlers_++;
+    coveringHandlers_.push_back(handler);
+    endings_.emplace_back(h[4 * handler + 1], handler);
+    std::push_heap(endings_.begin(), endings_.end(), later);
+    checkHandler(handler);
+  }
+  if (activeHandlers_ > 0 && (allLocalsChanged_ || !changedLocals_.empty())) {
+    size_t kept = 0;
+    for (int handler : coveringHandlers_) {
+      if (!handlerCovers_[handler]) continue;
+      coveringHandlers_[kept++] = handler;
+      if (allLocalsChanged_) {
+        checkHandler(handler);
+        continue;
+      }
+      const Frame& frame = frames_[handlerFrames_[handler]];
+      if (uninitializedThis_ && !frame.uninitializedThis) fail(8);
+      const VType* locals = frameTypes_.data() + frame.locals;
+      for (int i : changedLocals_) {
+        if (i < frame.localWords && locals_[i] != locals[i] && !isAssignable(locals_[i], locals[i])) fail(8);
+      }
+    }
+    coveringHandlers_.resize(kept);
+    if (!allLocalsChanged_) spend(static_cast<int64_t>(kept) * (kHandlerVisit + static_cast<int64_t>(changedLocals_.size())));
+  }
+  changedLocals_.clear();
+  allLocalsChanged_ = false;
+}
+
+// The whole state at a handler's entry against its frame.
+void Verifier::checkHandler(int handler) {
+  int index = handlerFrames_[handler];
+  if (index < 0) fail(8);
+  const Frame& frame = frames_[index];
+  const VType* locals = frameTypes_.data() + frame.locals;
+  if (frame.stackWords != 1 || !isAssignable(handlerTypes_[handler], frameTypes_[frame.stack])) fail(8);
+  if (uninitializedThis_ && !frame.uninitializedThis) fail(8);
+  spend(kHandlerVisit + frame.localWords);
+  for (int i = 0; i < frame.localWords; i++) {
+    if (locals_[i] != locals[i] && !isAssignable(locals_[i], locals[i])) fail(8);
+  }
 }
 
 // ---------------------------------------------------------------- stack and locals
@@ -267,17 +385,25 @@ void Verifier::loadValue(int index, VType expected) {
   pushValue(expected);
 }
 
+// Every write to a local passes here: the handlers covering the code see it.
+void Verifier::setLocal(int index, VType t) {
+  if (locals_[index] == t) return;
+  locals_[index] = t;
+  changedLocals_.push_back(index);
+  if (index >= liveLocals_) liveLocals_ = index + 1;
+}
+
 void Verifier::store(int index, VType t) {
   if (index >= maxLocals_) fail(5);
   VType old = locals_[index];
   if (vt::isWide(old)) {  // the second word loses its first
     if (index + 1 >= maxLocals_) fail(5);
-    locals_[index + 1] = vt::kTop;
+    setLocal(index + 1, vt::kTop);
   } else if (vt::isSecondHalf(old)) {
     if (index == 0) fail(7);
-    locals_[index - 1] = vt::kTop;
+    setLocal(index - 1, vt::kTop);
   }
-  locals_[index] = t;
+  setLocal(index, t);
 }
 
 void Verifier::storeValue(int index, VType t) {
@@ -286,13 +412,17 @@ void Verifier::storeValue(int index, VType t) {
 }
 
 void Verifier::replaceEverywhere(VType from, VType to) {
-  std::replace(locals_.begin(), locals_.begin() + maxLocals_, from, to);
+  spend(liveLocals_ + depth_);
+  for (int i = 0; i < liveLocals_; i++) {
+    if (locals_[i] == from) setLocal(i, to);
+  }
   std::replace(stack_.begin(), stack_.begin() + depth_, from, to);
 }
 
-bool Verifier::holdsUninitialized() const {
+bool Verifier::holdsUninitialized() {
+  spend(liveLocals_ + depth_);
   auto uninitialized = [](VType t) { return vt::isUninitialized(t); };
-  return std::any_of(locals_.begin(), locals_.begin() + maxLocals_, uninitialized) ||
+  return std::any_of(locals_.begin(), locals_.begin() + liveLocals_, uninitialized) ||
          std::any_of(stack_.begin(), stack_.begin() + depth_, uninitialized);
 }
 

@@ -12,6 +12,8 @@
 // definer sets cls::kVerified on success.
 #pragma once
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "compiler/class_info.h"
@@ -31,16 +33,31 @@ class Verifier {
  private:
   // The per-method steps (the linking context names the class).
   void init(MethodInfo& m, ConstantPool& pool);
+  void expandFrames();
+  void prepareHandlers();
   void initialFrame();
   void verifyCode();
   void checkMapOffsets();
 
-  // Frames.
+  // Verification work is bounded by the class's size: past the bound the
+  // class is refused as malformed, so no class file costs more than linear time.
+  void spend(int64_t units);
+
+  // Frames, expanded to verifier types once per method.
+  struct Frame {
+    int locals = 0, localWords = 0;  // positions in frameTypes_
+    int stack = 0, stackWords = 0;
+    bool uninitializedThis = false;
+  };
   enum FrameUse { kCheck = 1, kSet = 2, kRequired = 4 };
   void atFrame(int pc, int use, int code);
-  void checkHandlers(int pc);
   void checkBranch(int pc, int target);
-  bool inHandlerRange(int pc) const;
+
+  // Handlers: those covering pc are checked when they start and again for
+  // each local that changes while they cover the code.
+  void checkHandlers(int pc);
+  void checkHandler(int handler);
+  bool inHandlerRange() const { return activeHandlers_ > 0; }
 
   // Stack and locals.
   void push(VType t);
@@ -52,10 +69,11 @@ class Verifier {
   void popTwoWords(VType* deeper, VType* top);  // a word pair, not splitting a long or double
   VType load(int index, VType expected);
   void loadValue(int index, VType expected);
+  void setLocal(int index, VType t);
   void store(int index, VType t);
   void storeValue(int index, VType t);
   void replaceEverywhere(VType from, VType to);
-  bool holdsUninitialized() const;
+  bool holdsUninitialized();
 
   // Instructions (verifier_instructions.cpp). checkInstruction answers
   // whether the instruction at pc falls through to the next.
@@ -69,7 +87,7 @@ class Verifier {
   void checkField(int op, int index);
   VType receiverType(int memberIndex, const ClassDescriptor* declaring, uint32_t access);
   void checkInvoke(int op, int pc);
-  void initializeObject(int pc, VType named);
+  void initializeObject(VType named);
   void checkObjectInstruction(int op, int pc);
   int u1(int at) const { return code_[at]; }
   int u2(int at) const { return code_[at] << 8 | code_[at + 1]; }
@@ -88,10 +106,26 @@ class Verifier {
   int maxStack_ = 0;
   std::vector<VType> locals_;
   int maxLocals_ = 0;
+  int liveLocals_ = 0;  // locals from here on are top
   std::vector<bool> newSites_;  // one per code offset: a `new` the pass has met
   bool uninitializedThis_ = false;
-  std::vector<VType> handlerTypes_;  // catch type of each handler
-  std::vector<VType> scratch_;       // a frame's list while it is matched
+  int64_t work_ = 0, workLimit_ = 0;
+
+  std::vector<Frame> frames_;
+  std::vector<VType> frameTypes_;
+
+  std::vector<VType> handlerTypes_;     // catch type of each handler
+  std::vector<int> handlerFrames_;      // the frame at each handler's pc, or -1
+  std::vector<int> handlersByStart_;    // handler numbers by rising start
+  size_t nextHandler_ = 0;              // in handlersByStart_: the next to start
+  std::vector<int> coveringHandlers_;   // handlers that have started (some may have ended)
+  std::vector<std::pair<int, int>> endings_;  // (end, handler) of started ones, a min-heap
+  std::vector<bool> handlerCovers_;     // per handler: covers the current pc
+  int activeHandlers_ = 0;
+  std::vector<bool> handlerEdges_;      // one per code offset: some handler starts or ends there
+  std::vector<int> changedLocals_;      // locals written since the handlers were last checked
+  bool allLocalsChanged_ = false;  // a frame was adopted: every local may differ
+
   std::vector<int> argumentTypes_;   // type codes of the invoke being checked
   VType throwable_ = vt::kNull, string_ = vt::kNull;
 };

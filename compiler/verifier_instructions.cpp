@@ -50,7 +50,7 @@ int operandTypes(const char* text, VType* out) {
       case 'F': out[n++] = vt::kFloat; break;
       case 'D': out[n++] = vt::kDouble; break;
       case 'N': out[n++] = vt::kNull; break;
-      case 'R': out[n++] = vt::kAnyReference; break;
+      case 'R': out[n++] = vt::kReference; break;
       case '[': out[n++] = primitiveArray(*++p); break;
     }
   }
@@ -67,7 +67,7 @@ VType returnTypeOf(int op) {
     case bc::lreturn: return vt::kLong;
     case bc::freturn: return vt::kFloat;
     case bc::dreturn: return vt::kDouble;
-    default: return vt::kAnyReference;
+    default: return vt::kReference;
   }
 }
 
@@ -114,7 +114,7 @@ bool Verifier::checkInstruction(int pc) {
       if (returnType_ == vt::kTop) fail(29);
       VType expected = returnTypeOf(op);
       VType value = popValue(expected);
-      if (expected == vt::kAnyReference ? !isAssignable(value, returnType_) : expected != returnType_) fail(30);
+      if (expected == vt::kReference ? !isAssignable(value, returnType_) : expected != returnType_) fail(30);
       return false;
     }
     case bc::return_:
@@ -200,7 +200,7 @@ void Verifier::checkArrayAccess(int op) {
     return;
   }
   VType value = pop();
-  if (!isAssignable(value, vt::kAnyReference)) fail(18);
+  if (!isAssignable(value, vt::kReference)) fail(18);  // an uninitialized object may not escape
   pop(vt::kInt);
   VType array = pop();
   if (array == vt::kNull) return;
@@ -263,7 +263,10 @@ void Verifier::checkField(int op, int index) {
   if (index >= pool_->count()) fail(120);
   if (!pool_->has(index, cp::kFieldref)) fail(39);
   bool isStatic = op == bc::getstatic || op == bc::putstatic;
-  const KniFieldID* field = pool_->resolveField(index, isStatic);
+  // A class known only by name is checked by the reference alone; the
+  // translator makes the use throw.
+  VType named = VerifierTypes::ofClassEntry(*pool_, pool_->memberClassIndex(index));
+  const KniFieldID* field = VerifierTypes::isUnresolved(named) ? nullptr : pool_->resolveField(index, isStatic);
   VType value = VerifierTypes::ofTypeCode(static_cast<int16_t>(pool_->memberCode(index)));
   if (op == bc::getstatic) return pushValue(value);
   if (op == bc::putstatic) {
@@ -273,8 +276,9 @@ void Verifier::checkField(int op, int index) {
   if (op == bc::putfield) popValue(value);
   VType object = pop();
   if (op == bc::putfield && object == vt::kUninitializedThis) {
-    if (field->klass != method_->klass) fail(44);  // a constructor may set only its own fields early
-  } else if (!isAssignable(object, receiverType(index, field->klass, field->access))) {
+    // a constructor may set only its own fields early
+    if (field == nullptr || field->klass != method_->klass) fail(44);
+  } else if (!isAssignable(object, field == nullptr ? named : receiverType(index, field->klass, field->access))) {
     fail(4);
   }
   if (op == bc::getfield) pushValue(value);
@@ -316,37 +320,40 @@ void Verifier::checkInvoke(int op, int pc) {
                 : op == bc::invokestatic    ? cp::kStaticCall
                 : op == bc::invokespecial   ? cp::kSpecialCall
                                             : 0;
-  const MethodInfo* target = pool_->resolveMethod(index, kind);
   VType named = VerifierTypes::ofClassEntry(*pool_, pool_->memberClassIndex(index));
+  // A class known only by name is checked by the reference alone; the
+  // translator makes the call throw.
+  const MethodInfo* target = VerifierTypes::isUnresolved(named) ? nullptr : pool_->resolveMethod(index, kind);
   ClassDescriptor* current = method_->klass;
   if (isConstructor) {
-    initializeObject(pc, named);
+    initializeObject(named);
   } else if (op == bc::invokespecial) {
     bool superOrSelf = false;
     for (ClassDescriptor* c = current; c != nullptr && !superOrSelf; c = c->superclass) superOrSelf = vt::of(c) == named;
     if (!superOrSelf) fail(37);
-    pop(receiverType(index, target->klass, target->access));
+    pop(vt::of(current));  // a superclass's method runs on this class's objects only
   } else if (op == bc::invokevirtual) {
-    pop(receiverType(index, target->klass, target->access));
+    pop(target == nullptr ? named : receiverType(index, target->klass, target->access));
   } else if (op == bc::invokeinterface) {
-    pop(named);
+    // Every reference satisfies an interface type, named only or not.
+    pop(VerifierTypes::isUnresolved(named) ? vt::kReference : named);
   }
   if (result != tc::kVoid) pushValue(VerifierTypes::ofTypeCode(result));
 }
 
 // invokespecial of "<init>": the receiver becomes initialized everywhere.
-void Verifier::initializeObject(int pc, VType named) {
+void Verifier::initializeObject(VType named) {
   ClassDescriptor* current = method_->klass;
   VType receiver = pop();
   if (receiver == vt::kUninitializedThis) {
     bool selfOrSuper = named == vt::of(current) || (current->superclass != nullptr && named == vt::of(current->superclass));
-    if (!selfOrSuper || !uninitializedThis_ || inHandlerRange(pc)) fail(38);
+    if (!selfOrSuper || !uninitializedThis_ || inHandlerRange()) fail(38);
     uninitializedThis_ = false;
     return replaceEverywhere(vt::kUninitializedThis, vt::of(current));
   }
   if (!vt::isUninitialized(receiver)) fail(25);
   int site = vt::newOffsetOf(receiver);
-  if (site >= codeLength_ || !newSites_[site]) fail(24);
+  if (site < 0 || site >= codeLength_ || !newSites_[site]) fail(24);
   VType created = VerifierTypes::ofClassEntry(*pool_, u2(site + 1));
   if (created != named) fail(38);
   replaceEverywhere(receiver, created);
@@ -388,7 +395,7 @@ void Verifier::checkObjectInstruction(int op, int pc) {
     case bc::checkcast:
     case bc::instanceof: {
       VType cls = VerifierTypes::ofClassEntry(*pool_, u2(pc + 1));
-      pop(vt::kAnyReference);
+      pop(vt::kReference);
       return push(op == bc::checkcast ? cls : vt::kInt);
     }
     default:

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "compiler/class_registry.h"
+#include "compiler/class_space.h"
 #include "compiler/constant_pool.h"
 #include "compiler/descriptors.h"
 #include "compiler/link_error.h"
@@ -12,34 +13,82 @@ namespace vylo {
 namespace VerifierTypes {
 
 namespace {
-// Runs a lookup; a linking error other than lack of memory makes the type null.
+const ClassDescriptor* gObject = nullptr;  // java.lang.Object while a class is verified
+
+const ClassDescriptor* objectClass() { return gObject != nullptr ? gObject : Linker::objectClass(); }
+
+bool isArrayClass(VType t) { return vt::isClass(t) && (vt::classOf(t)->flags & cls::kArray); }
+
+bool isDefined(const ClassDescriptor* c) { return !Linker::isPlaceholder(c) && !Linker::hasFailed(c); }
+
+// Whether a class's supertypes are known: it was defined, or it failed only
+// after its superclass and interfaces were linked (in verification, say).
+// Classes are linked before any is verified, so this does not depend on
+// which classes were verified first.
+bool hasSupertypes(const ClassDescriptor* c) {
+  return !Linker::isPlaceholder(c) && (!Linker::hasFailed(c) || (c->flags & cls::kPrepared));
+}
+
+// The class registered under a name the resolver refused, or kUnnamedClass.
+VType registeredOrUnnamed(std::string_view name) {
+  ClassDescriptor* cls = ClassRegistry::findByName(name, ClassSpace::current().romMode);
+  return cls != nullptr ? vt::of(cls) : vt::kUnnamedClass;
+}
+
+// Runs a lookup; a linking error other than lack of memory answers the class by name.
 template <typename Lookup>
-VType orNull(Lookup lookup) {
+VType orRegistered(std::string_view name, Lookup lookup) {
   try {
     ClassDescriptor* cls = lookup();
-    return cls == nullptr || Linker::hasFailed(cls) ? vt::kNull : vt::of(cls);
+    return cls == nullptr ? vt::kUnnamedClass : vt::of(cls);
   } catch (LinkError& e) {
     if (e.kind == LinkError::kOutOfMemory) throw;
-    return vt::kNull;
+    return registeredOrUnnamed(name);
   }
 }
 
-bool isArrayClass(VType t) { return vt::isClass(t) && (vt::classOf(t)->flags & cls::kArray); }
+// The run-time rule between two classes, where a class known only by name
+// is assignable to itself and java.lang.Object alone.
+bool classAssignable(const ClassDescriptor* to, const ClassDescriptor* from) {
+  if (to == from) return true;
+  if (to == objectClass()) return !(from->flags & cls::kPrimitive);
+  if ((to->flags & cls::kArray) && (from->flags & cls::kArray)) {
+    const ClassDescriptor* toElement = to->superclass;
+    const ClassDescriptor* fromElement = from->superclass;
+    if (toElement == nullptr || fromElement == nullptr || (fromElement->flags & cls::kPrimitive)) return false;
+    return classAssignable(toElement, fromElement);
+  }
+  if (!hasSupertypes(to) || !hasSupertypes(from)) return false;
+  return Descriptors::isAssignable(to, from);
+}
 }  // namespace
 
 void fail(int code) { raise(linkerr::verifyError(code)); }
+
+ObjectClassScope::ObjectClassScope() { gObject = Linker::objectClass(); }
+ObjectClassScope::~ObjectClassScope() { gObject = nullptr; }
 
 bool isAssignable(VType actual, VType expected) {
   if (actual == expected || expected == vt::kTop) return true;
   if (expected == vt::kAnyReference) {
     return actual == vt::kNull || actual == vt::kUninitializedThis || actual >= vt::kFirstClass;
   }
-  if (!vt::isClass(expected)) return false;
+  if (expected == vt::kReference) return actual == vt::kNull || vt::isObject(actual);
+  if (!vt::isObject(expected)) return false;
   if (actual == vt::kNull) return true;
-  if (!vt::isClass(actual)) return false;
+  if (!vt::isObject(actual) || expected == vt::kUnnamedClass) return false;
   ClassDescriptor* to = vt::classOf(expected);
   if (to->flags & cls::kInterface) return true;
-  return Descriptors::isAssignable(to, vt::classOf(actual));
+  if (actual == vt::kUnnamedClass) return to == objectClass();
+  return classAssignable(to, vt::classOf(actual));
+}
+
+bool isUnresolved(VType t) {
+  if (t == vt::kUnnamedClass) return true;
+  if (!vt::isClass(t)) return false;
+  const ClassDescriptor* c = vt::classOf(t);
+  while ((c->flags & cls::kArray) && c->superclass != nullptr) c = c->superclass;
+  return !isDefined(c);
 }
 
 VType ofTypeCode(int code) {
@@ -55,25 +104,26 @@ VType ofTypeCode(int code) {
     default: break;
   }
   ClassDescriptor* cls = code >= type::kFirstRomClass || code < 0 ? ClassRegistry::byId(code) : nullptr;
-  return cls == nullptr || Linker::hasFailed(cls) ? vt::kNull : vt::of(cls);
+  return cls == nullptr ? vt::kUnnamedClass : vt::of(cls);
 }
 
 VType ofClassEntry(ConstantPool& pool, int index) {
   if (index >= pool.count()) fail(120);
   if (!pool.has(index, cp::kClass)) fail(11);
-  return orNull([&] { return pool.resolveClass(index, true); });
+  return orRegistered(pool.classNameAt(index), [&] { return pool.resolveClass(index, true); });
 }
 
 VType ofClassNamed(const char* name) {
-  return orNull([&] { return ClassRegistry::findByName(name, true); });
+  ClassDescriptor* cls = ClassRegistry::findByName(name, true);
+  return cls == nullptr ? vt::kNull : vt::of(cls);
 }
 
 VType arrayOf(VType element) {
-  if (!vt::isClass(element)) return vt::kNull;
+  if (!vt::isClass(element)) return vt::kUnnamedClass;
   const ClassDescriptor* cls = vt::classOf(element);
   std::string elementName(Linker::nameOf(cls));
   std::string name = (cls->flags & cls::kArray) ? "[" + elementName : "[L" + elementName + ";";
-  return orNull([&] { return Linker::findClass(name, false, true); });
+  return orRegistered(name, [&] { return Linker::findClass(name, false, true); });
 }
 
 int dimensions(VType t) {

@@ -2,6 +2,7 @@
 
 #include "compiler/class_info.h"
 #include "compiler/class_space.h"
+#include "compiler/linker.h"
 #include "compiler/member_records.h"
 
 namespace vylo {
@@ -34,7 +35,8 @@ int32_t romInstanceSize(const ClassDescriptor* cls) {
 
 uint32_t RomObjectWriter::romFlags(const ClassDescriptor* cls) {
   uint32_t flags = cls->flags & ~(cls::kDefinedFromClassFile | cls::kBeingPrepared | cls::kNonPrivateCtor);
-  flags |= cls::kRomClassState;
+  // A class only named by code (its uses trap) stays unlinked: lookups by name miss it.
+  flags |= Linker::isPlaceholder(cls) ? cls::kRom : cls::kRomClassState;
   if (const MethodInfo* ctor = findMethod(cls, isNoArgConstructor)) {
     if (ctor->access & method::kPublic) flags |= cls::kCtorAnyPackage;
     if (ctor->access & method::kPrivate) flags |= cls::kCtorNotFromOtherClass;

@@ -316,9 +316,9 @@ TEST_F(ClassFileParserTest, EqualStackMapListsAreStoredOnce) {
   b.method(9, "m", "(ILjava/lang/Object;)V", {b.code(1, 2, {0, 0, 0xb1}, {}, {b.attribute("StackMap", map)})});
   ClassDescriptor* cls;
   ASSERT_EQ(parse(b.build("t/A", "java/lang/Object"), &cls), std::nullopt);
-  const std::vector<uint16_t>& m = ClassInfo::of(cls)->methods[0].stackMap;
+  const std::vector<uint32_t>& m = ClassInfo::of(cls)->methods[0].stackMap;
   // [2][1 2][locals0 stack0 locals1 stack1] then the pool: [2 int obj][1 int]
-  std::vector<uint16_t> expected = {2, 1, 2, 7, 0, 7, 10, 2, 1, static_cast<uint16_t>(7 + object), 1, 1};
+  std::vector<uint32_t> expected = {2, 1, 2, 7, 0, 7, 10, 2, 1, static_cast<uint32_t>(7 + object), 1, 1};
   EXPECT_EQ(m, expected);
 }
 

@@ -378,12 +378,14 @@ TEST_F(MethodTranslatorTest, MissingClassesTrapWhenUsed) {
   compileAll({"fixtures.translate.MissingUser"}, ClassPathLoader([](std::string_view name, std::vector<uint8_t>* bytes) {
                 return name != "fixtures.translate.Missing" && testing::readClassFile(VYLO_TEST_CLASSES_DIR, name, bytes);
               }));
-  EXPECT_EQ(translator.failures(), 2);  // readsMissing and callsMissing
+  EXPECT_EQ(translator.failures(), 0);  // each use of the class traps, not its whole method
   auto call = [&](const char* name, int32_t x) { return run(find(classes[0], name, "(I)I"), {static_cast<uint32_t>(x)}); };
   EXPECT_EQ(call("readsMissing", 1), "!NoClassDefFoundError");
   EXPECT_EQ(call("callsMissing", 1), "!NoClassDefFoundError");
   EXPECT_EQ(call("checksMissing", 0), "7");
   EXPECT_EQ(call("checksMissing", 1), "!NoClassDefFoundError");
+  EXPECT_EQ(call("guardsMissing", 1), "4");  // the guarded uses are never reached
+  EXPECT_EQ(call("guardsMissing", 101), "!NoClassDefFoundError");
   EXPECT_EQ(call("unaffected", 1), "2");
 }
 

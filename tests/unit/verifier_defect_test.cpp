@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -70,6 +71,13 @@ Bytes classB() {
   int init = b.methodRef("java/lang/Object", b.nameAndType("<init>", "()V"));
   b.method(0x1, "<init>", "()V", {b.code(1, 1, {aload_0, invokespecial, hi(init), lo(init), return_})});
   return b.build("t/B", "java/lang/Object");
+}
+
+// t.F: a class that fails to load (its superclass has no class file), with a static int x.
+Bytes classF() {
+  ClassFileBuilder b;
+  b.field(0x9, "x", "I");
+  return b.build("t/F", "t/Nowhere");
 }
 
 Bytes classA(ClassFileBuilder& b, const Method& m) {
@@ -398,6 +406,159 @@ const Case kCases[] = {
        int f = b.fieldRef("t/B", b.nameAndType("f", "I"));
        return constructor({aload_0, iconst_0, putfield, hi(f), lo(f), return_}, true);
      }},
+    {"a method of the superclass called on an object of another class", 4, [](ClassFileBuilder& b) {
+       int hash = b.methodRef("java/lang/Object", b.nameAndType("hashCode", "()I"));
+       int s = b.string("x");
+       Method m = code({ldc, lo(s), invokespecial, hi(hash), lo(hash), pop, return_});
+       m.access = 0x1;
+       return m;
+     }},
+    {"a method of the superclass called on this", 0, [](ClassFileBuilder& b) {
+       int hash = b.methodRef("java/lang/Object", b.nameAndType("hashCode", "()I"));
+       Method m = code({aload_0, invokespecial, hi(hash), lo(hash), pop, return_});
+       m.access = 0x1;
+       return m;
+     }},
+
+    // An object before its constructor has run is no reference: only the
+    // local and stack moves, the frames and its "<init>" call take it.
+    {"checkcast of an uninitialized object", 4, [](ClassFileBuilder& b) {
+       int object = b.classRef("java/lang/Object");
+       return code({new_, hi(object), lo(object), checkcast, hi(object), lo(object), pop, return_});
+     }},
+    {"checkcast of uninitialized this", 4, [](ClassFileBuilder& b) {
+       int self = b.classRef("t/A");
+       int init = objectInit(b);
+       return constructor({aload_0, checkcast, hi(self), lo(self), pop, aload_0, invokespecial, hi(init), lo(init),
+                           return_});
+     }},
+    {"instanceof of an uninitialized object", 4, [](ClassFileBuilder& b) {
+       int object = b.classRef("java/lang/Object");
+       return code({new_, hi(object), lo(object), instanceof, hi(object), lo(object), pop, return_});
+     }},
+    {"aastore of an uninitialized object", 18, [](ClassFileBuilder& b) {
+       int object = b.classRef("java/lang/Object");
+       return code({iconst_1, anewarray, hi(object), lo(object), iconst_0, new_, hi(object), lo(object), aastore,
+                    return_});
+     }},
+    {"putfield of an uninitialized object", 4, [](ClassFileBuilder& b) {
+       b.field(0x0, "o", "Ljava/lang/Object;");
+       int o = b.fieldRef("t/A", b.nameAndType("o", "Ljava/lang/Object;"));
+       int object = b.classRef("java/lang/Object");
+       Method m = code({aload_0, new_, hi(object), lo(object), putfield, hi(o), lo(o), return_});
+       m.access = 0x1;
+       return m;
+     }},
+    {"areturn of an uninitialized object", 4, [](ClassFileBuilder& b) {
+       int object = b.classRef("java/lang/Object");
+       return withDescriptor("()Ljava/lang/Object;", {new_, hi(object), lo(object), areturn});
+     }},
+    {"an uninitialized object as an argument", 4, [](ClassFileBuilder& b) {
+       int valueOf = b.methodRef("java/lang/String", b.nameAndType("valueOf", "(Ljava/lang/Object;)Ljava/lang/String;"));
+       int object = b.classRef("java/lang/Object");
+       return code({new_, hi(object), lo(object), invokestatic, hi(valueOf), lo(valueOf), pop, return_});
+     }},
+    {"athrow of an uninitialized Throwable", 4, [](ClassFileBuilder& b) {
+       int throwable = b.classRef("java/lang/Throwable");
+       return code({new_, hi(throwable), lo(throwable), athrow});
+     }},
+    {"monitorenter of an uninitialized object", 4, [](ClassFileBuilder& b) {
+       int object = b.classRef("java/lang/Object");
+       return code({new_, hi(object), lo(object), monitorenter, return_});
+     }},
+    {"monitorexit of uninitialized this", 4, [](ClassFileBuilder&) { return constructor({aload_0, monitorexit, return_}); }},
+    {"if_acmpne of an uninitialized object", 4, [](ClassFileBuilder& b) {
+       int object = b.classRef("java/lang/Object");
+       return code({new_, hi(object), lo(object), aconst_null, if_acmpne, 0, 3, return_}, {{7}});
+     }},
+    {"ifnull of an uninitialized object", 4, [](ClassFileBuilder& b) {
+       int object = b.classRef("java/lang/Object");
+       return code({new_, hi(object), lo(object), ifnull, 0, 3, return_}, {{6}});
+     }},
+    {"an uninitialized object kept in a local, then initialized", 0, [](ClassFileBuilder& b) {
+       int object = b.classRef("java/lang/Object");
+       int init = objectInit(b);
+       return code({new_, hi(object), lo(object), astore_1, aload_1, dup, swap, pop, invokespecial, hi(init), lo(init),
+                    aload_1, checkcast, hi(object), lo(object), pop, return_});
+     }},
+
+    // A class that failed, or has no class file, stays itself: assignable to
+    // itself, java.lang.Object and interfaces; its members are left to the
+    // translator, whose code throws when it runs.
+    {"a value of a failed class used as an int[]", 4, [](ClassFileBuilder&) {
+       return withDescriptor("(Lt/F;)V", {aload_0, iconst_0, iaload, pop, return_});
+     }},
+    {"a value of a failed class used as an Object", 0, [](ClassFileBuilder& b) {
+       int hash = b.methodRef("java/lang/Object", b.nameAndType("hashCode", "()I"));
+       return withDescriptor("(Lt/F;)V", {aload_0, invokevirtual, hi(hash), lo(hash), pop, return_});
+     }},
+    {"a static field of a failed class", 0, [](ClassFileBuilder& b) {
+       int x = b.fieldRef("t/F", b.nameAndType("x", "I"));
+       return code({getstatic, hi(x), lo(x), pop, return_});
+     }},
+    {"invokestatic of a class without a class file", 0, [](ClassFileBuilder& b) {
+       int call = b.methodRef("t/Missing", b.nameAndType("call", "(I)Lt/Missing;"));
+       return code({iconst_0, invokestatic, hi(call), lo(call), pop, return_});
+     }},
+    {"getstatic of a class without a class file", 0, [](ClassFileBuilder& b) {
+       int s = b.fieldRef("t/Missing", b.nameAndType("s", "Ljava/lang/String;"));
+       int length = b.methodRef("java/lang/String", b.nameAndType("length", "()I"));
+       return code({getstatic, hi(s), lo(s), invokevirtual, hi(length), lo(length), pop, return_});
+     }},
+    {"getfield of a class without a class file", 0, [](ClassFileBuilder& b) {
+       int f = b.fieldRef("t/Missing", b.nameAndType("f", "I"));
+       return withDescriptor("(Lt/Missing;)V", {aload_0, getfield, hi(f), lo(f), pop, return_});
+     }},
+    {"new, dup, <init> of a class without a class file", 0, [](ClassFileBuilder& b) {
+       int missing = b.classRef("t/Missing");
+       int init = b.methodRef("t/Missing", b.nameAndType("<init>", "()V"));
+       int run = b.entry(11, {b.classRef("java/lang/Runnable"), b.nameAndType("run", "()V")});
+       return code({new_, hi(missing), lo(missing), dup, invokespecial, hi(init), lo(init), invokeinterface, hi(run),
+                    lo(run), 1, 0, return_});
+     }},
+    {"invokeinterface of an interface without a class file", 0, [](ClassFileBuilder& b) {
+       int run = b.entry(11, {b.classRef("t/Missing"), b.nameAndType("run", "()V")});
+       return withDescriptor("(Ljava/lang/String;)V", {aload_0, invokeinterface, hi(run), lo(run), 1, 0, return_});
+     }},
+    {"an object of a class without a class file used as a String", 4, [](ClassFileBuilder& b) {
+       int length = b.methodRef("java/lang/String", b.nameAndType("length", "()I"));
+       return withDescriptor("(Lt/Missing;)V", {aload_0, invokevirtual, hi(length), lo(length), pop, return_});
+     }},
+    {"a catch type without a class file", 0, [](ClassFileBuilder& b) {
+       int missing = b.classRef("t/Missing");
+       Method m = code({nop, return_, pop, return_}, {{2, {}, {ClassFileBuilder::object(missing)}}});
+       m.handlers = {ClassFileBuilder::handler(0, 1, 2, missing)};
+       return m;
+     }},
+    {"putfield on uninitialized this for a field of a class without a class file", 44, [](ClassFileBuilder& b) {
+       int f = b.fieldRef("t/Missing", b.nameAndType("f", "I"));
+       return constructor({aload_0, iconst_0, putfield, hi(f), lo(f), return_});
+     }},
+
+    // Stack-map types at full width.
+    {"a frame holding the object of a new at offset 40000", 0, [](ClassFileBuilder& b) {
+       int object = b.classRef("java/lang/Object");
+       int init = objectInit(b);
+       Bytes bytes(40000, nop);
+       bytes.insert(bytes.end(), {new_, hi(object), lo(object), goto_, 0, 3, dup, invokespecial, hi(init), lo(init),
+                                  pop, return_});
+       return code(bytes, {{40006, {}, {ClassFileBuilder::uninitialized(40000)}}});
+     }},
+    {"a frame naming a class entry above index 65528", 0, [](ClassFileBuilder& b) {
+       b.utf8("java/lang/String");
+       int nat = b.nameAndType("length", "()I");
+       for (const char* text : {"m", "(Ljava/lang/String;)V", "Code", "StackMap", "t/A", "java/lang/Object"}) b.utf8(text);
+       int next = b.integer(0) + 1;
+       Bytes filler;
+       for (int i = next; i < 65529; i++) filler.insert(filler.end(), {3, 0, 0, 0, 0});
+       b.rawPool(filler, 65529 - next);
+       int string = b.classRef("java/lang/String");
+       int length = b.entry(10, {string, nat});
+       Method m = withDescriptor("(Ljava/lang/String;)V", {goto_, 0, 3, aload_0, invokevirtual, hi(length), lo(length),
+                                                           pop, return_});
+       m.frames = {{3, {ClassFileBuilder::object(string)}}};
+       return m;
+     }},
 };
 
 TEST_F(VerifierDefectTest, EachDefectGivesItsCode) {
@@ -407,23 +568,89 @@ TEST_F(VerifierDefectTest, EachDefectGivesItsCode) {
     ClassRegistry::resetLoaded();  // a fresh t.A and t.B over the same library
     ClassFileBuilder b;
     Method m = c.make(b);
-    std::map<std::string, Bytes> files = {{"t.A", classA(b, m)}, {"t.B", classB()}};
+    std::map<std::string, Bytes> files = {{"t.A", classA(b, m)}, {"t.B", classB()}, {"t.F", classF()}};
     ClassDescriptor* cls = nullptr;
     ASSERT_FALSE(load("t.A", files, &cls));
     ClassDescriptor* superclass = nullptr;
     ASSERT_FALSE(load("t.B", files, &superclass));
+    ClassDescriptor* failed = nullptr;
+    ASSERT_TRUE(load("t.F", files, &failed));
     LinkStatus status = Verifier::verifyClass(cls);
     if (c.code == 0) {
       EXPECT_FALSE(status) << status->message;
     } else if (c.error != nullptr) {
-      ASSERT_TRUE(status);
-      EXPECT_EQ(status->message, c.error);
+      EXPECT_TRUE(status);
+      if (status) {
+        EXPECT_EQ(status->message, c.error);
+      }
+    } else if (!status) {
+      ADD_FAILURE() << "verifies";
     } else {
-      ASSERT_TRUE(status);
       EXPECT_EQ(status->kind, LinkError::kNoClassDefFound);
       EXPECT_EQ(status->message, "verify error " + std::to_string(c.code) + " in t.A");
     }
   }
+}
+
+// A class that fails verification keeps its place in the hierarchy, so the
+// classes using it verify the same whether it failed before them or after.
+TEST_F(VerifierDefectTest, AFailedClassIsTheSameTypeWhicheverIsVerifiedFirst) {
+  ClassSpace::Current current(runtimeSpace());
+  const struct {
+    const char* what;
+    std::function<Method(ClassFileBuilder&)> make;
+    const char* error;
+  } rows[] = {
+      {"a t.G (extends t.B) read as a t.B", [](ClassFileBuilder& b) {
+         int f = b.fieldRef("t/B", b.nameAndType("f", "I"));
+         return withDescriptor("(Lt/G;)V", {aload_0, getfield, hi(f), lo(f), pop, return_});
+       }, nullptr},
+      {"a t.G used as an int[]", [](ClassFileBuilder&) {
+         return withDescriptor("(Lt/G;)V", {aload_0, iconst_0, iaload, pop, return_});
+       }, "verify error 4 in t.A"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ClassRegistry::resetLoaded();
+    ClassFileBuilder b, g;
+    g.method(0x9, "broken", "()V", {g.code(1, 1, {iadd, return_})});
+    std::map<std::string, Bytes> files = {{"t.A", classA(b, row.make(b))}, {"t.B", classB()}, {"t.G", g.build("t/G", "t/B")}};
+    ClassDescriptor *cls = nullptr, *broken = nullptr;
+    ASSERT_FALSE(load("t.A", files, &cls));
+    ASSERT_FALSE(load("t.G", files, &broken));
+    LinkStatus before = Verifier::verifyClass(cls);
+    LinkStatus failure = Verifier::verifyClass(broken);
+    ASSERT_TRUE(failure);
+    Linker::recordFailure(broken, *failure);  // as the class definer does
+    LinkStatus after = Verifier::verifyClass(cls);
+    for (const LinkStatus& status : {before, after}) {
+      EXPECT_EQ(status ? status->message : "verifies", row.error != nullptr ? row.error : "verifies");
+    }
+  }
+}
+
+// An ecj-compiled class whose `dup; invokespecial <init>` is patched into
+// `checkcast; nop`: the object is used before its constructor ran.
+TEST_F(VerifierDefectTest, AnObjectCastBeforeItsConstructorRunsIsRefused) {
+  ClassSpace::Current current(runtimeSpace());
+  Bytes bytes;
+  ASSERT_TRUE(testing::readClassFile(VYLO_TEST_CLASSES_DIR, "fixtures.verify.Fresh", &bytes));
+  std::map<std::string, Bytes> files = {{"fixtures.verify.Fresh", bytes}};
+  ClassDescriptor* cls = nullptr;
+  ASSERT_FALSE(load("fixtures.verify.Fresh", files, &cls));
+  EXPECT_FALSE(Verifier::verifyClass(cls));  // as compiled
+
+  ClassRegistry::resetLoaded();
+  size_t at = 3;
+  while (at + 4 < bytes.size() && !(bytes[at - 3] == new_ && bytes[at] == dup && bytes[at + 1] == invokespecial)) at++;
+  ASSERT_LT(at + 4, bytes.size());
+  Bytes patched = bytes;
+  std::copy_n(Bytes{checkcast, bytes[at - 2], bytes[at - 1], nop}.begin(), 4, patched.begin() + static_cast<long>(at));
+  files = {{"fixtures.verify.Fresh", patched}};
+  ASSERT_FALSE(load("fixtures.verify.Fresh", files, &cls));
+  LinkStatus status = Verifier::verifyClass(cls);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->message, "verify error 4 in fixtures.verify.Fresh");
 }
 
 }  // namespace

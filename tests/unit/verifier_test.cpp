@@ -10,6 +10,7 @@
 #include <random>
 
 #include "compiler/bytecodes.h"
+#include "compiler/class_file_parser.h"
 #include "compiler/descriptor_codec.h"
 #include "compiler/descriptors.h"
 #include "tests/unit/class_space_fixture.h"
@@ -69,11 +70,13 @@ TEST_F(VerifierTest, EveryLibraryAndFixtureClassVerifies) {
 
 TEST_F(VerifierTest, TypesFollowTheLattice) {
   ClassSpace::Current current(rom);
-  auto named = [](const char* name) { return vt::of(Linker::findClass(name, false, false)); };
+  auto named = [](const char* name) { return vt::of(Linker::findClass(name, false, true)); };
   VType object = named("java.lang.Object"), string = named("java.lang.String"), runnable = named("java.lang.Runnable");
   VType throwable = named("java.lang.Throwable"), error = named("java.lang.Error");
   VType ints = named("[I"), strings = named("[Ljava.lang.String;"), objects = named("[Ljava.lang.Object;");
   VType newAt3 = vt::uninitializedAt(3);
+  VType missing = named("t.Nowhere"), missings = named("[Lt.Nowhere;");  // registered, never defined
+  ASSERT_TRUE(VerifierTypes::isUnresolved(missing) && VerifierTypes::isUnresolved(missings));
   const struct { VType actual, expected; bool assignable; } rows[] = {
       {vt::kInt, vt::kInt, true},           {vt::kFloat, vt::kTop, true},         {vt::kFloat, vt::kInt, false},
       {vt::kLongSecond, vt::kLongSecond, true}, {vt::kLong, vt::kDouble, false},  {vt::kNull, vt::kAnyReference, true},
@@ -84,6 +87,16 @@ TEST_F(VerifierTest, TypesFollowTheLattice) {
       {string, runnable, true},             {error, throwable, true},             {throwable, error, false},
       {ints, object, true},                 {strings, objects, true},             {objects, strings, false},
       {ints, objects, false},               {vt::kNull, ints, true},              {vt::kInt, vt::kNull, false},
+      // an initialized reference: no uninitialized object
+      {vt::kNull, vt::kReference, true},    {string, vt::kReference, true},       {newAt3, vt::kReference, false},
+      {vt::kUninitializedThis, vt::kReference, false}, {vt::kInt, vt::kReference, false},
+      // classes known only by name: themselves, java.lang.Object and interfaces
+      {missing, missing, true},             {missing, object, true},              {missing, runnable, true},
+      {missing, string, false},             {missing, ints, false},               {string, missing, false},
+      {vt::kNull, missing, true},           {missing, vt::kReference, true},      {missings, objects, true},
+      {missings, strings, false},           {vt::kUnnamedClass, object, true},    {vt::kUnnamedClass, ints, false},
+      {vt::kUnnamedClass, vt::kUnnamedClass, true}, {vt::kNull, vt::kUnnamedClass, true},
+      {string, vt::kUnnamedClass, false},   {vt::kUnnamedClass, missing, false},
   };
   for (const auto& r : rows) {
     EXPECT_EQ(VerifierTypes::isAssignable(r.actual, r.expected), r.assignable) << r.actual << " to " << r.expected;
@@ -92,7 +105,7 @@ TEST_F(VerifierTest, TypesFollowTheLattice) {
   EXPECT_EQ(VerifierTypes::ofTypeCode(type::kShort), vt::kInt);
   EXPECT_EQ(VerifierTypes::ofTypeCode(type::kDouble), vt::kDouble);
   EXPECT_EQ(VerifierTypes::ofTypeCode(vt::classOf(string)->classId), string);
-  EXPECT_EQ(VerifierTypes::ofTypeCode(tc::kBadClass), vt::kNull);
+  EXPECT_EQ(VerifierTypes::ofTypeCode(tc::kBadClass), vt::kUnnamedClass);
   EXPECT_EQ(vt::newOffsetOf(newAt3), 3);
 }
 
@@ -161,13 +174,17 @@ void damage(MethodInfo& m, std::mt19937& random) {
       break;
     default: {
       std::vector<size_t> words;  // frame offsets, then the types of every list
-      int frames = m.stackMap.empty() ? 0 : m.stackMap[0];
+      int frames = m.stackMap.empty() ? 0 : static_cast<int>(m.stackMap[0]);
       for (int i = 1; i <= frames; i++) words.push_back(i);
       for (size_t at = 3 * frames + 1; at < m.stackMap.size(); at += 1 + m.stackMap[at]) {
         for (size_t t = 1; t <= m.stackMap[at]; t++) words.push_back(at + t);
       }
       if (words.empty()) break;
-      uint16_t value = random() & 1 ? static_cast<uint16_t>(below(16)) : static_cast<uint16_t>(random());
+      // a small type, or an object or uninitialized entry with any 16-bit operand
+      uint32_t operand = static_cast<uint16_t>(random());
+      uint32_t value = random() % 3 == 0   ? static_cast<uint32_t>(below(16))
+                       : random() % 2 == 0 ? stackmap::kObject + operand
+                                           : stackmap::kUninitialized + operand;
       m.stackMap[words[below(words.size())]] = value;
     }
   }
