@@ -4,7 +4,9 @@
 //   caller's stack arguments   argument 5 at fp, 6 at fp + 4, ...
 //   lr                         fp - 4
 //   table-and-flags word       fp - 8   (exception table + 1, + 2 synchronized;
-//                                        2 alone; else the caller's sp: read bits 0-1 only)
+//                                        2 alone; else the caller's sp: read bits 0-1 only;
+//                                        a synchronized method writes its word once
+//                                        its monitor is entered)
 //   caller's fp                fp - 12
 //   r(3+T) ... r4              saved callee registers
 //   spilled argument registers arguments among the first four without a register

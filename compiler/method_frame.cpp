@@ -33,13 +33,11 @@ void MethodTranslator::emitPrologue() {
     e_.dumpLiteralPool();
     method_->klass->staticInit = e_.pc();
   }
-  if (handlers) {
-    e_.loadLiteral(IP, {LiteralKind::ExceptionTable, Operand::of(0)});
-  } else if (sync) {
-    e_.emitDK(ARMI_MOV, IP, frame::kSynchronized);
-  }
-  uint16_t list = f.spilledArgumentMask() | f.savedMask() | bit(FP) | bit(LR) |
-                  ((handlers || sync) ? bit(IP) : bit(SP));
+  // A synchronized frame gets its table-and-flags word only once its monitor
+  // is entered (below); until then it is a plain frame.
+  bool tableNow = handlers && !sync;
+  if (tableNow) e_.loadLiteral(IP, {LiteralKind::ExceptionTable, Operand::of(0)});
+  uint16_t list = f.spilledArgumentMask() | f.savedMask() | bit(FP) | bit(LR) | (tableNow ? bit(IP) : bit(SP));
   e_.emitBlock(blockTransfer(ARMI_STM, BlockMode::DB) | kWriteBack, SP, list);
   for (int i = 0; i < f.argumentRegisters; i++) {
     Reg target = static_cast<Reg>(4 + f.lockRegisters + i);
@@ -73,6 +71,15 @@ void MethodTranslator::emitPrologue() {
   if (sync) {
     e_.emitDM(ARMI_MOV, R0, fieldM(R4));
     e_.emitCall(Cond::AL, true, Operand::entry(KernelEntry::MonitorEnter));
+    // Only now does the frame hold the monitor: an enter that throws (no
+    // heap for an inflated monitor) must not make the unwinder release a
+    // level the frame never took, the caller's.
+    if (handlers) {
+      e_.loadLiteral(IP, {LiteralKind::ExceptionTable, Operand::of(0)});
+    } else {
+      e_.emitDK(ARMI_MOV, IP, frame::kSynchronized);
+    }
+    e_.emitLSO(ARMI_STR, IP, FP, frame::kFrameWord);
   }
   if (method_->is(methodflag::kClassInitializer)) emitConstantStores();
 }

@@ -4,7 +4,9 @@
 //   fp - 4    return address into the caller
 //   fp - 8    frame word: the caller's sp (low bits clear) for a method
 //             without handlers or monitor; else the ExceptionTable address
-//             + 1 (has handlers) + 2 (synchronized, monitor in r4)
+//             + 1 (has handlers) + 2 (synchronized, monitor in r4); a
+//             synchronized method stores it after entering its monitor,
+//             so a frame whose enter failed releases nothing
 //   fp - 12   the caller's fp; 0 where native code called into Java
 //   below     r(3+T) .. r4 (r4 lowest), then spills and locals
 //

@@ -45,7 +45,7 @@ void vylo_test_new_multi_array();
 void vylo_test_instance_of();
 void vylo_test_check_cast();
 void vylo_test_array_store();
-extern uint32_t vylo_test_monitor_enters, vylo_test_monitor_exits, vylo_test_yields;
+extern uint32_t vylo_test_monitor_enters, vylo_test_monitor_exits, vylo_test_yields, vylo_test_failing_enter;
 }
 
 namespace vylo {
@@ -593,6 +593,27 @@ TEST_F(MethodTranslatorTest, CasesMatchTheHostJvmWhileYielding) {
   bool ran = runCaseTable();
   rescheduleFlag = 0;
   if (!ran) GTEST_SKIP() << "no reference results (no JDK at build time)";
+}
+
+// An enter that throws takes no level: the unwinder releases the monitors
+// entered before it and nothing for the frame whose own enter failed, and
+// a failed monitorenter lies outside its block's release handler.
+TEST_F(MethodTranslatorTest, FailedMonitorEntersReleaseOnlyWhatWasEntered) {
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  compileAll(kCaseClasses);
+  const MethodInfo* nested = find(classes[0], "nestedMonitors", "(I)I");
+  ASSERT_NE(nested, nullptr);
+  // The outer block, the inner block, syncGuarded (with a handler), syncStatic.
+  for (uint32_t failing = 1; failing <= 4; failing++) {
+    vylo_test_monitor_enters = vylo_test_monitor_exits = 0;
+    vylo_test_failing_enter = failing;
+    EXPECT_EQ(run(nested, {5}), "!Error") << "enter " << failing;
+    EXPECT_EQ(vylo_test_monitor_enters, failing - 1) << "enter " << failing;
+    EXPECT_EQ(vylo_test_monitor_exits, failing - 1) << "enter " << failing;
+  }
+  vylo_test_failing_enter = 0;
+  EXPECT_EQ(run(nested, {5}), "25");  // (5 + 5) + 5 * 3
 }
 
 // With the time slice used up, a loop closed by a backward branch polls the

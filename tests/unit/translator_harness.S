@@ -76,13 +76,23 @@ END \name
         TRAP vylo_test_trap_stack_overflow, 6
         TRAP vylo_test_trap_no_class_def, 7
 
-// Monitors count entries and exits.
+// Monitors count entries and exits. The enter whose number is in
+// vylo_test_failing_enter (once) throws java.lang.Error instead, as the
+// kernel's throws OutOfMemoryError when it finds no heap for a monitor.
 ENTRY vylo_test_monitor_enter
         ldr     r1, =vylo_test_monitor_enters
         ldr     r2, [r1]
         add     r2, r2, #1
+        ldr     r3, =vylo_test_failing_enter
+        ldr     ip, [r3]
+        cmp     ip, r2
+        beq     1f
         str     r2, [r1]
         bx      lr
+1:      mov     ip, #0
+        str     ip, [r3]
+        mov     ip, #5
+        b       unwind_common
 END vylo_test_monitor_enter
 
 ENTRY vylo_test_monitor_exit
@@ -169,8 +179,10 @@ END vylo_test_check_cast
         .p2align 2
         .global vylo_test_saved_sp, vylo_test_throw_state
         .global vylo_test_monitor_enters, vylo_test_monitor_exits, vylo_test_yields
+        .global vylo_test_failing_enter
 vylo_test_saved_sp: .word 0
 vylo_test_throw_state: .space 44
 vylo_test_monitor_enters: .word 0
 vylo_test_monitor_exits: .word 0
 vylo_test_yields: .word 0
+vylo_test_failing_enter: .word 0
