@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "compiler/class_file_reader.h"
@@ -73,9 +75,26 @@ class Parser {
   void parseConstantValue(KniFieldID& f);
   void parseExceptions(MethodInfo& m);
   void parseStackMap(MethodInfo& m);
-  uint16_t parseTypeList(std::vector<uint16_t>& map, size_t poolStart, int bound);
+  using ListIndex = std::unordered_multimap<uint64_t, uint16_t>;  // a list's hash -> its position
+  uint16_t parseTypeList(std::vector<uint16_t>& map, ListIndex& lists, int bound);
   SymbolId intern(NameTable& table, const std::string& text);
   const std::string& utf8(uint32_t index) { return pool_->utf8At(static_cast<int>(index)); }
+
+  // Checks, symbol ids and codes are worked out once per Utf8 entry, however
+  // many members and references share it.
+  enum Checked : uint8_t { kClassNameChecked = 1, kMemberNameChecked = 2, kFieldTypeChecked = 4, kMethodTypeChecked = 8 };
+  struct Utf8Facts {
+    uint8_t checked = 0;
+    bool fieldTypeKnown = false;
+    int16_t fieldType = 0;
+    int32_t fieldNameId = -1, methodNameId = -1, methodCode = -1;
+  };
+  void checkOnce(uint32_t index, Checked what);
+  void checkMember(uint32_t nameIndex, uint32_t descriptorIndex, bool method);
+  SymbolId fieldNameId(uint32_t index);
+  SymbolId methodNameId(uint32_t index);
+  int16_t fieldType(uint32_t index);
+  uint16_t methodCode(uint32_t index);
 
   ClassFileReader r_;
   ClassDescriptor* cls_;
@@ -84,11 +103,63 @@ class Parser {
   ConstantPool* pool_ = nullptr;
   uint32_t access_ = 0;
   int staticValues_ = 0;  // the static-value counter: minus the constants <clinit> stores
+  std::vector<Utf8Facts> facts_;  // one per constant-pool entry
 };
+
+void Parser::checkOnce(uint32_t index, Checked what) {
+  const std::string& text = utf8(index);
+  Utf8Facts& facts = facts_[index];
+  if (facts.checked & what) return;
+  switch (what) {
+    case kClassNameChecked: Descriptors::checkClassName(dotted(text)); break;
+    case kMemberNameChecked: Descriptors::checkMemberName(text); break;
+    case kFieldTypeChecked: Descriptors::checkFieldDescriptor(text); break;
+    case kMethodTypeChecked: Descriptors::checkMethodDescriptor(text); break;
+  }
+  facts.checked |= what;
+}
+
+// The name and descriptor of a field (kind 9) or method (kind 10).
+void Parser::checkMember(uint32_t nameIndex, uint32_t descriptorIndex, bool method) {
+  checkOnce(descriptorIndex, method ? kMethodTypeChecked : kFieldTypeChecked);
+  if (method && Descriptors::isConstructorPair(utf8(nameIndex), utf8(descriptorIndex))) return;
+  checkOnce(nameIndex, kMemberNameChecked);
+}
+
+SymbolId Parser::fieldNameId(uint32_t index) {
+  const std::string& text = utf8(index);
+  int32_t& id = facts_[index].fieldNameId;
+  if (id < 0) id = intern(space_.fieldNames, text);
+  return static_cast<SymbolId>(id);
+}
+
+SymbolId Parser::methodNameId(uint32_t index) {
+  const std::string& text = utf8(index);
+  int32_t& id = facts_[index].methodNameId;
+  if (id < 0) id = intern(space_.methodNames, text);
+  return static_cast<SymbolId>(id);
+}
+
+int16_t Parser::fieldType(uint32_t index) {
+  const std::string& text = utf8(index);
+  Utf8Facts& facts = facts_[index];
+  if (!facts.fieldTypeKnown) {
+    facts.fieldType = Descriptors::fieldTypeCode(text);
+    facts.fieldTypeKnown = true;
+  }
+  return facts.fieldType;
+}
+
+uint16_t Parser::methodCode(uint32_t index) {
+  const std::string& text = utf8(index);
+  int32_t& code = facts_[index].methodCode;
+  if (code < 0) code = DescriptorCodec::encodeMethod(dotted(text));
+  return static_cast<uint16_t>(code);
+}
 
 SymbolId Parser::intern(NameTable& table, const std::string& text) {
   int32_t id = table.intern(text);
-  if (id < 0) raise(LinkError{LinkError::kError, {}});  // the symbol table is full
+  if (id < 0) formatError();  // the symbol table is full: more names than a class may bring
   return static_cast<SymbolId>(id);
 }
 
@@ -138,6 +209,7 @@ void Parser::parse() {
 
   cls_->flags = access_ | (space_.romMode ? cls::kRom : 0);
   cls_->instanceSize = 0;
+  Linker::settleArrays(cls_);
 }
 
 // ---------------------------------------------------------------- constant pool
@@ -189,6 +261,7 @@ void Parser::parseConstantPool() {
     }
   }
   if (r_.remaining() < 0) formatError();
+  facts_.assign(count > 0 ? count : 0, Utf8Facts());
   resolvePoolEntries();
 }
 
@@ -205,55 +278,59 @@ void Parser::resolvePoolEntries() {
     int tag = pool_->tagAt(i);
     if (tag == cp::kClass) {
       uint32_t nameIndex = pool_->valueAt(i) >> 2;
-      std::string name = dotted(utf8(nameIndex));
-      Descriptors::checkSignature(name, {}, Descriptors::kClassSignature);
-      ObjectHeader* javaName = space_.memory.internString(name);
-      if (javaName == nullptr) raise(linkerr::outOfMemory());
-      pool_->set(static_cast<int>(nameIndex), cp::kUtf8, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(javaName)));
-      pool_->className(i) = std::move(name);
+      checkOnce(nameIndex, kClassNameChecked);
+      if (pool_->valueAt(static_cast<int>(nameIndex)) == 0) {  // the first Class entry of this name
+        std::string name = dotted(utf8(nameIndex));
+        ObjectHeader* javaName = space_.memory.internString(name);
+        if (javaName == nullptr) raise(linkerr::outOfMemory());
+        pool_->set(static_cast<int>(nameIndex), cp::kUtf8, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(javaName)));
+        pool_->setClassName(i, static_cast<int>(nameIndex), std::move(name));
+      } else {
+        pool_->setClassName(i, static_cast<int>(nameIndex), {});
+      }
     } else if (tag == cp::kFieldref || tag == cp::kMethodref || tag == cp::kInterfaceMethodref) {
       int classIndex = pool_->memberClassIndex(i);
       int pairIndex = pool_->valueAt(i) & 0xffff;
       if (!pool_->has(classIndex, cp::kClass) || !pool_->has(pairIndex, cp::kNameAndType)) formatError();
       PairUse wanted = tag == cp::kFieldref ? kFieldPair : kMethodPair;
-      if (use[pairIndex] != kUnused && use[pairIndex] != wanted) formatError();
+      if (use[pairIndex] == wanted) continue;  // checked already
+      if (use[pairIndex] != kUnused) formatError();
       use[pairIndex] = wanted;
       uint32_t pair = pool_->valueAt(pairIndex);
-      Descriptors::checkSignature(utf8(pair >> 16), utf8(pair & 0xffff),
-                                  wanted == kFieldPair ? Descriptors::kFieldSignature
-                                                       : Descriptors::kMethodSignature);
+      checkMember(pair >> 16, pair & 0xffff, wanted == kMethodPair);
     }
   }
   for (int i = 1; i < count; i++) {  // name-and-type pairs become ids and codes
     if (pool_->tagAt(i) != cp::kNameAndType) continue;
     uint32_t pair = pool_->valueAt(i);
-    const std::string& name = utf8(pair >> 16);  // also checks an unused pair
-    const std::string& descriptor = utf8(pair & 0xffff);
+    utf8(pair >> 16);  // checks an unused pair too
+    utf8(pair & 0xffff);
     if (use[i] == kFieldPair) {
-      uint32_t id = intern(space_.fieldNames, name);
-      pool_->set(i, cp::kNameAndType, id << 16 | static_cast<uint16_t>(Descriptors::fieldTypeCode(descriptor)));
+      uint32_t id = fieldNameId(pair >> 16);
+      pool_->set(i, cp::kNameAndType, id << 16 | static_cast<uint16_t>(fieldType(pair & 0xffff)));
     } else if (use[i] == kMethodPair) {
-      uint32_t id = intern(space_.methodNames, name);
-      pool_->set(i, cp::kNameAndType, id << 16 | DescriptorCodec::encodeMethod(dotted(descriptor)));
+      uint32_t id = methodNameId(pair >> 16);
+      pool_->set(i, cp::kNameAndType, id << 16 | methodCode(pair & 0xffff));
     }
   }
 }
 
 // ---------------------------------------------------------------- members
 
+// A member's name id and type or descriptor code as one key, for duplicate checks.
+uint32_t memberKey(SymbolId name, uint16_t code) { return static_cast<uint32_t>(name) << 16 | code; }
+
 void Parser::parseFields() {
   uint32_t count = r_.readU2();
+  std::unordered_set<uint32_t> seen;
   for (uint32_t i = 0; i < count && r_.remaining() >= 0; i++) {
     KniFieldID f;
     f.access = r_.readU2();
-    const std::string& name = utf8(r_.readU2());
-    const std::string& descriptor = utf8(r_.readU2());
-    Descriptors::checkSignature(name, descriptor, Descriptors::kFieldSignature);
-    f.nameId = intern(space_.fieldNames, name);
-    f.type = Descriptors::fieldTypeCode(descriptor);
-    for (const KniFieldID& other : info_->fields) {
-      if (other.nameId == f.nameId && other.type == f.type) formatError();
-    }
+    uint32_t nameIndex = r_.readU2(), descriptorIndex = r_.readU2();
+    checkMember(nameIndex, descriptorIndex, false);
+    f.nameId = fieldNameId(nameIndex);
+    f.type = fieldType(descriptorIndex);
+    if (!seen.insert(memberKey(f.nameId, static_cast<uint16_t>(f.type))).second) formatError();
     if ((access_ & kAccessInterface) && (f.access & 0xff) != kInterfaceFieldAccess) formatError();
     if (mixedVisibility(f.access)) formatError();
     if ((f.access & kAccessFinal) && (f.access & kAccessVolatile)) formatError();
@@ -264,26 +341,28 @@ void Parser::parseFields() {
 
 void Parser::parseMethods() {
   uint32_t count = r_.readU2();
+  std::unordered_set<uint32_t> seen;
   for (uint32_t i = 0; i < count && r_.remaining() >= 0; i++) {
     MethodInfo m;
     m.access = r_.readU2();
-    const std::string& name = utf8(r_.readU2());
-    const std::string& descriptor = utf8(r_.readU2());
+    uint32_t nameIndex = r_.readU2(), descriptorIndex = r_.readU2();
+    const std::string& name = utf8(nameIndex);
+    const std::string& descriptor = utf8(descriptorIndex);
     bool isInitializer = name == "<clinit>";
-    if (!isInitializer) {
-      Descriptors::checkSignature(name, descriptor, Descriptors::kMethodSignature);
+    if (isInitializer) {
+      checkOnce(descriptorIndex, kMethodTypeChecked);  // its name is exempt, its descriptor is not
+    } else {
+      checkMember(nameIndex, descriptorIndex, true);
       if (name == "<init>") m.access |= methodflag::kConstructor;
     }
-    m.descriptor = DescriptorCodec::encodeMethod(dotted(descriptor));
-    m.nameId = intern(space_.methodNames, name);
+    m.descriptor = methodCode(descriptorIndex);
+    m.nameId = methodNameId(nameIndex);
     if (isInitializer && m.descriptor == method::kVoidNoArgs) {
       m.access = (m.access & ~kClearedOnInitializer) | methodflag::kClassInitializer | method::kStatic;
       m.slot = static_cast<int16_t>(staticValues_);
       staticValues_ = 0;
     }
-    for (const MethodInfo& other : info_->methods) {
-      if (other.nameId == m.nameId && other.descriptor == m.descriptor) formatError();
-    }
+    if (!seen.insert(memberKey(m.nameId, m.descriptor)).second) formatError();
     bool initializer = m.is(methodflag::kClassInitializer);
     if ((access_ & kAccessInterface) && !initializer &&
         (m.access & kInterfaceMethodAccess) != kInterfaceMethodAccess) {
@@ -395,18 +474,19 @@ void Parser::parseStackMap(MethodInfo& m) {
   uint32_t frames = r_.readU2();
   std::vector<uint16_t> map(3 * frames + 1, 0);
   map[0] = static_cast<uint16_t>(frames);
-  size_t poolStart = map.size();
+  ListIndex lists;
   for (uint32_t i = 0; i < frames && r_.remaining() >= 0; i++) {
     map[1 + i] = static_cast<uint16_t>(r_.readU2());
-    map[frames + 1 + 2 * i] = parseTypeList(map, poolStart, m.maxLocals);
-    map[frames + 2 + 2 * i] = parseTypeList(map, poolStart, m.maxStack);
+    map[frames + 1 + 2 * i] = parseTypeList(map, lists, m.maxLocals);
+    map[frames + 2 + 2 * i] = parseTypeList(map, lists, m.maxStack);
   }
   m.stackMap = std::move(map);
 }
 
 // Reads one list into the pool behind the frames, or finds an equal one
-// there; answers its position (0 for an empty list).
-uint16_t Parser::parseTypeList(std::vector<uint16_t>& map, size_t poolStart, int bound) {
+// there (by hash: the pool never holds two equal lists); answers its
+// position (0 for an empty list).
+uint16_t Parser::parseTypeList(std::vector<uint16_t>& map, ListIndex& lists, int bound) {
   uint32_t length = r_.readU2();
   std::vector<uint16_t> list;
   int words = 0;
@@ -421,7 +501,11 @@ uint16_t Parser::parseTypeList(std::vector<uint16_t>& map, size_t poolStart, int
     list.push_back(t);
   }
   if (list.empty()) return 0;
-  for (size_t at = poolStart; at < map.size(); at += 1 + map[at]) {
+  uint64_t hash = 1469598103934665603ull;  // FNV-1a over the types
+  for (uint16_t t : list) hash = (hash ^ t) * 1099511628211ull;
+  auto [first, last] = lists.equal_range(hash);
+  for (auto it = first; it != last; ++it) {
+    size_t at = it->second;
     if (map[at] == list.size() && std::equal(list.begin(), list.end(), map.begin() + at + 1)) {
       return static_cast<uint16_t>(at);
     }
@@ -430,6 +514,7 @@ uint16_t Parser::parseTypeList(std::vector<uint16_t>& map, size_t poolStart, int
   if (at + 1 + list.size() > 0xffff) formatError();  // positions are 16-bit
   map.push_back(static_cast<uint16_t>(list.size()));
   map.insert(map.end(), list.begin(), list.end());
+  lists.emplace(hash, static_cast<uint16_t>(at));
   return static_cast<uint16_t>(at);
 }
 
