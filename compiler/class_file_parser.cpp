@@ -202,7 +202,7 @@ void Parser::parse() {
     init.nameId = names::kClinit;
     init.descriptor = method::kVoidNoArgs;
     init.bytecode = {kReturn};
-    init.slot = static_cast<int16_t>(staticValues_);
+    init.staticValueCount = staticValues_;
   }
   for (KniFieldID& f : info_->fields) f.klass = cls_;
   for (MethodInfo& m : info_->methods) m.klass = cls_;
@@ -359,7 +359,7 @@ void Parser::parseMethods() {
     m.nameId = methodNameId(nameIndex);
     if (isInitializer && m.descriptor == method::kVoidNoArgs) {
       m.access = (m.access & ~kClearedOnInitializer) | methodflag::kClassInitializer | method::kStatic;
-      m.slot = static_cast<int16_t>(staticValues_);
+      m.staticValueCount = staticValues_;
       staticValues_ = 0;
     }
     if (!seen.insert(memberKey(m.nameId, m.descriptor)).second) formatError();

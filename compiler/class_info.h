@@ -53,6 +53,7 @@ struct MethodInfo {
   uint16_t descriptor = 0;  // descriptor code
   CodeAddress code = 0;
   int16_t slot = 0;         // vtable slot, -1 when not virtual (see preparation)
+  int32_t staticValueCount = 0;  // a class initialiser: minus the static constants it stores first
   uint16_t size = 0;        // code size once compiled (or the first piece)
   uint16_t maxStack = 0;
   uint16_t maxLocals = 0;

@@ -265,6 +265,53 @@ TEST_F(ClassFileParserTest, DefectsGiveTheFormatErrorAndEdgesPass) {
   }
 }
 
+TEST_F(ClassFileParserTest, MalformedClassNamesAreRefusedAndRegisterNothing) {
+  auto clinit = [](const char* descriptor) {
+    return withMethods([=](ClassFileBuilder& b) { b.method(8, "<clinit>", descriptor, {b.returnCode()}); });
+  };
+  auto classEntry = [](const char* name) {
+    return withPoolEntry([=](ClassFileBuilder& b) { b.classRef(name); });
+  };
+  const Case cases[] = {
+      {"empty class in a field type", [] { return withField(0, "L;"); }, kFormatError},
+      {"array of an empty class", [] { return withField(0, "[L;"); }, kFormatError},
+      {"empty class in a method descriptor",
+       [] { return withMethods([](ClassFileBuilder& b) { b.method(0x109, "m", "(L;)V", {}); }); }, kFormatError},
+      {"empty classes in an initialiser's descriptor", [=] { return clinit("(L;L;L;L;)V"); }, kFormatError},
+      {"initialiser descriptor of no shape", [=] { return clinit("V"); }, kFormatError},
+      {"empty Class entry", [=] { return classEntry(""); }, kFormatError},
+      {"separator first", [=] { return classEntry("/a"); }, kFormatError},
+      {"separator last", [=] { return classEntry("a/"); }, kFormatError},
+      {"two separators", [=] { return classEntry("a//b"); }, kFormatError},
+      {"dot and slash together", [=] { return classEntry("a./b"); }, kFormatError},
+      {"bracket inside a name", [=] { return classEntry("a[b"); }, kFormatError},
+      {"semicolon inside an array's class", [=] { return classEntry("[La;b;"); }, kFormatError},
+      {"array class without its semicolon", [=] { return classEntry("[La/b"); }, kFormatError},
+      {"separator last in a field type", [] { return withField(0, "La/;"); }, kFormatError},
+      {"empty field name",
+       [] { return withMethods([](ClassFileBuilder& b) { b.field(0, "", "I"); b.method(0x109, "m", "()V", {}); }); },
+       kFormatError},
+      {"nested class name", [=] { return classEntry("a/b$C"); }, nullptr},
+      {"array of a packaged class", [=] { return classEntry("[[La/b/C;"); }, nullptr},
+  };
+  // Registering nothing: the next placeholder's id follows the class parsed.
+  auto nextId = [n = 0]() mutable { return Linker::findClass("probe.P" + std::to_string(n++), false, true)->classId; };
+  for (const Case& c : cases) {
+    int before = nextId();
+    LinkStatus status = parse(c.make());
+    if (c.error == nullptr) {
+      EXPECT_FALSE(status) << c.what << ": " << status->message;
+    } else {
+      ASSERT_TRUE(status) << c.what;
+      EXPECT_EQ(status->message, c.error) << c.what;
+      EXPECT_GE(nextId(), before - 3) << c.what;  // t.A and the probe (and the one id skipped)
+    }
+  }
+  for (const char* name : {"", "a..b", ".a", "a.", "a;b", "[L;", "[La..b;"}) {
+    EXPECT_EQ(guard([&] { Linker::findClass(name, false, true); })->message, "class format error in ") << name;
+  }
+}
+
 TEST_F(ClassFileParserTest, AFileOfAnotherClassIsNotFound) {
   ClassFileBuilder b;
   b.method(1, "m", "()V", {b.returnCode()});
@@ -302,8 +349,22 @@ TEST_F(ClassFileParserTest, StoredStaticConstantsGetASyntheticInitializer) {
   EXPECT_EQ(init.nameId, names::kClinit);
   EXPECT_EQ(init.descriptor, method::kVoidNoArgs);
   EXPECT_EQ(init.access, methodflag::kClassInitializer | method::kStatic);
-  EXPECT_EQ(init.slot, -1);
+  EXPECT_EQ(init.staticValueCount, -1);
   EXPECT_EQ(init.bytecode, std::vector<uint8_t>{0xb1});
+}
+
+TEST_F(ClassFileParserTest, TheStaticValueCountKeepsItsFullWidth) {
+  ClassFileBuilder b;
+  int seven = b.integer(7);
+  constexpr int kStored = 40000;  // beyond a signed 16-bit slot
+  const char* types[] = {"Z", "C", "B", "S", "I"};  // each takes an Integer constant
+  for (int i = 0; i < kStored; i++) b.field(0x8, "f" + std::to_string(i / 5), types[i % 5], {constantValue(b, seven)});
+  b.method(0x8, "<clinit>", "()V", {b.returnCode()});
+  ClassDescriptor* cls;
+  ASSERT_EQ(parse(b.build("t/A", "java/lang/Object"), &cls), std::nullopt);
+  const MethodInfo& init = ClassInfo::of(cls)->methods.back();
+  EXPECT_EQ(init.staticValueCount, -kStored);
+  EXPECT_EQ(init.slot, 0);  // preparation makes it -1, as for any static method
 }
 
 TEST_F(ClassFileParserTest, EqualStackMapListsAreStoredOnce) {

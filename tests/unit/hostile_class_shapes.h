@@ -97,4 +97,19 @@ inline Bytes manyHandlers(const std::string& name, int codeBytes, int handlers) 
   return b.build(name, "java/lang/Object");
 }
 
+// One long class name behind `classes` Class entries, and `methods` static
+// native methods "m<k>" sharing one descriptor of `parameters` Objects: the
+// texts are long, their uses many.
+inline Bytes sharedLongTexts(const std::string& name, int classes, int nameBytes, int methods, int parameters) {
+  ClassFileBuilder b;
+  std::string longName;
+  while (static_cast<int>(longName.size()) + 2 < nameBytes) longName += longName.empty() ? "a" : "/a";
+  for (int i = 0; i < classes; i++) b.classRef(longName);
+  std::string descriptor = "(";
+  for (int i = 0; i < parameters; i++) descriptor += "Ljava/lang/Object;";
+  descriptor += ")V";
+  for (int i = 0; i < methods; i++) b.method(0x109, "m" + std::to_string(i), descriptor, {});
+  return b.build(name, "java/lang/Object");
+}
+
 }  // namespace vylo::testing::hostile

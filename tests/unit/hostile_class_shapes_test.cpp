@@ -1,12 +1,11 @@
 // Class files shaped against the loader's costs (hostile_class_shapes.h):
 // each loads, builds its tables and verifies, or is refused with a class
 // format or verify error. Times are printed, never asserted;
-// tools/hostile_class_shapes.sh runs the shapes at full size.
+// tools/hostile_class_shapes.sh prints them alone.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -20,12 +19,6 @@ namespace {
 
 namespace hostile = testing::hostile;
 using Bytes = hostile::Bytes;
-
-// Full size with VYLO_HOSTILE_FULL=1, else the given fraction of it.
-int sized(int full, int divisor) {
-  const char* env = std::getenv("VYLO_HOSTILE_FULL");
-  return env != nullptr && env[0] == '1' ? full : full / divisor;
-}
 
 class HostileClassShapes : public testing::ClassSpaceTest {
  protected:
@@ -81,17 +74,17 @@ class HostileClassShapes : public testing::ClassSpaceTest {
 };
 
 TEST_F(HostileClassShapes, ManyFields) {
-  int n = sized(65000, 1);
+  int n = 65000;
   loadAndVerify(std::to_string(n) + " fields", "h.Fields", hostile::manyFields("h/Fields", n));
 }
 
 TEST_F(HostileClassShapes, ManyMethods) {
-  int n = sized(65000, 1);
+  int n = 65000;
   loadAndVerify(std::to_string(n) + " methods", "h.Methods", hostile::manyMethods("h/Methods", n));
 }
 
 TEST_F(HostileClassShapes, DeepSuperclassChain) {
-  int depth = sized(2000, 1);
+  int depth = 2000;
   std::vector<Bytes> chain = hostile::superclassChain("h/C", depth);
   size_t bytes = 0;
   for (int i = 0; i < depth; i++) {
@@ -128,21 +121,25 @@ TEST_F(HostileClassShapes, DeepSuperclassChain) {
   expectLoadedOrRefused(status, what);
 }
 
-// The verifier's costs: scaled down here unless run at full size.
 TEST_F(HostileClassShapes, BigStackMap) {
-  int frames = sized(5600, 8);  // 20 bytes a frame: 112 KB
+  int frames = 5600;  // 20 bytes a frame: 112 KB
   loadAndVerify(std::to_string(frames) + "-frame stack map", "h.Map", hostile::bigStackMap("h/Map", frames));
 }
 
 TEST_F(HostileClassShapes, BigClass) {
-  int methods = sized(15, 5);  // 60 KB each: 900 KB
+  int methods = 15;  // 60 KB each: 900 KB
   loadAndVerify(std::to_string(methods) + " methods of 60 KB", "h.Big", hostile::bigClass("h/Big", methods, 60000));
 }
 
 TEST_F(HostileClassShapes, ManyHandlers) {
-  int handlers = sized(1000, 10);
+  int handlers = 1000;
   loadAndVerify(std::to_string(handlers) + " handlers over 60 KB", "h.Handlers",
                 hostile::manyHandlers("h/Handlers", 60000, handlers));
+}
+
+TEST_F(HostileClassShapes, SharedLongTexts) {
+  loadAndVerify("40000 uses of a 60 KB name, 5000 of a 27 KB descriptor", "h.Shared",
+                hostile::sharedLongTexts("h/Shared", 40000, 60000, 5000, 1500));
 }
 
 }  // namespace
