@@ -1,5 +1,6 @@
 // The parser on hand-made class files, each with one defect or one edge the
-// format allows, and on randomly damaged copies of real class files.
+// format allows, and the whole loader on randomly damaged copies of real
+// class files.
 #include "compiler/class_file_parser.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "compiler/class_linker.h"
 #include "compiler/constant_pool.h"
+#include "compiler/verifier.h"
 #include "tests/unit/class_file_builder.h"
 #include "tests/unit/class_space_fixture.h"
 
@@ -383,34 +385,100 @@ TEST_F(ClassFileParserTest, EqualStackMapListsAreStoredOnce) {
   EXPECT_EQ(m, expected);
 }
 
-TEST_F(ClassFileParserTest, DamagedRealClassFilesNeverCrashTheParser) {
-  std::vector<Bytes> files;
-  for (const std::string& name : libraryClasses) {
-    files.emplace_back();
-    ASSERT_TRUE(testing::readClassFile(VYLO_CLASSES_DIR, name, &files.back()));
+// The errors a class file can be refused with: its own defects (format,
+// verification) and what linking it finds missing or incompatible.
+bool isLoaderError(const LinkError& e) {
+  static const char* const kPrefixes[] = {
+      "class format error in ", "verify error ",    "class not found: ",           "field not found: ",
+      "method not found: ",     "abstract method called: ", "incompatible class change in ", "circular super class: ",
+  };
+  for (const char* prefix : kPrefixes) {
+    if (e.message.rfind(prefix, 0) == 0) return true;
   }
-  std::mt19937 random(1234);  // fixed: the same damage on every run
-  int parsed = 0, refused = 0;
-  for (const Bytes& original : files) {
-    for (int round = 0; round < 40; round++) {
-      Bytes damaged = original;
-      switch (round % 4) {
-        case 0: damaged[random() % damaged.size()] = static_cast<uint8_t>(random()); break;
-        case 1: damaged.resize(random() % damaged.size()); break;
-        case 2: {
-          size_t at = random() % (damaged.size() - 1);
-          damaged[at] = 0xff;
-          damaged[at + 1] = 0xff;
-          break;
-        }
-        default:
-          for (int k = 0; k < 8; k++) damaged[random() % damaged.size()] ^= static_cast<uint8_t>(1 << (random() % 8));
+  return false;
+}
+
+// Damaged copies of real class files, each registered beside its original
+// (whose supertypes it takes): every copy is refused with a loader's error,
+// or it parses, prepares, gets its tables and verifies.
+class DamagedClassFiles : public ClassFileParserTest {
+ protected:
+  ClassDescriptor* besideOriginal(const std::string& name) {
+    if (!ClassSpace::inRomMode()) return placeholder(name);
+    auto* cls = static_cast<ClassDescriptor*>(memory.allocatePermanent(sizeof(ClassDescriptor)));
+    cls->name = memory.internString(name);
+    ClassRegistry::addRomClass(cls, name);
+    cls->instanceSize = cls::kStateRegistered;
+    return cls;
+  }
+
+  static ClassDescriptor* supertype(const std::string& name) {
+    ClassDescriptor* c = Linker::findClass(name, false, false);
+    if (!(c->flags & cls::kPrepared)) raise(linkerr::classNotFound(name));
+    return c;
+  }
+
+  LinkStatus load(const std::string& name, const Bytes& bytes) {
+    ClassDescriptor* cls = besideOriginal(name);
+    if (LinkStatus status = ClassFileParser::parseClass(bytes.data(), bytes.size(), cls)) return status;
+    return guard([&] {
+      ClassInfo& info = *ClassInfo::of(cls);
+      if (!info.superName.empty()) cls->superclass = supertype(info.superName);
+      if (!info.interfaceNames.empty()) {
+        size_t count = info.interfaceNames.size();
+        auto* list = static_cast<ArrayObject*>(memory.allocatePermanent(array::kHeaderSize + 4 * count));
+        list->length = static_cast<int32_t>(count);
+        for (size_t i = 0; i < count; i++) arrayData<ClassDescriptor*>(list)[i] = supertype(info.interfaceNames[i]);
+        cls->interfaces = list;
       }
-      ClassDescriptor* cls = placeholder("damaged.Class");
-      LinkStatus status = ClassFileParser::parseClass(damaged.data(), damaged.size(), cls);
-      (status ? refused : parsed)++;
-    }
+      if (LinkStatus s = ClassLinker::prepare(cls)) raise(*s);
+      if (LinkStatus s = ClassLinker::buildMethodTables(cls)) raise(*s);
+      if (LinkStatus s = Verifier::verifyClass(cls)) raise(*s);
+    });
   }
+
+  // Damages each file `rounds` times; answers how many copies were refused.
+  int damageAll(const std::string& root, const std::vector<std::string>& names, int rounds, std::mt19937& random) {
+    int refused = 0;
+    for (const std::string& name : names) {
+      Bytes original;
+      EXPECT_TRUE(testing::readClassFile(root, name, &original)) << name;
+      if (original.size() < 2) continue;
+      for (int round = 0; round < rounds; round++) {
+        Bytes damaged = original;
+        switch (round % 4) {
+          case 0: damaged[random() % damaged.size()] = static_cast<uint8_t>(random()); break;
+          case 1: damaged.resize(random() % damaged.size()); break;
+          case 2: {
+            size_t at = random() % (damaged.size() - 1);
+            damaged[at] = 0xff;
+            damaged[at + 1] = 0xff;
+            break;
+          }
+          default:
+            for (int k = 0; k < 8; k++) damaged[random() % damaged.size()] ^= static_cast<uint8_t>(1 << (random() % 8));
+        }
+        LinkStatus status = load(name, damaged);
+        if (!status) continue;
+        refused++;
+        EXPECT_TRUE(isLoaderError(*status)) << name << " round " << round << ": \"" << status->message << "\"";
+      }
+    }
+    return refused;
+  }
+};
+
+TEST_F(DamagedClassFiles, AreRefusedWithALoaderErrorOrLoadAndVerify) {
+  std::mt19937 random(1234);  // fixed: the same damage on every run
+  int refused;
+  {
+    ClassSpace::Current romMode(rom);  // the library as the ROM builder reads it
+    refused = damageAll(VYLO_CLASSES_DIR, libraryClasses, 100, random);
+  }
+  std::vector<std::string> fixtures = classFilesUnder(VYLO_TEST_CLASSES_DIR);
+  ClassPathLoader loader = fixtureLoader();
+  for (const std::string& name : fixtures) ASSERT_FALSE(loader.load(name).error) << name;
+  refused += damageAll(VYLO_TEST_CLASSES_DIR, fixtures, 100, random);  // as suite classes
   EXPECT_GT(refused, 0);
 }
 
