@@ -88,6 +88,7 @@ class Parser {
     bool fieldTypeKnown = false;
     int16_t fieldType = 0;
     int32_t fieldNameId = -1, methodNameId = -1, methodCode = -1;
+    ObjectHeader* string = nullptr;  // the interned String of a String constant
   };
   void checkOnce(uint32_t index, Checked what);
   void checkMember(uint32_t nameIndex, uint32_t descriptorIndex, bool method);
@@ -186,8 +187,12 @@ void Parser::parse() {
   bool isObject = space_.romMode && info_->name == "java.lang.Object";
   if (!(superIndex == 0 && isObject)) info_->superName = pool_->classNameAt(superIndex);
   uint32_t interfaceCount = r_.readU2();
+  std::unordered_set<const std::string*> seenEntries;  // Class entries of one Utf8 share the name
+  std::unordered_set<std::string_view> seenNames;
   for (uint32_t i = 0; i < interfaceCount; i++) {
-    info_->interfaceNames.push_back(pool_->classNameAt(static_cast<int>(r_.readU2())));
+    const std::string& name = pool_->classNameAt(static_cast<int>(r_.readU2()));
+    if (!seenEntries.insert(&name).second || !seenNames.insert(name).second) formatError();  // twice
+    info_->interfaceNames.push_back(name);
   }
   parseFields();
   parseMethods();
@@ -269,7 +274,10 @@ void Parser::resolvePoolEntries() {
   int count = pool_->count();
   for (int i = 1; i < count; i++) {  // String constants become interned Strings
     if (pool_->tagAt(i) != cp::kString) continue;
-    ObjectHeader* s = space_.memory.internString(utf8(pool_->valueAt(i)));
+    uint32_t text = pool_->valueAt(i);
+    const std::string& bytes = utf8(text);  // checks the index first
+    ObjectHeader*& s = facts_[text].string;
+    if (s == nullptr) s = space_.memory.internString(bytes);
     if (s == nullptr) raise(linkerr::outOfMemory());
     pool_->set(i, cp::kString, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(s)));
   }
@@ -371,7 +379,7 @@ void Parser::parseMethods() {
     if ((m.access & kAccessAbstract) && (m.access & kNotWithAbstract)) formatError();
     if (m.is(methodflag::kConstructor) && (m.access & kNotOnConstructor)) formatError();
     if (mixedVisibility(m.access)) formatError();
-    LinkContextScope context(info_->name, m.nameId);
+    LinkContextScope context(m.nameId);  // parse() named the class
     parseAttributes(nullptr, &m, nullptr);
     if (!(m.access & (kAccessNative | kAccessAbstract)) && m.bytecode.empty()) formatError();
     if (m.access & kAccessNative) {

@@ -152,6 +152,22 @@ TEST_F(ClassFileParserTest, DefectsGiveTheFormatErrorAndEdgesPass) {
       {"bad class name", [] { return withPoolEntry([](ClassFileBuilder& b) { b.classRef("a;b"); }); }, kFormatError},
       {"super index 0",
        [] { ClassFileBuilder b; b.method(1, "m", "()V", {b.returnCode()}); return b.build("t/A", ""); }, kFormatError},
+      {"an interface named twice",
+       [] {
+         ClassFileBuilder b;
+         b.method(1, "m", "()V", {b.returnCode()});
+         return b.build("t/A", "java/lang/Object", {}, {"java/lang/Runnable", "java/lang/Runnable"});
+       },
+       kFormatError},
+      {"two interfaces",
+       [] {
+         ClassFileBuilder b;
+         b.method(0x401, "run", "()V", {});
+         ClassFileBuilder::Header h;
+         h.access = 0x421;
+         return b.build("t/A", "java/lang/Object", h, {"java/lang/Runnable", "com/vylo/vm/Cleanup"});
+       },
+       nullptr},
       {"final abstract class",
        [] { ClassFileBuilder b; ClassFileBuilder::Header h; h.access = 0x411; return plainClass(b, h); }, kFormatError},
       {"interface field public static final", [] { return withField(0x19, "I", {}, 0x601); }, nullptr},

@@ -97,19 +97,40 @@ inline Bytes manyHandlers(const std::string& name, int codeBytes, int handlers) 
   return b.build(name, "java/lang/Object");
 }
 
-// One long class name behind `classes` Class entries, and `methods` static
-// native methods "m<k>" sharing one descriptor of `parameters` Objects: the
-// texts are long, their uses many.
-inline Bytes sharedLongTexts(const std::string& name, int classes, int nameBytes, int methods, int parameters) {
+// A class whose own name is about `nameBytes` long ("<prefix>/a/a/...") with
+// `methods` static native methods of ten descriptors: everything that names
+// the class while it works on each method.
+inline Bytes longNamedClass(const std::string& prefix, int nameBytes, int methods, std::string* name) {
+  static const char* const kDescriptors[] = {"()V", "(I)V", "(J)V", "(F)V", "(D)V",
+                                             "(Z)V", "(B)V", "(C)V", "(S)V", "(II)V"};
+  *name = prefix;
+  while (static_cast<int>(name->size()) + 2 < nameBytes) *name += "/a";
+  ClassFileBuilder b;
+  for (int i = 0; i < methods; i++) b.method(0x109, "m" + std::to_string(i / 10), kDescriptors[i % 10], {});
+  return b.build(*name, "java/lang/Object");
+}
+
+// One long text behind `uses` Class entries and as many String constants,
+// and `methods` static native methods "m<k>" sharing one descriptor of
+// `parameters` Objects: the texts are long, their uses many.
+inline Bytes sharedLongTexts(const std::string& name, int uses, int nameBytes, int methods, int parameters) {
   ClassFileBuilder b;
   std::string longName;
   while (static_cast<int>(longName.size()) + 2 < nameBytes) longName += longName.empty() ? "a" : "/a";
-  for (int i = 0; i < classes; i++) b.classRef(longName);
+  for (int i = 0; i < uses; i++) b.classRef(longName);
+  for (int i = 0; i < uses; i++) b.string(longName);
   std::string descriptor = "(";
   for (int i = 0; i < parameters; i++) descriptor += "Ljava/lang/Object;";
   descriptor += ")V";
   for (int i = 0; i < methods; i++) b.method(0x109, "m" + std::to_string(i), descriptor, {});
   return b.build(name, "java/lang/Object");
+}
+
+// A class naming one long-named interface `times` times over: refused.
+inline Bytes repeatedInterface(const std::string& name, int nameBytes, int times) {
+  std::string iface = "h";
+  while (static_cast<int>(iface.size()) + 2 < nameBytes) iface += "/a";
+  return ClassFileBuilder().build(name, "java/lang/Object", {}, std::vector<std::string>(times, iface));
 }
 
 }  // namespace vylo::testing::hostile

@@ -4,6 +4,7 @@
 // tools/hostile_class_shapes.sh prints them alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -138,8 +139,24 @@ TEST_F(HostileClassShapes, ManyHandlers) {
 }
 
 TEST_F(HostileClassShapes, SharedLongTexts) {
-  loadAndVerify("40000 uses of a 60 KB name, 5000 of a 27 KB descriptor", "h.Shared",
-                hostile::sharedLongTexts("h/Shared", 40000, 60000, 5000, 1500));
+  loadAndVerify("2 x 25000 uses of a 60 KB text, 5000 of a 27 KB descriptor", "h.Shared",
+                hostile::sharedLongTexts("h/Shared", 25000, 60000, 5000, 1500));
+}
+
+TEST_F(HostileClassShapes, RepeatedInterface) {
+  Bytes bytes = hostile::repeatedInterface("h/Repeats", 60000, 20000);
+  files["h.Repeats"] = bytes;
+  LinkStatus status = timed("one 60 KB interface name 20000 times", bytes.size(),
+                            [&] { return loader().load("h.Repeats").error; });
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->message, "class format error in h.Repeats");
+}
+
+TEST_F(HostileClassShapes, LongClassName) {
+  std::string name;
+  Bytes bytes = hostile::longNamedClass("h/Long", 60000, 60000, &name);
+  std::replace(name.begin(), name.end(), '/', '.');
+  loadAndVerify("60000 methods of a class with a 60 KB name", name, std::move(bytes));
 }
 
 }  // namespace
