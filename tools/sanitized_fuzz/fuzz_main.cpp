@@ -2,7 +2,9 @@
 // and UndefinedBehaviorSanitizer by tools/sanitized_fuzz/run.sh: damaged
 // copies of real class files go through the parser, preparation, the method
 // tables, the verifier and the translator. A sanitizer report ends the run;
-// so does a refusal that is not one of the loader's errors.
+// so does a refusal that is not one of the loader's errors. The hostile
+// shapes of the unit tests (huge member lists, a deep chain, long texts) go
+// through the same steps first.
 //
 // usage: fuzz_main <library classes dir> <fixture classes dir> <rounds> <seed>
 #include <algorithm>
@@ -28,6 +30,7 @@
 #include "compiler/rom_symbol_builder.h"
 #include "compiler/romgen/rom_library.h"
 #include "compiler/verifier.h"
+#include "tests/unit/hostile_class_shapes.h"
 
 using namespace vylo;
 using Bytes = std::vector<uint8_t>;
@@ -133,6 +136,37 @@ struct Fuzzer {
     });
   }
 
+  void expect(const std::string& what, const LinkStatus& status) {
+    if (!status) {
+      loaded++;
+    } else if (isLoaderError(*status)) {
+      refused++;
+    } else {
+      wrong++;
+      std::printf("%s: \"%s\"\n", what.c_str(), status->message.c_str());
+    }
+  }
+
+  void runShapes() {
+    namespace hostile = testing::hostile;
+    std::string longName;
+    Bytes longNamed = hostile::longNamedClass("h/Long", 60000, 60000, &longName);
+    std::replace(longName.begin(), longName.end(), '/', '.');
+    const std::pair<std::string, Bytes> shapes[] = {
+        {"h.Fields", hostile::manyFields("h/Fields", 65000)},
+        {"h.Methods", hostile::manyMethods("h/Methods", 65000)},
+        {"h.Map", hostile::bigStackMap("h/Map", 5600)},
+        {"h.Big", hostile::bigClass("h/Big", 15, 60000)},
+        {"h.Handlers", hostile::manyHandlers("h/Handlers", 60000, 1000)},
+        {"h.Shared", hostile::sharedLongTexts("h/Shared", 25000, 60000, 5000, 1500)},
+        {"h.Repeats", hostile::repeatedInterface("h/Repeats", 60000, 20000)},
+        {longName, longNamed},
+    };
+    for (const auto& [name, bytes] : shapes) expect(name, load(name, bytes));
+    std::vector<Bytes> chain = hostile::superclassChain("h/C", 2000);
+    for (size_t i = 0; i < chain.size(); i++) expect("h.C" + std::to_string(i), load("h.C" + std::to_string(i), chain[i]));
+  }
+
   void run(const std::string& root, const std::vector<std::string>& names, int rounds, std::mt19937& random) {
     std::vector<Bytes> originals(names.size());
     for (size_t i = 0; i < names.size(); i++) readClass(root, names[i], &originals[i]);
@@ -143,17 +177,11 @@ struct Fuzzer {
         Bytes damaged = originals[i];
         damage(damaged, round, random);
         LinkStatus status = load(name, damaged);
-        if (!status) {
-          loaded++;
-        } else if (isLoaderError(*status)) {
-          refused++;
-        } else if (status->message.empty() && idsUsedUp()) {
+        if (status && status->message.empty() && idsUsedUp()) {
           std::printf("class ids used up after %d files\n", loaded + refused + wrong);
           return;
-        } else {
-          wrong++;
-          std::printf("%s round %d: \"%s\"\n", name.c_str(), round, status->message.c_str());
         }
+        expect(name + " round " + std::to_string(round), status);
       }
     }
   }
@@ -174,7 +202,7 @@ int main(int argc, char** argv) {
   RomSymbolBuilder methodBuilder = RomSymbolBuilder::forMethodNames(), fieldBuilder, descriptorBuilder;
   RomNameTable romMethods(methodBuilder), romFields(fieldBuilder), romDescriptors(descriptorBuilder);
   ClassSpace rom(memory, romMethods, romFields, romDescriptors, true);
-  rom.errorTrap = 0xe7700005;
+  rom.errorTrap = 0xe7700004;  // an ARM routine: even (an odd code word reads as a pending call chain)
   rom.bindNative = [](std::string_view, std::string_view, std::string_view) { return CodeAddress(0x1000); };
   Linker::forgetAllClasses();
   Fuzzer fuzzer{memory};
@@ -196,7 +224,7 @@ int main(int argc, char** argv) {
   RuntimeNameTable runtimeMethods(SymbolTables::methodNames), runtimeFields(SymbolTables::fieldNames),
       runtimeDescriptors(SymbolTables::descriptors);
   ClassSpace runtime(memory, runtimeMethods, runtimeFields, runtimeDescriptors, false);
-  runtime.errorTrap = 0xe7700005;
+  runtime.errorTrap = 0xe7700004;  // an ARM routine: even (an odd code word reads as a pending call chain)
   ClassSpace::Current current(runtime);
   KernelSymbols symbols;
   PlainCodeStore store(symbols);
@@ -211,9 +239,10 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  fuzzer.runShapes();
   fuzzer.run(fixtures, fixtureClasses, rounds, random);
   translator.finishRun();
-  std::printf("%d damaged class files: %d loaded, %d refused, %d refused with an unexpected error\n",
+  std::printf("%d hostile and damaged class files: %d loaded, %d refused, %d refused with an unexpected error\n",
               fuzzer.loaded + fuzzer.refused + fuzzer.wrong, fuzzer.loaded, fuzzer.refused, fuzzer.wrong);
   Linker::forgetAllClasses();
   return fuzzer.wrong == 0 ? 0 : 1;
