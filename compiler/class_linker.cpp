@@ -334,7 +334,7 @@ bool getsMethodTables(const ClassDescriptor* cls) {
 
 namespace {
 
-// Offsets of the instance reference fields: the class's own, then upward.
+// Offsets of a class's own instance reference fields, in declaration order.
 void addOwnReferences(const ClassInfo& info, std::vector<int16_t>* map) {
   for (const KniFieldID& f : info.fields) {
     bool reference = !f.isStatic() && !(f.access & fieldflag::kInlinedConstant) && !type::isPrimitive(f.type);
