@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "compiler/class_file_reader.h"
@@ -78,6 +79,23 @@ class Parser {
   SymbolId intern(NameTable& table, const std::string& text);
   const std::string& utf8(uint32_t index) { return pool_->utf8At(static_cast<int>(index)); }
 
+  // Checks, symbol ids and codes are worked out once per Utf8 entry, however
+  // many members and references share it.
+  enum Checked : uint8_t { kClassNameChecked = 1, kMemberNameChecked = 2, kFieldTypeChecked = 4, kMethodTypeChecked = 8 };
+  struct Utf8Facts {
+    uint8_t checked = 0;
+    bool fieldTypeKnown = false;
+    int16_t fieldType = 0;
+    int32_t fieldNameId = -1, methodNameId = -1, methodCode = -1;
+    ObjectHeader* string = nullptr;  // the interned String of a String constant
+  };
+  void checkOnce(uint32_t index, Checked what);
+  void checkMember(uint32_t nameIndex, uint32_t descriptorIndex, bool method);
+  SymbolId fieldNameId(uint32_t index);
+  SymbolId methodNameId(uint32_t index);
+  int16_t fieldType(uint32_t index);
+  uint16_t methodCode(uint32_t index);
+
   ClassFileReader r_;
   ClassDescriptor* cls_;
   ClassSpace& space_;
@@ -86,11 +104,63 @@ class Parser {
   uint32_t access_ = 0;
   int staticValues_ = 0;  // the static-value counter: minus the constants <clinit> stores
   std::vector<uint32_t> typeList_;  // the stack-map list being read
+  std::vector<Utf8Facts> facts_;  // one per constant-pool entry
 };
+
+void Parser::checkOnce(uint32_t index, Checked what) {
+  const std::string& text = utf8(index);
+  Utf8Facts& facts = facts_[index];
+  if (facts.checked & what) return;
+  switch (what) {
+    case kClassNameChecked: Descriptors::checkClassName(dotted(text)); break;
+    case kMemberNameChecked: Descriptors::checkMemberName(text); break;
+    case kFieldTypeChecked: Descriptors::checkFieldDescriptor(text); break;
+    case kMethodTypeChecked: Descriptors::checkMethodDescriptor(text); break;
+  }
+  facts.checked |= what;
+}
+
+// The name and descriptor of a field (kind 9) or method (kind 10).
+void Parser::checkMember(uint32_t nameIndex, uint32_t descriptorIndex, bool method) {
+  checkOnce(descriptorIndex, method ? kMethodTypeChecked : kFieldTypeChecked);
+  if (method && Descriptors::isConstructorPair(utf8(nameIndex), utf8(descriptorIndex))) return;
+  checkOnce(nameIndex, kMemberNameChecked);
+}
+
+SymbolId Parser::fieldNameId(uint32_t index) {
+  const std::string& text = utf8(index);
+  int32_t& id = facts_[index].fieldNameId;
+  if (id < 0) id = intern(space_.fieldNames, text);
+  return static_cast<SymbolId>(id);
+}
+
+SymbolId Parser::methodNameId(uint32_t index) {
+  const std::string& text = utf8(index);
+  int32_t& id = facts_[index].methodNameId;
+  if (id < 0) id = intern(space_.methodNames, text);
+  return static_cast<SymbolId>(id);
+}
+
+int16_t Parser::fieldType(uint32_t index) {
+  const std::string& text = utf8(index);
+  Utf8Facts& facts = facts_[index];
+  if (!facts.fieldTypeKnown) {
+    facts.fieldType = Descriptors::fieldTypeCode(text);
+    facts.fieldTypeKnown = true;
+  }
+  return facts.fieldType;
+}
+
+uint16_t Parser::methodCode(uint32_t index) {
+  const std::string& text = utf8(index);
+  int32_t& code = facts_[index].methodCode;
+  if (code < 0) code = DescriptorCodec::encodeMethod(dotted(text));
+  return static_cast<uint16_t>(code);
+}
 
 SymbolId Parser::intern(NameTable& table, const std::string& text) {
   int32_t id = table.intern(text);
-  if (id < 0) raise(LinkError{LinkError::kError, {}});  // the symbol table is full
+  if (id < 0) formatError();  // the symbol table is full: more names than a class may bring
   return static_cast<SymbolId>(id);
 }
 
@@ -117,8 +187,12 @@ void Parser::parse() {
   bool isObject = space_.romMode && info_->name == "java.lang.Object";
   if (!(superIndex == 0 && isObject)) info_->superName = pool_->classNameAt(superIndex);
   uint32_t interfaceCount = r_.readU2();
+  std::unordered_set<const std::string*> seenEntries;  // Class entries of one Utf8 share the name
+  std::unordered_set<std::string_view> seenNames;
   for (uint32_t i = 0; i < interfaceCount; i++) {
-    info_->interfaceNames.push_back(pool_->classNameAt(static_cast<int>(r_.readU2())));
+    const std::string& name = pool_->classNameAt(static_cast<int>(r_.readU2()));
+    if (!seenEntries.insert(&name).second || !seenNames.insert(name).second) formatError();  // twice
+    info_->interfaceNames.push_back(name);
   }
   parseFields();
   parseMethods();
@@ -133,13 +207,14 @@ void Parser::parse() {
     init.nameId = names::kClinit;
     init.descriptor = method::kVoidNoArgs;
     init.bytecode = {kReturn};
-    init.slot = static_cast<int16_t>(staticValues_);
+    init.staticValueCount = staticValues_;
   }
   for (KniFieldID& f : info_->fields) f.klass = cls_;
   for (MethodInfo& m : info_->methods) m.klass = cls_;
 
   cls_->flags = access_ | (space_.romMode ? cls::kRom : 0);
   cls_->instanceSize = 0;
+  Linker::settleArrays(cls_);
 }
 
 // ---------------------------------------------------------------- constant pool
@@ -191,6 +266,7 @@ void Parser::parseConstantPool() {
     }
   }
   if (r_.remaining() < 0) formatError();
+  facts_.assign(count > 0 ? count : 0, Utf8Facts());
   resolvePoolEntries();
 }
 
@@ -198,7 +274,10 @@ void Parser::resolvePoolEntries() {
   int count = pool_->count();
   for (int i = 1; i < count; i++) {  // String constants become interned Strings
     if (pool_->tagAt(i) != cp::kString) continue;
-    ObjectHeader* s = space_.memory.internString(utf8(pool_->valueAt(i)));
+    uint32_t text = pool_->valueAt(i);
+    const std::string& bytes = utf8(text);  // checks the index first
+    ObjectHeader*& s = facts_[text].string;
+    if (s == nullptr) s = space_.memory.internString(bytes);
     if (s == nullptr) raise(linkerr::outOfMemory());
     pool_->set(i, cp::kString, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(s)));
   }
@@ -207,55 +286,59 @@ void Parser::resolvePoolEntries() {
     int tag = pool_->tagAt(i);
     if (tag == cp::kClass) {
       uint32_t nameIndex = pool_->valueAt(i) >> 2;
-      std::string name = dotted(utf8(nameIndex));
-      Descriptors::checkSignature(name, {}, Descriptors::kClassSignature);
-      ObjectHeader* javaName = space_.memory.internString(name);
-      if (javaName == nullptr) raise(linkerr::outOfMemory());
-      pool_->set(static_cast<int>(nameIndex), cp::kUtf8, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(javaName)));
-      pool_->className(i) = std::move(name);
+      checkOnce(nameIndex, kClassNameChecked);
+      if (pool_->valueAt(static_cast<int>(nameIndex)) == 0) {  // the first Class entry of this name
+        std::string name = dotted(utf8(nameIndex));
+        ObjectHeader* javaName = space_.memory.internString(name);
+        if (javaName == nullptr) raise(linkerr::outOfMemory());
+        pool_->set(static_cast<int>(nameIndex), cp::kUtf8, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(javaName)));
+        pool_->setClassName(i, static_cast<int>(nameIndex), std::move(name));
+      } else {
+        pool_->setClassName(i, static_cast<int>(nameIndex), {});
+      }
     } else if (tag == cp::kFieldref || tag == cp::kMethodref || tag == cp::kInterfaceMethodref) {
       int classIndex = pool_->memberClassIndex(i);
       int pairIndex = pool_->valueAt(i) & 0xffff;
       if (!pool_->has(classIndex, cp::kClass) || !pool_->has(pairIndex, cp::kNameAndType)) formatError();
       PairUse wanted = tag == cp::kFieldref ? kFieldPair : kMethodPair;
-      if (use[pairIndex] != kUnused && use[pairIndex] != wanted) formatError();
+      if (use[pairIndex] == wanted) continue;  // checked already
+      if (use[pairIndex] != kUnused) formatError();
       use[pairIndex] = wanted;
       uint32_t pair = pool_->valueAt(pairIndex);
-      Descriptors::checkSignature(utf8(pair >> 16), utf8(pair & 0xffff),
-                                  wanted == kFieldPair ? Descriptors::kFieldSignature
-                                                       : Descriptors::kMethodSignature);
+      checkMember(pair >> 16, pair & 0xffff, wanted == kMethodPair);
     }
   }
   for (int i = 1; i < count; i++) {  // name-and-type pairs become ids and codes
     if (pool_->tagAt(i) != cp::kNameAndType) continue;
     uint32_t pair = pool_->valueAt(i);
-    const std::string& name = utf8(pair >> 16);  // also checks an unused pair
-    const std::string& descriptor = utf8(pair & 0xffff);
+    utf8(pair >> 16);  // checks an unused pair too
+    utf8(pair & 0xffff);
     if (use[i] == kFieldPair) {
-      uint32_t id = intern(space_.fieldNames, name);
-      pool_->set(i, cp::kNameAndType, id << 16 | static_cast<uint16_t>(Descriptors::fieldTypeCode(descriptor)));
+      uint32_t id = fieldNameId(pair >> 16);
+      pool_->set(i, cp::kNameAndType, id << 16 | static_cast<uint16_t>(fieldType(pair & 0xffff)));
     } else if (use[i] == kMethodPair) {
-      uint32_t id = intern(space_.methodNames, name);
-      pool_->set(i, cp::kNameAndType, id << 16 | DescriptorCodec::encodeMethod(dotted(descriptor)));
+      uint32_t id = methodNameId(pair >> 16);
+      pool_->set(i, cp::kNameAndType, id << 16 | methodCode(pair & 0xffff));
     }
   }
 }
 
 // ---------------------------------------------------------------- members
 
+// A member's name id and type or descriptor code as one key, for duplicate checks.
+uint32_t memberKey(SymbolId name, uint16_t code) { return static_cast<uint32_t>(name) << 16 | code; }
+
 void Parser::parseFields() {
   uint32_t count = r_.readU2();
+  std::unordered_set<uint32_t> seen;
   for (uint32_t i = 0; i < count && r_.remaining() >= 0; i++) {
     KniFieldID f;
     f.access = r_.readU2();
-    const std::string& name = utf8(r_.readU2());
-    const std::string& descriptor = utf8(r_.readU2());
-    Descriptors::checkSignature(name, descriptor, Descriptors::kFieldSignature);
-    f.nameId = intern(space_.fieldNames, name);
-    f.type = Descriptors::fieldTypeCode(descriptor);
-    for (const KniFieldID& other : info_->fields) {
-      if (other.nameId == f.nameId && other.type == f.type) formatError();
-    }
+    uint32_t nameIndex = r_.readU2(), descriptorIndex = r_.readU2();
+    checkMember(nameIndex, descriptorIndex, false);
+    f.nameId = fieldNameId(nameIndex);
+    f.type = fieldType(descriptorIndex);
+    if (!seen.insert(memberKey(f.nameId, static_cast<uint16_t>(f.type))).second) formatError();
     if ((access_ & kAccessInterface) && (f.access & 0xff) != kInterfaceFieldAccess) formatError();
     if (mixedVisibility(f.access)) formatError();
     if ((f.access & kAccessFinal) && (f.access & kAccessVolatile)) formatError();
@@ -266,26 +349,28 @@ void Parser::parseFields() {
 
 void Parser::parseMethods() {
   uint32_t count = r_.readU2();
+  std::unordered_set<uint32_t> seen;
   for (uint32_t i = 0; i < count && r_.remaining() >= 0; i++) {
     MethodInfo m;
     m.access = r_.readU2();
-    const std::string& name = utf8(r_.readU2());
-    const std::string& descriptor = utf8(r_.readU2());
+    uint32_t nameIndex = r_.readU2(), descriptorIndex = r_.readU2();
+    const std::string& name = utf8(nameIndex);
+    const std::string& descriptor = utf8(descriptorIndex);
     bool isInitializer = name == "<clinit>";
-    if (!isInitializer) {
-      Descriptors::checkSignature(name, descriptor, Descriptors::kMethodSignature);
+    if (isInitializer) {
+      checkOnce(descriptorIndex, kMethodTypeChecked);  // its name is exempt, its descriptor is not
+    } else {
+      checkMember(nameIndex, descriptorIndex, true);
       if (name == "<init>") m.access |= methodflag::kConstructor;
     }
-    m.descriptor = DescriptorCodec::encodeMethod(dotted(descriptor));
-    m.nameId = intern(space_.methodNames, name);
+    m.descriptor = methodCode(descriptorIndex);
+    m.nameId = methodNameId(nameIndex);
     if (isInitializer && m.descriptor == method::kVoidNoArgs) {
       m.access = (m.access & ~kClearedOnInitializer) | methodflag::kClassInitializer | method::kStatic;
-      m.slot = static_cast<int16_t>(staticValues_);
+      m.staticValueCount = staticValues_;
       staticValues_ = 0;
     }
-    for (const MethodInfo& other : info_->methods) {
-      if (other.nameId == m.nameId && other.descriptor == m.descriptor) formatError();
-    }
+    if (!seen.insert(memberKey(m.nameId, m.descriptor)).second) formatError();
     bool initializer = m.is(methodflag::kClassInitializer);
     if ((access_ & kAccessInterface) && !initializer &&
         (m.access & kInterfaceMethodAccess) != kInterfaceMethodAccess) {
@@ -294,7 +379,7 @@ void Parser::parseMethods() {
     if ((m.access & kAccessAbstract) && (m.access & kNotWithAbstract)) formatError();
     if (m.is(methodflag::kConstructor) && (m.access & kNotOnConstructor)) formatError();
     if (mixedVisibility(m.access)) formatError();
-    LinkContextScope context(info_->name, m.nameId);
+    LinkContextScope context(m.nameId);  // parse() named the class
     parseAttributes(nullptr, &m, nullptr);
     if (!(m.access & (kAccessNative | kAccessAbstract)) && m.bytecode.empty()) formatError();
     if (m.access & kAccessNative) {

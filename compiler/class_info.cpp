@@ -23,12 +23,30 @@ ClassInfo* ClassInfo::of(const ClassDescriptor* cls) {
 
 ClassInfo& ClassInfo::attach(ClassDescriptor* cls, std::unique_ptr<ClassInfo> info) {
   info->descriptor = cls;
+  info->methodIndex_.reserve(info->methods.size());
+  for (uint32_t i = 0; i < info->methods.size(); i++) {
+    info->methodIndex_.try_emplace(key(info->methods[i].nameId, info->methods[i].descriptor), i);
+  }
+  info->fieldIndex_.reserve(info->fields.size());
+  for (uint32_t i = 0; i < info->fields.size(); i++) {
+    info->fieldIndex_.try_emplace(key(info->fields[i].nameId, static_cast<uint16_t>(info->fields[i].type)), i);
+  }
   auto& slot = infos()[cls];
   slot = std::move(info);
   return *slot;
 }
 
 void ClassInfo::forgetAll() { infos().clear(); }
+
+const MethodInfo* ClassInfo::findMethod(SymbolId name, uint16_t descriptor) const {
+  auto it = methodIndex_.find(key(name, descriptor));
+  return it == methodIndex_.end() ? nullptr : &methods[it->second];
+}
+
+const KniFieldID* ClassInfo::findField(SymbolId name, int16_t type) const {
+  auto it = fieldIndex_.find(key(name, static_cast<uint16_t>(type)));
+  return it == fieldIndex_.end() ? nullptr : &fields[it->second];
+}
 
 MethodInfo MethodInfo::viewOf(ClassDescriptor* cls, const MethodRecord& r) {
   MethodInfo m;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "compiler/symbol_table.h"
@@ -52,6 +53,7 @@ struct MethodInfo {
   uint16_t descriptor = 0;  // descriptor code
   CodeAddress code = 0;
   int16_t slot = 0;         // vtable slot, -1 when not virtual (see preparation)
+  int32_t staticValueCount = 0;  // a class initialiser: minus the static constants it stores first
   uint16_t size = 0;        // code size once compiled (or the first piece)
   uint16_t maxStack = 0;
   uint16_t maxLocals = 0;
@@ -80,14 +82,31 @@ struct ClassInfo {
   std::vector<MethodInfo> methods;
   int32_t staticDataSize = 0;
   int staticRefCount = 0;
+  // Per vtable slot, its first declaration from the class upward and the
+  // method that fills it (null: the trap), kept once worked out so that a
+  // subclass starts from them (ClassLinker); empty until then.
+  std::vector<const MethodInfo*> slotFirst, slotMethods;
+  // Offsets of the instance reference fields, the class's own first, then
+  // upward (the method tables' reference map), once worked out.
+  std::vector<int16_t> referenceMap;
+  bool referenceMapKnown = false;
 
   ClassInfo();
   ~ClassInfo();
+
+  // Own members by name id and type or descriptor code, through an index
+  // made when the class is attached; null when there is none.
+  const MethodInfo* findMethod(SymbolId name, uint16_t descriptor) const;
+  const KniFieldID* findField(SymbolId name, int16_t type) const;
 
   // The C++ side of a class defined from a class file; null for others.
   static ClassInfo* of(const ClassDescriptor* cls);
   static ClassInfo& attach(ClassDescriptor* cls, std::unique_ptr<ClassInfo> info);
   static void forgetAll();
+
+ private:
+  static uint32_t key(SymbolId name, uint16_t code) { return static_cast<uint32_t>(name) << 16 | code; }
+  std::unordered_map<uint32_t, uint32_t> methodIndex_, fieldIndex_;  // key -> position
 };
 
 }  // namespace vylo

@@ -210,30 +210,105 @@ ClassDescriptor* slotOwner(ClassDescriptor* cls) {
   return (cls->flags & cls::kArray) ? Linker::objectClass() : cls;
 }
 
-// The method of slot i (null: the trap); *declared tells whether any class
-// declares the slot where method lookup can see it.
-const MethodInfo* slotMethod(ClassDescriptor* owner, int i, bool* declared) {
-  const MethodInfo* first = MethodLookup::findBySlot(owner, i);
-  *declared = first != nullptr;
+// The method that fills a slot whose first declaration is `first` (null:
+// the trap).
+const MethodInfo* fillerOf(ClassDescriptor* owner, const MethodInfo* first) {
   if (first == nullptr) return nullptr;
   ClassDescriptor* start = MethodLookup::isOverridable(*first) ? owner : nearestRomAncestor(owner);
   return orTrap(start == nullptr ? first : implementationOf(start, first));
 }
+
+// Whether a class keeps its slot answers: a loaded class outside the ROM
+// builder (whose answers depend on the mode).
+bool keepsSlots(const ClassDescriptor* c) {
+  return !ClassSpace::inRomMode() && !(c->flags & (cls::kRom | cls::kInterface)) && ClassInfo::of(c) != nullptr;
+}
+
+struct SlotAnswers {
+  std::vector<const MethodInfo*> first, filler;
+};
+
+// Slot by slot, for a class whose superclass's answers are `above`: a slot
+// that none of the class's own methods declares or redeclares keeps the
+// superclass's answer (the walks would pass over the class), so a deep chain
+// costs the slots its classes touch, not its depth for every slot.
+void answerSlots(ClassDescriptor* owner, const SlotAnswers* above, SlotAnswers* out) {
+  int n = owner->vtableLength;
+  out->first.assign(n, nullptr);
+  out->filler.assign(n, nullptr);
+  ClassInfo* info = keepsSlots(owner) ? ClassInfo::of(owner) : nullptr;
+  if (info == nullptr || above == nullptr) {
+    for (int i = 0; i < n; i++) {
+      out->first[i] = MethodLookup::findBySlot(owner, i);
+      out->filler[i] = fillerOf(owner, out->first[i]);
+    }
+    return;
+  }
+  std::vector<const MethodInfo*> own(n, nullptr);
+  for (const MethodInfo& m : info->methods) {
+    if (m.slot >= 0 && m.slot < n && own[m.slot] == nullptr) own[m.slot] = &m;
+  }
+  int inherited = static_cast<int>(above->first.size());
+  for (int i = 0; i < n; i++) {
+    const MethodInfo* first = own[i] != nullptr ? own[i] : i < inherited ? above->first[i] : nullptr;
+    out->first[i] = first;
+    if (first == nullptr) continue;
+    bool touched = own[i] != nullptr || info->findMethod(first->nameId, first->descriptor) != nullptr;
+    out->filler[i] = !touched && i < inherited ? above->filler[i] : fillerOf(owner, first);
+  }
+}
+
+// The answers for every slot of owner (a class, not an array), kept with
+// each loaded class on the way.
+SlotAnswers slotAnswers(ClassDescriptor* owner) {
+  std::vector<ClassDescriptor*> pending;  // classes without kept answers, nearest first
+  ClassDescriptor* c = owner;
+  for (; c != nullptr && keepsSlots(c); c = c->superclass) {
+    ClassInfo* info = ClassInfo::of(c);
+    if (info->slotFirst.size() == static_cast<size_t>(c->vtableLength) && c->vtableLength > 0) break;
+    pending.push_back(c);
+  }
+  SlotAnswers answers;
+  if (c != nullptr) {
+    ClassInfo* info = keepsSlots(c) ? ClassInfo::of(c) : nullptr;
+    if (info != nullptr && !info->slotFirst.empty()) {
+      answers.first = info->slotFirst;
+      answers.filler = info->slotMethods;
+    } else {
+      answerSlots(c, nullptr, &answers);
+    }
+  }
+  bool haveAbove = c != nullptr;
+  for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+    SlotAnswers next;
+    answerSlots(*it, haveAbove ? &answers : nullptr, &next);
+    answers = std::move(next);
+    haveAbove = true;
+    ClassInfo* info = ClassInfo::of(*it);
+    info->slotFirst = answers.first;
+    info->slotMethods = answers.filler;
+  }
+  return answers;
+}
 }  // namespace
 
 std::vector<const MethodInfo*> vtableMethods(ClassDescriptor* cls) {
-  ClassDescriptor* owner = slotOwner(cls);
-  std::vector<const MethodInfo*> slots(owner->vtableLength, nullptr);
-  bool declared;
-  for (int i = 0; i < owner->vtableLength; i++) slots[i] = slotMethod(owner, i, &declared);
-  return slots;
+  return slotAnswers(slotOwner(cls)).filler;
 }
 
 std::vector<const MethodInfo*> interfaceMethods(ClassDescriptor* cls, ClassDescriptor* iface) {
-  std::vector<const MethodInfo*> slots(iface->vtableLength, nullptr);
-  for (int j = 0; j < iface->vtableLength; j++) {
-    const MethodInfo* declared = MethodLookup::findBySlot(iface, j);
-    if (declared != nullptr) slots[j] = orTrap(interfaceImplementation(cls, *declared));
+  int n = iface->vtableLength;
+  std::vector<const MethodInfo*> declared(n, nullptr);
+  if (const ClassInfo* info = ClassInfo::of(iface)) {  // an interface declares all its slots
+    for (const MethodInfo& m : info->methods) {
+      if (m.slot >= 0 && m.slot < n && declared[m.slot] == nullptr) declared[m.slot] = &m;
+    }
+  } else {
+    for (int j = 0; j < n; j++) declared[j] = MethodLookup::findBySlot(iface, j);
+  }
+  std::vector<const MethodInfo*> slots(n, nullptr);
+  for (int j = 0; j < n; j++) {
+    if (declared[j] != nullptr) slots[j] = orTrap(interfaceImplementation(cls, *declared[j]));
   }
   return slots;
 }
@@ -259,18 +334,50 @@ bool getsMethodTables(const ClassDescriptor* cls) {
 
 namespace {
 
+// Offsets of a class's own instance reference fields, in declaration order.
+void addOwnReferences(const ClassInfo& info, std::vector<int16_t>* map) {
+  for (const KniFieldID& f : info.fields) {
+    bool reference = !f.isStatic() && !(f.access & fieldflag::kInlinedConstant) && !type::isPrimitive(f.type);
+    if (!reference) continue;
+    if (f.offset > 0x7fff) raise(LinkError{LinkError::kError, {}});  // beyond a 16-bit map entry
+    map->push_back(static_cast<int16_t>(f.offset));
+  }
+}
+
 // Offsets of the instance reference fields: the class's own, then upward.
+// A loaded class keeps its map, so a subclass adds only its own fields.
 std::vector<int16_t> referenceMap(ClassDescriptor* cls) {
   std::vector<int16_t> map;
   if (cls->flags & cls::kArray) return map;
-  struct Collect : ClassMembers::Writer {
-    std::vector<int16_t>* out;
-    void write16(int, int16_t value) override { out->push_back(value); }
-  } collect;
-  collect.out = &map;
-  bool tooFar = false;
-  ClassMembers::referenceFields(cls, 0, &collect, &tooFar);
-  if (tooFar) raise(LinkError{LinkError::kError, {}});
+  std::vector<ClassInfo*> pending;  // nearest first
+  ClassDescriptor* c = cls;
+  for (; c != nullptr && c->superclass != nullptr; c = c->superclass) {  // stops at java.lang.Object
+    ClassInfo* info = ClassInfo::of(c);
+    if (info == nullptr || info->referenceMapKnown) break;
+    pending.push_back(info);
+  }
+  if (c != nullptr && c->superclass != nullptr) {
+    if (ClassInfo* info = ClassInfo::of(c)) {
+      map = info->referenceMap;
+    } else {
+      struct Collect : ClassMembers::Writer {
+        std::vector<int16_t>* out;
+        void write16(int, int16_t value) override { out->push_back(value); }
+      } collect;
+      collect.out = &map;
+      bool tooFar = false;
+      ClassMembers::referenceFields(c, 0, &collect, &tooFar);
+      if (tooFar) raise(LinkError{LinkError::kError, {}});
+    }
+  }
+  for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+    std::vector<int16_t> below;
+    addOwnReferences(**it, &below);
+    below.insert(below.end(), map.begin(), map.end());
+    map = std::move(below);
+    (*it)->referenceMap = map;
+    (*it)->referenceMapKnown = true;
+  }
   return map;
 }
 
@@ -302,16 +409,16 @@ LinkStatus buildMethodTables(ClassDescriptor* cls) {
     std::vector<int16_t> map = referenceMap(cls);
     ClassDescriptor* owner = slotOwner(cls);
     ClassDescriptor* romAncestor = nearestRomAncestor(owner);
+    SlotAnswers answers = slotAnswers(owner);
     std::vector<CodeAddress> slots(owner->vtableLength);
     for (int i = 0; i < owner->vtableLength; i++) {
-      bool declared;
-      const MethodInfo* m = slotMethod(owner, i, &declared);
       // A ROM class keeps records of its visible methods only: a slot of one
       // of its other methods keeps the code the ROM vtable holds.
+      bool declared = answers.first[i] != nullptr;
       if (!declared && romAncestor != nullptr && romAncestor->vtable != nullptr && i < romAncestor->vtableLength) {
         slots[i] = romAncestor->vtable->slots[i];
       } else {
-        slots[i] = codeWord(m);
+        slots[i] = codeWord(answers.filler[i]);
       }
     }
     std::vector<ClassDescriptor*> interfaces = tableInterfaces(cls);
@@ -328,13 +435,13 @@ LinkStatus buildMethodTables(ClassDescriptor* cls) {
       store<int16_t>(at, offset);
       at += 2;
     }
+    ClassDescriptor* ancestors[vt::kMaxAncestorDepth + 1] = {};  // by depth; one walk up the chain
+    for (ClassDescriptor* c = cls; c != nullptr && c->depth >= 1; c = c->superclass) {
+      if (c->depth <= vt::kMaxAncestorDepth) ancestors[c->depth] = c;
+      if (c->depth <= 1) break;
+    }
     for (int depth = vt::kMaxAncestorDepth; depth >= 1; depth--) {
-      ClassDescriptor* ancestor = nullptr;
-      if (depth <= cls->depth) {
-        ancestor = cls;
-        for (int d = cls->depth; d > depth; d--) ancestor = ancestor->superclass;
-      }
-      store(at, ancestor);
+      store(at, depth <= cls->depth ? ancestors[depth] : nullptr);
       at += 4;
     }
     store<uint32_t>(at, sizeWord(cls));

@@ -24,10 +24,7 @@ std::unordered_map<const FieldRecord*, KniFieldID>& views() {
 const KniFieldID* ClassMembers::fieldID(ClassDescriptor* cls, SymbolId name, int type) {
   if (ClassInfo* info = ClassInfo::of(cls)) {
     if (name == 0 || type == 0) return nullptr;
-    for (const KniFieldID& f : info->fields) {
-      if (f.nameId == name && f.type == type) return &f;
-    }
-    return nullptr;
+    return info->findField(name, static_cast<int16_t>(type));
   }
   const FieldRecord* records = cls->fields();
   for (int i = 0; i < cls->fieldCount; i++) {

@@ -17,7 +17,7 @@ const std::string& ConstantPool::utf8At(int index) const {
 
 const std::string& ConstantPool::classNameAt(int index) const {
   if (!has(index, cp::kClass)) formatError();
-  return classNames_[index];
+  return classNames_[classNameIndex_[index]];
 }
 
 int ConstantPool::constantKind(int index) const {
@@ -38,8 +38,7 @@ ClassDescriptor* asClass(uint32_t word) {
 }  // namespace
 
 ClassDescriptor* ConstantPool::resolveClass(int index, bool allowUndefined) {
-  if (!has(index, cp::kClass)) formatError();
-  const std::string& name = classNames_[index];
+  const std::string& name = classNameAt(index);
   ClassDescriptor* cls;
   if (values_[index] & 1) {
     cls = Linker::findClass(name, false, true);

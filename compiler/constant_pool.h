@@ -40,7 +40,7 @@ constexpr uint32_t kSpecialCall = 0x20;
 class ConstantPool {
  public:
   explicit ConstantPool(int count)
-      : count_(count), tags_(count, 0), values_(count, 0), utf8_(count), classNames_(count) {}
+      : count_(count), tags_(count, 0), values_(count, 0), utf8_(count), classNames_(count), classNameIndex_(count, 0) {}
 
   int count() const { return count_; }
   ClassDescriptor* owner() const { return owner_; }
@@ -72,14 +72,20 @@ class ConstantPool {
     values_[index] = value;
   }
   std::string& utf8(int index) { return utf8_[index]; }
-  std::string& className(int index) { return classNames_[index]; }
+  // A Class entry's name: the dotted text is kept once per Utf8 entry
+  // (pass it with the first Class entry of that name).
+  void setClassName(int index, int nameIndex, std::string dotted) {
+    classNameIndex_[index] = static_cast<uint16_t>(nameIndex);
+    if (!dotted.empty()) classNames_[nameIndex] = std::move(dotted);
+  }
 
  private:
   int count_;
   std::vector<uint8_t> tags_;
   std::vector<uint32_t> values_;
   std::vector<std::string> utf8_;        // bytes of Utf8 entries
-  std::vector<std::string> classNames_;  // dotted names of Class entries
+  std::vector<std::string> classNames_;  // dotted names of classes, at their Utf8 entries
+  std::vector<uint16_t> classNameIndex_;  // a Class entry's Utf8 entry
   ClassDescriptor* owner_ = nullptr;
 };
 

@@ -27,15 +27,24 @@ bool isNameChar(char16_t c, NameMode mode) {
 }
 
 // Checks a name from start; in descriptor mode it ends at ';' and the index
-// after it is returned, otherwise it runs to the end.
+// after it is returned, otherwise it runs to the end. A name is never empty,
+// and a class name's package separators ('.' or '/') each sit between two
+// non-empty parts.
 size_t checkName(std::u16string_view text, size_t start, NameMode mode) {
   size_t i = start;
+  bool partStart = true;  // nothing of the current part seen yet
   for (; i < text.size(); i++) {
-    if (mode == kClassInDescriptor && text[i] == ';') return i + 1;
-    if (!isNameChar(text[i], mode)) formatError();
+    char16_t c = text[i];
+    if (mode == kClassInDescriptor && c == ';') break;
+    if (!isNameChar(c, mode)) formatError();
+    bool separator = c == '.' || c == '/';
+    if (separator && partStart) formatError();
+    partStart = separator;
   }
-  if (mode == kClassInDescriptor) formatError();  // no ';'
-  return i;
+  if (partStart) formatError();  // empty, or ending in a separator
+  if (mode != kClassInDescriptor) return i;
+  if (i >= text.size()) formatError();  // no ';'
+  return i + 1;
 }
 
 // Checks one field type from start; returns the index after it.
@@ -48,29 +57,27 @@ size_t checkFieldType(std::u16string_view text, size_t start) {
   if (c > 0x7f || typeCode(static_cast<char>(c)) == 0 || c == '[') formatError();
   return i + 1;
 }
-
-bool endsWithVoid(std::u16string_view d) { return !d.empty() && d.back() == 'V'; }
 }  // namespace
 
-void checkSignature(std::string_view nameBytes, std::string_view descriptorBytes, SignatureKind kind) {
-  std::u16string name = decodeModifiedUtf8(nameBytes);
-  if (kind == kClassSignature) {
-    if (!name.empty() && name[0] == '[') {
-      if (checkFieldType(name, 0) != name.size()) formatError();
-    } else {
-      checkName(name, 0, kClassName);
-    }
-    return;
+void checkClassName(std::string_view bytes) {
+  std::u16string name = decodeModifiedUtf8(bytes);
+  if (!name.empty() && name[0] == '[') {
+    if (checkFieldType(name, 0) != name.size()) formatError();
+  } else {
+    checkName(name, 0, kClassName);
   }
-  std::u16string descriptor = decodeModifiedUtf8(descriptorBytes);
-  if (descriptor.empty()) formatError();
-  if (kind == kFieldSignature) {
-    checkName(name, 0, kMemberName);
-    if (checkFieldType(descriptor, 0) != descriptor.size()) formatError();
-    return;
-  }
-  if (!(name == u"<init>" && endsWithVoid(descriptor))) checkName(name, 0, kMemberName);
-  if (descriptor[0] != '(') formatError();
+}
+
+void checkMemberName(std::string_view bytes) { checkName(decodeModifiedUtf8(bytes), 0, kMemberName); }
+
+void checkFieldDescriptor(std::string_view bytes) {
+  std::u16string descriptor = decodeModifiedUtf8(bytes);
+  if (descriptor.empty() || checkFieldType(descriptor, 0) != descriptor.size()) formatError();
+}
+
+void checkMethodDescriptor(std::string_view bytes) {
+  std::u16string descriptor = decodeModifiedUtf8(bytes);
+  if (descriptor.empty() || descriptor[0] != '(') formatError();
   size_t i = 1;
   while (i < descriptor.size() && descriptor[i] != ')') i = checkFieldType(descriptor, i);
   if (i >= descriptor.size()) formatError();
@@ -78,6 +85,21 @@ void checkSignature(std::string_view nameBytes, std::string_view descriptorBytes
   if (i < descriptor.size() && descriptor[i] == 'V') i++;
   else i = checkFieldType(descriptor, i);
   if (i != descriptor.size()) formatError();
+}
+
+bool isConstructorPair(std::string_view name, std::string_view descriptor) {
+  return name == "<init>" && !descriptor.empty() && descriptor.back() == 'V';
+}
+
+void checkSignature(std::string_view name, std::string_view descriptor, SignatureKind kind) {
+  if (kind == kClassSignature) return checkClassName(name);
+  if (kind == kFieldSignature) {
+    checkFieldDescriptor(descriptor);
+    checkMemberName(name);
+    return;
+  }
+  checkMethodDescriptor(descriptor);
+  if (!isConstructorPair(name, descriptor)) checkMemberName(name);
 }
 
 int16_t fieldTypeCode(std::string_view descriptor) {

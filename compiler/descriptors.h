@@ -46,6 +46,14 @@ char primitiveChar(int code);
 enum NameMode { kMemberName = 0, kClassName = 1, kClassInDescriptor = 2 };
 enum SignatureKind { kClassSignature = 7, kFieldSignature = 9, kMethodSignature = 10 };
 void checkSignature(std::string_view name, std::string_view descriptor, SignatureKind kind);
+// The parts of checkSignature: a class name (kind 7), a member name, one
+// whole field type, a whole method descriptor; and whether a method's name
+// and descriptor are those of a constructor ("<init>", returning void).
+void checkClassName(std::string_view name);
+void checkMemberName(std::string_view name);
+void checkFieldDescriptor(std::string_view descriptor);
+void checkMethodDescriptor(std::string_view descriptor);
+bool isConstructorPair(std::string_view name, std::string_view descriptor);
 
 // The type code of a field descriptor ('/' or '.' separated); a reference
 // type's class is looked up, a placeholder made when it is unknown.

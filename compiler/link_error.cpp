@@ -27,7 +27,14 @@ LinkContextScope::LinkContextScope(std::string_view className, SymbolId methodId
   LinkContext::set(className, methodId);
 }
 
-LinkContextScope::~LinkContextScope() { LinkContext::set(savedClass_, savedMethod_); }
+LinkContextScope::LinkContextScope(SymbolId methodId) : savedMethod_(LinkContext::methodId()), classKept_(true) {
+  LinkContext::setMethod(methodId);
+}
+
+LinkContextScope::~LinkContextScope() {
+  if (classKept_) LinkContext::setMethod(savedMethod_);
+  else LinkContext::set(savedClass_, savedMethod_);
+}
 
 void raise(LinkError error) { throw error; }
 

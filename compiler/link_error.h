@@ -31,6 +31,7 @@ using LinkStatus = std::optional<LinkError>;
 class LinkContext {
  public:
   static void set(std::string_view className, SymbolId methodId = 0);
+  static void setMethod(SymbolId methodId) { methodId_ = methodId; }  // the class stays
   static void clear() { set({}, 0); }
   static const std::string& className() { return className_; }
   static SymbolId methodId() { return methodId_; }
@@ -46,11 +47,15 @@ class LinkContext {
 class LinkContextScope {
  public:
   LinkContextScope(std::string_view className, SymbolId methodId = 0);
+  // Another method of the class already named: nothing is copied, however
+  // long the class's name.
+  explicit LinkContextScope(SymbolId methodId);
   ~LinkContextScope();
 
  private:
   std::string savedClass_;
   SymbolId savedMethod_;
+  bool classKept_ = false;
 };
 
 // The one wording of each linking error.

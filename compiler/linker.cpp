@@ -1,6 +1,8 @@
 #include "compiler/linker.h"
 
 #include <map>
+#include <unordered_map>
+#include <vector>
 
 #include "compiler/class_info.h"
 #include "compiler/class_members.h"
@@ -15,11 +17,14 @@ namespace vylo {
 namespace {
 ClassDescriptor* gPrimitives[type::kLong + 1];
 std::map<const ClassDescriptor*, LinkError> gFailures;
+// Array classes of loaded (and, in the ROM builder, library) classes, by element.
+std::unordered_map<const ClassDescriptor*, std::vector<ClassDescriptor*>> gArraysOf;
 }  // namespace
 
 void Linker::reset() {
   for (ClassDescriptor*& c : gPrimitives) c = nullptr;
   gFailures.clear();
+  gArraysOf.clear();
 }
 
 void Linker::forgetAllClasses() {
@@ -79,6 +84,28 @@ bool Linker::hasFailed(const ClassDescriptor* cls) { return ClassRegistry::hasFa
 void Linker::recordFailure(ClassDescriptor* cls, const LinkError& error) {
   cls->instanceSize = error.kind == LinkError::kOutOfMemory ? cls::kStateFailedNoMemory : cls::kStateFailed;
   gFailures[cls] = error;
+  settleArrays(cls);
+}
+
+void Linker::settleArrays(ClassDescriptor* element) {
+  auto it = gArraysOf.find(element);
+  if (it == gArraysOf.end() || isPlaceholder(element)) return;
+  if (hasFailed(element)) {
+    std::vector<ClassDescriptor*> arrays = std::move(it->second);
+    gArraysOf.erase(it);
+    const LinkError* stored = failureOf(element);
+    LinkError failure = stored != nullptr ? *stored : LinkError{LinkError::kNoClassDefFound, {}};
+    for (ClassDescriptor* array : arrays) {
+      if (!hasFailed(array)) recordFailure(array, failure);
+    }
+    return;
+  }
+  for (ClassDescriptor* array : it->second) {
+    if (!isPlaceholder(array)) continue;
+    array->instanceSize = cls::kArrayClassSize;
+    array->flags |= element->flags & cls::kPublic;
+    settleArrays(array);
+  }
 }
 
 const LinkError* Linker::failureOf(const ClassDescriptor* cls) {
@@ -106,7 +133,10 @@ ClassDescriptor* Linker::findClass(std::string_view name, bool linkedOnly, bool 
     else if (space.romMode || ClassRegistry::isVisible(found)) cls = found;
   }
   if (cls == nullptr && !name.empty() && name[0] == '[') cls = makeArrayClass(name, linkedOnly, createPlaceholder);
-  if (cls == nullptr && createPlaceholder) cls = newClass(name);
+  if (cls == nullptr && createPlaceholder) {
+    Descriptors::checkClassName(name);  // never a placeholder for "", "a..b", "a;b" and the like
+    cls = newClass(name);
+  }
   if (cls == nullptr && !linkedOnly) raise(linkerr::classNotFound(name));
   return cls;
 }
@@ -129,6 +159,7 @@ ClassDescriptor* Linker::makeArrayClass(std::string_view name, bool linkedOnly, 
   ClassDescriptor* array = newClass(name);
   array->superclass = element;
   array->instanceSize = isPlaceholder(element) ? cls::kStateRegistered : cls::kArrayClassSize;
+  if (!(element->flags & cls::kPrimitive)) gArraysOf[element].push_back(array);
   array->depth = 1;
   // An array has the methods of java.lang.Object, whatever its element has.
   ClassDescriptor* object = objectClass();

@@ -34,8 +34,13 @@ class Linker {
   // Registered but not defined (state -3), or failed (-1, -2).
   static bool isPlaceholder(const ClassDescriptor* cls) { return cls->instanceSize == cls::kStateRegistered; }
   static bool hasFailed(const ClassDescriptor* cls);
-  // Marks a class failed and keeps its error for whoever looks it up next.
+  // Marks a class failed and keeps its error for whoever looks it up next;
+  // its array classes fail with it.
   static void recordFailure(ClassDescriptor* cls, const LinkError& error);
+  // A class's state changed (defined, or failed): its array classes follow,
+  // so an array made while its element was a placeholder becomes usable
+  // once the element is defined.
+  static void settleArrays(ClassDescriptor* element);
   static const LinkError* failureOf(const ClassDescriptor* cls);
 
   static std::string_view nameOf(const ClassDescriptor* cls);

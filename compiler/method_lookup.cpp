@@ -41,6 +41,7 @@ const MethodInfo* findInClass(ClassDescriptor* cls, Match match) {
 }  // namespace
 
 const MethodInfo* findDeclared(ClassDescriptor* cls, SymbolId name, uint16_t descriptor) {
+  if (ClassInfo* info = ClassInfo::of(cls)) return info->findMethod(name, descriptor);
   return findInClass(cls, [&](SymbolId n, uint16_t d, int16_t) { return n == name && d == descriptor; });
 }
 

@@ -153,7 +153,7 @@ void MethodTranslator::translate() {
     blockStart_ = newStart;
   });
   uint32_t estimate = 64 + 10 * length + 12 * m.maxStack + 12 * e_.trampolines().size();
-  if (m.is(methodflag::kClassInitializer) && m.slot < 0) estimate += 80 * -m.slot;  // its constant stores
+  if (m.is(methodflag::kClassInitializer)) estimate += 80u * -m.staticValueCount;  // its constant stores
   if (!e_.openBlock(&m, estimate, 128)) return;
   blockStart_ = e_.pc();
   emitPrologue();

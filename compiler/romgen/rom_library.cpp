@@ -103,14 +103,6 @@ bool RomLibrary::load(const std::vector<std::string>& order, std::vector<std::st
     if (status) errors->push_back("primitive class: " + describe(*status));
   }
   for (ClassDescriptor* cls : classes()) {
-    // An array class made while its element was still a placeholder waits
-    // for the element: in the library every element gets defined.
-    bool array = (cls->flags & cls::kArray) != 0;
-    if (array && Linker::isPlaceholder(cls) && !Linker::isPlaceholder(cls->superclass)) {
-      cls->instanceSize = cls::kArrayClassSize;
-    }
-  }
-  for (ClassDescriptor* cls : classes()) {
     if (Linker::isPlaceholder(cls) || Linker::hasFailed(cls)) {
       errors->push_back(std::string(Linker::nameOf(cls)) + ": no class file");
     }

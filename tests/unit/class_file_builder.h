@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vylo::testing {
@@ -32,10 +33,9 @@ class ClassFileBuilder {
     return count_++;
   }
   int utf8(const std::string& text) {
-    for (int i = 0; i < static_cast<int>(texts_.size()); i++) if (texts_[i] == text) return indices_[i];
-    texts_.push_back(text);
-    indices_.push_back(utf8Bytes(text));
-    return indices_.back();
+    auto [it, added] = utf8Indices_.try_emplace(text, 0);
+    if (added) it->second = utf8Bytes(text);
+    return it->second;
   }
   int classRef(const std::string& slashed) { return entry(7, {utf8(slashed)}); }
   int string(const std::string& text) { return entry(8, {utf8(text)}); }
@@ -178,8 +178,7 @@ class ClassFileBuilder {
   Bytes pool_, fields_, methods_;
   int count_ = 1;
   int fieldCount_ = 0, methodCount_ = 0;
-  std::vector<std::string> texts_;
-  std::vector<int> indices_;
+  std::unordered_map<std::string, int> utf8Indices_;
 };
 
 }  // namespace vylo::testing

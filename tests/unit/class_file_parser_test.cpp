@@ -1,5 +1,6 @@
 // The parser on hand-made class files, each with one defect or one edge the
-// format allows, and on randomly damaged copies of real class files.
+// format allows, and the whole loader on randomly damaged copies of real
+// class files.
 #include "compiler/class_file_parser.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "compiler/class_linker.h"
 #include "compiler/constant_pool.h"
+#include "compiler/verifier.h"
 #include "tests/unit/class_file_builder.h"
 #include "tests/unit/class_space_fixture.h"
 
@@ -150,6 +152,22 @@ TEST_F(ClassFileParserTest, DefectsGiveTheFormatErrorAndEdgesPass) {
       {"bad class name", [] { return withPoolEntry([](ClassFileBuilder& b) { b.classRef("a;b"); }); }, kFormatError},
       {"super index 0",
        [] { ClassFileBuilder b; b.method(1, "m", "()V", {b.returnCode()}); return b.build("t/A", ""); }, kFormatError},
+      {"an interface named twice",
+       [] {
+         ClassFileBuilder b;
+         b.method(1, "m", "()V", {b.returnCode()});
+         return b.build("t/A", "java/lang/Object", {}, {"java/lang/Runnable", "java/lang/Runnable"});
+       },
+       kFormatError},
+      {"two interfaces",
+       [] {
+         ClassFileBuilder b;
+         b.method(0x401, "run", "()V", {});
+         ClassFileBuilder::Header h;
+         h.access = 0x421;
+         return b.build("t/A", "java/lang/Object", h, {"java/lang/Runnable", "com/vylo/vm/Cleanup"});
+       },
+       nullptr},
       {"final abstract class",
        [] { ClassFileBuilder b; ClassFileBuilder::Header h; h.access = 0x411; return plainClass(b, h); }, kFormatError},
       {"interface field public static final", [] { return withField(0x19, "I", {}, 0x601); }, nullptr},
@@ -265,6 +283,53 @@ TEST_F(ClassFileParserTest, DefectsGiveTheFormatErrorAndEdgesPass) {
   }
 }
 
+TEST_F(ClassFileParserTest, MalformedClassNamesAreRefusedAndRegisterNothing) {
+  auto clinit = [](const char* descriptor) {
+    return withMethods([=](ClassFileBuilder& b) { b.method(8, "<clinit>", descriptor, {b.returnCode()}); });
+  };
+  auto classEntry = [](const char* name) {
+    return withPoolEntry([=](ClassFileBuilder& b) { b.classRef(name); });
+  };
+  const Case cases[] = {
+      {"empty class in a field type", [] { return withField(0, "L;"); }, kFormatError},
+      {"array of an empty class", [] { return withField(0, "[L;"); }, kFormatError},
+      {"empty class in a method descriptor",
+       [] { return withMethods([](ClassFileBuilder& b) { b.method(0x109, "m", "(L;)V", {}); }); }, kFormatError},
+      {"empty classes in an initialiser's descriptor", [=] { return clinit("(L;L;L;L;)V"); }, kFormatError},
+      {"initialiser descriptor of no shape", [=] { return clinit("V"); }, kFormatError},
+      {"empty Class entry", [=] { return classEntry(""); }, kFormatError},
+      {"separator first", [=] { return classEntry("/a"); }, kFormatError},
+      {"separator last", [=] { return classEntry("a/"); }, kFormatError},
+      {"two separators", [=] { return classEntry("a//b"); }, kFormatError},
+      {"dot and slash together", [=] { return classEntry("a./b"); }, kFormatError},
+      {"bracket inside a name", [=] { return classEntry("a[b"); }, kFormatError},
+      {"semicolon inside an array's class", [=] { return classEntry("[La;b;"); }, kFormatError},
+      {"array class without its semicolon", [=] { return classEntry("[La/b"); }, kFormatError},
+      {"separator last in a field type", [] { return withField(0, "La/;"); }, kFormatError},
+      {"empty field name",
+       [] { return withMethods([](ClassFileBuilder& b) { b.field(0, "", "I"); b.method(0x109, "m", "()V", {}); }); },
+       kFormatError},
+      {"nested class name", [=] { return classEntry("a/b$C"); }, nullptr},
+      {"array of a packaged class", [=] { return classEntry("[[La/b/C;"); }, nullptr},
+  };
+  // Registering nothing: the next placeholder's id follows the class parsed.
+  auto nextId = [n = 0]() mutable { return Linker::findClass("probe.P" + std::to_string(n++), false, true)->classId; };
+  for (const Case& c : cases) {
+    int before = nextId();
+    LinkStatus status = parse(c.make());
+    if (c.error == nullptr) {
+      EXPECT_FALSE(status) << c.what << ": " << status->message;
+    } else {
+      ASSERT_TRUE(status) << c.what;
+      EXPECT_EQ(status->message, c.error) << c.what;
+      EXPECT_GE(nextId(), before - 3) << c.what;  // t.A and the probe (and the one id skipped)
+    }
+  }
+  for (const char* name : {"", "a..b", ".a", "a.", "a;b", "[L;", "[La..b;"}) {
+    EXPECT_EQ(guard([&] { Linker::findClass(name, false, true); })->message, "class format error in ") << name;
+  }
+}
+
 TEST_F(ClassFileParserTest, AFileOfAnotherClassIsNotFound) {
   ClassFileBuilder b;
   b.method(1, "m", "()V", {b.returnCode()});
@@ -302,8 +367,22 @@ TEST_F(ClassFileParserTest, StoredStaticConstantsGetASyntheticInitializer) {
   EXPECT_EQ(init.nameId, names::kClinit);
   EXPECT_EQ(init.descriptor, method::kVoidNoArgs);
   EXPECT_EQ(init.access, methodflag::kClassInitializer | method::kStatic);
-  EXPECT_EQ(init.slot, -1);
+  EXPECT_EQ(init.staticValueCount, -1);
   EXPECT_EQ(init.bytecode, std::vector<uint8_t>{0xb1});
+}
+
+TEST_F(ClassFileParserTest, TheStaticValueCountKeepsItsFullWidth) {
+  ClassFileBuilder b;
+  int seven = b.integer(7);
+  constexpr int kStored = 40000;  // beyond a signed 16-bit slot
+  const char* types[] = {"Z", "C", "B", "S", "I"};  // each takes an Integer constant
+  for (int i = 0; i < kStored; i++) b.field(0x8, "f" + std::to_string(i / 5), types[i % 5], {constantValue(b, seven)});
+  b.method(0x8, "<clinit>", "()V", {b.returnCode()});
+  ClassDescriptor* cls;
+  ASSERT_EQ(parse(b.build("t/A", "java/lang/Object"), &cls), std::nullopt);
+  const MethodInfo& init = ClassInfo::of(cls)->methods.back();
+  EXPECT_EQ(init.staticValueCount, -kStored);
+  EXPECT_EQ(init.slot, 0);  // preparation makes it -1, as for any static method
 }
 
 TEST_F(ClassFileParserTest, EqualStackMapListsAreStoredOnce) {
@@ -322,34 +401,100 @@ TEST_F(ClassFileParserTest, EqualStackMapListsAreStoredOnce) {
   EXPECT_EQ(m, expected);
 }
 
-TEST_F(ClassFileParserTest, DamagedRealClassFilesNeverCrashTheParser) {
-  std::vector<Bytes> files;
-  for (const std::string& name : libraryClasses) {
-    files.emplace_back();
-    ASSERT_TRUE(testing::readClassFile(VYLO_CLASSES_DIR, name, &files.back()));
+// The errors a class file can be refused with: its own defects (format,
+// verification) and what linking it finds missing or incompatible.
+bool isLoaderError(const LinkError& e) {
+  static const char* const kPrefixes[] = {
+      "class format error in ", "verify error ",    "class not found: ",           "field not found: ",
+      "method not found: ",     "abstract method called: ", "incompatible class change in ", "circular super class: ",
+  };
+  for (const char* prefix : kPrefixes) {
+    if (e.message.rfind(prefix, 0) == 0) return true;
   }
-  std::mt19937 random(1234);  // fixed: the same damage on every run
-  int parsed = 0, refused = 0;
-  for (const Bytes& original : files) {
-    for (int round = 0; round < 40; round++) {
-      Bytes damaged = original;
-      switch (round % 4) {
-        case 0: damaged[random() % damaged.size()] = static_cast<uint8_t>(random()); break;
-        case 1: damaged.resize(random() % damaged.size()); break;
-        case 2: {
-          size_t at = random() % (damaged.size() - 1);
-          damaged[at] = 0xff;
-          damaged[at + 1] = 0xff;
-          break;
-        }
-        default:
-          for (int k = 0; k < 8; k++) damaged[random() % damaged.size()] ^= static_cast<uint8_t>(1 << (random() % 8));
+  return false;
+}
+
+// Damaged copies of real class files, each registered beside its original
+// (whose supertypes it takes): every copy is refused with a loader's error,
+// or it parses, prepares, gets its tables and verifies.
+class DamagedClassFiles : public ClassFileParserTest {
+ protected:
+  ClassDescriptor* besideOriginal(const std::string& name) {
+    if (!ClassSpace::inRomMode()) return placeholder(name);
+    auto* cls = static_cast<ClassDescriptor*>(memory.allocatePermanent(sizeof(ClassDescriptor)));
+    cls->name = memory.internString(name);
+    ClassRegistry::addRomClass(cls, name);
+    cls->instanceSize = cls::kStateRegistered;
+    return cls;
+  }
+
+  static ClassDescriptor* supertype(const std::string& name) {
+    ClassDescriptor* c = Linker::findClass(name, false, false);
+    if (!(c->flags & cls::kPrepared)) raise(linkerr::classNotFound(name));
+    return c;
+  }
+
+  LinkStatus load(const std::string& name, const Bytes& bytes) {
+    ClassDescriptor* cls = besideOriginal(name);
+    if (LinkStatus status = ClassFileParser::parseClass(bytes.data(), bytes.size(), cls)) return status;
+    return guard([&] {
+      ClassInfo& info = *ClassInfo::of(cls);
+      if (!info.superName.empty()) cls->superclass = supertype(info.superName);
+      if (!info.interfaceNames.empty()) {
+        size_t count = info.interfaceNames.size();
+        auto* list = static_cast<ArrayObject*>(memory.allocatePermanent(array::kHeaderSize + 4 * count));
+        list->length = static_cast<int32_t>(count);
+        for (size_t i = 0; i < count; i++) arrayData<ClassDescriptor*>(list)[i] = supertype(info.interfaceNames[i]);
+        cls->interfaces = list;
       }
-      ClassDescriptor* cls = placeholder("damaged.Class");
-      LinkStatus status = ClassFileParser::parseClass(damaged.data(), damaged.size(), cls);
-      (status ? refused : parsed)++;
-    }
+      if (LinkStatus s = ClassLinker::prepare(cls)) raise(*s);
+      if (LinkStatus s = ClassLinker::buildMethodTables(cls)) raise(*s);
+      if (LinkStatus s = Verifier::verifyClass(cls)) raise(*s);
+    });
   }
+
+  // Damages each file `rounds` times; answers how many copies were refused.
+  int damageAll(const std::string& root, const std::vector<std::string>& names, int rounds, std::mt19937& random) {
+    int refused = 0;
+    for (const std::string& name : names) {
+      Bytes original;
+      EXPECT_TRUE(testing::readClassFile(root, name, &original)) << name;
+      if (original.size() < 2) continue;
+      for (int round = 0; round < rounds; round++) {
+        Bytes damaged = original;
+        switch (round % 4) {
+          case 0: damaged[random() % damaged.size()] = static_cast<uint8_t>(random()); break;
+          case 1: damaged.resize(random() % damaged.size()); break;
+          case 2: {
+            size_t at = random() % (damaged.size() - 1);
+            damaged[at] = 0xff;
+            damaged[at + 1] = 0xff;
+            break;
+          }
+          default:
+            for (int k = 0; k < 8; k++) damaged[random() % damaged.size()] ^= static_cast<uint8_t>(1 << (random() % 8));
+        }
+        LinkStatus status = load(name, damaged);
+        if (!status) continue;
+        refused++;
+        EXPECT_TRUE(isLoaderError(*status)) << name << " round " << round << ": \"" << status->message << "\"";
+      }
+    }
+    return refused;
+  }
+};
+
+TEST_F(DamagedClassFiles, AreRefusedWithALoaderErrorOrLoadAndVerify) {
+  std::mt19937 random(1234);  // fixed: the same damage on every run
+  int refused;
+  {
+    ClassSpace::Current romMode(rom);  // the library as the ROM builder reads it
+    refused = damageAll(VYLO_CLASSES_DIR, libraryClasses, 100, random);
+  }
+  std::vector<std::string> fixtures = classFilesUnder(VYLO_TEST_CLASSES_DIR);
+  ClassPathLoader loader = fixtureLoader();
+  for (const std::string& name : fixtures) ASSERT_FALSE(loader.load(name).error) << name;
+  refused += damageAll(VYLO_TEST_CLASSES_DIR, fixtures, 100, random);  // as suite classes
   EXPECT_GT(refused, 0);
 }
 

@@ -139,6 +139,35 @@ TEST_F(LinkingTest, ArrayClassesAreMadeElementFirstAndFoundAgain) {
   EXPECT_EQ(Linker::findClass("no.Such", true, false), nullptr);
 }
 
+TEST_F(LinkingTest, ArrayClassesFollowTheirElementsState) {
+  // Arrays of t.B met before t.B's class file is read.
+  ClassDescriptor* array = Linker::findClass("[Lt.B;", false, true);
+  ClassDescriptor* nested = Linker::findClass("[[Lt.B;", false, true);
+  ASSERT_EQ(array->instanceSize, cls::kStateRegistered);
+  addClass("t.B", "java/lang/Object", {});
+  ClassFileBuilder user;
+  int cast = user.classRef("[Lt/B;");
+  int nestedCast = user.classRef("[[Lt/B;");
+  user.method(1, "<init>", "()V", {user.returnCode()});
+  files["t.User"] = user.build("t/User", "java/lang/Object");
+  ASSERT_FALSE(load("t.B").error);
+  EXPECT_EQ(array->instanceSize, cls::kArrayClassSize);
+  EXPECT_EQ(nested->instanceSize, cls::kArrayClassSize);
+  EXPECT_EQ(array->flags, 0x2c80411u);  // public like its element now
+  ClassPathLoader::Result r = load("t.User");
+  ASSERT_FALSE(r.error) << r.error->message;
+  ConstantPool& pool = *ClassInfo::of(r.cls)->pool;
+  EXPECT_EQ(errorOf([&] { EXPECT_EQ(pool.resolveClass(cast, false), array); }), "no error");
+  EXPECT_EQ(errorOf([&] { EXPECT_EQ(pool.resolveClass(nestedCast, false), nested); }), "no error");
+
+  // An element that fails takes its arrays with it.
+  ClassDescriptor* broken = Linker::findClass("[Lt.Bad;", false, true);
+  addClass("t.Bad", "t/Missing", {});
+  EXPECT_EQ(load("t.Bad").error->message, "class not found: t.Missing");
+  EXPECT_TRUE(Linker::hasFailed(broken));
+  EXPECT_EQ(errorOf([] { Linker::findClass("[Lt.Bad;", false, true); }), "class not found: t.Missing");
+}
+
 TEST_F(LinkingTest, ErrorTextsNameTheClassAndMethodBeingLinked) {
   SymbolId run = static_cast<SymbolId>(ClassSpace::current().methodNames.intern("run"));
   {

@@ -1,0 +1,249 @@
+// Host fuzz driver of the class loader, built for i386 with AddressSanitizer
+// and UndefinedBehaviorSanitizer by tools/sanitized_fuzz/run.sh: damaged
+// copies of real class files go through the parser, preparation, the method
+// tables, the verifier and the translator. A sanitizer report ends the run;
+// so does a refusal that is not one of the loader's errors. The hostile
+// shapes of the unit tests (huge member lists, a deep chain, long texts) go
+// through the same steps first.
+//
+// usage: fuzz_main <library classes dir> <fixture classes dir> <rounds> <seed>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "compiler/arm_emitter.h"
+#include "compiler/class_file_parser.h"
+#include "compiler/class_info.h"
+#include "compiler/class_linker.h"
+#include "compiler/class_path_loader.h"
+#include "compiler/class_registry.h"
+#include "compiler/class_space.h"
+#include "compiler/linker.h"
+#include "compiler/method_translator.h"
+#include "compiler/plain_code_store.h"
+#include "compiler/rom_symbol_builder.h"
+#include "compiler/romgen/rom_library.h"
+#include "compiler/verifier.h"
+#include "tests/unit/hostile_class_shapes.h"
+
+using namespace vylo;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+bool readClass(const std::string& root, std::string_view name, Bytes* bytes) {
+  std::string path = root + "/" + std::string(name) + ".class";
+  for (size_t i = root.size() + 1; i < path.size() - 6; i++) if (path[i] == '.') path[i] = '/';
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+bool isLoaderError(const LinkError& e) {
+  static const char* const kPrefixes[] = {
+      "class format error in ", "verify error ",    "class not found: ",           "field not found: ",
+      "method not found: ",     "abstract method called: ", "incompatible class change in ", "circular super class: ",
+  };
+  for (const char* prefix : kPrefixes) {
+    if (e.message.rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
+void damage(Bytes& b, int round, std::mt19937& random) {
+  switch (round % 6) {
+    case 4: {  // a span copied over another place: shifted structure
+      size_t from = random() % b.size(), to = random() % b.size(), n = 1 + random() % 16;
+      for (size_t k = 0; k < n && from + k < b.size() && to + k < b.size(); k++) b[to + k] = b[from + k];
+      return;
+    }
+    case 5: {  // a span cut out
+      size_t at = random() % b.size(), n = 1 + random() % 8;
+      b.erase(b.begin() + at, b.begin() + std::min(b.size(), at + n));
+      return;
+    }
+    default: break;
+  }
+  switch (round % 4) {
+    case 0: b[random() % b.size()] = static_cast<uint8_t>(random()); break;
+    case 1: b.resize(random() % b.size()); break;
+    case 2: {
+      size_t at = random() % (b.size() - 1);
+      b[at] = 0xff;
+      b[at + 1] = 0xff;
+      break;
+    }
+    default:
+      for (int k = 0; k < 8; k++) b[random() % b.size()] ^= static_cast<uint8_t>(1 << (random() % 8));
+  }
+}
+
+struct Fuzzer {
+  RomClassMemory& memory;
+  MethodTranslator* translator = nullptr;  // runtime mode only
+  int loaded = 0, refused = 0, wrong = 0;
+
+  ClassDescriptor* besideOriginal(const std::string& name) {
+    auto* cls = static_cast<ClassDescriptor*>(memory.allocatePermanent(sizeof(ClassDescriptor)));
+    if (ClassSpace::inRomMode()) {
+      cls->name = memory.internString(name);
+      ClassRegistry::addRomClass(cls, name);
+      cls->instanceSize = cls::kStateRegistered;
+    } else {
+      ClassRegistry::registerClass(cls, name, memory.internString(name));
+    }
+    return cls;
+  }
+
+  // Every copy takes a class id (and its damaged names may take more): a
+  // long run ends when the loaded-class ids are used up.
+  bool idsUsedUp() {
+    if (ClassSpace::inRomMode()) return false;
+    auto* probe = static_cast<ClassDescriptor*>(memory.allocatePermanent(sizeof(ClassDescriptor)));
+    return ClassRegistry::registerClass(probe, "probe") == ClassRegistry::kFull;
+  }
+
+  static ClassDescriptor* supertype(const std::string& name) {
+    ClassDescriptor* c = Linker::findClass(name, false, false);
+    if (!(c->flags & cls::kPrepared)) raise(linkerr::classNotFound(name));
+    return c;
+  }
+
+  LinkStatus load(const std::string& name, const Bytes& bytes) {
+    ClassDescriptor* cls = besideOriginal(name);
+    if (LinkStatus status = ClassFileParser::parseClass(bytes.data(), bytes.size(), cls)) return status;
+    return guard([&] {
+      ClassInfo& info = *ClassInfo::of(cls);
+      if (!info.superName.empty()) cls->superclass = supertype(info.superName);
+      if (!info.interfaceNames.empty()) {
+        size_t count = info.interfaceNames.size();
+        auto* list = static_cast<ArrayObject*>(memory.allocatePermanent(array::kHeaderSize + 4 * count));
+        list->length = static_cast<int32_t>(count);
+        for (size_t i = 0; i < count; i++) arrayData<ClassDescriptor*>(list)[i] = supertype(info.interfaceNames[i]);
+        cls->interfaces = list;
+      }
+      if (LinkStatus s = ClassLinker::prepare(cls)) raise(*s);
+      if (LinkStatus s = Verifier::verifyClass(cls)) raise(*s);
+      if (translator != nullptr) translator->compileClass(cls);
+      if (LinkStatus s = ClassLinker::buildMethodTables(cls)) raise(*s);
+    });
+  }
+
+  void expect(const std::string& what, const LinkStatus& status) {
+    if (!status) {
+      loaded++;
+    } else if (isLoaderError(*status)) {
+      refused++;
+    } else {
+      wrong++;
+      std::printf("%s: \"%s\"\n", what.c_str(), status->message.c_str());
+    }
+  }
+
+  void runShapes() {
+    namespace hostile = testing::hostile;
+    std::string longName;
+    Bytes longNamed = hostile::longNamedClass("h/Long", 60000, 60000, &longName);
+    std::replace(longName.begin(), longName.end(), '/', '.');
+    const std::pair<std::string, Bytes> shapes[] = {
+        {"h.Fields", hostile::manyFields("h/Fields", 65000)},
+        {"h.Methods", hostile::manyMethods("h/Methods", 65000)},
+        {"h.Map", hostile::bigStackMap("h/Map", 5600)},
+        {"h.Big", hostile::bigClass("h/Big", 15, 60000)},
+        {"h.Handlers", hostile::manyHandlers("h/Handlers", 60000, 1000)},
+        {"h.Shared", hostile::sharedLongTexts("h/Shared", 25000, 60000, 5000, 1500)},
+        {"h.Repeats", hostile::repeatedInterface("h/Repeats", 60000, 20000)},
+        {longName, longNamed},
+    };
+    for (const auto& [name, bytes] : shapes) expect(name, load(name, bytes));
+    std::vector<Bytes> chain = hostile::superclassChain("h/C", 2000);
+    for (size_t i = 0; i < chain.size(); i++) expect("h.C" + std::to_string(i), load("h.C" + std::to_string(i), chain[i]));
+  }
+
+  void run(const std::string& root, const std::vector<std::string>& names, int rounds, std::mt19937& random) {
+    std::vector<Bytes> originals(names.size());
+    for (size_t i = 0; i < names.size(); i++) readClass(root, names[i], &originals[i]);
+    for (int round = 0; round < rounds; round++) {
+      for (size_t i = 0; i < names.size(); i++) {
+        const std::string& name = names[i];
+        if (originals[i].size() < 2) continue;
+        Bytes damaged = originals[i];
+        damage(damaged, round, random);
+        LinkStatus status = load(name, damaged);
+        if (status && status->message.empty() && idsUsedUp()) {
+          std::printf("class ids used up after %d files\n", loaded + refused + wrong);
+          return;
+        }
+        expect(name + " round " + std::to_string(round), status);
+      }
+    }
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s <library classes dir> <fixture classes dir> <rounds> <seed>\n", argv[0]);
+    return 2;
+  }
+  std::string library = argv[1], fixtures = argv[2];
+  int rounds = std::atoi(argv[3]);
+  std::mt19937 random(static_cast<uint32_t>(std::strtoul(argv[4], nullptr, 10)));
+
+  RomClassMemory memory(64 << 20);
+  RomSymbolBuilder methodBuilder = RomSymbolBuilder::forMethodNames(), fieldBuilder, descriptorBuilder;
+  RomNameTable romMethods(methodBuilder), romFields(fieldBuilder), romDescriptors(descriptorBuilder);
+  ClassSpace rom(memory, romMethods, romFields, romDescriptors, true);
+  rom.errorTrap = 0xe7700004;  // an ARM routine: even (an odd code word reads as a pending call chain)
+  rom.bindNative = [](std::string_view, std::string_view, std::string_view) { return CodeAddress(0x1000); };
+  Linker::forgetAllClasses();
+  Fuzzer fuzzer{memory};
+  std::vector<std::string> libraryClasses = classFilesUnder(library);
+  {
+    ClassSpace::Current current(rom);
+    Linker::predeclareRomClasses(libraryClasses);
+    ClassPathLoader loader([&](std::string_view name, Bytes* bytes) { return readClass(library, name, bytes); });
+    for (const std::string& name : libraryClasses) {
+      if (ClassPathLoader::Result r = loader.load(name); r.error) {
+        std::printf("library class %s: %s\n", name.c_str(), r.error->message.c_str());
+        return 1;
+      }
+    }
+    fuzzer.run(library, libraryClasses, rounds, random);
+  }
+
+  SymbolTables::create(methodBuilder.part(), fieldBuilder.part(), descriptorBuilder.part());
+  RuntimeNameTable runtimeMethods(SymbolTables::methodNames), runtimeFields(SymbolTables::fieldNames),
+      runtimeDescriptors(SymbolTables::descriptors);
+  ClassSpace runtime(memory, runtimeMethods, runtimeFields, runtimeDescriptors, false);
+  runtime.errorTrap = 0xe7700004;  // an ARM routine: even (an odd code word reads as a pending call chain)
+  ClassSpace::Current current(runtime);
+  KernelSymbols symbols;
+  PlainCodeStore store(symbols);
+  ArmEmitter emitter(store);
+  MethodTranslator translator(emitter);
+  fuzzer.translator = &translator;
+  std::vector<std::string> fixtureClasses = classFilesUnder(fixtures);
+  ClassPathLoader loader([&](std::string_view name, Bytes* bytes) { return readClass(fixtures, name, bytes); });
+  for (const std::string& name : fixtureClasses) {
+    if (ClassPathLoader::Result r = loader.load(name); r.error) {
+      std::printf("fixture class %s: %s\n", name.c_str(), r.error->message.c_str());
+      return 1;
+    }
+  }
+  fuzzer.runShapes();
+  fuzzer.run(fixtures, fixtureClasses, rounds, random);
+  translator.finishRun();
+  std::printf("%d hostile and damaged class files: %d loaded, %d refused, %d refused with an unexpected error\n",
+              fuzzer.loaded + fuzzer.refused + fuzzer.wrong, fuzzer.loaded, fuzzer.refused, fuzzer.wrong);
+  Linker::forgetAllClasses();
+  return fuzzer.wrong == 0 ? 0 : 1;
+}
