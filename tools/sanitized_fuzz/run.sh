@@ -4,7 +4,8 @@
 # runs fuzz_main.cpp over seeded damage of the class files of the ARM build
 # (build/arm/classes and build/arm/test-classes: run tools/build.sh first).
 # Arguments: rounds per class file (default 300) and seed (default 1).
-# Needs g++-12-multilib (never g++-multilib, which removes the ARM compiler).
+# Needs g++-12-multilib, installed with --no-install-recommends (never
+# g++-multilib or gcc-multilib, which remove the ARM cross compiler).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 out="$here/build/host-sanitized"
