@@ -141,10 +141,15 @@ class ClassFileBuilder {
   using Header = ClassFileHeader;
   Bytes build(const std::string& thisName, const std::string& superName, const Header& h = Header(),
               const std::vector<std::string>& interfaces = {}) {
-    int thisIndex = classRef(thisName);
-    int superIndex = superName.empty() ? 0 : classRef(superName);
     std::vector<int> interfaceIndices;
     for (const std::string& i : interfaces) interfaceIndices.push_back(classRef(i));
+    return buildWithInterfaceEntries(thisName, superName, h, interfaceIndices);
+  }
+  // The same with the interfaces given as Class entries already in the pool.
+  Bytes buildWithInterfaceEntries(const std::string& thisName, const std::string& superName, const Header& h,
+                                  const std::vector<int>& interfaceIndices) {
+    int thisIndex = classRef(thisName);
+    int superIndex = superName.empty() ? 0 : classRef(superName);
     Bytes b;
     u4(b, h.magic);
     u2(b, h.minor);

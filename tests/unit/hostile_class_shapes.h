@@ -117,8 +117,9 @@ inline Bytes sharedLongTexts(const std::string& name, int uses, int nameBytes, i
   ClassFileBuilder b;
   std::string longName;
   while (static_cast<int>(longName.size()) + 2 < nameBytes) longName += longName.empty() ? "a" : "/a";
-  for (int i = 0; i < uses; i++) b.classRef(longName);
-  for (int i = 0; i < uses; i++) b.string(longName);
+  int text = b.utf8(longName);  // hashed once: the builder's own lookup would dwarf the load
+  for (int i = 0; i < uses; i++) b.entry(7, {text});
+  for (int i = 0; i < uses; i++) b.entry(8, {text});
   std::string descriptor = "(";
   for (int i = 0; i < parameters; i++) descriptor += "Ljava/lang/Object;";
   descriptor += ")V";
@@ -130,7 +131,11 @@ inline Bytes sharedLongTexts(const std::string& name, int uses, int nameBytes, i
 inline Bytes repeatedInterface(const std::string& name, int nameBytes, int times) {
   std::string iface = "h";
   while (static_cast<int>(iface.size()) + 2 < nameBytes) iface += "/a";
-  return ClassFileBuilder().build(name, "java/lang/Object", {}, std::vector<std::string>(times, iface));
+  ClassFileBuilder b;
+  int text = b.utf8(iface);
+  std::vector<int> entries;
+  for (int i = 0; i < times; i++) entries.push_back(b.entry(7, {text}));
+  return b.buildWithInterfaceEntries(name, "java/lang/Object", {}, entries);
 }
 
 }  // namespace vylo::testing::hostile
