@@ -3,8 +3,8 @@
 #include <atomic>
 #include <mutex>
 
-#include "vm/host_loop.h"
-#include "vm/host_neighbours.h"
+#include "host/host_loop.h"
+#include "host/host_neighbours.h"
 #include "vm/thread_sync.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "compiler/class_registry.h"
-#include "compiler/symbol_table.h"
+#include "classes/class_registry.h"
+#include "classes/symbol_table.h"
 #include "vm/exception_name_line.h"
 #include "vm/fatal.h"
 #include "vm/heap.h"
@@ -24,7 +24,7 @@
 #include "vm/throw.h"
 #include "vm/type_check.h"
 #include "vm/upcalls.h"
-#include "vm/utf8.h"
+#include "classes/utf8.h"
 #include "vm/vm_roots.h"
 #include "vm/vm_thread.h"
 

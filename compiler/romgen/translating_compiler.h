@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "compiler/code_names.h"
-#include "compiler/method_translator.h"
+#include "compiler/translate/code_names.h"
+#include "compiler/translate/method_translator.h"
 #include "compiler/romgen/rom_method_compiler.h"
 
 namespace vylo {

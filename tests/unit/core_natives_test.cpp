@@ -5,8 +5,8 @@
 #include <string>
 
 #include "tests/unit/kernel_fixture.h"
-#include "vm/host_clock.h"
-#include "vm/host_properties.h"
+#include "host/host_clock.h"
+#include "host/host_properties.h"
 #include "vm/java_string.h"
 #include "vm/vm_start.h"
 

@@ -12,7 +12,7 @@
 #include "vm/lock_table.h"
 #include "vm/scheduler.h"
 #include "vm/thread_layout.h"
-#include "vm/utf8.h"
+#include "classes/utf8.h"
 #include "vm/vm_roots.h"
 #include "vm/vm_start.h"
 #include "generated/rom_layout.h"
