@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string>
 
+#include "classes/utf8.h"
+#include "host/host_properties.h"
 #include "platform/home_dir.h"
 #include "platform/language_id.h"
-#include "host/host_properties.h"
 #include "vm/upcalls.h"
-#include "classes/utf8.h"
 
 namespace vylo::host {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <atomic>
 
-#include "platform/event.h"
 #include "host/host_neighbours.h"
-#include "vm/host_run_state.h"
+#include "host/host_run_state.h"
+#include "platform/event.h"
 #include "vm/slice_timer.h"
 
 namespace {
@@ -23,15 +23,13 @@ std::atomic<int32_t> endReason{0};
 // VM.start done and VM.shutdown not yet (VM thread only): a run to end once.
 bool vmRunning = false;
 
-// Every way a run ends comes here: the run's own end (-3) and the loop's end
+// Every way a run ends comes here: the run's own end (kRunOver) and the loop's end
 // after a current report of state 0, with the run's threads still alive.
 void endVmRun() {
   if (!vmRunning) return;
   vmRunning = false;
   hooks->shutdown();
 }
-
-bool isRestartReason(int32_t reason) { return reason == 1 || reason == 2 || reason == 5; }
 
 }  // namespace
 
@@ -49,8 +47,8 @@ int32_t Vylo_runHostStep(int32_t maxMs) {
   if (state.current != kStateStopped) {
     Vylo_dispatchEvents();
     int32_t java = hooks->runForHost(maxMs);
-    if (java != -3) {
-      if (java > 0 && anyEventPending()) java = -1;
+    if (java != kRunOver) {
+      if (java > 0 && anyEventPending()) java = kCallAgain;
       return std::min(timers, java);
     }
     int32_t code = hooks->exitCode();
@@ -97,7 +95,7 @@ void OPL_os_runVM(int32_t argc, const char* const* argv) {
 int32_t OPL_os_vmStateCallback(int32_t, int32_t isCurrent, int32_t, int32_t state, int32_t reason, int32_t) {
   if (!isCurrent || state != vylo::host::kStateStopped) return 0;
   endReason = reason;
-  restart = isRestartReason(reason);
+  restart = vylo::host::isRestartReason(reason);
   stopLoop = true;
   OPL_os_wakeVM();
   return 1;

@@ -1,13 +1,13 @@
 // The run loop of the VM thread: native timers, native events and Java
 // execution interleaved, a sleep on "vylowakeup" when nothing is to be done,
-// and after each VM run the choice between a new run (end reasons 1, 2, 5)
+// and after each VM run the choice between a new run (kRestartReasons)
 // and the end of the process. "vylowakeup" is the only wake-up of the VM
 // thread; every thread that gives it work sets it.
 #pragma once
 
 #include <cstdint>
 
-#include "vm/host_vm_hooks.h"
+#include "host/host.h"
 
 extern "C" {
 // One step: starts a requested run, serves timers, events and Java for at
@@ -32,7 +32,6 @@ void OPL_os_postEvent(int32_t code);
 namespace vylo::host {
 
 constexpr int32_t kStepMillis = 50;  // Java time per step, and the background poll
-constexpr int32_t kWaitForever = 2147483647;
 
 // Creates "vylowakeup" (at process start, so no wait returns at once).
 void createWakeupEvent();

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <mutex>
 
-#include "platform/event.h"
-#include "platform/home_dir.h"
-#include "platform/single_instance.h"
-#include "vm/exit_status.h"
 #include "host/host_command_line.h"
 #include "host/host_loop.h"
 #include "host/host_options.h"
 #include "host/host_properties.h"
+#include "platform/event.h"
+#include "platform/home_dir.h"
+#include "platform/single_instance.h"
+#include "vm/exit_status.h"
 
 namespace vylo::host {
 

@@ -1,6 +1,8 @@
 // Stand-ins for the subsystems the host calls that have not landed yet.
 #include "host/host_neighbours.h"
 
+#include "vm/host_vm_hooks.h"
+
 int32_t OPL_ui_start() { return 0; }
 void OPL_ui_stop() {}
 int32_t OPL_ui_isInBackground() { return 0; }
@@ -13,7 +15,7 @@ void CPL_media_shutdown() {}
 void OPL_file_initialize() {}
 void OPL_file_finalize() {}
 void* OPL_ams_getChannel() { return nullptr; }
-int32_t Vylo_runTimers() { return 2147483647; }
+int32_t Vylo_runTimers() { return vylo::host::kNoTimer; }
 int32_t Vylo_dispatchEvents() { return 1; }
 
 namespace vylo::host {

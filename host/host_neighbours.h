@@ -20,7 +20,7 @@ void CPL_media_shutdown();
 void OPL_file_initialize();
 void OPL_file_finalize();
 void* OPL_ams_getChannel();
-// ms to the next native deadline, 0 when a signal is pending, 2147483647 none.
+// ms to the next native deadline, 0 when a signal is pending, kNoTimer none.
 int32_t Vylo_runTimers();
 // True when every native event ring was drained.
 int32_t Vylo_dispatchEvents();

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/host_main.h"
+#include "host/host.h"
 
 int main(int argc, char** argv) {
   if (argc > 1 && (std::strcmp(argv[1], "-help") == 0 || std::strcmp(argv[1], "--help") == 0)) {

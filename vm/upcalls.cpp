@@ -4,10 +4,10 @@
 #include <string>
 
 #include "classes/class_registry.h"
+#include "classes/utf8.h"
 #include "vm/heap.h"
 #include "vm/java_string.h"
 #include "vm/mem_ops.h"
-#include "classes/utf8.h"
 #include "vm/native_call_state.h"
 #include "vm/throw.h"
 #include "vm/type_check.h"

@@ -15,8 +15,8 @@
 
 #include "compiler/arm/arm_encoding.h"
 #include "compiler/arm/branch_fixups.h"
-#include "compiler/codestore/code_store.h"
 #include "compiler/arm/literal_pool.h"
+#include "compiler/codestore/code_store.h"
 
 namespace vylo {
 

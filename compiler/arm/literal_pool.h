@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "compiler/translate/code_operand.h"
+#include "compiler/codestore/code_operand.h"
 
 namespace vylo {
 

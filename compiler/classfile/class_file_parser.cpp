@@ -7,7 +7,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "compiler/classfile/class_file_reader.h"
 #include "classes/class_info.h"
 #include "classes/class_registry.h"
 #include "classes/class_space.h"
@@ -15,6 +14,7 @@
 #include "classes/descriptor_codec.h"
 #include "classes/descriptors.h"
 #include "classes/linker.h"
+#include "compiler/classfile/class_file_reader.h"
 
 namespace vylo {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "compiler/classfile/class_file_parser.h"
 #include "classes/class_info.h"
-#include "compiler/classfile/class_linker.h"
 #include "classes/class_space.h"
 #include "classes/linker.h"
+#include "compiler/classfile/class_file_parser.h"
+#include "compiler/classfile/class_linker.h"
 
 namespace vylo {
 

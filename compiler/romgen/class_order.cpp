@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <set>
 
-#include "compiler/classfile/bytecodes.h"
 #include "classes/class_info.h"
 #include "classes/class_registry.h"
 #include "classes/constant_pool.h"
 #include "classes/linker.h"
+#include "compiler/classfile/bytecodes.h"
 
 namespace vylo {
 

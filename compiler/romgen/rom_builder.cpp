@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "compiler/classfile/bytecodes.h"
 #include "classes/class_info.h"
-#include "compiler/classfile/class_linker.h"
 #include "classes/descriptor_codec.h"
 #include "classes/link_error.h"
 #include "classes/linker.h"
+#include "compiler/classfile/bytecodes.h"
+#include "compiler/classfile/class_linker.h"
 #include "compiler/romgen/rom_property_table.h"
 #include "compiler/romgen/rom_string_table.h"
 #include "compiler/romgen/rom_tables.h"

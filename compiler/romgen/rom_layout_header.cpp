@@ -4,8 +4,8 @@
 #include <string>
 
 #include "classes/class_info.h"
-#include "compiler/classfile/class_linker.h"
 #include "classes/descriptor_codec.h"
+#include "compiler/classfile/class_linker.h"
 #include "compiler/romgen/rom_image.h"
 #include "compiler/romgen/rom_property_table.h"
 #include "compiler/romgen/rom_string_table.h"

@@ -8,11 +8,11 @@
 
 #include "classes/class_info.h"
 #include "classes/class_members.h"
-#include "compiler/classfile/class_path_loader.h"
 #include "classes/class_registry.h"
 #include "classes/link_error.h"
 #include "classes/linker.h"
 #include "classes/method_lookup.h"
+#include "compiler/classfile/class_path_loader.h"
 
 namespace vylo {
 

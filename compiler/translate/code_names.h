@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "compiler/translate/code_operand.h"
+#include "compiler/codestore/code_operand.h"
 
 namespace vylo {
 

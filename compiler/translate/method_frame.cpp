@@ -3,9 +3,9 @@
 // recorded code size and the exception table.
 #include <algorithm>
 
-#include "compiler/classfile/bytecodes.h"
 #include "classes/constant_pool.h"
 #include "classes/method_lookup.h"
+#include "compiler/classfile/bytecodes.h"
 #include "compiler/translate/method_translator.h"
 
 namespace vylo {

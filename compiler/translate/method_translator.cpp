@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "compiler/classfile/bytecodes.h"
-#include "compiler/classfile/class_file_parser.h"
 #include "classes/constant_pool.h"
 #include "classes/descriptor_codec.h"
 #include "classes/linker.h"
 #include "classes/method_lookup.h"
+#include "compiler/classfile/bytecodes.h"
+#include "compiler/classfile/class_file_parser.h"
 
 namespace vylo {
 

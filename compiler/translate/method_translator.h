@@ -19,13 +19,13 @@
 #include <optional>
 #include <vector>
 
+#include "classes/class_info.h"
+#include "classes/link_error.h"
 #include "compiler/arm/arm_emitter.h"
 #include "compiler/translate/check_facts.h"
-#include "classes/class_info.h"
 #include "compiler/translate/code_names.h"
 #include "compiler/translate/exception_ranges.h"
 #include "compiler/translate/frame_layout.h"
-#include "classes/link_error.h"
 #include "compiler/translate/operand_stack.h"
 
 namespace vylo {

@@ -1,7 +1,7 @@
 #include "compiler/translate/operand_stack.h"
 
-#include "compiler/translate/check_facts.h"
 #include "classes/link_error.h"
+#include "compiler/translate/check_facts.h"
 
 namespace vylo {
 

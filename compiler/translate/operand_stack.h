@@ -13,11 +13,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "classes/link_error.h"
 #include "compiler/arm/arm_emitter.h"
 #include "compiler/translate/code_names.h"
 #include "compiler/translate/frame_access.h"
 #include "compiler/translate/frame_layout.h"
-#include "classes/link_error.h"
 
 namespace vylo {
 

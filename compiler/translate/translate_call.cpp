@@ -2,11 +2,11 @@
 // initialisation at first use. Every call spills the stack values held in
 // scratch registers, passes argument words in r0-r3 and the outgoing area,
 // and leaves its result in r0 (r1).
-#include "compiler/classfile/bytecodes.h"
 #include "classes/class_space.h"
 #include "classes/constant_pool.h"
 #include "classes/descriptor_codec.h"
 #include "classes/descriptors.h"
+#include "compiler/classfile/bytecodes.h"
 #include "compiler/translate/method_translator.h"
 
 namespace vylo {

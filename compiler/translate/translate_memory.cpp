@@ -1,10 +1,10 @@
 // Array elements, array length and fields. Element and field widths follow
 // the type code: boolean LDRB, byte LDRSB, char LDRH, short LDRSH, int,
 // float and references LDR, long and double two words (low word first).
-#include "compiler/classfile/bytecodes.h"
 #include "classes/constant_pool.h"
 #include "classes/descriptors.h"
 #include "classes/linker.h"
+#include "compiler/classfile/bytecodes.h"
 #include "compiler/translate/method_translator.h"
 
 namespace vylo {

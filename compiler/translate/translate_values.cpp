@@ -1,7 +1,7 @@
 // Constants, local loads and stores, iinc and the stack manipulations: they
 // mostly rearrange descriptors on the virtual stack.
-#include "compiler/classfile/bytecodes.h"
 #include "classes/constant_pool.h"
+#include "compiler/classfile/bytecodes.h"
 #include "compiler/translate/method_translator.h"
 
 namespace vylo {

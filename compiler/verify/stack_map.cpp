@@ -1,7 +1,7 @@
 #include "compiler/verify/stack_map.h"
 
-#include "compiler/classfile/class_file_parser.h"
 #include "classes/constant_pool.h"
+#include "compiler/classfile/class_file_parser.h"
 
 namespace vylo {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "compiler/classfile/bytecodes.h"
-#include "compiler/classfile/class_file_parser.h"
 #include "classes/class_space.h"
 #include "classes/descriptor_codec.h"
 #include "classes/descriptors.h"
+#include "compiler/classfile/bytecodes.h"
+#include "compiler/classfile/class_file_parser.h"
 
 namespace vylo {
 

@@ -1,10 +1,10 @@
 // The verifier's rule for each instruction family.
 #include <vector>
 
-#include "compiler/classfile/bytecodes.h"
 #include "classes/class_space.h"
 #include "classes/descriptor_codec.h"
 #include "classes/descriptors.h"
+#include "compiler/classfile/bytecodes.h"
 #include "compiler/verify/verifier.h"
 
 namespace vylo {

@@ -9,8 +9,8 @@
 #include <map>
 #include <random>
 
-#include "compiler/classfile/class_linker.h"
 #include "classes/constant_pool.h"
+#include "compiler/classfile/class_linker.h"
 #include "compiler/verify/verifier.h"
 #include "tests/unit/class_file_builder.h"
 #include "tests/unit/class_space_fixture.h"

@@ -7,9 +7,9 @@
 
 #include <cstring>
 
-#include "compiler/classfile/bytecodes.h"
 #include "classes/descriptor_codec.h"
 #include "classes/member_records.h"
+#include "compiler/classfile/bytecodes.h"
 #include "tests/unit/class_space_fixture.h"
 
 namespace vylo {

@@ -6,10 +6,10 @@
 
 #include <map>
 
-#include "compiler/classfile/class_linker.h"
 #include "classes/constant_pool.h"
 #include "classes/descriptor_codec.h"
 #include "classes/descriptors.h"
+#include "compiler/classfile/class_linker.h"
 #include "tests/unit/class_file_builder.h"
 #include "tests/unit/class_space_fixture.h"
 

@@ -12,9 +12,9 @@
 #include <map>
 #include <sstream>
 
-#include "compiler/classfile/class_linker.h"
 #include "classes/descriptor_codec.h"
 #include "classes/descriptors.h"
+#include "compiler/classfile/class_linker.h"
 #include "compiler/codestore/plain_code_store.h"
 #include "compiler/codestore/rom_text_store.h"
 #include "tests/unit/class_file_builder.h"

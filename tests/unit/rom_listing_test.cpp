@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "classes/class_info.h"
 #include "compiler/arm/arm_emitter.h"
 #include "compiler/classfile/bytecodes.h"
-#include "classes/class_info.h"
 #include "compiler/codestore/rom_text_store.h"
 #include "compiler/romgen/class_order.h"
 #include "compiler/romgen/rom_builder.h"

@@ -9,10 +9,10 @@
 #include "classes/class_registry.h"
 #include "classes/rom_symbol_builder.h"
 #include "classes/symbol_table.h"
-#include "tests/unit/kernel_fixture.h"
-#include "vm/kni.h"
-#include "vm/java_string.h"
 #include "classes/utf8.h"
+#include "tests/unit/kernel_fixture.h"
+#include "vm/java_string.h"
+#include "vm/kni.h"
 
 extern "C" void test_call_native();
 

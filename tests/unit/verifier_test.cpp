@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <random>
 
-#include "compiler/classfile/bytecodes.h"
-#include "compiler/classfile/class_file_parser.h"
 #include "classes/descriptor_codec.h"
 #include "classes/descriptors.h"
+#include "compiler/classfile/bytecodes.h"
+#include "compiler/classfile/class_file_parser.h"
 #include "tests/unit/class_space_fixture.h"
 
 namespace vylo {

@@ -17,18 +17,18 @@
 #include <string>
 #include <vector>
 
-#include "compiler/arm/arm_emitter.h"
-#include "compiler/classfile/class_file_parser.h"
 #include "classes/class_info.h"
-#include "compiler/classfile/class_linker.h"
-#include "compiler/classfile/class_path_loader.h"
 #include "classes/class_registry.h"
 #include "classes/class_space.h"
 #include "classes/linker.h"
-#include "compiler/translate/method_translator.h"
-#include "compiler/codestore/plain_code_store.h"
 #include "classes/rom_symbol_builder.h"
+#include "compiler/arm/arm_emitter.h"
+#include "compiler/classfile/class_file_parser.h"
+#include "compiler/classfile/class_linker.h"
+#include "compiler/classfile/class_path_loader.h"
+#include "compiler/codestore/plain_code_store.h"
 #include "compiler/romgen/rom_library.h"
+#include "compiler/translate/method_translator.h"
 #include "compiler/verify/verifier.h"
 #include "tests/unit/hostile_class_shapes.h"
 

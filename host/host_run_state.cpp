@@ -1,4 +1,4 @@
-#include "vm/host_run_state.h"
+#include "host/host_run_state.h"
 
 #include <atomic>
 #include <mutex>
