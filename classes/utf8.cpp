@@ -1,7 +1,5 @@
+// Modified UTF-8 encoding and decoding (the heap-side parts are vm/utf8_strings.cpp).
 #include "classes/utf8.h"
-
-#include <initializer_list>
-
 
 namespace vylo {
 
