@@ -5,15 +5,15 @@
 #include <optional>
 #include <string>
 
-#include "compiler/class_registry.h"
-#include "compiler/method_lookup.h"
+#include "classes/class_registry.h"
+#include "classes/method_lookup.h"
+#include "classes/utf8.h"
+#include "host/host_clock.h"
 #include "vm/backtrace.h"
 #include "vm/heap.h"
-#include "vm/host_clock.h"
 #include "vm/identity_hash.h"
 #include "vm/java_call.h"
 #include "vm/mem_ops.h"
-#include "vm/utf8.h"
 #include "vm/monitor.h"
 #include "vm/native_call_state.h"
 #include "vm/throw.h"

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "classes/utf8.h"
 #include "vm/exit_status.h"
 #include "vm/host_console.h"
 #include "vm/stack_limit.h"
-#include "vm/utf8.h"
 #include "vm/vm_start.h"
 
 namespace vylo {

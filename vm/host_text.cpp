@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "vm/utf8.h"
+#include "classes/utf8.h"
 
 int32_t Vylo_utf16ToLatin1(const uint16_t* chars, int32_t count, char* buffer, int32_t size) {
   // A count that is negative or leaves no count + 1 is the caller's error:

@@ -6,12 +6,17 @@
 
 namespace vylo::host {
 
+// What runForHost answers besides the ms to the next timed wake-up.
+constexpr int32_t kRunOver = -3;          // the run has ended
+constexpr int32_t kCallAgain = -1;        // call again at once
+constexpr int32_t kNoTimer = 2147483647;  // no timed wake-up: wait until woken
+
 struct VmRunHooks {
   // VM.start: a new run with the arguments after option processing (the
   // program name is not among them; the count is 0 after a restart).
   void (*start)(int32_t argc, const char* const* argv);
-  // Scheduler.runForHost: lend Java at most ms; -3 the run is over, -1 call
-  // again at once, else ms to the next timed wake-up (2147483647 none).
+  // Scheduler.runForHost: lend Java at most ms; kRunOver, kCallAgain, else
+  // ms to the next timed wake-up (kNoTimer none).
   int32_t (*runForHost)(int32_t maxMs);
   // VM.exitCode: the code of the last System.exit, the run's end reason.
   int32_t (*exitCode)();

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "compiler/class_members.h"
-#include "compiler/class_registry.h"
+#include "classes/class_members.h"
+#include "classes/class_registry.h"
+#include "classes/utf8.h"
 #include "vm/heap.h"
 #include "vm/java_string.h"
 #include "vm/known_classes.h"
-#include "vm/utf8.h"
 #include "vm/native_call_state.h"
 #include "vm/throw.h"
 #include "vm/type_check.h"

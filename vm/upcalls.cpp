@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
-#include "compiler/class_registry.h"
+#include "classes/class_registry.h"
+#include "classes/utf8.h"
 #include "vm/heap.h"
 #include "vm/java_string.h"
 #include "vm/mem_ops.h"
-#include "vm/utf8.h"
 #include "vm/native_call_state.h"
 #include "vm/throw.h"
 #include "vm/type_check.h"

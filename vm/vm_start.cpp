@@ -4,14 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "compiler/class_registry.h"
-#include "compiler/symbol_table.h"
+#include "classes/class_registry.h"
+#include "classes/symbol_table.h"
+#include "classes/utf8.h"
+#include "host/host_run_state.h"
 #include "vm/exception_name_line.h"
 #include "vm/fatal.h"
 #include "vm/heap.h"
-#include "vm/host_run_state.h"
-#include "vm/host_vm_hooks.h"
 #include "vm/host_console.h"
+#include "vm/host_vm_hooks.h"
 #include "vm/java_call.h"
 #include "vm/kni.h"
 #include "vm/known_classes.h"
@@ -24,7 +25,6 @@
 #include "vm/throw.h"
 #include "vm/type_check.h"
 #include "vm/upcalls.h"
-#include "vm/utf8.h"
 #include "vm/vm_roots.h"
 #include "vm/vm_thread.h"
 
@@ -244,6 +244,8 @@ namespace {
 void startRun(int32_t argc, const char* const* argv) { VM::start(argc, argv); }
 int32_t exitCodeOfRun() { return VM::exitCode(); }
 constexpr VmRunHooks kHooks = {startRun, &VM::runForHost, exitCodeOfRun, &VM::shutdown};
+static_assert(Scheduler::kRunEnded == kRunOver && Scheduler::kTimeUsed == kCallAgain &&
+              Scheduler::kForever == kNoTimer, "the scheduler answers the host in the hooks' terms");
 }  // namespace
 
 const VmRunHooks& vmRunHooks() { return kHooks; }

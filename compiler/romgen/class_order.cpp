@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <set>
 
-#include "compiler/bytecodes.h"
-#include "compiler/class_info.h"
-#include "compiler/class_registry.h"
-#include "compiler/constant_pool.h"
-#include "compiler/linker.h"
+#include "classes/class_info.h"
+#include "classes/class_registry.h"
+#include "classes/constant_pool.h"
+#include "classes/linker.h"
+#include "compiler/classfile/bytecodes.h"
 
 namespace vylo {
 

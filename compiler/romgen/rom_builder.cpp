@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "compiler/bytecodes.h"
-#include "compiler/class_info.h"
-#include "compiler/class_linker.h"
-#include "compiler/descriptor_codec.h"
-#include "compiler/link_error.h"
-#include "compiler/linker.h"
+#include "classes/class_info.h"
+#include "classes/descriptor_codec.h"
+#include "classes/link_error.h"
+#include "classes/linker.h"
+#include "compiler/classfile/bytecodes.h"
+#include "compiler/classfile/class_linker.h"
 #include "compiler/romgen/rom_property_table.h"
 #include "compiler/romgen/rom_string_table.h"
 #include "compiler/romgen/rom_tables.h"
-#include "compiler/verifier.h"
+#include "compiler/verify/verifier.h"
 
 namespace vylo {
 

@@ -1,6 +1,6 @@
 #include "compiler/romgen/rom_code_addresses.h"
 
-#include "compiler/rom_text_store.h"
+#include "compiler/codestore/rom_text_store.h"
 
 namespace vylo {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/code_operand.h"
+#include "compiler/codestore/code_operand.h"
 #include "vm/object_layout.h"
 
 namespace vylo {

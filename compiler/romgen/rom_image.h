@@ -17,8 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "compiler/class_space.h"
-#include "compiler/rom_text_store.h"
+#include "classes/class_space.h"
+#include "compiler/codestore/rom_text_store.h"
 #include "compiler/romgen/rom_code_addresses.h"
 
 namespace vylo {

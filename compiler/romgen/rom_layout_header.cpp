@@ -3,9 +3,9 @@
 #include <map>
 #include <string>
 
-#include "compiler/class_info.h"
-#include "compiler/class_linker.h"
-#include "compiler/descriptor_codec.h"
+#include "classes/class_info.h"
+#include "classes/descriptor_codec.h"
+#include "compiler/classfile/class_linker.h"
 #include "compiler/romgen/rom_image.h"
 #include "compiler/romgen/rom_property_table.h"
 #include "compiler/romgen/rom_string_table.h"

@@ -6,13 +6,13 @@
 #include <iterator>
 #include <sys/stat.h>
 
-#include "compiler/class_info.h"
-#include "compiler/class_members.h"
-#include "compiler/class_path_loader.h"
-#include "compiler/class_registry.h"
-#include "compiler/link_error.h"
-#include "compiler/linker.h"
-#include "compiler/method_lookup.h"
+#include "classes/class_info.h"
+#include "classes/class_members.h"
+#include "classes/class_registry.h"
+#include "classes/link_error.h"
+#include "classes/linker.h"
+#include "classes/method_lookup.h"
+#include "compiler/classfile/class_path_loader.h"
 
 namespace vylo {
 

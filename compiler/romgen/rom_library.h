@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler/class_space.h"
-#include "compiler/rom_symbol_builder.h"
+#include "classes/class_space.h"
+#include "classes/rom_symbol_builder.h"
 #include "compiler/romgen/rom_code_addresses.h"
 
 namespace vylo {

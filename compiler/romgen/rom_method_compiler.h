@@ -17,7 +17,7 @@
 
 #include <string>
 
-#include "compiler/class_info.h"
+#include "classes/class_info.h"
 #include "compiler/romgen/rom_image.h"
 
 namespace vylo {
@@ -44,13 +44,6 @@ class RomMethodCompiler {
     (void)error;
     return true;
   }
-};
-
-// Stands in until the translator lands: every method's body calls the error
-// trap, so the image is complete and links.
-class TrapStubCompiler : public RomMethodCompiler {
- public:
-  bool compile(MethodInfo& method, RomImage& image, Result* result, std::string* error) override;
 };
 
 }  // namespace vylo

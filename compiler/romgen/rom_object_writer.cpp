@@ -1,9 +1,9 @@
 #include "compiler/romgen/rom_object_writer.h"
 
-#include "compiler/class_info.h"
-#include "compiler/class_space.h"
-#include "compiler/linker.h"
-#include "compiler/member_records.h"
+#include "classes/class_info.h"
+#include "classes/class_space.h"
+#include "classes/linker.h"
+#include "classes/member_records.h"
 
 namespace vylo {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "compiler/rom_symbol_builder.h"
+#include "classes/rom_symbol_builder.h"
 #include "compiler/romgen/rom_object_writer.h"
 
 namespace vylo {

@@ -1,8 +1,8 @@
 #include "compiler/romgen/translating_compiler.h"
 
-#include "compiler/arm_emitter.h"
-#include "compiler/descriptor_codec.h"
-#include "compiler/linker.h"
+#include "classes/descriptor_codec.h"
+#include "classes/linker.h"
+#include "compiler/arm/arm_emitter.h"
 
 namespace vylo {
 

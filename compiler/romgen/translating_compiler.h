@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "compiler/code_names.h"
-#include "compiler/method_translator.h"
 #include "compiler/romgen/rom_method_compiler.h"
+#include "compiler/translate/code_names.h"
+#include "compiler/translate/method_translator.h"
 
 namespace vylo {
 

@@ -6,8 +6,8 @@
 //                            + helper(0) (reached by its code address) + 1 when the sum is not 0
 #include <fstream>
 
-#include "compiler/arm_emitter.h"
-#include "compiler/rom_text_store.h"
+#include "compiler/arm/arm_emitter.h"
+#include "compiler/codestore/rom_text_store.h"
 
 using namespace vylo;
 using namespace vylo::arm;

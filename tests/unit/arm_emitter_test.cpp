@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "compiler/code_arena.h"
+#include "compiler/codestore/code_arena.h"
 #include "tests/unit/emitter_support.h"
 
 namespace vylo {

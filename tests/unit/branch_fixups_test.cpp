@@ -1,13 +1,13 @@
 // Branch chains and trampolines on code addresses far apart: a store that
 // keeps words by address, so no memory needs to be mapped there.
-#include "compiler/branch_fixups.h"
+#include "compiler/arm/branch_fixups.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <vector>
 
-#include "compiler/arm_emitter.h"
+#include "compiler/arm/arm_emitter.h"
 
 namespace vylo {
 namespace {

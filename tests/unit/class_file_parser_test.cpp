@@ -1,7 +1,7 @@
 // The parser on hand-made class files, each with one defect or one edge the
 // format allows, and the whole loader on randomly damaged copies of real
 // class files.
-#include "compiler/class_file_parser.h"
+#include "compiler/classfile/class_file_parser.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <map>
 #include <random>
 
-#include "compiler/class_linker.h"
-#include "compiler/constant_pool.h"
-#include "compiler/verifier.h"
+#include "classes/constant_pool.h"
+#include "compiler/classfile/class_linker.h"
+#include "compiler/verify/verifier.h"
 #include "tests/unit/class_file_builder.h"
 #include "tests/unit/class_space_fixture.h"
 

@@ -1,11 +1,11 @@
 // Field-record queries over hand-made descriptors.
-#include "compiler/class_members.h"
+#include "classes/class_members.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "compiler/class_registry.h"
+#include "classes/class_registry.h"
 #include "tests/unit/fake_classes.h"
 
 namespace vylo {

@@ -1,15 +1,15 @@
 // The class library and the fixtures parse and prepare; field offsets, vtable
 // slots and method tables of hand-picked classes match what compiled code and
 // the kernel expect.
-#include "compiler/class_linker.h"
+#include "compiler/classfile/class_linker.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "compiler/bytecodes.h"
-#include "compiler/descriptor_codec.h"
-#include "compiler/member_records.h"
+#include "classes/descriptor_codec.h"
+#include "classes/member_records.h"
+#include "compiler/classfile/bytecodes.h"
 #include "tests/unit/class_space_fixture.h"
 
 namespace vylo {

@@ -1,5 +1,5 @@
 // Class ids, name lookup and visibility of the class registry.
-#include "compiler/class_registry.h"
+#include "classes/class_registry.h"
 
 #include <gtest/gtest.h>
 

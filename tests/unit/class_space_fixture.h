@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "compiler/class_info.h"
-#include "compiler/class_members.h"
-#include "compiler/class_path_loader.h"
-#include "compiler/class_registry.h"
-#include "compiler/class_space.h"
-#include "compiler/linker.h"
-#include "compiler/method_lookup.h"
-#include "compiler/rom_symbol_builder.h"
+#include "classes/class_info.h"
+#include "classes/class_members.h"
+#include "classes/class_registry.h"
+#include "classes/class_space.h"
+#include "classes/linker.h"
+#include "classes/method_lookup.h"
+#include "classes/rom_symbol_builder.h"
+#include "compiler/classfile/class_path_loader.h"
 #include "compiler/romgen/rom_library.h"
 
 namespace vylo::testing {

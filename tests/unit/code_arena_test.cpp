@@ -1,5 +1,5 @@
 // Generated code runs: instruction words written into the arena, flushed and called.
-#include "compiler/code_arena.h"
+#include "compiler/codestore/code_arena.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "host/host_clock.h"
+#include "host/host_properties.h"
 #include "tests/unit/kernel_fixture.h"
-#include "vm/host_clock.h"
-#include "vm/host_properties.h"
 #include "vm/java_string.h"
 #include "vm/vm_start.h"
 

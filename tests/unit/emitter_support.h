@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "compiler/arm_emitter.h"
-#include "compiler/plain_code_store.h"
+#include "compiler/arm/arm_emitter.h"
+#include "compiler/codestore/plain_code_store.h"
 
 namespace vylo::test {
 

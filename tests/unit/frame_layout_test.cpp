@@ -1,5 +1,5 @@
 // Register assignment and frame offsets of compiled methods.
-#include "compiler/frame_layout.h"
+#include "compiler/translate/frame_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The argument vector of the host and its own options.
 #include <gtest/gtest.h>
 
-#include "vm/host_command_line.h"
-#include "vm/host_device.h"
-#include "vm/host_options.h"
-#include "vm/host_properties.h"
+#include "host/host_command_line.h"
+#include "host/host_device.h"
+#include "host/host_options.h"
+#include "host/host_properties.h"
 
 namespace vylo::host {
 namespace {

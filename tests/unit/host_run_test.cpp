@@ -9,16 +9,16 @@
 #include <fstream>
 #include <thread>
 
+#include "host/host_loop.h"
+#include "host/host_main.h"
+#include "host/host_properties.h"
+#include "host/host_restart.h"
+#include "host/host_run_state.h"
 #include "platform/event.h"
 #include "platform/single_instance.h"
 #include "tests/unit/host_home.h"
 #include "vm/exit_status.h"
 #include "vm/fatal.h"
-#include "vm/host_loop.h"
-#include "vm/host_main.h"
-#include "vm/host_properties.h"
-#include "vm/host_restart.h"
-#include "vm/host_run_state.h"
 #include "vm/thread_layout.h"
 
 namespace vylo::host {

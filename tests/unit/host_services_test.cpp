@@ -9,15 +9,15 @@
 
 #include <fstream>
 
+#include "host/host_clock.h"
+#include "host/host_device.h"
+#include "host/host_locale.h"
+#include "host/host_properties.h"
+#include "host/host_restart.h"
 #include "platform/registry_file.h"
 #include "tests/unit/host_home.h"
 #include "tests/unit/kernel_fixture.h"
-#include "vm/host_clock.h"
 #include "vm/host_console.h"
-#include "vm/host_device.h"
-#include "vm/host_locale.h"
-#include "vm/host_properties.h"
-#include "vm/host_restart.h"
 #include "vm/host_text.h"
 #include "vm/java_string.h"
 #include "vm/upcalls.h"

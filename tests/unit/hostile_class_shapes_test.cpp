@@ -10,8 +10,8 @@
 #include <functional>
 #include <map>
 
-#include "compiler/class_linker.h"
-#include "compiler/verifier.h"
+#include "compiler/classfile/class_linker.h"
+#include "compiler/verify/verifier.h"
 #include "tests/unit/class_space_fixture.h"
 #include "tests/unit/hostile_class_shapes.h"
 

@@ -1,15 +1,15 @@
 // Descriptor codes, class lookup and array classes, linking-error texts,
 // resolution of constant-pool references and the checks of preparation.
-#include "compiler/linker.h"
+#include "classes/linker.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "compiler/class_linker.h"
-#include "compiler/constant_pool.h"
-#include "compiler/descriptor_codec.h"
-#include "compiler/descriptors.h"
+#include "classes/constant_pool.h"
+#include "classes/descriptor_codec.h"
+#include "classes/descriptors.h"
+#include "compiler/classfile/class_linker.h"
 #include "tests/unit/class_file_builder.h"
 #include "tests/unit/class_space_fixture.h"
 

@@ -2,7 +2,7 @@
 // (compiled by ecj) is translated into the code arena with the class library's
 // java.lang.Object, run under qemu through the boot-world harness, and every
 // case compared with the result the host's java printed for it at build time.
-#include "compiler/method_translator.h"
+#include "compiler/translate/method_translator.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include <map>
 #include <sstream>
 
-#include "compiler/class_linker.h"
-#include "compiler/descriptor_codec.h"
-#include "compiler/descriptors.h"
-#include "compiler/plain_code_store.h"
-#include "compiler/rom_text_store.h"
+#include "classes/descriptor_codec.h"
+#include "classes/descriptors.h"
+#include "compiler/classfile/class_linker.h"
+#include "compiler/codestore/plain_code_store.h"
+#include "compiler/codestore/rom_text_store.h"
 #include "tests/unit/class_file_builder.h"
 #include "tests/unit/class_space_fixture.h"
 

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "compiler/class_info.h"
+#include "classes/class_info.h"
 #include "compiler/romgen/class_order.h"
 #include "compiler/romgen/rom_builder.h"
 #include "compiler/romgen/rom_library.h"
 #include "compiler/romgen/translating_compiler.h"
+#include "tests/unit/trap_stub_compiler.h"
 
 namespace vylo {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "compiler/symbol_table.h"
+#include "classes/symbol_table.h"
 #include "generated/rom_layout.h"
 #include "vm/object_layout.h"
 

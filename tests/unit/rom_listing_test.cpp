@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "compiler/arm_emitter.h"
-#include "compiler/bytecodes.h"
-#include "compiler/class_info.h"
-#include "compiler/rom_text_store.h"
+#include "classes/class_info.h"
+#include "compiler/arm/arm_emitter.h"
+#include "compiler/classfile/bytecodes.h"
+#include "compiler/codestore/rom_text_store.h"
 #include "compiler/romgen/class_order.h"
 #include "compiler/romgen/rom_builder.h"
 #include "compiler/romgen/rom_library.h"

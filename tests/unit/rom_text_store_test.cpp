@@ -1,12 +1,12 @@
 // The ROM text writer: code it wrote at build time, assembled and linked
 // into this binary, runs; and what it writes for kernel names.
-#include "compiler/rom_text_store.h"
+#include "compiler/codestore/rom_text_store.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "compiler/arm_emitter.h"
+#include "compiler/arm/arm_emitter.h"
 
 // Called and read by the sample code (tests/tools/rom_text_sample.cpp).
 extern "C" {

@@ -1,11 +1,11 @@
 // Symbol ids of the ROM and run-time parts, and the ROM part's builder.
-#include "compiler/symbol_table.h"
+#include "classes/symbol_table.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "compiler/rom_symbol_builder.h"
+#include "classes/rom_symbol_builder.h"
 
 namespace vylo {
 namespace {

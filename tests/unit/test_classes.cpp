@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "compiler/class_registry.h"
+#include "classes/class_registry.h"
 #include "vm/known_classes.h"
 #include "vm/thread_layout.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "compiler/class_linker.h"
+#include "compiler/classfile/class_linker.h"
 #include "tests/unit/class_space_fixture.h"
 #include "tests/unit/kernel_fixture.h"
 #include "vm/type_check.h"

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "compiler/class_registry.h"
-#include "compiler/rom_symbol_builder.h"
-#include "compiler/symbol_table.h"
+#include "classes/class_registry.h"
+#include "classes/rom_symbol_builder.h"
+#include "classes/symbol_table.h"
+#include "classes/utf8.h"
 #include "tests/unit/kernel_fixture.h"
-#include "vm/kni.h"
 #include "vm/java_string.h"
-#include "vm/utf8.h"
+#include "vm/kni.h"
 
 extern "C" void test_call_native();
 

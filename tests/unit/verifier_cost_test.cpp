@@ -8,8 +8,8 @@
 #include <functional>
 #include <map>
 
-#include "compiler/bytecodes.h"
-#include "compiler/verifier.h"
+#include "compiler/classfile/bytecodes.h"
+#include "compiler/verify/verifier.h"
 #include "tests/unit/class_file_builder.h"
 #include "tests/unit/class_space_fixture.h"
 

@@ -1,7 +1,7 @@
 // The verifier on hand-made class files, each method with one defect (or
 // one edge that must pass): every violation gives its exact code, and the
 // other errors met while verifying come back as themselves.
-#include "compiler/verifier.h"
+#include "compiler/verify/verifier.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <functional>
 #include <map>
 
-#include "compiler/bytecodes.h"
+#include "compiler/classfile/bytecodes.h"
 #include "tests/unit/class_file_builder.h"
 #include "tests/unit/class_space_fixture.h"
 

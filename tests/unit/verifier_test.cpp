@@ -2,17 +2,17 @@
 // invoke flag agrees with a scan of the opcodes), its type lattice, the frames
 // it leaves for the translator, and randomly damaged methods of real class
 // files (never a crash). Hand-made defects are in verifier_defect_test.cpp.
-#include "compiler/verifier.h"
+#include "compiler/verify/verifier.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <random>
 
-#include "compiler/bytecodes.h"
-#include "compiler/class_file_parser.h"
-#include "compiler/descriptor_codec.h"
-#include "compiler/descriptors.h"
+#include "classes/descriptor_codec.h"
+#include "classes/descriptors.h"
+#include "compiler/classfile/bytecodes.h"
+#include "compiler/classfile/class_file_parser.h"
 #include "tests/unit/class_space_fixture.h"
 
 namespace vylo {

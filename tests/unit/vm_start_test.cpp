@@ -4,18 +4,18 @@
 
 #include <string>
 
+#include "classes/utf8.h"
+#include "generated/rom_layout.h"
+#include "host/host_run_state.h"
 #include "vm/heap.h"
 #include "vm/host_heap_region.h"
-#include "vm/host_run_state.h"
 #include "vm/java_string.h"
 #include "vm/known_classes.h"
 #include "vm/lock_table.h"
 #include "vm/scheduler.h"
 #include "vm/thread_layout.h"
-#include "vm/utf8.h"
 #include "vm/vm_roots.h"
 #include "vm/vm_start.h"
-#include "generated/rom_layout.h"
 
 namespace vylo {
 namespace {

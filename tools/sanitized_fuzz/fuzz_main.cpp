@@ -17,19 +17,19 @@
 #include <string>
 #include <vector>
 
-#include "compiler/arm_emitter.h"
-#include "compiler/class_file_parser.h"
-#include "compiler/class_info.h"
-#include "compiler/class_linker.h"
-#include "compiler/class_path_loader.h"
-#include "compiler/class_registry.h"
-#include "compiler/class_space.h"
-#include "compiler/linker.h"
-#include "compiler/method_translator.h"
-#include "compiler/plain_code_store.h"
-#include "compiler/rom_symbol_builder.h"
+#include "classes/class_info.h"
+#include "classes/class_registry.h"
+#include "classes/class_space.h"
+#include "classes/linker.h"
+#include "classes/rom_symbol_builder.h"
+#include "compiler/arm/arm_emitter.h"
+#include "compiler/classfile/class_file_parser.h"
+#include "compiler/classfile/class_linker.h"
+#include "compiler/classfile/class_path_loader.h"
+#include "compiler/codestore/plain_code_store.h"
 #include "compiler/romgen/rom_library.h"
-#include "compiler/verifier.h"
+#include "compiler/translate/method_translator.h"
+#include "compiler/verify/verifier.h"
 #include "tests/unit/hostile_class_shapes.h"
 
 using namespace vylo;

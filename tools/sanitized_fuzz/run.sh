@@ -21,8 +21,8 @@ ln -sfn /usr/include/x86_64-linux-gnu/asm "$out/include/asm"
 flags=(-m32 -std=c++17 -O1 -g -fsanitize=address,undefined -fno-sanitize-recover=undefined
        -fno-omit-frame-pointer -fno-strict-aliasing -ffunction-sections
        -I"$here" -I"$here/build/arm/generated" -isystem "$out/include")
-sources=("$here"/compiler/*.cpp "$here/compiler/romgen/rom_library.cpp"
-         "$here/compiler/romgen/rom_code_addresses.cpp" "$here/vm/utf8.cpp"
+sources=("$here"/classes/*.cpp "$here"/compiler/{classfile,verify,translate,arm,codestore}/*.cpp
+         "$here/compiler/romgen/rom_library.cpp" "$here/compiler/romgen/rom_code_addresses.cpp"
          "$here/tools/sanitized_fuzz/fuzz_main.cpp")
 objectOf() { echo "$out/obj/$(basename "$(dirname "$1")")_$(basename "$1" .cpp).o"; }
 objects=()
@@ -30,7 +30,7 @@ stale=()
 for src in "${sources[@]}"; do
   obj=$(objectOf "$src")
   objects+=("$obj")
-  if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ -n "$(find "$here/compiler" "$here/vm" -name '*.h' -newer "$obj" -print -quit)" ]; then
+  if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ -n "$(find "$here/classes" "$here/compiler" "$here/vm" -name '*.h' -newer "$obj" -print -quit)" ]; then
     stale+=("$src")
   fi
 done

@@ -1,0 +1,40 @@
+#include "compiler/codestore/code_arena.h"
+
+#include <sys/mman.h>
+
+namespace vylo {
+
+uint8_t* CodeArena::base_ = nullptr;
+size_t CodeArena::used_ = 0;
+
+bool CodeArena::reserve() {
+  if (base_ != nullptr) return true;
+  void* p = mmap(nullptr, kMaxSize, PROT_READ | PROT_WRITE | PROT_EXEC,
+                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) return false;
+  base_ = static_cast<uint8_t*>(p);
+  return true;
+}
+
+uint8_t* CodeArena::allocate(size_t bytes) {
+  if (!reserve()) return nullptr;
+  size_t rounded = (bytes + kPageSize - 1) & ~(kPageSize - 1);
+  if (rounded == 0 || rounded > kMaxSize - used_) return nullptr;
+  uint8_t* block = base_ + used_;
+  used_ += rounded;
+  return block;
+}
+
+void CodeArena::flush(const void* begin, const void* end) {
+  __builtin___clear_cache(static_cast<char*>(const_cast<void*>(begin)),
+                          static_cast<char*>(const_cast<void*>(end)));
+}
+
+bool CodeArena::contains(const void* p) {
+  auto* b = static_cast<const uint8_t*>(p);
+  return base_ != nullptr && b >= base_ && b < base_ + used_;
+}
+
+size_t CodeArena::used() { return used_; }
+
+}  // namespace vylo

@@ -1,0 +1,41 @@
+#include "compiler/translate/check_facts.h"
+
+#include <algorithm>
+
+namespace vylo {
+
+bool CheckFacts::isNonNull(int32_t key) const {
+  return key != 0 && std::find(nonNull_.begin(), nonNull_.end(), key) != nonNull_.end();
+}
+
+void CheckFacts::addNonNull(int32_t key) {
+  if (key != 0 && !isNonNull(key)) nonNull_.push_back(key);
+}
+
+bool CheckFacts::isInBounds(int32_t arrayKey, int32_t indexKey) const {
+  if (arrayKey == 0 || indexKey == 0) return false;
+  return std::find(inBounds_.begin(), inBounds_.end(), std::make_pair(arrayKey, indexKey)) != inBounds_.end();
+}
+
+void CheckFacts::addInBounds(int32_t arrayKey, int32_t indexKey) {
+  if (arrayKey != 0 && indexKey != 0 && !isInBounds(arrayKey, indexKey)) inBounds_.emplace_back(arrayKey, indexKey);
+}
+
+void CheckFacts::forgetLocal(int j) {
+  nonNull_.erase(std::remove_if(nonNull_.begin(), nonNull_.end(), [&](int32_t k) { return namesLocal(k, j); }),
+                 nonNull_.end());
+  inBounds_.erase(std::remove_if(inBounds_.begin(), inBounds_.end(),
+                                 [&](const std::pair<int32_t, int32_t>& p) {
+                                   return namesLocal(p.first, j) || namesLocal(p.second, j);
+                                 }),
+                  inBounds_.end());
+}
+
+void CheckFacts::forgetFields() {
+  nonNull_.erase(std::remove_if(nonNull_.begin(), nonNull_.end(), hasField), nonNull_.end());
+  inBounds_.erase(std::remove_if(inBounds_.begin(), inBounds_.end(),
+                                 [](const std::pair<int32_t, int32_t>& p) { return hasField(p.first); }),
+                  inBounds_.end());
+}
+
+}  // namespace vylo

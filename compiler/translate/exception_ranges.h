@@ -1,0 +1,66 @@
+// The exception-range bookkeeping of the method being translated: handler
+// entries (start pc, end pc, handler pc, catch-type index) become code range
+// records as the code is written, and after the epilogue one table of
+// 16-byte records {start, end, handler, catch class} ended by a 0 word.
+// A catch class of 0 (a finally handler) matches every exception.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "compiler/codestore/code_store.h"
+
+namespace vylo {
+
+class ExceptionRanges {
+ public:
+  static constexpr int kRecordBytes = 16;
+
+  // handlers: 4 words per entry (a spare word may follow).
+  void reset(const std::vector<int32_t>& handlers);
+  bool empty() const { return entries_.empty(); }
+  // At the start of the instruction at pc, whose code begins at address.
+  // True when pc starts a handler.
+  bool update(int pc, uint32_t address);
+  // After the last instruction: ranges open to the end close here.
+  void finish(int codeLength, uint32_t address);
+  // Splits the open ranges at a code-block boundary.
+  void splitAt(uint32_t oldBlockEnd, uint32_t newBlockStart);
+
+  uint32_t tableBytes() const { return kRecordBytes * static_cast<uint32_t>(records_.size()) + 4; }
+  // Writes the table at `at`; catchClass(i) gives the class word of entry i.
+  template <typename CatchClass>
+  bool write(CodeStore& store, uint32_t at, CatchClass catchClass) const {
+    for (size_t e = 0; e < entries_.size(); e++) {
+      for (const Record& r : records_) {
+        if (r.entry != static_cast<int>(e)) continue;
+        if (entries_[e].handlerAddress == 0) return false;  // the handler is no instruction
+        // Code addresses as literals: the ROM names them relative to its label.
+        for (uint32_t k = 0; k < 3; k++) {
+          uint32_t address = k == 0 ? r.start : k == 1 ? r.end : entries_[e].handlerAddress;
+          if (!store.storeLiteral(at + 4 * k, {LiteralKind::CodeAddress, Operand::of(address)})) return false;
+        }
+        if (!store.storeLiteral(at + 12, catchClass(static_cast<int>(e)))) return false;
+        at += kRecordBytes;
+      }
+    }
+    store.storeInt(at, 0);
+    return true;
+  }
+  int catchTypeIndex(int entry) const { return entries_[entry].catchType; }
+
+ private:
+  struct Entry {
+    int start, end, handler, catchType;
+    uint32_t handlerAddress = 0;
+    int open = -1;  // index of the open record
+  };
+  struct Record {
+    int entry;
+    uint32_t start, end;
+  };
+  std::vector<Entry> entries_;
+  std::vector<Record> records_;
+};
+
+}  // namespace vylo

@@ -1,0 +1,89 @@
+#include "compiler/translate/frame_layout.h"
+
+#include <algorithm>
+
+namespace vylo {
+
+using namespace arm;
+
+FrameLayout FrameLayout::compute(int maxStack, int maxLocals, int argumentWords, bool isStatic,
+                                 bool isSynchronized, bool makesCalls, int returnWords, int calleeSaved) {
+  FrameLayout f;
+  f.maxStack = maxStack;
+  f.maxLocals = std::max(maxLocals, argumentWords);
+  f.argumentWords = argumentWords;
+  f.isStatic = isStatic;
+  f.isSynchronized = isSynchronized;
+  f.makesCalls = makesCalls;
+  f.returnWords = returnWords;
+  const int P = argumentWords;
+
+  int R = calleeSaved;
+  if (isSynchronized) {
+    f.lockRegisters = 1;
+    R--;
+  }
+  int free = std::max(isStatic ? R : R - 1, 0);  // one held back for the receiver
+  f.localRegisters = std::min(f.maxLocals - P, free);
+  free = std::min(free - f.localRegisters + (isStatic ? 0 : 1), R);
+  int A = std::min(std::min(P, 4), free);
+  free -= A;
+  f.stackRegisters = std::min(maxStack, free);
+  // Arguments beyond the fourth that still find a register are loaded into one.
+  f.argumentRegisters = std::min(P, free - f.stackRegisters + A);
+  f.savedRegisters = f.argumentRegisters + f.lockRegisters + f.localRegisters + f.stackRegisters;
+  // A synchronized method's result waits in r5 (r5, r6) while the monitor is released.
+  if (isSynchronized && returnWords > 0) f.savedRegisters = std::max(f.savedRegisters, 1 + returnWords);
+
+  f.localsInMemory = (f.maxLocals - P - f.localRegisters) * 4;
+  f.stackArea = std::max((maxStack - f.stackRegisters) * 4, maxStack > 4 ? (maxStack - 4) * 4 : 0);
+  f.spilledArguments = std::max((std::min(P, 4) - f.argumentRegisters) * 4, 0);
+  if (f.localsInMemory + f.stackArea + f.spilledArguments > 0) f.savedRegisters = R + f.lockRegisters;
+
+  f.pushBytes = f.spilledArguments + f.savedArea();
+  f.belowSaved = f.localsInMemory + f.stackArea;
+  if (f.spilledArguments == 0 && f.belowSaved == 4) {
+    f.pushesPad = true;
+    f.pushBytes += 4;
+    f.belowSaved = 0;
+  }
+  return f;
+}
+
+uint16_t FrameLayout::spilledArgumentMask() const {
+  uint16_t mask = 0;
+  for (int j = argumentRegisters; j < std::min(argumentWords, 4); j++) mask |= 1u << j;
+  if (pushesPad) mask |= 1u << R0;
+  return mask;
+}
+
+bool FrameLayout::localRegister(int j, Reg* reg, int* offset) const {
+  const int P = argumentWords, L = lockRegisters, A = argumentRegisters, N = localRegisters;
+  if (j < A) {
+    *reg = static_cast<Reg>(4 + L + j);
+    return true;
+  }
+  if (j >= P && j - P < N) {
+    *reg = static_cast<Reg>(4 + L + A + (j - P));
+    return true;
+  }
+  if (j >= P) {
+    *offset = stackArea + (j - P - N) * 4;
+  } else if (j >= 4) {
+    *offset = frameSize() + (j - 4) * 4;  // the caller's outgoing area
+  } else {
+    *offset = frameSize() - savedArea() - spilledArguments + (j - A) * 4;
+  }
+  return false;
+}
+
+bool FrameLayout::homeRegister(int i, Reg* reg, int* offset) const {
+  if (i < stackRegisters) {
+    *reg = static_cast<Reg>(4 + lockRegisters + argumentRegisters + localRegisters + i);
+    return true;
+  }
+  *offset = (stackArea - 4) - (i - stackRegisters) * 4;
+  return false;
+}
+
+}  // namespace vylo

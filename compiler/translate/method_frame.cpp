@@ -1,0 +1,212 @@
+// The method's frame in code: prologue (with the class-initialisation stub
+// of a static initialiser), returns, yield points, the shared epilogue, the
+// recorded code size and the exception table.
+#include <algorithm>
+
+#include "classes/constant_pool.h"
+#include "classes/method_lookup.h"
+#include "compiler/classfile/bytecodes.h"
+#include "compiler/translate/method_translator.h"
+
+namespace vylo {
+
+using namespace arm;
+
+namespace {
+
+uint32_t bit(Reg r) { return 1u << r; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- prologue and epilogue
+
+void MethodTranslator::emitPrologue() {
+  const FrameLayout& f = frame_;
+  bool sync = f.isSynchronized, handlers = !ranges_.empty();
+  codeStart_ = e_.pc();
+  method_->code = codeStart_;
+  if (method_->is(methodflag::kClassInitializer)) {
+    // Calling the method's code initialises the class once; the
+    // initialiser proper is the class's static-initialiser entry.
+    e_.loadLiteral(R0, objectLiteral(method_->klass));
+    e_.emitCall(Cond::AL, false, Operand::entry(KernelEntry::EnsureInitialized));
+    e_.dumpLiteralPool();
+    method_->klass->staticInit = e_.pc();
+  }
+  // A synchronized frame gets its table-and-flags word only once its monitor
+  // is entered (below); until then it is a plain frame.
+  bool tableNow = handlers && !sync;
+  if (tableNow) e_.loadLiteral(IP, {LiteralKind::ExceptionTable, Operand::of(0)});
+  uint16_t list = f.spilledArgumentMask() | f.savedMask() | bit(FP) | bit(LR) | (tableNow ? bit(IP) : bit(SP));
+  e_.emitBlock(blockTransfer(ARMI_STM, BlockMode::DB) | kWriteBack, SP, list);
+  for (int i = 0; i < f.argumentRegisters; i++) {
+    Reg target = static_cast<Reg>(4 + f.lockRegisters + i);
+    if (i < 4) {
+      e_.emitDM(ARMI_MOV, target, fieldM(static_cast<Reg>(i)));
+    } else {
+      e_.emitLSO(ARMI_LDR, target, SP, f.pushBytes + (i - 4) * 4);
+    }
+  }
+  if (sync) {
+    if (f.isStatic) {
+      e_.loadLiteral(R4, objectLiteral(method_->klass));
+    } else {
+      e_.emitDM(ARMI_MOV, R4, fieldM(R0));
+    }
+  }
+  e_.addImmediate(FP, SP, f.pushBytes, IP);
+  int M = f.belowSaved;
+  if (M > frame::kUncheckedLeafFrame) {
+    e_.addImmediate(R0, SP, -M, IP);
+    e_.emitNM(ARMI_CMP, SL, fieldM(R0));
+    trapIf(Cond::HI, KernelEntry::StackOverflowTrapLarge);
+    e_.emitDM(ARMI_MOV, SP, fieldM(R0));
+  } else {
+    if (M > 0) e_.addImmediate(SP, SP, -M, IP);
+    if (f.makesCalls) {
+      e_.emitNM(ARMI_CMP, SL, fieldM(SP));
+      trapIf(Cond::HI, KernelEntry::StackOverflowTrap);
+    }
+  }
+  if (sync) {
+    e_.emitDM(ARMI_MOV, R0, fieldM(R4));
+    e_.emitCall(Cond::AL, true, Operand::entry(KernelEntry::MonitorEnter));
+    // Only now does the frame hold the monitor: an enter that throws (no
+    // heap for an inflated monitor) must not make the unwinder release a
+    // level the frame never took, the caller's.
+    if (handlers) {
+      e_.loadLiteral(IP, {LiteralKind::ExceptionTable, Operand::of(0)});
+    } else {
+      e_.emitDK(ARMI_MOV, IP, frame::kSynchronized);
+    }
+    e_.emitLSO(ARMI_STR, IP, FP, frame::kFrameWord);
+  }
+  if (method_->is(methodflag::kClassInitializer)) emitConstantStores();
+}
+
+// The static initialiser first stores the ConstantValue of every static
+// field that keeps one in storage.
+void MethodTranslator::emitConstantStores() {
+  for (const KniFieldID& f : ClassInfo::of(method_->klass)->fields) {
+    if (!(f.access & fieldflag::kStoredConstant)) continue;
+    uint32_t address = static_cast<uint32_t>(f.offset);
+    e_.loadLiteral(R2, {LiteralKind::DataRef, names_->staticField(address)});
+    if (type::isWide(f.type)) {
+      e_.loadConstant(R0, f.value2);
+      e_.loadConstant(R1, f.value);
+      e_.emitLSO(ARMI_STR, R0, R2, 0);
+      e_.emitLSO(ARMI_STR, R1, R2, 4);
+      continue;
+    }
+    bool object = !type::isPrimitive(f.type) && f.value != 0;
+    if (object) {
+      e_.loadLiteral(R0, {LiteralKind::Object, names_->object(f.value)});
+    } else {
+      e_.loadConstant(R0, f.value);
+    }
+    uint32_t ins = (f.type == type::kBoolean || f.type == type::kByte) ? ARMI_STRB : ARMI_STR;
+    if (f.type == type::kChar || f.type == type::kShort) {
+      e_.emitLSXO(ARMI_STRH, R0, R2, 0);
+    } else {
+      e_.emitLSO(ins, R0, R2, 0);
+    }
+  }
+}
+
+void MethodTranslator::emitEpilogue() {
+  const FrameLayout& f = frame_;
+  if (f.isSynchronized) {
+    e_.emitDM(ARMI_MOV, R0, fieldM(R4));
+    e_.emitCall(Cond::AL, true, Operand::entry(KernelEntry::MonitorExit));
+    if (f.returnWords > 0) e_.emitDM(ARMI_MOV, R0, fieldM(R5));
+    if (f.returnWords > 1) e_.emitDM(ARMI_MOV, R1, fieldM(R6));
+  } else if (f.makesCalls && loadedCalls_ >= 2) {
+    emitYieldPoint();
+  }
+  int drop = f.frameSize() - f.savedArea();
+  uint16_t list = f.savedMask() | bit(FP) | bit(IP) | bit(PC);
+  if (drop == 4) {
+    list |= bit(R3);
+  } else if (drop != 0) {
+    e_.addImmediate(SP, SP, drop, IP);
+  }
+  e_.emitBlock(blockTransfer(ARMI_LDM, BlockMode::IA) | kWriteBack, SP, list);
+  e_.dumpLiteralPool();
+  e_.emitTrampolines();
+  e_.closeBlock();
+}
+
+// The size field: the code size, or with pieces recorded the number of the
+// method's first (start, end) pair.
+void MethodTranslator::recordCodeSize() {
+  uint32_t end = e_.pc();
+  if ((compileFlags_ & kRecordPieces) && (!pieces_.empty() || end - codeStart_ >= 0x10000)) {
+    pieces_.emplace_back(blockStart_, end);
+    int first = -1;
+    for (const auto& [start, stop] : pieces_) {
+      int pair = MethodLookup::addCodePiece(start, stop);
+      if (first < 0) first = pair;
+    }
+    MethodLookup::addCodePiece(0, 0);
+    method_->size = static_cast<uint16_t>(first);
+    method_->access |= methodflag::kCodeInPieces;
+    return;
+  }
+  method_->size = static_cast<uint16_t>(std::min<uint32_t>(end - codeStart_, 0xffff));
+}
+
+void MethodTranslator::writeExceptionTable(uint32_t tableLiteral) {
+  CodeStore& store = e_.store();
+  uint32_t bytes = ranges_.tableBytes();
+  uint32_t table = store.allocate(method_, bytes, bytes);
+  if (table == 0) raise(linkerr::outOfMemory());
+  bool ok = ranges_.write(store, table, [&](int entry) {
+    int index = ranges_.catchTypeIndex(entry);
+    if (index == 0) return Literal{LiteralKind::Int, Operand::of(0)};  // catches everything
+    return objectLiteral(pool_->resolveClass(index, true));
+  });
+  store.setUsage(method_, table + bytes);
+  uint32_t flags = frame::kHasHandlers | (frame_.isSynchronized ? frame::kSynchronized : 0);
+  if (!ok || tableLiteral == 0 ||
+      !store.storeLiteral(tableLiteral, {LiteralKind::CodeAddress, Operand::of(table + flags)})) {
+    raise(LinkError{LinkError::kError, {}});
+  }
+}
+
+// ---------------------------------------------------------------- returns
+
+bool MethodTranslator::translateReturn(int op) {
+  int words = op == bc::lreturn || op == bc::dreturn ? 2 : op == bc::return_ ? 0 : 1;
+  if (frame_.isSynchronized) {
+    for (int k = 0; k < words; k++) {
+      Reg r = stack_->inRegister(stack_->depth() - words + k, bit(R5) | bit(R6));
+      (void)r;
+    }
+    for (int k = 0; k < words; k++) {
+      Slot& s = stack_->at(stack_->depth() - words + k);
+      e_.emitDM(ARMI_MOV, static_cast<Reg>(R5 + k), fieldM(static_cast<Reg>(s.value)));
+    }
+  } else if (words > 0) {
+    stack_->placeArguments(words);
+  }
+  stack_->clear();
+  if (nextPc_ < static_cast<int>(method_->bytecode.size())) {
+    returnLabel_ = e_.emitBranch(Cond::AL, false, returnLabel_);
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- yield points
+
+void MethodTranslator::emitYieldPoint() {
+  // The kernel's stub keeps r0-r3; values in ip and lr go home first so
+  // nothing depends on ip surviving it.
+  stack_->spillRegisters(bit(IP) | bit(LR));
+  e_.loadLiteral(LR, {LiteralKind::DataRef, Operand::variable(KernelVariable::RescheduleFlag)});
+  e_.emitLSO(ARMI_LDR, LR, LR, 0);
+  e_.emitNK(ARMI_CMP, LR, 0);
+  trapIf(Cond::NE, KernelEntry::YieldPoint);
+  forgetMemoryFacts();
+}
+
+}  // namespace vylo

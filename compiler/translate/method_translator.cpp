@@ -1,0 +1,339 @@
+#include "compiler/translate/method_translator.h"
+
+#include <algorithm>
+
+#include "classes/constant_pool.h"
+#include "classes/descriptor_codec.h"
+#include "classes/linker.h"
+#include "classes/method_lookup.h"
+#include "compiler/classfile/bytecodes.h"
+#include "compiler/classfile/class_file_parser.h"
+
+namespace vylo {
+
+using namespace arm;
+
+namespace {
+
+uint32_t bit(Reg r) { return 1u << r; }
+
+}  // namespace
+
+bool containsInvocation(const MethodInfo& m) {
+  const std::vector<uint8_t>& code = m.bytecode;
+  int length = static_cast<int>(code.size());
+  for (int pc = 0; pc < length;) {
+    int op = code[pc];
+    if (op >= bc::invokevirtual && op <= bc::invokeinterface) return true;
+    int n = bc::instructionLength(code.data(), length, pc);
+    if (n <= 0) return true;  // malformed: the translation will say so
+    pc += n;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- driver
+
+bool MethodTranslator::compileClass(ClassDescriptor* cls) {
+  ClassInfo* info = ClassInfo::of(cls);
+  if (info == nullptr) return false;
+  pool_ = info->pool.get();
+  classFailures_.clear();
+  for (MethodInfo& m : info->methods) {
+    if (!compileMethod(m)) {
+      pool_ = nullptr;
+      return false;
+    }
+    if (m.is(methodflag::kConstructor) && m.descriptor == method::kVoidNoArgs && !chain::isPending(m.code)) {
+      cls->constructor = m.code;
+      cls->flags = (cls->flags & ~(cls::kCtorAnyPackage | cls::kCtorNotFromOtherClass)) |
+                   (m.access & 3) << 14;
+    }
+  }
+  pool_ = nullptr;
+  return e_.error() == ArmEmitter::Error::None;
+}
+
+bool MethodTranslator::compileMethod(MethodInfo& m) {
+  uint32_t waiting = chain::isPending(m.code) ? m.code : 0;
+  if (m.bytecode.empty()) {
+    // Abstract or native: natives keep their bound function.
+    if (waiting != 0) {
+      m.code = 0;
+      e_.patchCallsToTrap(waiting, TrampolineTable::kErrorTrap);
+    }
+    return true;
+  }
+  method_ = &m;
+  if (pool_ == nullptr) pool_ = ClassInfo::of(m.klass)->pool.get();
+  LinkContextScope context(Linker::nameOf(m.klass), m.nameId);
+  lastError_.reset();
+  LinkStatus status = guard([&] { translate(); });
+  lastEmitterError_ = e_.error();
+  if (!status && e_.error() != ArmEmitter::Error::None) status = LinkError{LinkError::kError, {}};
+  if (status && (status->kind == LinkError::kOutOfMemory || lastEmitterError_ == ArmEmitter::Error::NoBlock)) {
+    // Not this method's fault: the driver retries the whole run.
+    lastError_ = linkerr::outOfMemory();
+    m.code = waiting;
+    method_ = nullptr;
+    return false;
+  }
+  if (status) failMethod(*status);
+  if (waiting != 0) e_.patchCalls(waiting, m.code);
+  method_ = nullptr;
+  return true;
+}
+
+// The method's code becomes a branch to the trap for its error.
+void MethodTranslator::failMethod(const LinkError& error) {
+  e_.setBlockListener(nullptr);
+  lastError_ = error;
+  failures_++;
+  e_.recover();
+  e_.closeBlock();
+  bool noClassDef = trapKindFor(&error) == kTrapNoClassDef;
+  classFailures_.push_back({method_, error, lastEmitterError_, noClassDef});
+  if (!e_.openBlock(method_, 32, 32)) return;
+  uint32_t start = e_.pc();
+  KernelEntry trap = noClassDef ? KernelEntry::NoClassDefTrap : KernelEntry::ErrorTrap;
+  if (method_->is(methodflag::kClassInitializer)) {
+    // The initialiser keeps its stub, and its class's initialiser entry
+    // becomes the trap: the first use of the class raises the error.
+    e_.loadLiteral(R0, objectLiteral(method_->klass));
+    e_.emitCall(Cond::AL, false, Operand::entry(KernelEntry::EnsureInitialized));
+    e_.dumpLiteralPool();
+    method_->klass->staticInit = e_.pc();
+  }
+  e_.emitCall(Cond::AL, false, Operand::entry(trap));
+  method_->size = static_cast<uint16_t>(method_->is(methodflag::kClassInitializer) ? e_.pc() - start - 4 : 0);
+  e_.closeBlock();
+  method_->code = start;
+}
+
+void MethodTranslator::finishRun() {
+  for (MethodInfo* m : pendingCallees_) {
+    if (chain::isPending(m->code)) {
+      e_.patchCallsToTrap(m->code, TrampolineTable::kErrorTrap);
+      m->code = 0;
+    }
+  }
+  pendingCallees_.clear();
+  if (e_.trampolines().placed() < e_.trampolines().size()) {
+    if (e_.openBlock(this, 64 + 8 * e_.trampolines().size(), 64)) {
+      e_.emitTrampolines();
+      e_.closeBlock();
+    }
+  }
+  e_.store().finish();
+}
+
+int MethodTranslator::returnWords() const { return callShape(method_->descriptor).returnWords; }
+
+void MethodTranslator::translate() {
+  MethodInfo& m = *method_;
+  int length = static_cast<int>(m.bytecode.size());
+  int arguments = DescriptorCodec::argumentWords(m.descriptor) + (m.isStatic() ? 0 : 1);
+  if (containsInvocation(m)) m.access |= methodflag::kInvokes;  // for code the verifier has not seen
+  bool makesCalls = m.is(methodflag::kInvokes);
+  frame_ = FrameLayout::compute(m.maxStack, m.maxLocals, arguments, m.isStatic(),
+                                m.is(method::kSynchronized), makesCalls, returnWords(), calleeSaved_);
+  stack_.emplace(e_, frame_, *names_);
+  int entries = m.stackMap.empty() ? 0 : m.stackMap[0];
+  labels_.assign(entries, 0);
+  nextLabel_ = 0;
+  returnLabel_ = 0;
+  loadedCalls_ = 0;
+  ranges_.reset(m.handlers);
+  facts_.clear();
+
+  pieces_.clear();
+  e_.setBlockListener([this](uint32_t oldEnd, uint32_t newStart) {
+    ranges_.splitAt(oldEnd, newStart);
+    pieces_.emplace_back(blockStart_, oldEnd);
+    blockStart_ = newStart;
+  });
+  uint32_t estimate = 64 + 10 * length + 12 * m.maxStack + 12 * e_.trampolines().size();
+  if (m.is(methodflag::kClassInitializer)) estimate += 80u * -m.staticValueCount;  // its constant stores
+  if (!e_.openBlock(&m, estimate, 128)) return;
+  blockStart_ = e_.pc();
+  emitPrologue();
+
+  bool fallsThrough = true;
+  for (pc_ = 0; pc_ < length && e_.error() == ArmEmitter::Error::None; pc_ = nextPc_) {
+    int n = bc::instructionLength(m.bytecode.data(), length, pc_);
+    if (n <= 0) formatError();
+    nextPc_ = pc_ + n;
+    bindLabelsAt(pc_, fallsThrough);
+    e_.store().noteBytecode(e_.pc(), pc_);
+    hint_ = -1;
+    if (ranges_.update(pc_, e_.pc())) stack_->setCanonical(1);
+    int op = m.bytecode[pc_];
+    bool wide = op == bc::wide;
+    if (wide) op = m.bytecode[pc_ + 1];
+    fallsThrough = translateInstruction(op, wide);
+    if (stack_->depth() > m.maxStack) formatError();
+  }
+  if (fallsThrough) formatError();  // code falls off its end
+  for (uint32_t label : labels_) {
+    if (chain::isPending(label)) formatError();  // a branch to a frame that is no instruction
+  }
+  returnLabel_ = e_.bindLabel(returnLabel_);
+  ranges_.finish(length, e_.pc());
+  emitEpilogue();
+  e_.setBlockListener(nullptr);
+  if (e_.error() != ArmEmitter::Error::None) return;
+  recordCodeSize();
+  if (!ranges_.empty()) writeExceptionTable(e_.exceptionTableLiteral());
+  // The bytecode, its handlers and stack map are not needed any more.
+  m.handlers.clear();
+  m.handlers.shrink_to_fit();
+  m.bytecode.clear();
+  m.bytecode.shrink_to_fit();
+  m.stackMap.clear();
+  m.stackMap.shrink_to_fit();
+}
+
+void MethodTranslator::bindLabelsAt(int pc, bool fallsThrough) {
+  const std::vector<uint32_t>& map = method_->stackMap;
+  int entries = static_cast<int>(labels_.size());
+  const uint32_t at = static_cast<uint32_t>(pc);
+  while (nextLabel_ < entries && map[1 + nextLabel_] < at) nextLabel_++;
+  if (nextLabel_ >= entries || map[1 + nextLabel_] != at) return;
+  if (fallsThrough) {
+    stack_->makeCanonical();
+  } else {
+    e_.flushLiteralPoolAtBlockEnd();
+  }
+  loadStackMapState(nextLabel_);
+  facts_.clear();
+  labels_[nextLabel_] = e_.bindLabel(labels_[nextLabel_]);
+  nextLabel_++;
+}
+
+void MethodTranslator::loadStackMapState(int entry) {
+  const std::vector<uint32_t>& map = method_->stackMap;
+  uint32_t entries = map[0];
+  uint32_t at = map[entries + 2 + 2 * entry];
+  std::vector<int8_t> types;
+  if (at != 0) {
+    for (uint32_t i = 0; i < map[at]; i++) {
+      switch (map[at + 1 + i]) {
+        case 1: types.push_back(stacktype::kInt); break;
+        case 2: types.push_back(stacktype::kFloat); break;
+        case 3: types.insert(types.end(), {stacktype::kDouble, stacktype::kDoubleHigh}); break;
+        case 4: types.insert(types.end(), {stacktype::kLong, stacktype::kLongHigh}); break;
+        default: types.push_back(stacktype::kReference); break;
+      }
+    }
+  }
+  stack_->setCanonical(static_cast<int>(types.size()));
+  for (size_t i = 0; i < types.size(); i++) stack_->at(static_cast<int>(i)).type = types[i];
+}
+
+// Stack-map entries are in increasing offset order, so a branch finds its
+// label by binary search: huge methods with many branches stay linear-ish.
+uint32_t& MethodTranslator::labelAt(int target) {
+  const std::vector<uint32_t>& map = method_->stackMap;
+  auto first = map.begin() + 1;
+  auto last = first + static_cast<std::ptrdiff_t>(labels_.size());
+  auto found = std::lower_bound(first, last, static_cast<uint32_t>(target));
+  if (target < 0 || found == last || *found != static_cast<uint32_t>(target)) {
+    formatError();  // a branch target without a stack-map entry
+  }
+  return labels_[static_cast<size_t>(found - first)];
+}
+
+// ---------------------------------------------------------------- shared pieces
+
+Reg MethodTranslator::resultRegister(uint32_t exclude) {
+  Reg r;
+  int offset;
+  if (hint_ >= 0 && frame_.localRegister(hint_, &r, &offset) && !(exclude & bit(r))) return r;
+  return stack_->scratch(stack_->depth() & 3, exclude);
+}
+
+void MethodTranslator::takeDestinationHint(int operands) {
+  if (nextPc_ >= static_cast<int>(method_->bytecode.size())) return;
+  int op = u1(nextPc_), local = -1;
+  if (op >= bc::istore && op <= bc::astore && nextPc_ + 1 < static_cast<int>(method_->bytecode.size())) {
+    local = u1(nextPc_ + 1);
+  }
+  if (op >= bc::istore_0 && op <= bc::astore_3) local = (op - bc::istore_0) % 4;
+  if (local < 0) return;
+  hint_ = local;
+  stack_->materializeLocal(local, stack_->depth() - operands);
+}
+
+void MethodTranslator::nullCheck(int slot, Reg r) {
+  Slot& s = stack_->at(slot);
+  if (!s.nonNull && !facts_.isNonNull(s.key)) {
+    e_.emitNK(ARMI_CMP, r, 0);
+    trapIf(Cond::EQ, KernelEntry::NullPointerTrap);
+    facts_.addNonNull(s.key);
+  }
+  s.nonNull = true;
+}
+
+void MethodTranslator::callPrepare(int arguments) {
+  stack_->spillBelow(arguments);
+  stack_->placeArguments(arguments);
+  stack_->drop(arguments);
+}
+
+void MethodTranslator::pushResult(int resultWords, int8_t resultType) {
+  if (resultWords >= 1) stack_->pushRegister(R0, resultType);
+  if (resultWords == 2) {
+    stack_->pushRegister(R1, resultType == stacktype::kLong ? stacktype::kLongHigh : stacktype::kDoubleHigh);
+  }
+}
+
+void MethodTranslator::callEntry(KernelEntry entry, int arguments, int resultWords, int8_t resultType) {
+  callPrepare(arguments);
+  e_.emitCall(Cond::AL, true, Operand::entry(entry));
+  forgetMemoryFacts();
+  pushResult(resultWords, resultType);
+}
+
+void MethodTranslator::noteCallToMethod(const MethodInfo& callee) {
+  bool makesCalls = callee.is(methodflag::kInvokes) || (!callee.bytecode.empty() && containsInvocation(callee));
+  if ((callee.klass->flags & cls::kDefinedFromClassFile) && makesCalls) {
+    loadedCalls_++;
+  }
+}
+
+// ---------------------------------------------------------------- dispatch
+
+bool MethodTranslator::translateInstruction(int op, bool wide) {
+  using namespace bc;
+  if (op == nop) return true;
+  if (op >= aconst_null && op <= ldc2_w) return translateConstant(op);
+  if ((op >= iload && op <= aload_3) || (op >= istore && op <= astore_3) || op == iinc) {
+    return translateLocal(op, wide);
+  }
+  if (op >= iaload && op <= saload) return translateArray(op);
+  if (op >= iastore && op <= sastore) return translateArray(op);
+  if (op >= pop && op <= swap) return translateStack(op);
+  if (op >= iadd && op <= lxor) {
+    switch (op) {
+      case iadd: case isub: case imul: case idiv: case irem: case ineg:
+      case ishl: case ishr: case iushr: case iand: case ior: case ixor:
+        return translateIntArith(op);
+      default: return translateRuntimeArith(op);
+    }
+  }
+  if (op == i2l || op == l2i || op == i2b || op == i2c || op == i2s) return translateConversion(op);
+  if (op >= i2l && op <= dcmpg) return translateRuntimeArith(op);
+  if ((op >= ifeq && op <= goto_) || op == ifnull || op == ifnonnull || op == goto_w) return translateBranch(op);
+  if (op == tableswitch || op == lookupswitch) return translateSwitch(op);
+  if (op >= ireturn && op <= return_) return translateReturn(op);
+  if (op >= getstatic && op <= putfield) return translateField(op);
+  if (op >= invokevirtual && op <= invokeinterface) return translateInvoke(op);
+  if (op == arraylength) return translateArray(op);
+  if (op == new_ || op == newarray || op == anewarray || op == multianewarray || op == athrow ||
+      op == checkcast || op == instanceof || op == monitorenter || op == monitorexit) {
+    return translateObject(op);
+  }
+  formatError();  // jsr, ret and undefined opcodes never reach a verified method
+}
+
+}  // namespace vylo

@@ -1,0 +1,212 @@
+// The method translator: bytecode of one method into ARM code in a single
+// forward pass, through the emitter into the current code store (the device
+// store or the ROM text writer; nothing here depends on which).
+//
+// Code shape (frame_layout.h has the frame): arguments, locals and the first
+// stack slots in callee-saved registers; a lazy virtual operand stack
+// (operand_stack.h), canonical at every stack-map label; one shared
+// epilogue; yield points before backward branches. Traps are conditional BLs
+// to kernel entries right after the compare; run-time services are direct
+// BLs. A method that cannot be translated becomes a call of the trap for its
+// error, so the failure is raised when it is called.
+//
+// The bytecode families live in translate_*.cpp, the frame code (prologue,
+// returns, yield points, epilogue, exception table) in method_frame.cpp, and
+// this file's .cpp holds the driver: translation loop, labels, failures.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "classes/class_info.h"
+#include "classes/link_error.h"
+#include "compiler/arm/arm_emitter.h"
+#include "compiler/translate/check_facts.h"
+#include "compiler/translate/code_names.h"
+#include "compiler/translate/exception_ranges.h"
+#include "compiler/translate/frame_layout.h"
+#include "compiler/translate/operand_stack.h"
+
+namespace vylo {
+
+class ConstantPool;
+
+// Argument words (without `this`), result words and result stack type of a
+// method descriptor code.
+struct CallShape {
+  int argumentWords = 0;
+  int returnWords = 0;
+  int8_t returnType = 0;
+};
+CallShape callShape(uint16_t descriptor);
+
+class MethodTranslator {
+ public:
+  explicit MethodTranslator(ArmEmitter& emitter, const CodeNames& names = CodeNames::addresses())
+      : e_(emitter), names_(&names) {}
+
+  // Compiles every method of a class defined from a class file, in
+  // declaration order, and records its no-argument constructor. False when
+  // memory ran out (lastError() says so; the run is to be retried); single
+  // methods that fail otherwise become traps.
+  bool compileClass(ClassDescriptor* cls);
+  // One method: its code word becomes its code address, and the calls that
+  // waited for it are patched. An error ends in the trap for it; false when
+  // memory ran out.
+  bool compileMethod(MethodInfo& m);
+  // End of a run: calls still waiting for methods without code go to the
+  // error trap; then the trampolines are placed and the store is finished.
+  void finishRun();
+
+  // Compile flags: with kRecordPieces, code split over blocks (or 64 KB or
+  // longer) is registered as pieces (MethodLookup::addCodePiece).
+  static constexpr uint32_t kRecordPieces = 4;
+  void setCompileFlags(uint32_t flags) { compileFlags_ = flags; }
+  // Callee-saved registers for arguments, locals and stack homes: 6 (r4-r9),
+  // 5 when r9 addresses statics. Fewer only as a test hook that moves more
+  // values into frame memory.
+  void setCalleeSavedRegisters(int n) { calleeSaved_ = n; }
+
+  // A method of the last compiled class that became a trap: why, and whether
+  // its trap throws NoClassDefFoundError (else Error).
+  struct Failure {
+    const MethodInfo* method;
+    LinkError error;
+    ArmEmitter::Error emitterError;
+    bool noClassDef;
+  };
+  const std::vector<Failure>& classFailures() const { return classFailures_; }
+  // The error of the last method that became a trap (for tests and messages).
+  const std::optional<LinkError>& lastError() const { return lastError_; }
+  // Methods of the run that became traps.
+  int failures() const { return failures_; }
+  // Why the emitter stopped in the last method (None: it did not).
+  ArmEmitter::Error lastEmitterError() const { return lastEmitterError_; }
+
+  // ---- shared by the bytecode families (translate_*.cpp)
+  ArmEmitter& emitter() { return e_; }
+  OperandStack& stack() { return *stack_; }
+  const FrameLayout& frame() const { return frame_; }
+  MethodInfo& method() { return *method_; }
+  ConstantPool& pool() { return *pool_; }
+  const uint8_t* code() const { return method_->bytecode.data(); }
+  int pc() const { return pc_; }
+  int nextPc() const { return nextPc_; }
+
+  int u1(int at) const { return code()[at]; }
+  int s1(int at) const { return static_cast<int8_t>(code()[at]); }
+  int u2(int at) const { return code()[at] << 8 | code()[at + 1]; }
+  int s2(int at) const { return static_cast<int16_t>(u2(at)); }
+  int32_t s4(int at) const {
+    return static_cast<int32_t>(static_cast<uint32_t>(u2(at)) << 16 | static_cast<uint32_t>(u2(at + 2)));
+  }
+
+  // The destination register of a result: the hinted local's register when
+  // the next instruction stores into a local that has one, else a scratch.
+  arm::Reg resultRegister(uint32_t exclude = 0);
+  // Peeks at the next instruction; a store into local n sets the hint. The
+  // instruction's own `operands` are read before its result is written, so
+  // only lazy copies of n below them are made real.
+  void takeDestinationHint(int operands);
+
+  // pc + offset of a branch, computed without overflow; a format error when
+  // it lies outside the code.
+  int branchTarget(int32_t offset) const {
+    int64_t target = static_cast<int64_t>(pc_) + offset;
+    if (target < 0 || target >= static_cast<int64_t>(method_->bytecode.size())) formatError();
+    return static_cast<int>(target);
+  }
+  // The label of the stack-map entry at bytecode pc (a format error when none).
+  uint32_t& labelAt(int target);
+  void emitYieldPoint();
+  // A direct call of a kernel entry with the top `arguments` words; the
+  // result words are pushed as r0 (r1).
+  void callEntry(KernelEntry entry, int arguments, int resultWords, int8_t resultType);
+  void callPrepare(int arguments);
+  void pushResult(int resultWords, int8_t resultType);
+  // CMP r, #0; BLEQ the null-pointer trap, unless the value is known non-null.
+  void nullCheck(int slot, arm::Reg r);
+  Literal objectLiteral(const void* object) const {
+    return {LiteralKind::Object, names_->object(reinterpret_cast<uint32_t>(object))};
+  }
+  void trapIf(arm::Cond c, KernelEntry trap) { e_.emitCall(c, true, Operand::entry(trap)); }
+  void noteCallToMethod(const MethodInfo& callee);
+  CheckFacts& facts() { return facts_; }
+  // After a call or yield point: facts that depend on memory go.
+  void forgetMemoryFacts() {
+    facts_.forgetFields();
+    stack_->forgetFieldKeys();
+  }
+
+  // ---- bytecode families; each returns false when control does not fall through
+  bool translateConstant(int op);
+  bool translateLocal(int op, bool wide);
+  bool translateStack(int op);
+  bool translateIntArith(int op);
+  bool translateConversion(int op);
+  bool translateRuntimeArith(int op);
+  bool translateBranch(int op);
+  bool translateSwitch(int op);
+  bool translateReturn(int op);
+  bool translateArray(int op);
+  bool translateField(int op);
+  bool translateInvoke(int op);
+  // A field or method of a class that cannot be resolved: the instruction
+  // becomes a NoClassDefFoundError trap taking its operands and leaving
+  // placeholders for its results, and the rest of the method compiles.
+  bool trapMissingMemberClass(int memberIndex, int popWords, int pushWords, int8_t pushType);
+  bool translateObject(int op);
+
+  // The class-initialisation call before a static use of cls, when needed.
+  void emitClassInitCall(ClassDescriptor* cls);
+  // BL to a method's code, or onto its chain of calls waiting for code.
+  void callMethodDirect(MethodInfo& callee);
+
+  void emitIntOperation(int op, int leftSlot, bool rightConstant, int32_t constant);
+
+ private:
+  void translate();
+  bool translateInstruction(int op, bool wide);
+  void emitPrologue();
+  void emitEpilogue();
+  void emitConstantStores();
+  void recordCodeSize();
+  void bindLabelsAt(int pc, bool fallsThrough);
+  void loadStackMapState(int entry);
+  void failMethod(const LinkError& error);
+  void writeExceptionTable(uint32_t tableLiteral);
+  int returnWords() const;
+
+  ArmEmitter& e_;
+  const CodeNames* names_;
+  MethodInfo* method_ = nullptr;
+  ConstantPool* pool_ = nullptr;
+  FrameLayout frame_;
+  std::optional<OperandStack> stack_;
+  ExceptionRanges ranges_;
+  CheckFacts facts_;
+  std::vector<uint32_t> labels_;  // per stack-map entry: chain or bound address
+  uint32_t returnLabel_ = 0;
+  uint32_t codeStart_ = 0;
+  int pc_ = 0;
+  int nextPc_ = 0;
+  int nextLabel_ = 0;  // index of the next stack-map entry
+  int hint_ = -1;      // local the next instruction stores the result into
+  int loadedCalls_ = 0;  // calls to loaded methods that make calls themselves
+  bool lastIsReturn_ = false;
+  std::optional<LinkError> lastError_;
+  int failures_ = 0;
+  std::vector<Failure> classFailures_;
+  uint32_t compileFlags_ = 0;
+  int calleeSaved_ = frame::kMaxSavedRegisters;
+  uint32_t blockStart_ = 0;
+  std::vector<std::pair<uint32_t, uint32_t>> pieces_;  // blocks left for a new one
+  ArmEmitter::Error lastEmitterError_ = ArmEmitter::Error::None;
+  std::vector<MethodInfo*> pendingCallees_;
+};
+
+// Methods whose bytecode contains an invocation (until the verifier says so).
+bool containsInvocation(const MethodInfo& m);
+
+}  // namespace vylo

@@ -1,0 +1,340 @@
+// Int arithmetic inline, int conversions inline, and the long, float and
+// double operations as calls of the arithmetic run time.
+#include "compiler/classfile/bytecodes.h"
+#include "compiler/translate/method_translator.h"
+
+namespace vylo {
+
+using namespace arm;
+
+namespace {
+
+uint32_t bit(Reg r) { return 1u << r; }
+
+int powerOfTwo(uint32_t c) {
+  if (c == 0 || (c & (c - 1)) != 0) return -1;
+  int k = 0;
+  while ((1u << k) != c) k++;
+  return k;
+}
+
+// The run-time operations: X(opcode, entry, words taken, words pushed, result type)
+#define RUNTIME_ARITH(X) \
+  X(ladd, LongAdd, 4, 2, kLong) X(lsub, LongSub, 4, 2, kLong) X(lmul, LongMul, 4, 2, kLong) \
+  X(ldiv, LongDiv, 4, 2, kLong) X(lrem, LongRem, 4, 2, kLong) X(land, LongAnd, 4, 2, kLong) \
+  X(lor, LongOr, 4, 2, kLong) X(lxor, LongXor, 4, 2, kLong) X(lneg, LongNeg, 2, 2, kLong) \
+  X(lshl, LongShl, 3, 2, kLong) X(lshr, LongShr, 3, 2, kLong) X(lushr, LongUshr, 3, 2, kLong) \
+  X(lcmp, LongCmp, 4, 1, kInt) \
+  X(fadd, FloatAdd, 2, 1, kFloat) X(fsub, FloatSub, 2, 1, kFloat) X(fmul, FloatMul, 2, 1, kFloat) \
+  X(fdiv, FloatDiv, 2, 1, kFloat) X(frem, FloatRem, 2, 1, kFloat) X(fneg, FloatNeg, 1, 1, kFloat) \
+  X(fcmpl, FloatCmpl, 2, 1, kInt) X(fcmpg, FloatCmpg, 2, 1, kInt) \
+  X(dadd, DoubleAdd, 4, 2, kDouble) X(dsub, DoubleSub, 4, 2, kDouble) X(dmul, DoubleMul, 4, 2, kDouble) \
+  X(ddiv, DoubleDiv, 4, 2, kDouble) X(drem, DoubleRem, 4, 2, kDouble) X(dneg, DoubleNeg, 2, 2, kDouble) \
+  X(dcmpl, DoubleCmpl, 4, 1, kInt) X(dcmpg, DoubleCmpg, 4, 1, kInt) \
+  X(i2f, IntToFloat, 1, 1, kFloat) X(i2d, IntToDouble, 1, 2, kDouble) \
+  X(l2f, LongToFloat, 2, 1, kFloat) X(l2d, LongToDouble, 2, 2, kDouble) \
+  X(f2i, FloatToInt, 1, 1, kInt) X(f2l, FloatToLong, 1, 2, kLong) X(f2d, FloatToDouble, 1, 2, kDouble) \
+  X(d2i, DoubleToInt, 2, 1, kInt) X(d2l, DoubleToLong, 2, 2, kLong) X(d2f, DoubleToFloat, 2, 1, kFloat)
+
+struct RuntimeOp {
+  int opcode;
+  KernelEntry entry;
+  int8_t taken, pushed, type;
+};
+
+constexpr RuntimeOp kRuntimeOps[] = {
+#define RUNTIME_OP_ROW(op, entry, taken, pushed, type) \
+  {bc::op, KernelEntry::entry, taken, pushed, stacktype::type},
+    RUNTIME_ARITH(RUNTIME_OP_ROW)
+#undef RUNTIME_OP_ROW
+};
+
+}  // namespace
+
+bool MethodTranslator::translateRuntimeArith(int op) {
+  for (const RuntimeOp& r : kRuntimeOps) {
+    if (r.opcode == op) {
+      callEntry(r.entry, r.taken, r.pushed, r.type);
+      return true;
+    }
+  }
+  formatError();
+}
+
+bool MethodTranslator::translateConversion(int op) {
+  OperandStack& s = *stack_;
+  if (op == bc::l2i) {
+    s.drop(1);  // the high word goes; the low word stays
+    s.top().type = stacktype::kInt;
+    return true;
+  }
+  if (op == bc::i2l) {
+    Reg low = s.inRegister(s.depth() - 1);
+    Reg high = s.scratch((s.depth()) & 3, bit(low));
+    e_.emitDM(ARMI_MOV, high, shiftedByImmediate(low, Shift::ASR, 31));
+    s.top().type = stacktype::kLong;
+    s.pushRegister(high, stacktype::kLongHigh);
+    return true;
+  }
+  takeDestinationHint(1);
+  int top = s.depth() - 1;
+  const Slot& v = s.at(top);
+  if (v.where == Where::Constant) {  // folded
+    int32_t c = v.value;
+    int32_t folded = op == bc::i2b ? static_cast<int8_t>(c) : op == bc::i2c ? static_cast<uint16_t>(c)
+                                                                            : static_cast<int16_t>(c);
+    s.drop(1);
+    s.pushConstant(folded, stacktype::kInt);
+    return true;
+  }
+  Reg r = s.forReading(top);
+  s.drop(1);
+  Reg d = resultRegister();
+  int shift = op == bc::i2b ? 24 : 16;
+  e_.emitDM(ARMI_MOV, d, shiftedByImmediate(r, Shift::LSL, shift));
+  e_.emitDM(ARMI_MOV, d, shiftedByImmediate(d, op == bc::i2c ? Shift::LSR : Shift::ASR, shift));
+  s.pushRegister(d, stacktype::kInt);
+  return true;
+}
+
+bool MethodTranslator::translateIntArith(int op) {
+  using namespace bc;
+  OperandStack& s = *stack_;
+  takeDestinationHint(op == ineg ? 1 : 2);
+  if (op == ineg) {
+    int top = s.depth() - 1;
+    Reg r = s.forReading(top);
+    s.drop(1);
+    Reg d = resultRegister();
+    e_.emitDNK(ARMI_RSB, d, r, 0);
+    s.pushRegister(d, stacktype::kInt);
+    return true;
+  }
+  int left = s.depth() - 2, right = s.depth() - 1;
+  // local + small constant: a key for the bounds facts (a[i + 1] twice is checked once)
+  int32_t key = 0;
+  if (op == iadd || op == isub) {
+    const Slot* local = &s.at(left);
+    const Slot* constant = &s.at(right);
+    if (op == iadd && local->where == Where::Constant) std::swap(local, constant);
+    if (local->where == Where::Local && constant->where == Where::Constant && constant->value > -0x8000 &&
+        constant->value < 0x8000) {
+      int32_t c = op == isub ? -constant->value : constant->value;
+      key = static_cast<int32_t>(static_cast<uint32_t>(c) << 16) + local->value + 1;
+    }
+  }
+  bool commutes = op == iadd || op == imul || op == iand || op == ior || op == ixor || op == isub;
+  bool reverse = false;
+  if (commutes && s.at(left).where == Where::Constant && s.at(right).where != Where::Constant) {
+    s.detachFromHome(right);
+    std::swap(s.at(left), s.at(right));
+    reverse = op == isub;
+  }
+  if (s.at(right).where == Where::Constant) {
+    int32_t c = s.at(right).value;
+    if (s.at(left).where == Where::Constant && op != idiv && op != irem) {
+      int32_t a = s.at(left).value, r = 0;
+      uint32_t ua = static_cast<uint32_t>(a), uc = static_cast<uint32_t>(c);
+      switch (op) {
+        case iadd: r = static_cast<int32_t>(ua + uc); break;
+        case isub: r = static_cast<int32_t>(ua - uc); break;
+        case imul: r = static_cast<int32_t>(ua * uc); break;
+        case ishl: r = static_cast<int32_t>(ua << (c & 31)); break;
+        case ishr: r = a >> (c & 31); break;
+        case iushr: r = static_cast<int32_t>(ua >> (c & 31)); break;
+        case iand: r = a & c; break;
+        case ior: r = a | c; break;
+        case ixor: r = a ^ c; break;
+      }
+      s.drop(2);
+      s.pushConstant(r, stacktype::kInt);
+      return true;
+    }
+    emitIntOperation(reverse ? -op : op, left, true, c);
+    s.top().key = key;
+    return true;
+  }
+  emitIntOperation(op, left, false, 0);
+  return true;
+}
+
+// The left operand at slot `left`; the right one above it (a constant c when
+// rightConstant). A negative op is the reverse subtraction c - left.
+void MethodTranslator::emitIntOperation(int op, int left, bool rightConstant, int32_t c) {
+  using namespace bc;
+  OperandStack& s = *stack_;
+  uint32_t uc = static_cast<uint32_t>(c);
+  int start = s.depth() & 3;
+  auto finish = [&](Reg d) { s.pushRegister(d, stacktype::kInt); };
+
+  if (!rightConstant) {
+    if (op == idiv || op == irem) {
+      callEntry(op == idiv ? KernelEntry::IntDiv : KernelEntry::IntRem, 2, 1, stacktype::kInt);
+      return;
+    }
+    Reg l = s.forReading(left);
+    Reg r = s.forReading(left + 1, bit(l));
+    s.drop(2);
+    Reg d = resultRegister();
+    switch (op) {
+      case iadd: e_.emitDNM(ARMI_ADD, d, l, fieldM(r)); break;
+      case isub: e_.emitDNM(ARMI_SUB, d, l, fieldM(r)); break;
+      case iand: e_.emitDNM(ARMI_AND, d, l, fieldM(r)); break;
+      case ior: e_.emitDNM(ARMI_ORR, d, l, fieldM(r)); break;
+      case ixor: e_.emitDNM(ARMI_EOR, d, l, fieldM(r)); break;
+      case imul:
+        if (d == r) d = s.scratch(start, bit(l) | bit(r));  // MUL Rd, Rm must differ
+        e_.emitNMS(ARMI_MUL, d, r, l);
+        break;
+      case ishl: case ishr: case iushr: {
+        Reg t = s.scratch(start, bit(l) | bit(d));
+        e_.emitDNK(ARMI_AND, t, r, 31);
+        Shift k = op == ishl ? Shift::LSL : op == ishr ? Shift::ASR : Shift::LSR;
+        e_.emitDM(ARMI_MOV, d, shiftedByRegister(l, k, t));
+        break;
+      }
+    }
+    finish(d);
+    return;
+  }
+
+  // Right operand the constant c.
+  if (op == imul) {
+    if (c == 0) {
+      s.drop(2);
+      s.pushConstant(0, stacktype::kInt);
+      return;
+    }
+    int k = powerOfTwo(uc);
+    if (k >= 0) {
+      op = ishl;
+      c = k;
+      uc = static_cast<uint32_t>(k);
+    } else if ((k = powerOfTwo(uc - 1)) >= 1) {
+      Reg l = s.forReading(left);
+      s.drop(2);
+      Reg d = resultRegister();
+      e_.emitDNM(ARMI_ADD, d, l, shiftedByImmediate(l, Shift::LSL, k));
+      finish(d);
+      return;
+    } else {
+      s.inRegister(left + 1);
+      emitIntOperation(imul, left, false, 0);
+      return;
+    }
+  }
+  if (op == idiv || op == irem) {
+    // 0x80000000 is a power of two only as an unsigned number: as a divisor
+    // it is negative, like every divisor that takes the run-time call.
+    int k = c > 0 ? powerOfTwo(uc) : -1;
+    if (k < 1) {  // by 0, 1, negative or other constants: the run-time call
+      callEntry(op == idiv ? KernelEntry::IntDiv : KernelEntry::IntRem, 2, 1, stacktype::kInt);
+      return;
+    }
+    Reg l = s.forReading(left);
+    s.drop(2);
+    Reg d = resultRegister(bit(l));
+    if (op == idiv) {
+      Reg t = l;
+      if (k > 1) {
+        t = s.scratch(start, bit(l) | bit(d));
+        e_.emitDM(ARMI_MOV, t, shiftedByImmediate(l, Shift::ASR, 31));
+      }
+      e_.emitDNM(ARMI_ADD, d, l, shiftedByImmediate(t, Shift::LSR, 32 - k));
+      e_.emitDM(ARMI_MOV, d, shiftedByImmediate(d, Shift::ASR, k));
+    } else {
+      Reg t = s.scratch(start, bit(l) | bit(d));
+      e_.emitDM(ARMI_MOV, t, shiftedByImmediate(l, Shift::ASR, 31));
+      if (uc > 256) {
+        e_.emitDM(ARMI_MOV, d, shiftedByImmediate(l, Shift::LSL, 32 - k));
+        e_.emitDM(ARMI_MOV | kSetFlags, d, shiftedByImmediate(d, Shift::LSR, 32 - k));
+      } else {
+        e_.emitDNK(ARMI_AND | kSetFlags, d, l, uc - 1);
+      }
+      e_.emitDNM(ARMI_ORR, d, d, shiftedByImmediate(t, Shift::LSL, k), Cond::NE);
+    }
+    finish(d);
+    return;
+  }
+  if (op == ishl || op == ishr || op == iushr) {
+    int count = c & 31;
+    if (count == 0) {  // the operand itself
+      s.drop(1);
+      return;
+    }
+    Reg l = s.forReading(left);
+    s.drop(2);
+    Reg d = resultRegister();
+    Shift k = op == ishl ? Shift::LSL : op == ishr ? Shift::ASR : Shift::LSR;
+    e_.emitDM(ARMI_MOV, d, shiftedByImmediate(l, k, count));
+    finish(d);
+    return;
+  }
+
+  Reg l = s.forReading(left);
+  s.drop(2);
+  Reg d = resultRegister();
+  auto immediate = [](uint32_t v) { return encodeImmediate(v) >= 0; };
+  auto withRegister = [&](uint32_t ins) {
+    Reg t = s.scratch(start, bit(l) | bit(d));
+    e_.loadConstant(t, uc);
+    e_.emitDNM(ins, d, l, fieldM(t));
+  };
+  ImmediatePair pair{};
+  switch (op) {
+    case iadd:
+    case isub:
+      e_.addImmediate(d, l, op == iadd ? c : static_cast<int32_t>(0u - uc), s.scratch(start, bit(l) | bit(d)));
+      break;
+    case -isub:  // c - l
+      if (c == -1) {
+        e_.emitDM(ARMI_MVN, d, fieldM(l));
+      } else if (immediate(uc)) {
+        e_.emitDNK(ARMI_RSB, d, l, uc);
+      } else if (d != l && splitImmediate(uc, &pair)) {
+        e_.emitDNK(ARMI_RSB, d, l, pair.first);
+        e_.emitDNK(ARMI_ADD, d, d, pair.second);
+      } else {
+        withRegister(ARMI_RSB);
+      }
+      break;
+    case iand: {
+      int k;
+      if (immediate(uc)) {
+        e_.emitDNK(ARMI_AND, d, l, uc);
+      } else if (immediate(~uc)) {
+        e_.emitDNK(ARMI_BIC, d, l, ~uc);
+      } else if (splitImmediate(~uc, &pair)) {
+        e_.emitDNK(ARMI_BIC, d, l, pair.first);
+        e_.emitDNK(ARMI_BIC, d, d, pair.second);
+      } else if ((k = powerOfTwo(uc + 1)) > 0) {
+        e_.emitDM(ARMI_MOV, d, shiftedByImmediate(l, Shift::LSL, 32 - k));
+        e_.emitDM(ARMI_MOV, d, shiftedByImmediate(d, Shift::LSR, 32 - k));
+      } else if ((k = powerOfTwo(0u - uc)) > 0) {
+        e_.emitDM(ARMI_MOV, d, shiftedByImmediate(l, Shift::LSR, k));
+        e_.emitDM(ARMI_MOV, d, shiftedByImmediate(d, Shift::LSL, k));
+      } else {
+        withRegister(ARMI_AND);
+      }
+      break;
+    }
+    case ior:
+    case ixor: {
+      uint32_t ins = op == ior ? ARMI_ORR : ARMI_EOR;
+      if (op == ixor && c == -1) {
+        e_.emitDM(ARMI_MVN, d, fieldM(l));
+      } else if (immediate(uc)) {
+        e_.emitDNK(ins, d, l, uc);
+      } else if (splitImmediate(uc, &pair)) {
+        e_.emitDNK(ins, d, l, pair.first);
+        e_.emitDNK(ins, d, d, pair.second);
+      } else {
+        withRegister(ins);
+      }
+      break;
+    }
+  }
+  finish(d);
+}
+
+}  // namespace vylo

@@ -1,0 +1,236 @@
+// Invocations, allocation, type checks, athrow, monitors and class
+// initialisation at first use. Every call spills the stack values held in
+// scratch registers, passes argument words in r0-r3 and the outgoing area,
+// and leaves its result in r0 (r1).
+#include "classes/class_space.h"
+#include "classes/constant_pool.h"
+#include "classes/descriptor_codec.h"
+#include "classes/descriptors.h"
+#include "compiler/classfile/bytecodes.h"
+#include "compiler/translate/method_translator.h"
+
+namespace vylo {
+
+using namespace arm;
+
+CallShape callShape(uint16_t descriptor) {
+  CallShape shape;
+  shape.argumentWords = DescriptorCodec::argumentWords(descriptor);
+  DescriptorCodec::Decoder d(descriptor);
+  for (int previous = 0, i = 0; i < 512; i++) {
+    int next = d.next();
+    if (next == 0) break;
+    if (next == 14) {
+      shape.returnWords = type::isWide(previous) ? 2 : 1;
+      switch (previous) {
+        case type::kLong: shape.returnType = stacktype::kLong; break;
+        case type::kDouble: shape.returnType = stacktype::kDouble; break;
+        case type::kFloat: shape.returnType = stacktype::kFloat; break;
+        case type::kBoolean: case type::kByte: case type::kChar: case type::kShort: case type::kInt:
+          shape.returnType = stacktype::kInt;
+          break;
+        default: shape.returnType = stacktype::kReference;
+      }
+      break;
+    }
+    previous = next;
+  }
+  return shape;
+}
+
+// The initialiser to call before a static use of cls: the first class up
+// the superclass chain that declares one, unless the walk meets a class of
+// the image, an initialised class (outside image stores) or the class being
+// compiled and its superclasses, which are initialised already.
+void MethodTranslator::emitClassInitCall(ClassDescriptor* cls) {
+  for (ClassDescriptor* c = cls; c != nullptr; c = c->superclass) {
+    if (c->flags & cls::kRom) return;
+    if ((c->flags & cls::kInitialized) && !e_.store().isImageStore()) return;
+    for (ClassDescriptor* own = method_->klass; own != nullptr; own = own->superclass) {
+      if (own == c) return;
+    }
+    ClassInfo* info = ClassInfo::of(c);
+    if (info == nullptr) return;
+    for (MethodInfo& m : info->methods) {
+      if (!m.is(methodflag::kClassInitializer)) continue;
+      stack_->spillBelow(0);
+      callMethodDirect(m);
+      forgetMemoryFacts();
+      return;
+    }
+  }
+}
+
+void MethodTranslator::callMethodDirect(MethodInfo& callee) {
+  bool waiting = callee.code == 0 || chain::isPending(callee.code);
+  uint32_t chain = e_.emitBranch(Cond::AL, true, callee.code);
+  if (waiting) {
+    if (callee.code == 0) pendingCallees_.push_back(&callee);
+    callee.code = chain;
+  }
+}
+
+bool MethodTranslator::translateInvoke(int op) {
+  using namespace bc;
+  OperandStack& s = *stack_;
+  uint32_t expected = op == invokestatic ? cp::kStaticCall
+                      : op == invokeinterface ? cp::kInterfaceCall
+                      : op == invokespecial ? (method_->klass->flags & cls::kSuper)
+                                            : 0;
+  int index = u2(pc_ + 1);
+  CallShape named = callShape(pool_->memberCode(index));
+  if (trapMissingMemberClass(index, named.argumentWords + (op == invokestatic ? 0 : 1), named.returnWords,
+                             named.returnType)) {
+    return true;
+  }
+  auto* callee = const_cast<MethodInfo*>(pool_->resolveMethod(index, expected));
+  CallShape shape = callShape(callee->descriptor);
+  int arguments = shape.argumentWords + (op == invokestatic ? 0 : 1);
+  if (op == invokestatic) emitClassInitCall(callee->klass);
+  int32_t receiverKey = op == invokestatic ? 0 : s.at(s.depth() - arguments).key;
+  bool receiverKnown = op == invokestatic || s.at(s.depth() - arguments).nonNull || facts_.isNonNull(receiverKey) ||
+                       (op == invokespecial && callee->is(methodflag::kConstructor));
+  callPrepare(arguments);
+  if (!receiverKnown) {
+    e_.emitNK(ARMI_CMP, R0, 0);
+    trapIf(Cond::EQ, KernelEntry::NullPointerTrap);
+    facts_.addNonNull(receiverKey);
+  }
+  // A native callee gets its register save even when reached through a table.
+  if (callee->is(method::kNativeCall) || callee->is(method::kNative)) {
+    e_.emitCall(Cond::AL, true, Operand::entry(KernelEntry::SaveRegisters));
+  }
+  ClassDescriptor* owner = callee->klass;
+  bool dispatch = (op == invokevirtual || op == invokeinterface) && callee->slot >= 0 &&
+                  !callee->is(method::kFinal) && !(owner->flags & cls::kFinal) &&
+                  ((owner->flags & cls::kRom) || callee->is(methodflag::kOverridden) ||
+                   (owner->flags & cls::kInterface));
+  if (dispatch) {
+    if (owner->flags & cls::kInterface) {
+      e_.loadLiteral(IP, objectLiteral(owner));
+      e_.emitCall(Cond::AL, true, Operand::entry(KernelEntry::InterfaceLookup));
+    } else {
+      e_.emitLSO(ARMI_LDR, IP, R0, obj::kVTable);
+    }
+    int32_t offset = callee->slot * 4 + vt::kFirstSlot;
+    if (offset >= 4096) {
+      e_.emitDNK(ARMI_ADD, IP, IP, static_cast<uint32_t>(offset & ~0xfff));
+      offset &= 0xfff;
+    }
+    e_.reserve(8);  // no pool between the return address and the call
+    e_.emitDM(ARMI_MOV, LR, fieldM(PC));
+    e_.emitLSO(ARMI_LDR, PC, IP, offset);
+  } else {
+    callMethodDirect(*callee);
+  }
+  noteCallToMethod(*callee);
+  forgetMemoryFacts();
+  pushResult(shape.returnWords, shape.returnType);
+  return true;
+}
+
+// A class for new, checkcast, instanceof and the array instructions; null
+// when it cannot be resolved (the instruction then traps when reached).
+static ClassDescriptor* classOrNull(MethodTranslator& t, int op, int index) {
+  ClassDescriptor* cls = nullptr;
+  LinkStatus status = guard([&] {
+    if (op == bc::anewarray) {
+      cls = t.pool().arrayClassOf(index);
+    } else if (op == bc::newarray) {
+      cls = Descriptors::primitiveArrayClass(index);
+    } else {
+      cls = t.pool().resolveClass(index, false);
+    }
+  });
+  if (status && status->kind == LinkError::kOutOfMemory) raise(*status);
+  if (status || cls == nullptr) return nullptr;
+  return cls;
+}
+
+bool MethodTranslator::trapMissingMemberClass(int memberIndex, int popWords, int pushWords, int8_t pushType) {
+  LinkStatus status = guard([&] { pool_->resolveClass(pool_->memberClassIndex(memberIndex), false); });
+  if (status && status->kind == LinkError::kOutOfMemory) raise(*status);
+  // Other failures (an inaccessible class) are the member's, reported by its resolution.
+  if (!status || status->kind != LinkError::kNoClassDefFound) return false;
+  callPrepare(popWords);
+  trapIf(Cond::AL, KernelEntry::NoClassDefTrap);
+  if (pushWords > 0) stack_->pushConstant(0, pushType);
+  if (pushWords > 1) {
+    stack_->pushConstant(0, pushType == stacktype::kLong ? stacktype::kLongHigh : stacktype::kDoubleHigh);
+  }
+  return true;
+}
+
+bool MethodTranslator::translateObject(int op) {
+  using namespace bc;
+  OperandStack& s = *stack_;
+  auto pushClass = [&](ClassDescriptor* cls) {
+    s.push({Where::Object, static_cast<int32_t>(reinterpret_cast<uint32_t>(cls)), stacktype::kReference, true});
+  };
+  switch (op) {
+    case athrow:
+      callEntry(KernelEntry::Athrow, 1, 0, 0);
+      return false;
+    case monitorenter:
+    case monitorexit:
+      callEntry(op == monitorenter ? KernelEntry::MonitorEnter : KernelEntry::MonitorExit, 1, 0, 0);
+      return true;
+    default: break;
+  }
+  int index = op == newarray ? u1(pc_ + 1) : u2(pc_ + 1);
+  ClassDescriptor* cls = classOrNull(*this, op, index);
+  int taken = op == new_ ? 0 : op == multianewarray ? u1(pc_ + 3) : 1;
+  if (cls == nullptr) {
+    callPrepare(taken);
+    trapIf(Cond::AL, KernelEntry::NoClassDefTrap);
+    s.pushConstant(0, op == instanceof ? stacktype::kInt : stacktype::kReference);
+    return true;
+  }
+  switch (op) {
+    case new_:
+      emitClassInitCall(cls);
+      if (cls->flags & cls::kDefinedFromClassFile) cls->flags |= cls::kNonPrivateCtor;
+      pushClass(cls);
+      callEntry(KernelEntry::NewObject, 1, 1, stacktype::kReference);
+      s.top().nonNull = true;
+      return true;
+    case newarray:
+    case anewarray: {
+      const Slot& count = s.top();
+      int32_t length = count.where == Where::Constant && count.value >= 0 ? count.value : -1;
+      pushClass(cls);
+      callEntry(KernelEntry::NewArray, 2, 1, stacktype::kReference);
+      s.top().nonNull = true;
+      s.top().arrayLength = length;
+      return true;
+    }
+    case multianewarray: {
+      int dimensions = taken;
+      std::vector<ClassDescriptor*> levels{cls};  // levels[k]: the class with k dimensions fewer
+      for (int k = 1; k < dimensions; k++) {
+        if (!(levels.back()->flags & cls::kArray)) formatError();
+        levels.push_back(levels.back()->superclass);
+      }
+      if (dimensions < 1 || !(levels.back()->flags & cls::kArray)) formatError();
+      pushClass(levels[dimensions - 1]);
+      callEntry(KernelEntry::NewArray, 2, 1, stacktype::kReference);
+      for (int k = dimensions - 2; k >= 0; k--) {
+        pushClass(levels[k]);
+        callEntry(KernelEntry::NewMultiArray, 3, 1, stacktype::kReference);
+      }
+      s.top().nonNull = true;
+      return true;
+    }
+    case checkcast:
+      pushClass(cls);
+      callEntry(KernelEntry::CheckCast, 2, 1, stacktype::kReference);
+      return true;
+    case instanceof:
+      pushClass(cls);
+      callEntry(KernelEntry::InstanceOf, 2, 1, stacktype::kInt);
+      return true;
+  }
+  formatError();
+}
+
+}  // namespace vylo

@@ -1,0 +1,406 @@
+// The verifier's rule for each instruction family.
+#include <vector>
+
+#include "classes/class_space.h"
+#include "classes/descriptor_codec.h"
+#include "classes/descriptors.h"
+#include "compiler/classfile/bytecodes.h"
+#include "compiler/verify/verifier.h"
+
+namespace vylo {
+
+using VerifierTypes::fail;
+using VerifierTypes::isAssignable;
+
+namespace {
+
+struct Operands {
+  const char* pops;
+  const char* pushes;
+};
+
+struct OperandTable {
+  Operands rows[256] = {};
+  constexpr OperandTable() {
+#define OPERANDS(mnemonic, pops, pushes) rows[bc::mnemonic] = {pops, pushes};
+#include "compiler/verify/verifier_operands.def"
+#undef OPERANDS
+  }
+};
+constexpr OperandTable kOperands;
+
+// The array class of a primitive type's descriptor character.
+VType primitiveArray(char c) {
+  ClassDescriptor* array = nullptr;
+  try {
+    array = Descriptors::primitiveArrayClass(Descriptors::typeCode(c));
+  } catch (LinkError& e) {
+    if (e.kind == LinkError::kOutOfMemory) throw;
+  }
+  return array == nullptr ? vt::kNull : vt::of(array);
+}
+
+// The types of a column of the operand table, in order.
+int operandTypes(const char* text, VType* out) {
+  int n = 0;
+  for (const char* p = text; *p != 0; p++) {
+    switch (*p) {
+      case 'I': out[n++] = vt::kInt; break;
+      case 'J': out[n++] = vt::kLong; break;
+      case 'F': out[n++] = vt::kFloat; break;
+      case 'D': out[n++] = vt::kDouble; break;
+      case 'N': out[n++] = vt::kNull; break;
+      case 'R': out[n++] = vt::kReference; break;
+      case '[': out[n++] = primitiveArray(*++p); break;
+    }
+  }
+  return n;
+}
+
+// Value types of local loads and stores in the order of their opcodes: i, l, f, d, a.
+constexpr VType kLocalTypes[] = {vt::kInt, vt::kLong, vt::kFloat, vt::kDouble, vt::kAnyReference};
+constexpr int kNewArrayFirst = type::kBoolean, kNewArrayLast = type::kLong;
+
+VType returnTypeOf(int op) {
+  switch (op) {
+    case bc::ireturn: return vt::kInt;
+    case bc::lreturn: return vt::kLong;
+    case bc::freturn: return vt::kFloat;
+    case bc::dreturn: return vt::kDouble;
+    default: return vt::kReference;
+  }
+}
+
+bool isArray(VType t) { return vt::isClass(t) && (vt::classOf(t)->flags & cls::kArray); }
+}  // namespace
+
+bool Verifier::checkInstruction(int pc) {
+  int op = code_[pc];
+  const Operands& row = kOperands.rows[op];
+  if (row.pops != nullptr) {
+    VType types[4];
+    for (int i = operandTypes(row.pops, types) - 1; i >= 0; i--) popValue(types[i]);
+    for (int i = 0, n = operandTypes(row.pushes, types); i < n; i++) pushValue(types[i]);
+    if (bc::info(op).branch == bc::kConditional) checkBranch(pc, pc + s2(pc + 1));
+    return true;
+  }
+  switch (op) {
+    case bc::ldc: loadConstant(u1(pc + 1), false); return true;
+    case bc::ldc_w: loadConstant(u2(pc + 1), false); return true;
+    case bc::ldc2_w: loadConstant(u2(pc + 1), true); return true;
+    case bc::wide: localAccess(u1(pc + 1), u2(pc + 2)); return true;
+    case bc::baload:
+    case bc::aaload:
+    case bc::bastore:
+    case bc::aastore: checkArrayAccess(op); return true;
+    case bc::pop:
+    case bc::pop2:
+    case bc::dup:
+    case bc::dup_x1:
+    case bc::dup_x2:
+    case bc::dup2:
+    case bc::dup2_x1:
+    case bc::dup2_x2:
+    case bc::swap: moveWords(op); return true;
+    case bc::goto_: checkBranch(pc, pc + s2(pc + 1)); return false;
+    case bc::goto_w: checkBranch(pc, pc + s4(pc + 1)); return false;
+    case bc::tableswitch:
+    case bc::lookupswitch: checkSwitch(pc); return false;
+    case bc::ireturn:
+    case bc::lreturn:
+    case bc::freturn:
+    case bc::dreturn:
+    case bc::areturn: {
+      if (returnType_ == vt::kTop) fail(29);
+      VType expected = returnTypeOf(op);
+      VType value = popValue(expected);
+      if (expected == vt::kReference ? !isAssignable(value, returnType_) : expected != returnType_) fail(30);
+      return false;
+    }
+    case bc::return_:
+      if (returnType_ != vt::kTop) fail(31);
+      if (uninitializedThis_) fail(32);  // set only in a constructor before its this/super call
+      return false;
+    case bc::getstatic:
+    case bc::putstatic:
+    case bc::getfield:
+    case bc::putfield: checkField(op, u2(pc + 1)); return true;
+    case bc::invokevirtual:
+    case bc::invokespecial:
+    case bc::invokestatic:
+    case bc::invokeinterface: checkInvoke(op, pc); return true;
+    case bc::athrow: pop(throwable_); return false;
+    default: break;
+  }
+  if (op >= bc::iload && op <= bc::aload_3) {
+    localAccess(op, op <= bc::aload ? u1(pc + 1) : (op - bc::iload_0) % 4);
+    return true;
+  }
+  if (op >= bc::istore && op <= bc::astore_3) {
+    localAccess(op, op <= bc::astore ? u1(pc + 1) : (op - bc::istore_0) % 4);
+    return true;
+  }
+  if (op == bc::iinc) {
+    localAccess(op, u1(pc + 1));
+    return true;
+  }
+  checkObjectInstruction(op, pc);
+  return true;
+}
+
+void Verifier::loadConstant(int index, bool wide) {
+  if (index >= pool_->count()) fail(120);
+  switch (pool_->tagAt(index)) {
+    case cp::kInteger: if (!wide) return push(vt::kInt); break;
+    case cp::kFloat: if (!wide) return push(vt::kFloat); break;
+    case cp::kString: if (!wide) return push(string_); break;
+    case cp::kLong: if (wide) return pushValue(vt::kLong); break;
+    case cp::kDouble: if (wide) return pushValue(vt::kDouble); break;
+    default: break;
+  }
+  fail(14);
+}
+
+// Loads, stores and iinc of local index (from the instruction or after wide).
+void Verifier::localAccess(int op, int index) {
+  if (op == bc::iinc) {
+    load(index, vt::kInt);
+  } else if (op >= bc::iload && op <= bc::aload_3) {
+    VType t = kLocalTypes[op <= bc::aload ? op - bc::iload : (op - bc::iload_0) / 4];
+    if (t == vt::kAnyReference) push(load(index, t));
+    else loadValue(index, t);
+  } else {
+    VType t = kLocalTypes[op <= bc::astore ? op - bc::istore : (op - bc::istore_0) / 4];
+    if (t == vt::kAnyReference) store(index, pop(t));
+    else storeValue(index, popValue(t));
+  }
+}
+
+void Verifier::checkArrayAccess(int op) {
+  auto isByteArray = [](VType t) {
+    return t == vt::kNull || VerifierTypes::isArrayOfPrimitive(t, type::kByte) ||
+           VerifierTypes::isArrayOfPrimitive(t, type::kBoolean);
+  };
+  if (op == bc::baload || op == bc::aaload) {
+    pop(vt::kInt);
+    VType array = pop();
+    if (op == bc::baload) {
+      if (!isByteArray(array)) fail(15);
+      return push(vt::kInt);
+    }
+    if (array == vt::kNull) return push(vt::kNull);
+    VType element = VerifierTypes::referenceElementOf(array);
+    if (element == vt::kTop) fail(16);
+    return push(element);
+  }
+  if (op == bc::bastore) {
+    pop(vt::kInt);
+    pop(vt::kInt);
+    if (!isByteArray(pop())) fail(17);
+    return;
+  }
+  VType value = pop();
+  if (!isAssignable(value, vt::kReference)) fail(18);  // an uninitialized object may not escape
+  pop(vt::kInt);
+  VType array = pop();
+  if (array == vt::kNull) return;
+  VType element = VerifierTypes::referenceElementOf(array);
+  if (element == vt::kTop) fail(18);
+  if ((isArray(element) || isArray(value)) && !isAssignable(value, element)) fail(18);
+}
+
+// pop, pop2, the dup family and swap: one-word values and word pairs, moved as they are.
+void Verifier::moveWords(int op) {
+  VType a, b, c, d;
+  switch (op) {
+    case bc::pop: popOneWord(); return;
+    case bc::pop2: popTwoWords(&a, &b); return;
+    case bc::dup: a = popOneWord(); push(a); return push(a);
+    case bc::dup_x1:
+      a = popOneWord();
+      b = popOneWord();
+      push(a); push(b); return push(a);
+    case bc::dup_x2:
+      a = popOneWord();
+      popTwoWords(&b, &c);
+      push(a); push(b); push(c); return push(a);
+    case bc::dup2:
+      popTwoWords(&a, &b);
+      push(a); push(b); push(a); return push(b);
+    case bc::dup2_x1:
+      popTwoWords(&a, &b);
+      c = popOneWord();
+      push(a); push(b); push(c); push(a); return push(b);
+    case bc::dup2_x2:
+      popTwoWords(&a, &b);
+      popTwoWords(&c, &d);
+      push(a); push(b); push(c); push(d); push(a); return push(b);
+    default:  // swap
+      a = popOneWord();
+      b = popOneWord();
+      push(a); return push(b);
+  }
+}
+
+void Verifier::checkSwitch(int pc) {
+  pop(vt::kInt);
+  int operands = (pc + 4) & ~3;  // after the padding
+  if (code_[pc] == bc::tableswitch) {
+    checkBranch(pc, pc + s4(operands));
+    int64_t targets = static_cast<int64_t>(s4(operands + 8)) - s4(operands + 4) + 1;
+    for (int64_t i = 0; i < targets; i++) checkBranch(pc, pc + s4(operands + 12 + 4 * static_cast<int>(i)));
+    return;
+  }
+  int pairs = s4(operands + 4);
+  for (int i = 1; i < pairs; i++) {
+    if (s4(operands + 8 + 8 * i) <= s4(operands + 8 * i)) fail(13);
+  }
+  checkBranch(pc, pc + s4(operands));
+  for (int i = 0; i < pairs; i++) checkBranch(pc, pc + s4(operands + 12 + 8 * i));
+}
+
+void Verifier::checkField(int op, int index) {
+  if (index >= pool_->count()) fail(120);
+  if (!pool_->has(index, cp::kFieldref)) fail(39);
+  bool isStatic = op == bc::getstatic || op == bc::putstatic;
+  // A class known only by name is checked by the reference alone; the
+  // translator makes the use throw.
+  VType named = VerifierTypes::ofClassEntry(*pool_, pool_->memberClassIndex(index));
+  const KniFieldID* field = VerifierTypes::isUnresolved(named) ? nullptr : pool_->resolveField(index, isStatic);
+  VType value = VerifierTypes::ofTypeCode(static_cast<int16_t>(pool_->memberCode(index)));
+  if (op == bc::getstatic) return pushValue(value);
+  if (op == bc::putstatic) {
+    popValue(value);
+    return;
+  }
+  if (op == bc::putfield) popValue(value);
+  VType object = pop();
+  if (op == bc::putfield && object == vt::kUninitializedThis) {
+    // a constructor may set only its own fields early
+    if (field == nullptr || field->klass != method_->klass) fail(44);
+  } else if (!isAssignable(object, field == nullptr ? named : receiverType(index, field->klass, field->access))) {
+    fail(4);
+  }
+  if (op == bc::getfield) pushValue(value);
+}
+
+// What a member's receiver must be: the class its reference names, or the
+// current class for a protected member of another package.
+VType Verifier::receiverType(int memberIndex, const ClassDescriptor* declaring, uint32_t access) {
+  ClassDescriptor* current = method_->klass;
+  if ((access & method::kProtected) && !Descriptors::samePackage(declaring, current)) return vt::of(current);
+  return VerifierTypes::ofClassEntry(*pool_, pool_->memberClassIndex(memberIndex));
+}
+
+void Verifier::checkInvoke(int op, int pc) {
+  int index = u2(pc + 1);
+  if (index >= pool_->count()) fail(120);
+  if (!pool_->has(index, cp::kMethodref) && !pool_->has(index, cp::kInterfaceMethodref)) fail(20);
+  method_->access |= methodflag::kInvokes;
+  uint16_t descriptor = pool_->memberCode(index);
+  if (op == bc::invokeinterface) {
+    if (u1(pc + 3) != DescriptorCodec::argumentWords(descriptor) + 1) fail(36);
+    if (u1(pc + 4) != 0) fail(35);
+  }
+  std::vector<int>& types = argumentTypes_;
+  types.clear();
+  DescriptorCodec::Decoder decoder(descriptor);
+  int t = decoder.next();
+  for (; t != tc::kVoid && t != tc::kEnd; t = decoder.next()) types.push_back(t);
+  int result = tc::kVoid;
+  if (t == tc::kEnd && !types.empty()) {
+    result = types.back();
+    types.pop_back();
+  }
+  for (auto it = types.rbegin(); it != types.rend(); ++it) popValue(VerifierTypes::ofTypeCode(*it));
+
+  bool isConstructor = pool_->memberNameId(index) == names::kInit;
+  if (isConstructor && op != bc::invokespecial) fail(23);
+  uint32_t kind = op == bc::invokeinterface ? cp::kInterfaceCall
+                : op == bc::invokestatic    ? cp::kStaticCall
+                : op == bc::invokespecial   ? cp::kSpecialCall
+                                            : 0;
+  VType named = VerifierTypes::ofClassEntry(*pool_, pool_->memberClassIndex(index));
+  // A class known only by name is checked by the reference alone; the
+  // translator makes the call throw.
+  const MethodInfo* target = VerifierTypes::isUnresolved(named) ? nullptr : pool_->resolveMethod(index, kind);
+  ClassDescriptor* current = method_->klass;
+  if (isConstructor) {
+    initializeObject(named);
+  } else if (op == bc::invokespecial) {
+    bool superOrSelf = false;
+    for (ClassDescriptor* c = current; c != nullptr && !superOrSelf; c = c->superclass) superOrSelf = vt::of(c) == named;
+    if (!superOrSelf) fail(37);
+    pop(vt::of(current));  // a superclass's method runs on this class's objects only
+  } else if (op == bc::invokevirtual) {
+    pop(target == nullptr ? named : receiverType(index, target->klass, target->access));
+  } else if (op == bc::invokeinterface) {
+    // Every reference satisfies an interface type, named only or not.
+    pop(VerifierTypes::isUnresolved(named) ? vt::kReference : named);
+  }
+  if (result != tc::kVoid) pushValue(VerifierTypes::ofTypeCode(result));
+}
+
+// invokespecial of "<init>": the receiver becomes initialized everywhere.
+void Verifier::initializeObject(VType named) {
+  ClassDescriptor* current = method_->klass;
+  VType receiver = pop();
+  if (receiver == vt::kUninitializedThis) {
+    bool selfOrSuper = named == vt::of(current) || (current->superclass != nullptr && named == vt::of(current->superclass));
+    if (!selfOrSuper || !uninitializedThis_ || inHandlerRange()) fail(38);
+    uninitializedThis_ = false;
+    return replaceEverywhere(vt::kUninitializedThis, vt::of(current));
+  }
+  if (!vt::isUninitialized(receiver)) fail(25);
+  int site = vt::newOffsetOf(receiver);
+  if (site < 0 || site >= codeLength_ || !newSites_[site]) fail(24);
+  VType created = VerifierTypes::ofClassEntry(*pool_, u2(site + 1));
+  if (created != named) fail(38);
+  replaceEverywhere(receiver, created);
+}
+
+// new, the array makers, arraylength, checkcast and instanceof.
+void Verifier::checkObjectInstruction(int op, int pc) {
+  switch (op) {
+    case bc::new_: {
+      int index = u2(pc + 1);
+      VerifierTypes::ofClassEntry(*pool_, index);
+      if (pool_->classNameAt(index)[0] == '[') fail(11);
+      newSites_[pc] = true;
+      return push(vt::uninitializedAt(pc));
+    }
+    case bc::newarray: {
+      int element = u1(pc + 1);
+      if (element < kNewArrayFirst || element > kNewArrayLast) fail(26);
+      pop(vt::kInt);
+      return push(primitiveArray(Descriptors::primitiveChar(element)));
+    }
+    case bc::anewarray: {
+      VType element = VerifierTypes::ofClassEntry(*pool_, u2(pc + 1));
+      pop(vt::kInt);
+      return push(VerifierTypes::arrayOf(element));
+    }
+    case bc::multianewarray: {
+      VType array = VerifierTypes::ofClassEntry(*pool_, u2(pc + 1));
+      int dimensions = u1(pc + 3);
+      if (dimensions < 1 || VerifierTypes::dimensions(array) < dimensions) fail(28);
+      for (int i = 0; i < dimensions; i++) pop(vt::kInt);
+      return push(array);
+    }
+    case bc::arraylength: {
+      VType array = pop();
+      if (array != vt::kNull && !isArray(array)) fail(27);
+      return push(vt::kInt);
+    }
+    case bc::checkcast:
+    case bc::instanceof: {
+      VType cls = VerifierTypes::ofClassEntry(*pool_, u2(pc + 1));
+      pop(vt::kReference);
+      return push(op == bc::checkcast ? cls : vt::kInt);
+    }
+    default:
+      fail(26);  // every other opcode has a rule above
+  }
+}
+
+}  // namespace vylo

@@ -1,0 +1,150 @@
+#include "compiler/verify/verifier_types.h"
+
+#include <string>
+
+#include "classes/class_registry.h"
+#include "classes/class_space.h"
+#include "classes/constant_pool.h"
+#include "classes/descriptors.h"
+#include "classes/link_error.h"
+#include "classes/linker.h"
+
+namespace vylo {
+namespace VerifierTypes {
+
+namespace {
+const ClassDescriptor* gObject = nullptr;  // java.lang.Object while a class is verified
+
+const ClassDescriptor* objectClass() { return gObject != nullptr ? gObject : Linker::objectClass(); }
+
+bool isArrayClass(VType t) { return vt::isClass(t) && (vt::classOf(t)->flags & cls::kArray); }
+
+bool isDefined(const ClassDescriptor* c) { return !Linker::isPlaceholder(c) && !Linker::hasFailed(c); }
+
+// Whether a class's supertypes are known: it was defined, or it failed only
+// after its superclass and interfaces were linked (in verification, say).
+// Classes are linked before any is verified, so this does not depend on
+// which classes were verified first.
+bool hasSupertypes(const ClassDescriptor* c) {
+  return !Linker::isPlaceholder(c) && (!Linker::hasFailed(c) || (c->flags & cls::kPrepared));
+}
+
+// The class registered under a name the resolver refused, or kUnnamedClass.
+VType registeredOrUnnamed(std::string_view name) {
+  ClassDescriptor* cls = ClassRegistry::findByName(name, ClassSpace::current().romMode);
+  return cls != nullptr ? vt::of(cls) : vt::kUnnamedClass;
+}
+
+// Runs a lookup; a linking error other than lack of memory answers the class by name.
+template <typename Lookup>
+VType orRegistered(std::string_view name, Lookup lookup) {
+  try {
+    ClassDescriptor* cls = lookup();
+    return cls == nullptr ? vt::kUnnamedClass : vt::of(cls);
+  } catch (LinkError& e) {
+    if (e.kind == LinkError::kOutOfMemory) throw;
+    return registeredOrUnnamed(name);
+  }
+}
+
+// The run-time rule between two classes, where a class known only by name
+// is assignable to itself and java.lang.Object alone.
+bool classAssignable(const ClassDescriptor* to, const ClassDescriptor* from) {
+  if (to == from) return true;
+  if (to == objectClass()) return !(from->flags & cls::kPrimitive);
+  if ((to->flags & cls::kArray) && (from->flags & cls::kArray)) {
+    const ClassDescriptor* toElement = to->superclass;
+    const ClassDescriptor* fromElement = from->superclass;
+    if (toElement == nullptr || fromElement == nullptr || (fromElement->flags & cls::kPrimitive)) return false;
+    return classAssignable(toElement, fromElement);
+  }
+  if (!hasSupertypes(to) || !hasSupertypes(from)) return false;
+  return Descriptors::isAssignable(to, from);
+}
+}  // namespace
+
+void fail(int code) { raise(linkerr::verifyError(code)); }
+
+ObjectClassScope::ObjectClassScope() { gObject = Linker::objectClass(); }
+ObjectClassScope::~ObjectClassScope() { gObject = nullptr; }
+
+bool isAssignable(VType actual, VType expected) {
+  if (actual == expected || expected == vt::kTop) return true;
+  if (expected == vt::kAnyReference) {
+    return actual == vt::kNull || actual == vt::kUninitializedThis || actual >= vt::kFirstClass;
+  }
+  if (expected == vt::kReference) return actual == vt::kNull || vt::isObject(actual);
+  if (!vt::isObject(expected)) return false;
+  if (actual == vt::kNull) return true;
+  if (!vt::isObject(actual) || expected == vt::kUnnamedClass) return false;
+  ClassDescriptor* to = vt::classOf(expected);
+  if (to->flags & cls::kInterface) return true;
+  if (actual == vt::kUnnamedClass) return to == objectClass();
+  return classAssignable(to, vt::classOf(actual));
+}
+
+bool isUnresolved(VType t) {
+  if (t == vt::kUnnamedClass) return true;
+  if (!vt::isClass(t)) return false;
+  const ClassDescriptor* c = vt::classOf(t);
+  while ((c->flags & cls::kArray) && c->superclass != nullptr) c = c->superclass;
+  return !isDefined(c);
+}
+
+VType ofTypeCode(int code) {
+  switch (code) {
+    case type::kBoolean:
+    case type::kByte:
+    case type::kChar:
+    case type::kShort:
+    case type::kInt: return vt::kInt;
+    case type::kFloat: return vt::kFloat;
+    case type::kDouble: return vt::kDouble;
+    case type::kLong: return vt::kLong;
+    default: break;
+  }
+  ClassDescriptor* cls = code >= type::kFirstRomClass || code < 0 ? ClassRegistry::byId(code) : nullptr;
+  return cls == nullptr ? vt::kUnnamedClass : vt::of(cls);
+}
+
+VType ofClassEntry(ConstantPool& pool, int index) {
+  if (index >= pool.count()) fail(120);
+  if (!pool.has(index, cp::kClass)) fail(11);
+  return orRegistered(pool.classNameAt(index), [&] { return pool.resolveClass(index, true); });
+}
+
+VType ofClassNamed(const char* name) {
+  ClassDescriptor* cls = ClassRegistry::findByName(name, true);
+  return cls == nullptr ? vt::kNull : vt::of(cls);
+}
+
+VType arrayOf(VType element) {
+  if (!vt::isClass(element)) return vt::kUnnamedClass;
+  const ClassDescriptor* cls = vt::classOf(element);
+  std::string elementName(Linker::nameOf(cls));
+  std::string name = (cls->flags & cls::kArray) ? "[" + elementName : "[L" + elementName + ";";
+  return orRegistered(name, [&] { return Linker::findClass(name, false, true); });
+}
+
+int dimensions(VType t) {
+  if (!vt::isClass(t)) return 0;
+  int n = 0;
+  for (const ClassDescriptor* c = vt::classOf(t); c != nullptr && (c->flags & cls::kArray); c = c->superclass) n++;
+  return n;
+}
+
+VType referenceElementOf(VType array) {
+  if (!isArrayClass(array)) return vt::kTop;
+  const ClassDescriptor* element = vt::classOf(array)->superclass;
+  if (element == nullptr || (element->flags & cls::kPrimitive)) return vt::kTop;
+  return vt::of(element);
+}
+
+bool isArrayOfPrimitive(VType t, int typeCode) {
+  if (!isArrayClass(t)) return false;
+  const ClassDescriptor* element = vt::classOf(t)->superclass;
+  return element != nullptr && (element->flags & cls::kPrimitive) && element->classId == typeCode;
+}
+
+}  // namespace VerifierTypes
+}  // namespace vylo

@@ -1,0 +1,71 @@
+#include "host/host_device.h"
+
+#include <spawn.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/registry_file.h"
+#include "vm/host_text.h"
+
+extern char** environ;
+
+namespace {
+std::atomic<int32_t> orientation{0};
+std::atomic<int32_t> toggleFlag{0};
+
+std::string utf8Of(const uint16_t* chars) {
+  int32_t count = 0;
+  while (chars[count] != 0) count++;
+  std::string out(static_cast<size_t>(Vylo_utf16ToUtf8(chars, count, nullptr, 0)), '\0');
+  Vylo_utf16ToUtf8(chars, count, out.data(), static_cast<int32_t>(out.size()));
+  out.pop_back();
+  return out;
+}
+}  // namespace
+
+int32_t wince_launchBrowser(const uint16_t* url) {
+  const char* browser = std::getenv("VYLO_BROWSER");
+  if (browser != nullptr && *browser != '\0' && url != nullptr) {
+    std::string target = utf8Of(url);
+    char* argv[] = {const_cast<char*>(browser), target.data(), nullptr};
+    pid_t pid;
+    if (posix_spawnp(&pid, browser, nullptr, nullptr, argv, environ) == 0) return 0;
+  }
+  // The message box of the handset, as a line on stderr.
+  std::fprintf(stderr, "Sorry: PIE Invoke error\n");
+  return -1;
+}
+
+int32_t wince_getOrientation() { return orientation.load(); }
+
+void wince_setOrientation(int32_t degrees) {
+  if (degrees == 0 || degrees == 90 || degrees == 180 || degrees == 270) orientation.store(degrees);
+}
+
+void wince_setToggleFlag(int32_t flag) { toggleFlag.store(flag); }
+int32_t wince_getToggleFlag() { return toggleFlag.load(); }
+
+int32_t wince_getDestinationNetwork(uint8_t* guid) {
+  vylo::platform::RegistryFile registry(vylo::platform::RegistryFile::defaultPath());
+  if (registry.openKey(vylo::host::kNetworkKey, false) != vylo::platform::RegistryFile::Open::kExisted) return 0;
+  const auto* value = registry.find("DestNet");
+  if (value == nullptr || !value->binary || value->data.size() != 16) return 0;
+  std::memcpy(guid, value->data.data(), 16);
+  return 1;
+}
+
+int32_t wince_makePhoneCall(const uint16_t*) {
+  std::fprintf(stderr, "vylo: no telephony on this platform\n");
+  return -1;
+}
+
+void OPL_os_flushInstructionCache(void* address, int32_t length) {
+  char* start = static_cast<char*>(address);
+  __builtin___clear_cache(start, start + length);
+}
+
+void Vylo_flushInstructionCache(void* address, int32_t length) { OPL_os_flushInstructionCache(address, length); }

@@ -1,0 +1,144 @@
+#include "host/host_loop.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "host/host_neighbours.h"
+#include "host/host_run_state.h"
+#include "platform/event.h"
+#include "vm/slice_timer.h"
+
+namespace {
+
+const vylo::host::VmRunHooks* hooks = nullptr;
+std::atomic<vylo::platform::Event*> wakeup{nullptr};
+std::atomic<void*> systemQueue{nullptr};
+
+// Loop flags: stop-loop and restart are set by the state callback on the VM
+// thread, exit-requested by any thread.
+std::atomic<bool> stopLoop{false};
+std::atomic<bool> restart{false};
+std::atomic<bool> exitRequested{false};
+std::atomic<int32_t> endReason{0};
+// VM.start done and VM.shutdown not yet (VM thread only): a run to end once.
+bool vmRunning = false;
+
+// Every way a run ends comes here: the run's own end (kRunOver) and the loop's end
+// after a current report of state 0, with the run's threads still alive.
+void endVmRun() {
+  if (!vmRunning) return;
+  vmRunning = false;
+  hooks->shutdown();
+}
+
+}  // namespace
+
+int32_t Vylo_runHostStep(int32_t maxMs) {
+  using namespace vylo::host;
+  RunStateView state = runState();
+  if (state.current == kStateStopped && state.requested > kStateStopped) {
+    Vylo_reportState(0, 0, state.current, kStateStarted, 0);
+    hooks->start(state.argc, state.argv);
+    vmRunning = true;
+    Vylo_reportState(0, 1, kStateStopped, kStateStarted, 0);
+  }
+  int32_t timers = Vylo_runTimers();
+  state = runState();
+  if (state.current != kStateStopped) {
+    Vylo_dispatchEvents();
+    int32_t java = hooks->runForHost(maxMs);
+    if (java != kRunOver) {
+      if (java > 0 && anyEventPending()) java = kCallAgain;
+      return std::min(timers, java);
+    }
+    int32_t code = hooks->exitCode();
+    int32_t previous = runState().current;  // the manager may have reported states meanwhile
+    Vylo_reportState(0, 0, previous, kStateStopped, code);
+    endVmRun();
+    Vylo_reportState(0, 1, previous, kStateStopped, code);
+  }
+  return std::min(timers, runState().requested == kStateStopped ? kWaitForever : 0);
+}
+
+void OPL_os_runVM(int32_t argc, const char* const* argv) {
+  vylo::SliceTimer::setEnabled(false);
+  stopLoop = false;
+  exitRequested = false;
+  OPL_file_initialize();
+  OPL_ui_start();
+  loadPushRegistry(1);
+  do {
+    restart = false;
+    pollPushRegistry();
+    Vylo_initRunState(argc, argv, OPL_os_vmStateCallback);
+    Vylo_setRunState(vylo::host::kStateRun, 0, nullptr);
+    while (!stopLoop) {
+      if (OPL_ui_isInBackground() && !exitRequested) {
+        OPL_os_waitForWakeup(vylo::host::kStepMillis);
+        continue;
+      }
+      int32_t sleep = Vylo_runHostStep(vylo::host::kStepMillis);
+      if (sleep > 0) OPL_os_waitForWakeup(sleep);
+    }
+    endVmRun();  // the manager reported state 0 while its threads still run
+    stopLoop = false;
+    argc = 0;  // later runs start without arguments
+    resetPushRegistry();
+    OPL_wma_resetListeners();
+  } while (!exitRequested && restart);
+  freePushRegistry();
+  OPL_ui_stop();
+  CPL_media_shutdown();
+  OPL_file_finalize();
+}
+
+int32_t OPL_os_vmStateCallback(int32_t, int32_t isCurrent, int32_t, int32_t state, int32_t reason, int32_t) {
+  if (!isCurrent || state != vylo::host::kStateStopped) return 0;
+  endReason = reason;
+  restart = vylo::host::isRestartReason(reason);
+  stopLoop = true;
+  OPL_os_wakeVM();
+  return 1;
+}
+
+void OPL_os_requestExit() {
+  Vylo_setRunState(vylo::host::kStateStopped, 0, nullptr);
+  exitRequested = true;
+  OPL_os_wakeVM();
+}
+
+void OPL_os_createWakeupEvent(void* queue) {
+  vylo::host::createWakeupEvent();
+  systemQueue.store(queue, std::memory_order_release);
+}
+
+void OPL_os_clearEventQueue() { systemQueue.store(nullptr, std::memory_order_release); }
+
+void OPL_os_wakeVM() {
+  if (vylo::platform::Event* event = wakeup.load(std::memory_order_acquire)) event->set();
+}
+
+void OPL_os_waitForWakeup(int32_t ms) {
+  vylo::platform::Event* event = wakeup.load(std::memory_order_acquire);
+  if (event == nullptr) return;
+  event->wait(ms >= vylo::host::kWaitForever ? vylo::platform::Event::kInfinite : ms);
+}
+
+void OPL_os_postEvent(int32_t code) {
+  void* queue = systemQueue.load(std::memory_order_acquire);
+  if (queue == nullptr) return;
+  if (code == -1) {
+    OPL_os_requestExit();
+  } else {
+    vylo::host::postSystemEvent(queue, code);
+  }
+  OPL_os_wakeVM();
+}
+
+namespace vylo::host {
+
+void createWakeupEvent() { wakeup.store(platform::Event::named("vylowakeup", true, false)); }
+void useVmHooks(const VmRunHooks* h) { hooks = h; }
+int32_t lastEndReason() { return endReason.load(); }
+
+}  // namespace vylo::host

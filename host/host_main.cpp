@@ -1,0 +1,149 @@
+#include "host/host_main.h"
+
+#include <pthread.h>
+
+#include <cstdio>
+#include <mutex>
+
+#include "host/host_command_line.h"
+#include "host/host_loop.h"
+#include "host/host_options.h"
+#include "host/host_properties.h"
+#include "platform/event.h"
+#include "platform/home_dir.h"
+#include "platform/single_instance.h"
+#include "vm/exit_status.h"
+
+namespace vylo::host {
+
+namespace {
+
+constexpr size_t kVmThreadStack = 2 * 1024 * 1024;
+
+struct HostArguments {
+  int32_t argc;
+  const char* const* argv;
+};
+
+std::mutex forwardedLock;
+std::string forwardedUrl;
+bool forwardedWaiting = false;
+
+void receiveForwarded(uint32_t kind, const std::string& payload, void*) {
+  if (kind == kForwardInstallUrl) {
+    std::lock_guard<std::mutex> guard(forwardedLock);
+    forwardedUrl = payload;
+    forwardedWaiting = true;
+  }
+  OPL_os_wakeVM();  // the main window's stand-in: the VM thread looks at once
+}
+
+void* OPL_os_vmThreadMain(void* parameter) {
+  const auto* record = static_cast<const HostArguments*>(parameter);
+  reserveHeapRegion();  // the region of every run; a VM start that finds none stops
+  OPL_os_initFileRoots();
+  OPL_os_runVM(record->argc, record->argv);
+  OPL_os_freeFileRoots();
+  platform::Event::named("vyloclose", true, false)->set();
+  return nullptr;
+}
+
+bool OPL_os_startVMThread(HostArguments* record) {
+  setHeapSizeSetting(kDefaultHeapSetting);  // the option only sizes the memory check
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, kVmThreadStack);
+  pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+  pthread_t thread;
+  bool started = pthread_create(&thread, &attributes, OPL_os_vmThreadMain, record) == 0;
+  pthread_attr_destroy(&attributes);
+  return started;
+}
+
+int forwardToFirst(platform::SingleInstance& instance, const std::string& url) {
+  bool sent = url.empty() ? instance.send(kForwardActivate, "") : instance.send(kForwardInstallUrl, url);
+  if (sent) return exit_status::kOk;
+  std::fprintf(stderr, "vylo: the running instance did not take the request\n");
+  return exit_status::kForwardFailed;
+}
+
+}  // namespace
+
+HostStart defaultStart(const VmRunHooks& vm) {
+  return {&vm, platform::freePhysicalMemory, platform::homeDirectory()};
+}
+
+bool enoughMemory(uint64_t available, int32_t setting) {
+  int64_t need = static_cast<int64_t>(setting) + kMemoryMargin;
+  int32_t avail = available > INT32_MAX ? INT32_MAX : static_cast<int32_t>(available);
+  if (avail > need) return true;
+  std::printf("Memory not enough : avil %d, need %d\n", avail, static_cast<int32_t>(need));
+  std::fflush(stdout);
+  return false;
+}
+
+bool takeForwardedInstall(std::string& url) {
+  std::lock_guard<std::mutex> guard(forwardedLock);
+  if (!forwardedWaiting) return false;
+  url = forwardedUrl;
+  forwardedWaiting = false;
+  return true;
+}
+
+int OPL_os_main(std::vector<std::string> args, const HostStart& start) {
+  createWakeupEvent();
+  platform::SingleInstance instance(start.home);
+  platform::SingleInstance::Role role = instance.acquire();
+  if (role == platform::SingleInstance::Role::kFailed) {
+    std::fprintf(stderr, "vylo: cannot take the instance lock in \"%s\"\n", start.home.c_str());
+    return exit_status::kStartFailed;
+  }
+  if (role == platform::SingleInstance::Role::kUnreachable) {
+    std::fprintf(stderr, "vylo: another instance holds \"%s\" but does not answer\n", instance.lockPath().c_str());
+    return exit_status::kFirstUnreachable;
+  }
+
+  std::string url;
+  for (size_t i = 1; i + 1 < args.size(); i++) {
+    if (args[i] == "-ginstall") {
+      url = args[i + 1] = installUrl(args[i + 1]);
+      break;
+    }
+  }
+  if (role == platform::SingleInstance::Role::kSecond) return forwardToFirst(instance, url);
+  if (!instance.listen(receiveForwarded, nullptr)) {
+    std::fprintf(stderr, "vylo: cannot listen on \"%s\"; requests of later starts are lost\n",
+                 instance.socketPath().c_str());
+  }
+
+  int32_t setting = kDefaultHeapSetting;
+  std::vector<std::string> kept = OPL_os_parseArguments(args, setting);
+  setHeapSizeSetting(setting);
+  if (!enoughMemory(start.freePhysicalMemory(), setting)) return exit_status::kMemoryShort;
+
+  std::vector<const char*> argv;
+  for (const std::string& arg : kept) argv.push_back(arg.c_str());
+  HostArguments record = {static_cast<int32_t>(argv.size()), argv.data()};
+  platform::Event* close = platform::Event::named("vyloclose", true, false);
+  useVmHooks(start.vm);
+  if (!OPL_os_startVMThread(&record)) {
+    std::fprintf(stderr, "vylo: cannot start the VM thread\n");
+    return exit_status::kStartFailed;
+  }
+  close->wait(platform::Event::kInfinite);
+  return exit_status::ofEndReason(lastEndReason());
+}
+
+int WinMain(int argc, const char* const* argv, const HostStart& start) {
+  OPL_os_loadRegistryProperties();
+  std::vector<std::string> args;
+  if (platform::pathKind(platform::devicePath("\\Windows\\appdb\\selector.utf")) != 1 &&
+      platform::pathKind(platform::devicePath("\\Windows\\VPreinstall\\")) == 2) {
+    args = wince_commandLineToArgv("-preinstall \\Windows\\VPreinstall\\ -manage");
+  } else {
+    args = argumentsOfProcess(argc, argv);
+  }
+  return OPL_os_main(std::move(args), start);
+}
+
+}  // namespace vylo::host

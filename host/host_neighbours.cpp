@@ -1,0 +1,27 @@
+// Stand-ins for the subsystems the host calls that have not landed yet.
+#include "host/host_neighbours.h"
+
+#include "vm/host_vm_hooks.h"
+
+int32_t OPL_ui_start() { return 0; }
+void OPL_ui_stop() {}
+int32_t OPL_ui_isInBackground() { return 0; }
+void loadPushRegistry(int32_t) {}
+void pollPushRegistry() {}
+void resetPushRegistry() {}
+void freePushRegistry() {}
+void OPL_wma_resetListeners() {}
+void CPL_media_shutdown() {}
+void OPL_file_initialize() {}
+void OPL_file_finalize() {}
+void* OPL_ams_getChannel() { return nullptr; }
+int32_t Vylo_runTimers() { return vylo::host::kNoTimer; }
+int32_t Vylo_dispatchEvents() { return 1; }
+
+namespace vylo::host {
+
+bool anyEventPending() { return false; }
+void postRunStateRequest(void*, int32_t) {}
+void postSystemEvent(void*, int32_t) {}
+
+}  // namespace vylo::host

@@ -1,0 +1,38 @@
+// What the host run loop calls in the subsystems around it: the UI side,
+// the application manager's push registry and channel, messaging, media,
+// the file layer, native timers, event rings and the system event queue.
+// host_neighbours.cpp holds stand-ins that do nothing; each subsystem
+// deletes its stand-ins when it brings the real functions.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+int32_t OPL_ui_start();
+void OPL_ui_stop();
+int32_t OPL_ui_isInBackground();
+void loadPushRegistry(int32_t arm);
+void pollPushRegistry();
+void resetPushRegistry();
+void freePushRegistry();
+void OPL_wma_resetListeners();
+void CPL_media_shutdown();
+void OPL_file_initialize();
+void OPL_file_finalize();
+void* OPL_ams_getChannel();
+// ms to the next native deadline, 0 when a signal is pending, kNoTimer none.
+int32_t Vylo_runTimers();
+// True when every native event ring was drained.
+int32_t Vylo_dispatchEvents();
+}
+
+namespace vylo::host {
+
+// True while some native event ring holds an event.
+bool anyEventPending();
+// Posts channel 111 code 5 with the requested state on the manager's ring.
+void postRunStateRequest(void* channel, int32_t state);
+// EventQueue.postNative on the system queue at that address.
+void postSystemEvent(void* queue, int32_t code);
+
+}  // namespace vylo::host

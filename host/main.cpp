@@ -1,0 +1,17 @@
+// Process entry of the runtime.
+#include <cstdio>
+#include <cstring>
+
+#include "host/host.h"
+
+int main(int argc, char** argv) {
+  if (argc > 1 && (std::strcmp(argv[1], "-help") == 0 || std::strcmp(argv[1], "--help") == 0)) {
+    std::printf(
+        "usage: vylo [-heapsize <size>[K|M]] [-orientation 0|90|180|270] [-D<key>=<value>]\n"
+        "            [-tck|-autotest|-tck1 <url>] [-ginstall <url>] [manager options]\n"
+        "A second start forwards \"-ginstall\" to the running instance and ends.\n");
+    return 0;
+  }
+  const vylo::host::HostStart start = vylo::host::defaultStart(vylo::host::vmRunHooks());
+  return vylo::host::WinMain(argc, argv, start);
+}

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Fails when an #include crosses the layers the wrong way:
+#   platform/  includes only platform/
+#   classes/   includes classes/, platform/ and, of the kernel, its layout headers
+#   compiler/  never host/; of the kernel only its layout headers and the
+#              kernel-entry table; of native/ only the natives table (romgen);
+#              stages: classfile/ none, verify/ classfile/, codestore/ only
+#              arm/arm_encoding.h, arm/ codestore/; no stage includes romgen/
+#   vm/        never compiler/ or host/ (but the host's run-state block)
+# Usage: check_layers.sh [source root]
+root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+cd "$root" || exit 2
+
+layout='vm/(object_layout|compiled_frame|thread_layout|known_classes)\.h|vm/kernel_entries\.(h|def)'
+failed=0
+
+# rule <folder> <allowed include pattern>: every quoted include with a folder must match.
+rule() {
+  local folder=$1 allowed=$2 file line target
+  while IFS=: read -r file line target; do
+    target=${target#*\"}
+    target=${target%%\"*}
+    case $target in */*) ;; *) continue ;; esac
+    if ! [[ $target =~ ^($allowed)$ ]]; then
+      echo "$file:$line: includes $target"
+      failed=1
+    fi
+  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$folder" --include='*.h' --include='*.cpp' --include='*.S' --include='*.def')
+}
+
+rule platform 'platform/.*'
+rule classes "classes/.*|platform/.*|$layout"
+rule compiler/classfile "compiler/classfile/.*|classes/.*|$layout"
+rule compiler/verify "compiler/(classfile|verify)/.*|classes/.*|$layout"
+rule compiler/codestore "compiler/codestore/.*|compiler/arm/arm_encoding\.h|classes/.*|$layout"
+rule compiler/arm "compiler/(arm|codestore)/.*|classes/.*|$layout"
+rule compiler/translate "compiler/(classfile|verify|codestore|arm|translate)/.*|classes/.*|$layout"
+rule compiler/romgen "compiler/.*|classes/.*|native/natives\.def|$layout"
+rule vm "vm/.*|classes/.*|platform/.*|generated/rom_layout\.h|host/host_run_state\.h"
+
+if [ -n "$(find compiler -maxdepth 1 -name '*.cpp' -o -maxdepth 1 -name '*.h')" ]; then
+  echo "compiler/: sources belong in a stage folder"
+  failed=1
+fi
+exit $failed

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "compiler/romgen/rom_method_compiler.h"
+
+namespace vylo {
+
+// A method compiler for tests that need an image but not the translator:
+// every method's body calls the error trap, so the image is complete and links.
+class TrapStubCompiler : public RomMethodCompiler {
+ public:
+  bool compile(MethodInfo& method, RomImage& image, Result* result, std::string* error) override;
+};
+
+}  // namespace vylo
