@@ -8,6 +8,7 @@
 #include "compiler/descriptor_codec.h"
 #include "compiler/descriptors.h"
 #include "compiler/method_translator.h"
+#include "vm/fatal.h"
 
 namespace vylo {
 
@@ -72,6 +73,8 @@ void MethodTranslator::callMethodDirect(MethodInfo& callee) {
 
 bool MethodTranslator::translateInvoke(int op) {
   using namespace bc;
+  // The verifier marked the method as calling; its frame was laid out for it.
+  VYLO_ASSERT(method_->is(methodflag::kInvokes));
   OperandStack& s = *stack_;
   uint32_t expected = op == invokestatic ? cp::kStaticCall
                       : op == invokeinterface ? cp::kInterfaceCall

@@ -8,7 +8,6 @@
 
 #include "compiler/class_info.h"
 #include "compiler/class_members.h"
-#include "compiler/class_path_loader.h"
 #include "compiler/class_registry.h"
 #include "compiler/link_error.h"
 #include "compiler/linker.h"
@@ -62,7 +61,8 @@ RomLibrary::RomLibrary(std::vector<std::string> classPath)
     : methodNames(RomSymbolBuilder::forMethodNames()),
       classPath_(std::move(classPath)),
       methodTable_(methodNames), fieldTable_(fieldNames), descriptorTable_(descriptors),
-      space_(memory_, methodTable_, fieldTable_, descriptorTable_, true) {
+      space_(memory_, methodTable_, fieldTable_, descriptorTable_, true),
+      pipeline_([this](std::string_view name, std::vector<uint8_t>* bytes) { return readClass(name, bytes); }) {
   Linker::forgetAllClasses();
   space_.errorTrap = RomCodeAddresses::kErrorTrap;
   space_.bindNative = [this](std::string_view cls, std::string_view method, std::string_view descriptor) {
@@ -89,9 +89,8 @@ std::vector<std::string> RomLibrary::classNames() const {
 
 bool RomLibrary::load(const std::vector<std::string>& order, std::vector<std::string>* errors) {
   Linker::predeclareRomClasses(order);
-  ClassPathLoader loader([this](std::string_view name, std::vector<uint8_t>* bytes) { return readClass(name, bytes); });
   for (const std::string& name : order) {
-    ClassPathLoader::Result result = loader.load(name);
+    ClassPathLoader::Result result = pipeline_.load(name);
     if (result.error) errors->push_back(name + ": " + describe(*result.error));
   }
   for (const char* name : kKernelArrayClasses) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/class_pipeline.h"
 #include "compiler/class_space.h"
 #include "compiler/rom_symbol_builder.h"
 #include "compiler/romgen/rom_code_addresses.h"
@@ -44,6 +45,8 @@ class RomLibrary {
   RomClassMemory& memory() { return memory_; }
   ClassSpace& space() { return space_; }
   RomCodeAddresses& addresses() { return addresses_; }
+  // What the library's classes go through, from their class files to code.
+  ClassPipeline& pipeline() { return pipeline_; }
   RomSymbolBuilder methodNames, fieldNames, descriptors;
 
  private:
@@ -54,6 +57,7 @@ class RomLibrary {
   RomNameTable methodTable_, fieldTable_, descriptorTable_;
   ClassSpace space_;
   RomCodeAddresses addresses_;
+  ClassPipeline pipeline_;
   std::unique_ptr<ClassSpace::Current> current_;
 };
 

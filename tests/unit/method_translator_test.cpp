@@ -19,6 +19,7 @@
 #include "compiler/rom_text_store.h"
 #include "tests/unit/class_file_builder.h"
 #include "tests/unit/class_space_fixture.h"
+#include "tests/unit/invoke_scan.h"
 
 #define KERNEL_ENTRY(id, symbol, words, flags) extern "C" void symbol() __attribute__((weak));
 #include "vm/kernel_entries.def"
@@ -291,6 +292,8 @@ class MethodTranslatorTest : public testing::ClassSpaceTest {
     for (const char* name : kLibraryClasses) {
       if (ClassDescriptor* c = ClassRegistry::findByName(name, true)) library.push_back(c);
     }
+    // Unverified code: the tests mark the calling methods as the verifier would.
+    for (ClassDescriptor* c : library) testing::markInvokes(c);
     {
       ClassSpace::Current current(rom);
       for (ClassDescriptor* c : library) ASSERT_TRUE(active->compileClass(c)) << Linker::nameOf(c);
@@ -300,6 +303,7 @@ class MethodTranslatorTest : public testing::ClassSpaceTest {
       ASSERT_FALSE(r.error) << name << ": " << r.error->message;
       classes.push_back(r.cls);
     }
+    for (ClassDescriptor* c : classes) testing::markInvokes(c);
     for (ClassDescriptor* c : classes) ASSERT_TRUE(active->compileClass(c)) << Linker::nameOf(c);
     active->finishRun();
     {
@@ -422,6 +426,7 @@ TEST_F(MethodTranslatorTest, TranslatesForTheRomImageByName) {
     ASSERT_FALSE(r.error) << name;
     loaded.push_back(r.cls);
   }
+  for (ClassDescriptor* c : loaded) testing::markInvokes(c);
   for (ClassDescriptor* c : loaded) ASSERT_TRUE(romTranslator.compileClass(c)) << Linker::nameOf(c);
   romTranslator.finishRun();
   EXPECT_EQ(romTranslator.failures(), 0);
@@ -457,6 +462,7 @@ TEST_F(MethodTranslatorTest, EveryLibraryClassTranslates) {
   loadClassLibrary();
   ClassSpace::Current current(rom);
   emitter.reset();
+  for (const std::string& name : libraryClasses) testing::markInvokes(ClassRegistry::findByName(name, true));
   for (const std::string& name : libraryClasses) {
     EXPECT_TRUE(translator.compileClass(ClassRegistry::findByName(name, true))) << name;
     EXPECT_EQ(translator.failures(), 0) << name << ": " << (translator.lastError() ? translator.lastError()->message : "");
@@ -479,6 +485,7 @@ TEST_F(MethodTranslatorTest, OutOfMemoryEndsTheClass) {
   ClassSpace::Current current(runtimeSpace());
   ClassPathLoader::Result r = fixtureLoader().load("fixtures.translate.Config");
   ASSERT_FALSE(r.error);
+  testing::markInvokes(r.cls);
   EXPECT_FALSE(starved.compileClass(r.cls));
   ASSERT_TRUE(starved.lastError());
   EXPECT_EQ(starved.lastError()->kind, LinkError::kOutOfMemory);
