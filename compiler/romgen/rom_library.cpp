@@ -12,6 +12,7 @@
 #include "compiler/link_error.h"
 #include "compiler/linker.h"
 #include "compiler/method_lookup.h"
+#include "compiler/romgen/class_order.h"
 
 namespace vylo {
 
@@ -109,7 +110,21 @@ bool RomLibrary::load(const std::vector<std::string>& order, std::vector<std::st
   return errors->empty();
 }
 
-bool RomLibrary::readClass(std::string_view name, std::vector<uint8_t>* bytes) const {
+std::vector<std::string> RomLibrary::startupOrder(const std::vector<std::string>& sortedNames) {
+  return vylo::startupOrder(sortedNames, [this](std::string_view name, std::vector<uint8_t>* bytes) {
+    std::vector<uint8_t>& kept = files_[std::string(name)];
+    if (kept.empty() && !readClass(name, &kept)) return false;
+    *bytes = kept;
+    return true;
+  });
+}
+
+bool RomLibrary::readClass(std::string_view name, std::vector<uint8_t>* bytes) {
+  if (auto kept = files_.find(std::string(name)); kept != files_.end() && !kept->second.empty()) {
+    *bytes = std::move(kept->second);
+    files_.erase(kept);
+    return true;
+  }
   std::string file(name);
   std::replace(file.begin(), file.end(), '.', '/');
   for (const std::string& dir : classPath_) {

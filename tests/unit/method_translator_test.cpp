@@ -558,6 +558,21 @@ TEST_F(MethodTranslatorTest, MalformedBytecodeBecomesATrap) {
   EXPECT_EQ(run(find(classes[0], "fine", "(I)I"), {3}), "6");
 }
 
+// The translator takes the verifier's word on which methods call: an invoke
+// in a method the verifier did not mark stops it, rather than compiling a
+// call into a frame without the stack check.
+TEST_F(MethodTranslatorTest, AnInvokeTheVerifierDidNotMarkIsABrokenAssertion) {
+  testing::ClassFileBuilder b;
+  uint8_t fine = static_cast<uint8_t>(b.methodRef("hand/Unmarked", b.nameAndType("fine", "(I)I")));
+  b.method(0x9, "calls", "(I)I", {b.code(1, 1, {0x1a, 0xb8, 0x00, fine, 0xac})});  // fine(x)
+  b.method(0x9, "fine", "(I)I", {b.code(2, 1, {0x1a, 0x05, 0x68, 0xac})});
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  ClassPathLoader::Result r = handLoader("hand.Unmarked", b.build("hand/Unmarked", "java/lang/Object")).load("hand.Unmarked");
+  ASSERT_FALSE(r.error);
+  EXPECT_DEATH(translator.compileClass(r.cls), "ASSERTION FAILED in .*translate_call.cpp.*kInvokes");
+}
+
 // A native method of a suite class keeps the error trap as its code (no C
 // function is bound to it): its class translates, and a call of it throws.
 TEST_F(MethodTranslatorTest, NativeMethodsOfSuiteClassesCallTheErrorTrap) {
