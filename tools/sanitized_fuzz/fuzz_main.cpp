@@ -31,9 +31,17 @@
 #include "compiler/romgen/rom_library.h"
 #include "compiler/verifier.h"
 #include "tests/unit/hostile_class_shapes.h"
+#include "vm/fatal.h"
 
 using namespace vylo;
 using Bytes = std::vector<uint8_t>;
+
+// The kernel is not linked in: a broken assertion of the compiler ends the
+// run as a sanitizer report does.
+void vylo::assertionFailed(const char* condition, const char* file, int line) {
+  std::fprintf(stderr, "ASSERTION FAILED in %s(%d): %s\n", file, line, condition);
+  std::abort();
+}
 
 namespace {
 

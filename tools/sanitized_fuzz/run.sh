@@ -20,7 +20,7 @@ ln -sfn /usr/include/x86_64-linux-gnu/asm "$out/include/asm"
 flags=(-m32 -std=c++17 -O1 -g -fsanitize=address,undefined -fno-sanitize-recover=undefined
        -fno-omit-frame-pointer -fno-strict-aliasing -ffunction-sections
        -I"$here" -I"$here/build/arm/generated" -isystem "$out/include")
-sources=("$here"/compiler/*.cpp "$here/compiler/romgen/rom_library.cpp"
+sources=("$here"/compiler/*.cpp "$here/compiler/romgen/rom_library.cpp" "$here/compiler/romgen/class_order.cpp"
          "$here/compiler/romgen/rom_code_addresses.cpp" "$here/vm/utf8.cpp"
          "$here/tools/sanitized_fuzz/fuzz_main.cpp")
 objectOf() { echo "$out/obj/$(basename "$(dirname "$1")")_$(basename "$1" .cpp).o"; }
