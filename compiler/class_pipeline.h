@@ -33,9 +33,9 @@ class ClassPipeline {
   // Define and prepare: the named class, after its superclass and interfaces.
   ClassPathLoader::Result load(std::string_view name) { return loader_.load(name); }
   // Verify a prepared class; on success it is marked cls::kVerified.
-  LinkStatus verify(ClassDescriptor* cls);
+  static LinkStatus verify(ClassDescriptor* cls);
   // Translate a verified class through the compiler.
-  LinkStatus translate(ClassDescriptor* cls, Compiler& compiler);
+  static LinkStatus translate(ClassDescriptor* cls, Compiler& compiler);
 
  private:
   ClassPathLoader loader_;

@@ -16,8 +16,9 @@
 //
 // Input is verified code: the verifier's methodflag::kInvokes decides the
 // frame and the callee's cost, so every class of a run is verified before
-// any is translated. What the verifier guarantees is asserted, not checked;
-// other defects still end in a trap for the method.
+// any is translated. In a class marked verified what the verifier
+// guarantees is asserted. The translator's tests also feed it code the
+// verifier refused; its defects end in a trap for the method.
 #pragma once
 
 #include <cstdint>

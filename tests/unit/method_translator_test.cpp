@@ -13,13 +13,13 @@
 #include <sstream>
 
 #include "compiler/class_linker.h"
+#include "compiler/class_pipeline.h"
 #include "compiler/descriptor_codec.h"
 #include "compiler/descriptors.h"
 #include "compiler/plain_code_store.h"
 #include "compiler/rom_text_store.h"
 #include "tests/unit/class_file_builder.h"
 #include "tests/unit/class_space_fixture.h"
-#include "tests/unit/invoke_scan.h"
 
 #define KERNEL_ENTRY(id, symbol, words, flags) extern "C" void symbol() __attribute__((weak));
 #include "vm/kernel_entries.def"
@@ -292,10 +292,9 @@ class MethodTranslatorTest : public testing::ClassSpaceTest {
     for (const char* name : kLibraryClasses) {
       if (ClassDescriptor* c = ClassRegistry::findByName(name, true)) library.push_back(c);
     }
-    // Unverified code: the tests mark the calling methods as the verifier would.
-    for (ClassDescriptor* c : library) testing::markInvokes(c);
     {
       ClassSpace::Current current(rom);
+      for (ClassDescriptor* c : library) verify(c);
       for (ClassDescriptor* c : library) ASSERT_TRUE(active->compileClass(c)) << Linker::nameOf(c);
     }
     for (const std::string& name : fixtures) {
@@ -303,7 +302,7 @@ class MethodTranslatorTest : public testing::ClassSpaceTest {
       ASSERT_FALSE(r.error) << name << ": " << r.error->message;
       classes.push_back(r.cls);
     }
-    for (ClassDescriptor* c : classes) testing::markInvokes(c);
+    for (ClassDescriptor* c : classes) verify(c);
     for (ClassDescriptor* c : classes) ASSERT_TRUE(active->compileClass(c)) << Linker::nameOf(c);
     active->finishRun();
     {
@@ -360,6 +359,11 @@ class MethodTranslatorTest : public testing::ClassSpaceTest {
     EXPECT_EQ(vylo_test_monitor_enters, vylo_test_monitor_exits);
     return true;
   }
+
+  // The pipeline's step before translation. A class the verifier refuses
+  // (the malformed cases) is translated all the same, unverified: the
+  // translator's own checks make its bad methods traps.
+  static void verify(ClassDescriptor* cls) { (void)ClassPipeline::verify(cls); }
 
   // A loader that knows one class, made by hand.
   static ClassPathLoader handLoader(std::string className, std::vector<uint8_t> file) {
@@ -426,7 +430,7 @@ TEST_F(MethodTranslatorTest, TranslatesForTheRomImageByName) {
     ASSERT_FALSE(r.error) << name;
     loaded.push_back(r.cls);
   }
-  for (ClassDescriptor* c : loaded) testing::markInvokes(c);
+  for (ClassDescriptor* c : loaded) verify(c);
   for (ClassDescriptor* c : loaded) ASSERT_TRUE(romTranslator.compileClass(c)) << Linker::nameOf(c);
   romTranslator.finishRun();
   EXPECT_EQ(romTranslator.failures(), 0);
@@ -462,7 +466,7 @@ TEST_F(MethodTranslatorTest, EveryLibraryClassTranslates) {
   loadClassLibrary();
   ClassSpace::Current current(rom);
   emitter.reset();
-  for (const std::string& name : libraryClasses) testing::markInvokes(ClassRegistry::findByName(name, true));
+  for (const std::string& name : libraryClasses) verify(ClassRegistry::findByName(name, true));
   for (const std::string& name : libraryClasses) {
     EXPECT_TRUE(translator.compileClass(ClassRegistry::findByName(name, true))) << name;
     EXPECT_EQ(translator.failures(), 0) << name << ": " << (translator.lastError() ? translator.lastError()->message : "");
@@ -485,7 +489,7 @@ TEST_F(MethodTranslatorTest, OutOfMemoryEndsTheClass) {
   ClassSpace::Current current(runtimeSpace());
   ClassPathLoader::Result r = fixtureLoader().load("fixtures.translate.Config");
   ASSERT_FALSE(r.error);
-  testing::markInvokes(r.cls);
+  verify(r.cls);
   EXPECT_FALSE(starved.compileClass(r.cls));
   ASSERT_TRUE(starved.lastError());
   EXPECT_EQ(starved.lastError()->kind, LinkError::kOutOfMemory);
@@ -558,9 +562,9 @@ TEST_F(MethodTranslatorTest, MalformedBytecodeBecomesATrap) {
   EXPECT_EQ(run(find(classes[0], "fine", "(I)I"), {3}), "6");
 }
 
-// The translator takes the verifier's word on which methods call: an invoke
-// in a method the verifier did not mark stops it, rather than compiling a
-// call into a frame without the stack check.
+// The translator takes the verifier's word on which methods call: in a
+// verified class, an invoke in a method the verifier did not mark stops it,
+// rather than compiling a call into a frame without the stack check.
 TEST_F(MethodTranslatorTest, AnInvokeTheVerifierDidNotMarkIsABrokenAssertion) {
   testing::ClassFileBuilder b;
   uint8_t fine = static_cast<uint8_t>(b.methodRef("hand/Unmarked", b.nameAndType("fine", "(I)I")));
@@ -570,7 +574,8 @@ TEST_F(MethodTranslatorTest, AnInvokeTheVerifierDidNotMarkIsABrokenAssertion) {
   ClassSpace::Current current(runtimeSpace());
   ClassPathLoader::Result r = handLoader("hand.Unmarked", b.build("hand/Unmarked", "java/lang/Object")).load("hand.Unmarked");
   ASSERT_FALSE(r.error);
-  EXPECT_DEATH(translator.compileClass(r.cls), "ASSERTION FAILED in .*translate_call.cpp.*kInvokes");
+  r.cls->flags |= cls::kVerified;  // passed, yet nothing marked
+  EXPECT_DEATH(translator.compileClass(r.cls), "ASSERTION FAILED in .*translate_call.cpp.*kVerified");
 }
 
 // A native method of a suite class keeps the error trap as its code (no C

@@ -14,12 +14,21 @@
 #include "compiler/descriptor_codec.h"
 #include "compiler/descriptors.h"
 #include "tests/unit/class_space_fixture.h"
-#include "tests/unit/invoke_scan.h"
 
 namespace vylo {
 namespace {
 
-using testing::scanForInvokes;
+// Whether the method's code holds an invoke instruction, by a plain scan.
+bool scanForInvokes(const MethodInfo& m) {
+  const uint8_t* code = m.bytecode.data();
+  int length = static_cast<int>(m.bytecode.size());
+  for (int pc = 0, n; pc < length; pc += n) {
+    n = bc::instructionLength(code, length, pc);
+    if (n == 0) break;
+    if (code[pc] >= bc::invokevirtual && code[pc] <= bc::invokeinterface) return true;
+  }
+  return false;
+}
 
 class VerifierTest : public testing::ClassSpaceTest {
  protected:

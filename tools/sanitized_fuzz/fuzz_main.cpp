@@ -21,6 +21,7 @@
 #include "compiler/class_file_parser.h"
 #include "compiler/class_info.h"
 #include "compiler/class_linker.h"
+#include "compiler/class_pipeline.h"
 #include "compiler/class_path_loader.h"
 #include "compiler/class_registry.h"
 #include "compiler/class_space.h"
@@ -29,7 +30,6 @@
 #include "compiler/plain_code_store.h"
 #include "compiler/rom_symbol_builder.h"
 #include "compiler/romgen/rom_library.h"
-#include "compiler/verifier.h"
 #include "tests/unit/hostile_class_shapes.h"
 #include "vm/fatal.h"
 
@@ -138,7 +138,7 @@ struct Fuzzer {
         cls->interfaces = list;
       }
       if (LinkStatus s = ClassLinker::prepare(cls)) raise(*s);
-      if (LinkStatus s = Verifier::verifyClass(cls)) raise(*s);
+      if (LinkStatus s = ClassPipeline::verify(cls)) raise(*s);
       if (translator != nullptr) translator->compileClass(cls);
       if (LinkStatus s = ClassLinker::buildMethodTables(cls)) raise(*s);
     });
