@@ -38,7 +38,6 @@ class FactsReader {
     int count = static_cast<int>(r_.readU2());
     tags_.assign(count, 0);
     first_.assign(count, 0);
-    second_.assign(count, 0);
     utf8_.assign(count, std::string());
     for (int i = 1; i < count && r_.remaining() > 0; i++) {
       int tag = static_cast<int>(r_.readU1());
@@ -49,8 +48,8 @@ class FactsReader {
         case cp::kLong: case cp::kDouble: r_.skip(8); i++; break;
         case cp::kClass: case cp::kString: first_[i] = static_cast<int>(r_.readU2()); break;
         case cp::kFieldref: case cp::kMethodref: case cp::kInterfaceMethodref: case cp::kNameAndType:
-          first_[i] = static_cast<int>(r_.readU2());
-          second_[i] = static_cast<int>(r_.readU2());
+          first_[i] = static_cast<int>(r_.readU2());  // the class of a member
+          r_.skip(2);
           break;
         default: return false;
       }
@@ -121,7 +120,7 @@ class FactsReader {
   }
 
   ClassFileReader r_;
-  std::vector<int> tags_, first_, second_;
+  std::vector<int> tags_, first_;  // per constant: tag, first index
   std::vector<std::string> utf8_;
 };
 
