@@ -40,10 +40,7 @@ void stopAfterFatalError() {
   std::_Exit(exit_status::kFatalError);
 }
 
-void assertionFailed(const char* condition, const char* file, int line) {
-  std::fprintf(stderr, "\r\n*** ASSERTION FAILED in %s(%d):\r\n%s\r\n", file, line, condition);
-  stopAfterFatalError();
-}
+static_assert(kAssertionFailedStatus == exit_status::kFatalError, "a broken assertion ends as a fatal error");
 
 }  // namespace vylo
 

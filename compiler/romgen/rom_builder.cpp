@@ -19,22 +19,6 @@ namespace {
 
 constexpr const char* kServedPackages[] = {"java.", "javax.", "com.nokia."};
 
-// Until the verifier runs over the library, the builder finds the calls itself.
-bool containsInvoke(const MethodInfo& m) {
-  const uint8_t* code = m.bytecode.data();
-  int length = static_cast<int>(m.bytecode.size());
-  for (int pc = 0; pc < length;) {
-    int op = code[pc];
-    if (op == bc::invokevirtual || op == bc::invokespecial || op == bc::invokestatic || op == bc::invokeinterface) {
-      return true;
-    }
-    int n = bc::instructionLength(code, length, pc);
-    if (n <= 0) return false;
-    pc += n;
-  }
-  return false;
-}
-
 }  // namespace
 
 RomBuilder::RomBuilder(RomLibrary& library, RomMethodCompiler& compiler)
@@ -64,6 +48,7 @@ void RomBuilder::compileMethods() {
   for (const std::string& missing : library_.addresses().missingNatives()) {
     errors_.push_back("native method without a C function: " + missing);
   }
+  std::vector<ClassDescriptor*> verified;
   for (ClassDescriptor* cls : library_.classes()) {
     ClassInfo* info = ClassInfo::of(cls);
     if (info == nullptr) continue;
@@ -74,36 +59,28 @@ void RomBuilder::compileMethods() {
         errors_.push_back(std::string("bridged native takes more than three argument words: ") + native->symbol);
       }
     }
-    if (LinkStatus error = Verifier::verifyClass(cls)) {
+    if (LinkStatus error = library_.pipeline().verify(cls)) {
       errors_.push_back(std::string(Linker::nameOf(cls)) + ": " + error->message);
       continue;
     }
-    // The verifier's finding decides the stack check; the plain scan must
-    // agree. Checked before compiling: compiled methods give up their bytecode.
-    for (MethodInfo& m : info->methods) {
-      if (m.is(method::kNative) || m.isAbstract()) continue;
-      if (containsInvoke(m) != m.is(methodflag::kInvokes)) {
-        errors_.push_back(romMethodLabel(m) + ": the verifier and the opcode scan disagree on whether it calls");
-      }
+    verified.push_back(cls);
+  }
+  compiler_.begin(image_);
+  for (ClassDescriptor* cls : verified) {
+    if (LinkStatus error = library_.pipeline().translate(cls, compiler_)) {
+      errors_.push_back(std::string(Linker::nameOf(cls)) + ": " + error->message);
+      continue;
     }
-    for (MethodInfo& m : info->methods) {
-      if (m.is(method::kNative) || m.isAbstract()) continue;
-      std::string label = romMethodLabel(m);
-      RomMethodCompiler::Result result;
-      std::string error;
-      if (!compiler_.compile(m, image_, &result, &error)) {
-        errors_.push_back(label + ": " + error);
-        continue;
-      }
-      if (!result.warning.empty()) warnings_.push_back(std::move(result.warning));
+    for (const RomMethodCompiler::Result& result : compiler_.results()) {
+      MethodInfo& m = *result.method;
+      if (!result.warning.empty()) warnings_.push_back(result.warning);
       m.code = result.entry;
       m.size = result.size;
-      image_.store().defineLabel(result.entry, label);
+      image_.store().defineLabel(result.entry, romMethodLabel(m));
       if (m.is(methodflag::kClassInitializer)) startupEntries_[&m] = result.startupEntry;
     }
   }
-  std::string error;
-  if (!compiler_.finish(image_, &error)) errors_.push_back(error);
+  if (LinkStatus error = compiler_.finish()) errors_.push_back(error->message);
 }
 
 void RomBuilder::buildMethodTables() {

@@ -13,6 +13,7 @@
 #include "classes/linker.h"
 #include "classes/method_lookup.h"
 #include "compiler/classfile/class_path_loader.h"
+#include "compiler/romgen/class_order.h"
 
 namespace vylo {
 
@@ -62,7 +63,8 @@ RomLibrary::RomLibrary(std::vector<std::string> classPath)
     : methodNames(RomSymbolBuilder::forMethodNames()),
       classPath_(std::move(classPath)),
       methodTable_(methodNames), fieldTable_(fieldNames), descriptorTable_(descriptors),
-      space_(memory_, methodTable_, fieldTable_, descriptorTable_, true) {
+      space_(memory_, methodTable_, fieldTable_, descriptorTable_, true),
+      pipeline_([this](std::string_view name, std::vector<uint8_t>* bytes) { return readClass(name, bytes); }) {
   Linker::forgetAllClasses();
   space_.errorTrap = RomCodeAddresses::kErrorTrap;
   space_.bindNative = [this](std::string_view cls, std::string_view method, std::string_view descriptor) {
@@ -89,9 +91,8 @@ std::vector<std::string> RomLibrary::classNames() const {
 
 bool RomLibrary::load(const std::vector<std::string>& order, std::vector<std::string>* errors) {
   Linker::predeclareRomClasses(order);
-  ClassPathLoader loader([this](std::string_view name, std::vector<uint8_t>* bytes) { return readClass(name, bytes); });
   for (const std::string& name : order) {
-    ClassPathLoader::Result result = loader.load(name);
+    ClassPathLoader::Result result = pipeline_.load(name);
     if (result.error) errors->push_back(name + ": " + describe(*result.error));
   }
   for (const char* name : kKernelArrayClasses) {
@@ -110,7 +111,21 @@ bool RomLibrary::load(const std::vector<std::string>& order, std::vector<std::st
   return errors->empty();
 }
 
-bool RomLibrary::readClass(std::string_view name, std::vector<uint8_t>* bytes) const {
+std::vector<std::string> RomLibrary::startupOrder(const std::vector<std::string>& sortedNames) {
+  return vylo::startupOrder(sortedNames, [this](std::string_view name, std::vector<uint8_t>* bytes) {
+    std::vector<uint8_t>& kept = files_[std::string(name)];
+    if (kept.empty() && !readClass(name, &kept)) return false;
+    *bytes = kept;
+    return true;
+  });
+}
+
+bool RomLibrary::readClass(std::string_view name, std::vector<uint8_t>* bytes) {
+  if (auto kept = files_.find(std::string(name)); kept != files_.end() && !kept->second.empty()) {
+    *bytes = std::move(kept->second);
+    files_.erase(kept);
+    return true;
+  }
   std::string file(name);
   std::replace(file.begin(), file.end(), '.', '/');
   for (const std::string& dir : classPath_) {

@@ -1,18 +1,20 @@
 // The class library as the ROM builder loads it: its own class space (ROM
 // mode, plain memory with one static area, the three ROM symbol tables,
 // natives bound through the natives table) and every class file under its
-// class directories (a class path, first directory first), parsed and
-// prepared with ids from 16 in a given order. One
+// class directories (a class path, first directory first), each file read
+// once, parsed and prepared with ids from 16 in a given order. One
 // library is current at a time: it owns the loader's global tables while
 // it lives.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "classes/class_space.h"
 #include "classes/rom_symbol_builder.h"
+#include "compiler/pipeline/class_pipeline.h"
 #include "compiler/romgen/rom_code_addresses.h"
 
 namespace vylo {
@@ -31,6 +33,9 @@ class RomLibrary {
 
   // Dotted names of the class files under the directories, sorted.
   std::vector<std::string> classNames() const;
+  // The names (sorted) in class-id order, read from their class files,
+  // which load then takes from memory.
+  std::vector<std::string> startupOrder(const std::vector<std::string>& sortedNames);
   // Loads the named classes, ids in that order, and the array classes the
   // kernel makes itself; false with the reasons when any fails.
   bool load(const std::vector<std::string>& order, std::vector<std::string>* errors);
@@ -44,16 +49,20 @@ class RomLibrary {
   RomClassMemory& memory() { return memory_; }
   ClassSpace& space() { return space_; }
   RomCodeAddresses& addresses() { return addresses_; }
+  // What the library's classes go through, from their class files to code.
+  ClassPipeline& pipeline() { return pipeline_; }
   RomSymbolBuilder methodNames, fieldNames, descriptors;
 
  private:
-  bool readClass(std::string_view name, std::vector<uint8_t>* bytes) const;
+  bool readClass(std::string_view name, std::vector<uint8_t>* bytes);
 
   std::vector<std::string> classPath_;
+  std::unordered_map<std::string, std::vector<uint8_t>> files_;  // read for the order, not yet loaded
   RomClassMemory memory_{kStaticRegionBytes};
   RomNameTable methodTable_, fieldTable_, descriptorTable_;
   ClassSpace space_;
   RomCodeAddresses addresses_;
+  ClassPipeline pipeline_;
   std::unique_ptr<ClassSpace::Current> current_;
 };
 

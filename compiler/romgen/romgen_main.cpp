@@ -3,12 +3,11 @@
 //   vylo-romgen <rom.S> <native stubs .S> <layout header> <classes dir>...
 //
 // Runs under qemu at build time and executes no Java. The class library is
-// loaded twice: once to learn what each static initialiser uses, then with
-// class ids in start-up order for the image.
+// loaded once, with class ids in start-up order, which its class files give
+// before anything is defined.
 #include <cstdio>
 #include <fstream>
 
-#include "compiler/romgen/class_order.h"
 #include "compiler/romgen/rom_builder.h"
 #include "compiler/romgen/rom_layout_header.h"
 #include "compiler/romgen/rom_library.h"
@@ -21,13 +20,6 @@ namespace {
 int report(const std::vector<std::string>& errors) {
   for (const std::string& e : errors) std::fprintf(stderr, "vylo-romgen: %s\n", e.c_str());
   return 1;
-}
-
-std::vector<std::string> classOrder(const std::vector<std::string>& classPath, std::vector<std::string>* errors) {
-  RomLibrary first(classPath);
-  std::vector<std::string> names = first.classNames();
-  if (!first.load(names, errors)) return {};
-  return startupOrder(names);
 }
 
 template <typename Write>
@@ -48,11 +40,8 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> classPath(argv + 4, argv + argc);
   std::vector<std::string> errors;
-  std::vector<std::string> order = classOrder(classPath, &errors);
-  if (!errors.empty()) return report(errors);
-
   RomLibrary library(classPath);
-  if (!library.load(order, &errors)) return report(errors);
+  if (!library.load(library.startupOrder(library.classNames()), &errors)) return report(errors);
   TranslatingCompiler compiler;
   RomBuilder builder(library, compiler);
   bool built = builder.build();

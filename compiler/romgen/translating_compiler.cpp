@@ -1,5 +1,7 @@
 #include "compiler/romgen/translating_compiler.h"
 
+#include <algorithm>
+
 #include "classes/descriptor_codec.h"
 #include "classes/linker.h"
 #include "compiler/arm/arm_emitter.h"
@@ -20,36 +22,34 @@ TranslatingCompiler::TranslatingCompiler() = default;
 TranslatingCompiler::~TranslatingCompiler() = default;
 
 void TranslatingCompiler::begin(RomImage& image) {
-  if (emitter_ != nullptr) return;
+  RomMethodCompiler::begin(image);
   names_.image = &image;
   emitter_ = std::make_unique<ArmEmitter>(image.store());
   emitter_->reset();
   translator_ = std::make_unique<MethodTranslator>(*emitter_, names_);
 }
 
-// The translator works class by class (its constant pool, the constructor
-// entry): the first method asked for of a class compiles the whole class.
-// A method it cannot translate becomes a trap for that method alone, and
-// the build goes on with a warning that names it.
-bool TranslatingCompiler::compile(MethodInfo& method, RomImage& image, Result* result, std::string* error) {
-  begin(image);
-  ClassDescriptor* cls = method.klass;
-  if (cls != compiledClass_) {
-    compiledClass_ = cls;
-    if (!translator_->compileClass(cls)) {
-      *error = "no room for code";
-      return false;
+// A method the translator cannot handle becomes a trap for that method
+// alone, and the build goes on with a warning that names it.
+LinkStatus TranslatingCompiler::compileClass(ClassDescriptor* cls) {
+  results_.clear();
+  std::vector<MethodInfo>& methods = ClassInfo::of(cls)->methods;
+  if (std::none_of(methods.begin(), methods.end(), getsRomCode)) return std::nullopt;  // nothing to translate
+  if (!translator_->compileClass(cls)) return failure("no room for code");
+  for (MethodInfo& method : methods) {
+    if (!getsRomCode(method)) continue;
+    Result& result = results_.emplace_back();
+    result.method = &method;
+    for (const MethodTranslator::Failure& f : translator_->classFailures()) {
+      if (f.method == &method) result.warning = failureText(f);
     }
+    result.entry = method.code;
+    // A class initialiser's code initialises its class once; the start-up
+    // list runs the initialiser proper.
+    result.startupEntry = method.is(methodflag::kClassInitializer) ? cls->staticInit : method.code;
+    result.size = method.size;
   }
-  for (const MethodTranslator::Failure& f : translator_->classFailures()) {
-    if (f.method == &method) result->warning = failureText(f);
-  }
-  result->entry = method.code;
-  // A class initialiser's code initialises its class once; the start-up
-  // list runs the initialiser proper.
-  result->startupEntry = method.is(methodflag::kClassInitializer) ? cls->staticInit : method.code;
-  result->size = method.size;
-  return true;
+  return std::nullopt;
 }
 
 namespace {
@@ -85,15 +85,11 @@ std::string TranslatingCompiler::failureText(const MethodTranslator::Failure& f)
   return text + "; it throws " + thrown + " when called";
 }
 
-bool TranslatingCompiler::finish(RomImage& image, std::string* error) {
-  if (translator_ == nullptr) return true;
-  (void)image;
+LinkStatus TranslatingCompiler::finish() {
+  if (translator_ == nullptr) return std::nullopt;
   translator_->finishRun();
-  if (emitter_->error() != ArmEmitter::Error::None) {
-    *error = "no room for the trampolines";
-    return false;
-  }
-  return true;
+  if (emitter_->error() != ArmEmitter::Error::None) return failure("no room for the trampolines");
+  return std::nullopt;
 }
 
 }  // namespace vylo

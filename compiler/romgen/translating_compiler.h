@@ -15,8 +15,9 @@ class TranslatingCompiler : public RomMethodCompiler {
  public:
   TranslatingCompiler();
   ~TranslatingCompiler() override;
-  bool compile(MethodInfo& method, RomImage& image, Result* result, std::string* error) override;
-  bool finish(RomImage& image, std::string* error) override;
+  void begin(RomImage& image) override;
+  LinkStatus compileClass(ClassDescriptor* cls) override;
+  LinkStatus finish() override;
 
  private:
   class ImageNames : public CodeNames {
@@ -25,13 +26,11 @@ class TranslatingCompiler : public RomMethodCompiler {
     Operand object(uint32_t address) const override;
     Operand staticField(uint32_t address) const override;
   };
-  void begin(RomImage& image);
   std::string failureText(const MethodTranslator::Failure& failure) const;
 
   ImageNames names_;
   std::unique_ptr<ArmEmitter> emitter_;
   std::unique_ptr<MethodTranslator> translator_;
-  ClassDescriptor* compiledClass_ = nullptr;
 };
 
 }  // namespace vylo

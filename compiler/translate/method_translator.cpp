@@ -19,19 +19,6 @@ uint32_t bit(Reg r) { return 1u << r; }
 
 }  // namespace
 
-bool containsInvocation(const MethodInfo& m) {
-  const std::vector<uint8_t>& code = m.bytecode;
-  int length = static_cast<int>(code.size());
-  for (int pc = 0; pc < length;) {
-    int op = code[pc];
-    if (op >= bc::invokevirtual && op <= bc::invokeinterface) return true;
-    int n = bc::instructionLength(code.data(), length, pc);
-    if (n <= 0) return true;  // malformed: the translation will say so
-    pc += n;
-  }
-  return false;
-}
-
 // ---------------------------------------------------------------- driver
 
 bool MethodTranslator::compileClass(ClassDescriptor* cls) {
@@ -133,7 +120,6 @@ void MethodTranslator::translate() {
   MethodInfo& m = *method_;
   int length = static_cast<int>(m.bytecode.size());
   int arguments = DescriptorCodec::argumentWords(m.descriptor) + (m.isStatic() ? 0 : 1);
-  if (containsInvocation(m)) m.access |= methodflag::kInvokes;  // for code the verifier has not seen
   bool makesCalls = m.is(methodflag::kInvokes);
   frame_ = FrameLayout::compute(m.maxStack, m.maxLocals, arguments, m.isStatic(),
                                 m.is(method::kSynchronized), makesCalls, returnWords(), calleeSaved_);
@@ -295,8 +281,7 @@ void MethodTranslator::callEntry(KernelEntry entry, int arguments, int resultWor
 }
 
 void MethodTranslator::noteCallToMethod(const MethodInfo& callee) {
-  bool makesCalls = callee.is(methodflag::kInvokes) || (!callee.bytecode.empty() && containsInvocation(callee));
-  if ((callee.klass->flags & cls::kDefinedFromClassFile) && makesCalls) {
+  if ((callee.klass->flags & cls::kDefinedFromClassFile) && callee.is(methodflag::kInvokes)) {
     loadedCalls_++;
   }
 }

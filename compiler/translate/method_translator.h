@@ -13,6 +13,12 @@
 // The bytecode families live in translate_*.cpp, the frame code (prologue,
 // returns, yield points, epilogue, exception table) in method_frame.cpp, and
 // this file's .cpp holds the driver: translation loop, labels, failures.
+//
+// Input is verified code: the verifier's methodflag::kInvokes decides the
+// frame and the callee's cost, so every class of a run is verified before
+// any is translated. In a class marked verified what the verifier
+// guarantees is asserted. The translator's tests also feed it code the
+// verifier refused; its defects end in a trap for the method.
 #pragma once
 
 #include <cstdint>
@@ -205,8 +211,5 @@ class MethodTranslator {
   ArmEmitter::Error lastEmitterError_ = ArmEmitter::Error::None;
   std::vector<MethodInfo*> pendingCallees_;
 };
-
-// Methods whose bytecode contains an invocation (until the verifier says so).
-bool containsInvocation(const MethodInfo& m);
 
 }  // namespace vylo

@@ -8,6 +8,7 @@
 #include "classes/descriptors.h"
 #include "compiler/classfile/bytecodes.h"
 #include "compiler/translate/method_translator.h"
+#include "classes/assertion.h"
 
 namespace vylo {
 
@@ -72,6 +73,13 @@ void MethodTranslator::callMethodDirect(MethodInfo& callee) {
 
 bool MethodTranslator::translateInvoke(int op) {
   using namespace bc;
+  // The verifier marks every method that calls, and the frame is laid out
+  // by that mark. Code it refused or never saw is translated by the tests
+  // only: its unmarked invoke makes the method a trap.
+  if (!method_->is(methodflag::kInvokes)) {
+    VYLO_ASSERT(!(method_->klass->flags & cls::kVerified));
+    formatError();
+  }
   OperandStack& s = *stack_;
   uint32_t expected = op == invokestatic ? cp::kStaticCall
                       : op == invokeinterface ? cp::kInterfaceCall

@@ -5,7 +5,8 @@
 #   compiler/  never host/; of the kernel only its layout headers and the
 #              kernel-entry table; of native/ only the natives table (romgen);
 #              stages: classfile/ none, verify/ classfile/, codestore/ only
-#              arm/arm_encoding.h, arm/ codestore/; no stage includes romgen/
+#              arm/arm_encoding.h, arm/ codestore/; pipeline/ every stage;
+#              no stage includes romgen/
 #   vm/        never compiler/ or host/ (but the host's run-state block)
 # Usage: check_layers.sh [source root]
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -35,6 +36,7 @@ rule compiler/verify "compiler/(classfile|verify)/.*|classes/.*|$layout"
 rule compiler/codestore "compiler/codestore/.*|compiler/arm/arm_encoding\.h|classes/.*|$layout"
 rule compiler/arm "compiler/(arm|codestore)/.*|classes/.*|$layout"
 rule compiler/translate "compiler/(classfile|verify|codestore|arm|translate)/.*|classes/.*|$layout"
+rule compiler/pipeline "compiler/(classfile|verify|translate|codestore|arm|pipeline)/.*|classes/.*|$layout"
 rule compiler/romgen "compiler/.*|classes/.*|native/natives\.def|$layout"
 rule vm "vm/.*|classes/.*|platform/.*|generated/rom_layout\.h|host/host_run_state\.h"
 

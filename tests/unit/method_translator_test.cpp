@@ -14,6 +14,7 @@
 
 #include "classes/descriptor_codec.h"
 #include "classes/descriptors.h"
+#include "compiler/pipeline/class_pipeline.h"
 #include "compiler/classfile/class_linker.h"
 #include "compiler/codestore/plain_code_store.h"
 #include "compiler/codestore/rom_text_store.h"
@@ -293,6 +294,7 @@ class MethodTranslatorTest : public testing::ClassSpaceTest {
     }
     {
       ClassSpace::Current current(rom);
+      for (ClassDescriptor* c : library) verify(c);
       for (ClassDescriptor* c : library) ASSERT_TRUE(active->compileClass(c)) << Linker::nameOf(c);
     }
     for (const std::string& name : fixtures) {
@@ -300,6 +302,7 @@ class MethodTranslatorTest : public testing::ClassSpaceTest {
       ASSERT_FALSE(r.error) << name << ": " << r.error->message;
       classes.push_back(r.cls);
     }
+    for (ClassDescriptor* c : classes) verify(c);
     for (ClassDescriptor* c : classes) ASSERT_TRUE(active->compileClass(c)) << Linker::nameOf(c);
     active->finishRun();
     {
@@ -356,6 +359,11 @@ class MethodTranslatorTest : public testing::ClassSpaceTest {
     EXPECT_EQ(vylo_test_monitor_enters, vylo_test_monitor_exits);
     return true;
   }
+
+  // The pipeline's step before translation. A class the verifier refuses
+  // (the malformed cases) is translated all the same, unverified: the
+  // translator's own checks make its bad methods traps.
+  static void verify(ClassDescriptor* cls) { (void)ClassPipeline::verify(cls); }
 
   // A loader that knows one class, made by hand.
   static ClassPathLoader handLoader(std::string className, std::vector<uint8_t> file) {
@@ -422,6 +430,7 @@ TEST_F(MethodTranslatorTest, TranslatesForTheRomImageByName) {
     ASSERT_FALSE(r.error) << name;
     loaded.push_back(r.cls);
   }
+  for (ClassDescriptor* c : loaded) verify(c);
   for (ClassDescriptor* c : loaded) ASSERT_TRUE(romTranslator.compileClass(c)) << Linker::nameOf(c);
   romTranslator.finishRun();
   EXPECT_EQ(romTranslator.failures(), 0);
@@ -457,6 +466,7 @@ TEST_F(MethodTranslatorTest, EveryLibraryClassTranslates) {
   loadClassLibrary();
   ClassSpace::Current current(rom);
   emitter.reset();
+  for (const std::string& name : libraryClasses) verify(ClassRegistry::findByName(name, true));
   for (const std::string& name : libraryClasses) {
     EXPECT_TRUE(translator.compileClass(ClassRegistry::findByName(name, true))) << name;
     EXPECT_EQ(translator.failures(), 0) << name << ": " << (translator.lastError() ? translator.lastError()->message : "");
@@ -479,6 +489,7 @@ TEST_F(MethodTranslatorTest, OutOfMemoryEndsTheClass) {
   ClassSpace::Current current(runtimeSpace());
   ClassPathLoader::Result r = fixtureLoader().load("fixtures.translate.Config");
   ASSERT_FALSE(r.error);
+  verify(r.cls);
   EXPECT_FALSE(starved.compileClass(r.cls));
   ASSERT_TRUE(starved.lastError());
   EXPECT_EQ(starved.lastError()->kind, LinkError::kOutOfMemory);
@@ -549,6 +560,22 @@ TEST_F(MethodTranslatorTest, MalformedBytecodeBecomesATrap) {
   EXPECT_EQ(translator.failures(), static_cast<int>(std::size(cases)));
   for (const Case& c : cases) EXPECT_EQ(run(find(classes[0], c.name, "(I)I"), {3}), "!Error") << c.name;
   EXPECT_EQ(run(find(classes[0], "fine", "(I)I"), {3}), "6");
+}
+
+// The translator takes the verifier's word on which methods call: in a
+// verified class, an invoke in a method the verifier did not mark stops it,
+// rather than compiling a call into a frame without the stack check.
+TEST_F(MethodTranslatorTest, AnInvokeTheVerifierDidNotMarkIsABrokenAssertion) {
+  testing::ClassFileBuilder b;
+  uint8_t fine = static_cast<uint8_t>(b.methodRef("hand/Unmarked", b.nameAndType("fine", "(I)I")));
+  b.method(0x9, "calls", "(I)I", {b.code(1, 1, {0x1a, 0xb8, 0x00, fine, 0xac})});  // fine(x)
+  b.method(0x9, "fine", "(I)I", {b.code(2, 1, {0x1a, 0x05, 0x68, 0xac})});
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  ClassPathLoader::Result r = handLoader("hand.Unmarked", b.build("hand/Unmarked", "java/lang/Object")).load("hand.Unmarked");
+  ASSERT_FALSE(r.error);
+  r.cls->flags |= cls::kVerified;  // passed, yet nothing marked
+  EXPECT_DEATH(translator.compileClass(r.cls), "ASSERTION FAILED in .*translate_call.cpp.*kVerified");
 }
 
 // A native method of a suite class keeps the error trap as its code (no C

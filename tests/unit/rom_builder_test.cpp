@@ -29,11 +29,10 @@ std::vector<std::string> namesToLoad() {
   return names;
 }
 
-std::vector<std::string> firstLoadOrder(std::vector<std::string> names = namesToLoad()) {
-  RomLibrary first(kClassPath);
+// The library in start-up order, loaded.
+void loadInStartupOrder(RomLibrary& library, const std::vector<std::string>& names = namesToLoad()) {
   std::vector<std::string> errors;
-  EXPECT_TRUE(first.load(names, &errors)) << errors.front();
-  return startupOrder(names);
+  ASSERT_TRUE(library.load(library.startupOrder(names), &errors)) << errors.front();
 }
 
 const KniFieldID& fieldNamed(RomLibrary& library, ClassDescriptor* cls, const char* name) {
@@ -46,10 +45,8 @@ const KniFieldID& fieldNamed(RomLibrary& library, ClassDescriptor* cls, const ch
 }
 
 TEST(RomBuilder, ClassIdsFollowTheStartupOrder) {
-  std::vector<std::string> order = firstLoadOrder();
   RomLibrary library(kClassPath);
-  std::vector<std::string> errors;
-  ASSERT_TRUE(library.load(order, &errors)) << errors.front();
+  loadInStartupOrder(library);
   auto id = [&](const char* name) { return library.find(name)->classId; };
   EXPECT_EQ(id(kInitialisedFirst[0].c_str()), type::kFirstRomClass);
   for (size_t i = 1; i < kInitialisedFirst.size(); i++) {
@@ -145,10 +142,8 @@ TEST(RomBuilder, UntranslatableMethodsBecomeTrapsWithAWarning) {
     names.push_back(name);
   }
   std::sort(names.begin(), names.end());
-  std::vector<std::string> order = firstLoadOrder(names);
   RomLibrary library(kClassPath);
-  std::vector<std::string> errors;
-  ASSERT_TRUE(library.load(order, &errors)) << errors.front();
+  loadInStartupOrder(library, names);
   for (KniFieldID& f : ClassInfo::of(library.find("fixtures.translate.Holder"))->fields) f.access |= method::kFinal;
 
   TranslatingCompiler compiler;

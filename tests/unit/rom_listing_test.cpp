@@ -36,10 +36,9 @@ std::vector<int> instructionStarts(const MethodInfo& m) {
 }
 
 TEST(RomListing, EveryBytecodeOfALibraryMethodIsLabelledInOrder) {
-  std::vector<std::string> order = startupOrder(classFilesUnder(VYLO_CLASSES_DIR));
   RomLibrary library({VYLO_CLASSES_DIR});
   std::vector<std::string> errors;
-  ASSERT_TRUE(library.load(order, &errors)) << errors.front();
+  ASSERT_TRUE(library.load(library.startupOrder(library.classNames()), &errors)) << errors.front();
   // The translator gives up the bytecode: its instruction starts are taken first.
   std::map<const MethodInfo*, std::vector<int>> starts;
   for (const MethodInfo& m : ClassInfo::of(library.find("java.lang.String"))->methods) {

@@ -8,7 +8,7 @@ namespace vylo {
 // every method's body calls the error trap, so the image is complete and links.
 class TrapStubCompiler : public RomMethodCompiler {
  public:
-  bool compile(MethodInfo& method, RomImage& image, Result* result, std::string* error) override;
+  LinkStatus compileClass(ClassDescriptor* cls) override;
 };
 
 }  // namespace vylo

@@ -1,8 +1,9 @@
 // Host fuzz driver of the class loader, built for i386 with AddressSanitizer
 // and UndefinedBehaviorSanitizer by tools/sanitized_fuzz/run.sh: damaged
-// copies of real class files go through the parser, preparation, the method
-// tables, the verifier and the translator. A sanitizer report ends the run;
-// so does a refusal that is not one of the loader's errors. The hostile
+// copies of real class files go through the start-up order reader, the
+// parser, preparation, the method tables, the verifier and the translator.
+// A sanitizer report ends the run; so does a refusal that is not one of the
+// loader's errors. The hostile
 // shapes of the unit tests (huge member lists, a deep chain, long texts) go
 // through the same steps first.
 //
@@ -23,14 +24,17 @@
 #include "classes/linker.h"
 #include "classes/rom_symbol_builder.h"
 #include "compiler/arm/arm_emitter.h"
+#include "compiler/pipeline/class_pipeline.h"
 #include "compiler/classfile/class_file_parser.h"
 #include "compiler/classfile/class_linker.h"
 #include "compiler/classfile/class_path_loader.h"
 #include "compiler/codestore/plain_code_store.h"
+#include "compiler/romgen/class_order.h"
 #include "compiler/romgen/rom_library.h"
 #include "compiler/translate/method_translator.h"
 #include "compiler/verify/verifier.h"
 #include "tests/unit/hostile_class_shapes.h"
+#include "vm/fatal.h"
 
 using namespace vylo;
 using Bytes = std::vector<uint8_t>;
@@ -130,7 +134,7 @@ struct Fuzzer {
         cls->interfaces = list;
       }
       if (LinkStatus s = ClassLinker::prepare(cls)) raise(*s);
-      if (LinkStatus s = Verifier::verifyClass(cls)) raise(*s);
+      if (LinkStatus s = ClassPipeline::verify(cls)) raise(*s);
       if (translator != nullptr) translator->compileClass(cls);
       if (LinkStatus s = ClassLinker::buildMethodTables(cls)) raise(*s);
     });
@@ -167,6 +171,19 @@ struct Fuzzer {
     for (size_t i = 0; i < chain.size(); i++) expect("h.C" + std::to_string(i), load("h.C" + std::to_string(i), chain[i]));
   }
 
+  // The ROM builder reads every class file for the start-up order before
+  // anything is loaded: a damaged file adds nothing to the order.
+  static void orderOf(const std::string& name, const Bytes& bytes) {
+    std::vector<std::string> order = startupOrder({name}, [&](std::string_view, Bytes* out) {
+      *out = bytes;
+      return true;
+    });
+    if (order != std::vector<std::string>{name}) {
+      std::fprintf(stderr, "start-up order of damaged %s lost the class\n", name.c_str());
+      std::abort();
+    }
+  }
+
   void run(const std::string& root, const std::vector<std::string>& names, int rounds, std::mt19937& random) {
     std::vector<Bytes> originals(names.size());
     for (size_t i = 0; i < names.size(); i++) readClass(root, names[i], &originals[i]);
@@ -176,6 +193,7 @@ struct Fuzzer {
         if (originals[i].size() < 2) continue;
         Bytes damaged = originals[i];
         damage(damaged, round, random);
+        orderOf(name, damaged);
         LinkStatus status = load(name, damaged);
         if (status && status->message.empty() && idsUsedUp()) {
           std::printf("class ids used up after %d files\n", loaded + refused + wrong);

@@ -21,8 +21,9 @@ ln -sfn /usr/include/x86_64-linux-gnu/asm "$out/include/asm"
 flags=(-m32 -std=c++17 -O1 -g -fsanitize=address,undefined -fno-sanitize-recover=undefined
        -fno-omit-frame-pointer -fno-strict-aliasing -ffunction-sections
        -I"$here" -I"$here/build/arm/generated" -isystem "$out/include")
-sources=("$here"/classes/*.cpp "$here"/compiler/{classfile,verify,translate,arm,codestore}/*.cpp
-         "$here/compiler/romgen/rom_library.cpp" "$here/compiler/romgen/rom_code_addresses.cpp"
+sources=("$here"/classes/*.cpp "$here"/compiler/{classfile,verify,translate,arm,codestore,pipeline}/*.cpp
+         "$here/compiler/romgen/rom_library.cpp" "$here/compiler/romgen/class_order.cpp"
+         "$here/compiler/romgen/rom_code_addresses.cpp"
          "$here/tools/sanitized_fuzz/fuzz_main.cpp")
 objectOf() { echo "$out/obj/$(basename "$(dirname "$1")")_$(basename "$1" .cpp).o"; }
 objects=()
