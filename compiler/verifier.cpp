@@ -186,7 +186,8 @@ void Verifier::verifyCode() {
     if (hasFrame) nextFrame++;
     checkHandlers(pc);
     int length = instructionLength(pc);
-    fallsThrough = checkInstruction(pc);
+    checkInstruction(pc);
+    fallsThrough = bc::fallsThrough(bc::info(code_[pc]).branch);
     for (int at = pc + 1; at < pc + length; at++) {
       if (handlerEdges_[at]) fail(43);
     }
