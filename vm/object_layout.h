@@ -19,6 +19,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "vm/asm_constants.h"
+
 namespace vylo {
 
 static_assert(sizeof(void*) == 4, "Vylo targets 32-bit ARM only");
@@ -38,7 +40,7 @@ struct ObjectHeader {
 };
 
 namespace obj {
-constexpr int kVTable = 0;
+constexpr int kVTable = VYLO_OBJECT_VTABLE;
 constexpr int kHashAndFlags = 4;
 constexpr int kLock = 8;
 constexpr int kFirstField = 12;
@@ -121,7 +123,7 @@ struct InterfaceTable {
 
 namespace vt {
 constexpr int kClass = 0;
-constexpr int kInterfaces = 4;
+constexpr int kInterfaces = VYLO_VTABLE_INTERFACES;
 constexpr int kFirstSlot = 8;
 constexpr int kSlotHashCode = 0;
 constexpr int kSlotEquals = 1;
@@ -142,8 +144,8 @@ constexpr uint32_t arraySizeWord(bool references, int shift) {
   return kArrayClass | (references ? kReferenceElements : 0) | static_cast<uint32_t>(shift);
 }
 
-constexpr int itIface = 0;
-constexpr int itNext = 4;
+constexpr int itIface = VYLO_ITABLE_INTERFACE;
+constexpr int itNext = VYLO_ITABLE_NEXT;
 constexpr int itFirstMethod = 8;
 }  // namespace vt
 
