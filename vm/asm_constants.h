@@ -1,8 +1,8 @@
 // Numbers the kernel's assembly shares with its C++, kept once: offsets in
 // the structs the shims read and write, the words of a suspended thread and
 // the trap kinds. Plain #defines, so the .S files (run through the C
-// preprocessor) and C++ read the same text; the C++ header that owns each
-// struct checks its offsets here with static_asserts.
+// preprocessor) and C++ read the same text; the C++ side checks each offset
+// against its struct with static_asserts.
 #pragma once
 
 // NativeCallState (native_call_state.h): top, limit, record, base.
@@ -41,7 +41,7 @@
 #define VYLO_SWITCH_LR 9
 
 // ObjectHeader, VTable and InterfaceTable (object_layout.h): the words the
-// interface lookup walks.
+// interface lookup walks (checked in type_check.cpp).
 #define VYLO_OBJECT_VTABLE 0
 #define VYLO_VTABLE_INTERFACES 4
 #define VYLO_ITABLE_INTERFACE 0

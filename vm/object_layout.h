@@ -19,8 +19,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "vm/asm_constants.h"
-
 namespace vylo {
 
 static_assert(sizeof(void*) == 4, "Vylo targets 32-bit ARM only");
@@ -40,7 +38,7 @@ struct ObjectHeader {
 };
 
 namespace obj {
-constexpr int kVTable = VYLO_OBJECT_VTABLE;
+constexpr int kVTable = 0;
 constexpr int kHashAndFlags = 4;
 constexpr int kLock = 8;
 constexpr int kFirstField = 12;
@@ -123,7 +121,7 @@ struct InterfaceTable {
 
 namespace vt {
 constexpr int kClass = 0;
-constexpr int kInterfaces = VYLO_VTABLE_INTERFACES;
+constexpr int kInterfaces = 4;
 constexpr int kFirstSlot = 8;
 constexpr int kSlotHashCode = 0;
 constexpr int kSlotEquals = 1;
@@ -144,8 +142,8 @@ constexpr uint32_t arraySizeWord(bool references, int shift) {
   return kArrayClass | (references ? kReferenceElements : 0) | static_cast<uint32_t>(shift);
 }
 
-constexpr int itIface = VYLO_ITABLE_INTERFACE;
-constexpr int itNext = VYLO_ITABLE_NEXT;
+constexpr int itIface = 0;
+constexpr int itNext = 4;
 constexpr int itFirstMethod = 8;
 }  // namespace vt
 
