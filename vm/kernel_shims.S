@@ -81,6 +81,7 @@
 .endif
 .endm
 
+@ The trap kinds as symbols (TRAP_KIND_NullPointer, ...), then the shims.
 #define TRAP_KIND_SYMBOL(id, kind, cls) .equ TRAP_KIND_##id, kind;
         VYLO_TRAP_KINDS(TRAP_KIND_SYMBOL)
 #undef TRAP_KIND_SYMBOL
