@@ -1,8 +1,10 @@
 @ The machine-level thread switch. A suspended thread's state is ten words
-@ on its own stack, lowest first: r4-r9, sl, fp, ip, lr; its record keeps
-@ the stack pointer to them. A new thread's first frame holds the same ten
-@ words with lr = vylo_thread_start, fp = 0 (the frame chain ends) and sl =
-@ its Java stack limit.
+@ on its own stack, lowest first: r4-r9, sl, fp, ip, lr (asm_constants.h);
+@ its record keeps the stack pointer to them. A new thread's first frame
+@ holds the same ten words with lr = vylo_thread_start, fp = 0 (the frame
+@ chain ends) and sl = its Java stack limit.
+
+#include "vm/asm_constants.h"
 
         .syntax unified
         .arm
@@ -14,10 +16,10 @@
         .global vylo_switch_context
         .type   vylo_switch_context, %function
 vylo_switch_context:
-        push    {r4-r11, ip, lr}
+        push    VYLO_SWITCH_REGISTERS
         str     sp, [r0]
         mov     sp, r1
-        pop     {r4-r11, ip, lr}
+        pop     VYLO_SWITCH_REGISTERS
         bx      lr
         .size   vylo_switch_context, . - vylo_switch_context
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "vm/asm_constants.h"
 #include "vm/object_layout.h"
 
 namespace vylo {
@@ -17,8 +18,9 @@ struct JavaCall {
   uint32_t result[2];      // r0, r1 on return
   ObjectHeader* exception;  // null when the code returned
 };
-static_assert(offsetof(JavaCall, args) == 4 && offsetof(JavaCall, result) == 20 &&
-              offsetof(JavaCall, exception) == 28);
+static_assert(offsetof(JavaCall, code) == VYLO_JAVA_CALL_CODE && offsetof(JavaCall, args) == VYLO_JAVA_CALL_ARGS &&
+              offsetof(JavaCall, result) == VYLO_JAVA_CALL_RESULT &&
+              offsetof(JavaCall, exception) == VYLO_JAVA_CALL_EXCEPTION);
 
 }  // namespace vylo
 

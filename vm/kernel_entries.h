@@ -6,35 +6,34 @@
 
 namespace vylo {
 
-namespace entry_flag {
-constexpr uint8_t A = 1;  // allocates
-constexpr uint8_t T = 2;  // may throw
-constexpr uint8_t S = 4;  // may block or switch threads
-constexpr uint8_t N = 8;  // never returns
-}  // namespace entry_flag
-
-enum class KernelEntry : uint16_t {
-#define KERNEL_ENTRY(id, symbol, words, flags) id,
-#include "vm/kernel_entries.def"
-#undef KERNEL_ENTRY
-  Count
-};
-
 struct KernelEntryInfo {
   const char* symbol;
   uint8_t argumentWords;
   uint8_t flags;
 };
 
-inline const KernelEntryInfo& kernelEntryInfo(KernelEntry e) {
-  using namespace entry_flag;
-  static const KernelEntryInfo table[] = {
-#define KERNEL_ENTRY(id, symbol, words, flags) {#symbol, words, flags},
+namespace entry_flag {
+constexpr uint8_t A = 1;  // allocates
+constexpr uint8_t T = 2;  // may throw
+constexpr uint8_t S = 4;  // may block or switch threads
+constexpr uint8_t N = 8;  // never returns
+
+// The rows by id (here, where the flags read as the table writes them).
+inline constexpr KernelEntryInfo kRows[] = {
+#define KERNEL_ENTRY(id, symbol, words, flags, ...) {#symbol, words, flags},
 #include "vm/kernel_entries.def"
 #undef KERNEL_ENTRY
-  };
-  return table[static_cast<int>(e)];
-}
+};
+}  // namespace entry_flag
+
+enum class KernelEntry : uint16_t {
+#define KERNEL_ENTRY(id, symbol, words, flags, ...) id,
+#include "vm/kernel_entries.def"
+#undef KERNEL_ENTRY
+  Count
+};
+
+constexpr const KernelEntryInfo& kernelEntryInfo(KernelEntry e) { return entry_flag::kRows[static_cast<int>(e)]; }
 
 // Kernel words that compiled code reads or addresses.
 enum class KernelVariable : uint16_t {

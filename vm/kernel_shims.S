@@ -1,6 +1,8 @@
 @ Assembly entries of the kernel that compiled code calls (the symbols of
 @ kernel_entries.def), the resume path of the unwinder and the catch
-@ primitive that C++ uses to call Java.
+@ primitive that C++ uses to call Java. The table's shim column makes the
+@ traps and the entries into C++; the others are written out below, and
+@ every offset they use is in asm_constants.h.
 @
 @ A shim writes the register-save record of the compiled caller into the
 @ current record slot of the native-call state (r4-r9, fp, sp and the
@@ -8,28 +10,24 @@
 @ collectors see the Java state, then enters C++ with sp aligned to 8
 @ (compiled frames are only 4-aligned).
 
+#include "vm/asm_constants.h"
+
         .syntax unified
         .arm
         .text
-
-        .equ NCS_TOP, 0
-        .equ NCS_LIMIT, 4
-        .equ NCS_RECORD, 8
-        .equ RECORD_BYTES, 36
-        .equ LEVEL_BYTES, 4 * (2 + 9 + 16)     @ ncs::kLevelWords: marker, record, spare
 
 @ Writes the record of the caller (lr = return address) and sets top just
 @ above it. Keeps r0-r3; uses ip and r4 (saved first).
 .macro SAVE_CALLER_RECORD
         ldr     ip, =vylo_native_call_state
-        ldr     ip, [ip, #NCS_RECORD]
+        ldr     ip, [ip, #VYLO_NCS_RECORD]
         stmia   ip!, {r4-r9, fp}
         str     sp, [ip], #4
         sub     lr, lr, #4
         str     lr, [ip], #4
         add     lr, lr, #4
         ldr     r4, =vylo_native_call_state
-        str     ip, [r4, #NCS_TOP]
+        str     ip, [r4, #VYLO_NCS_TOP]
 .endm
 
 @ An entry that returns: record, align, call, restore r4-r9 and fp from the
@@ -46,9 +44,20 @@
         mov     sp, r5
         mov     lr, r4
         ldr     ip, =vylo_native_call_state
-        ldr     ip, [ip, #NCS_RECORD]
+        ldr     ip, [ip, #VYLO_NCS_RECORD]
         ldmia   ip, {r4-r9, fp}
         bx      lr
+        .size   \name, . - \name
+.endm
+
+@ An entry that never returns: record, align, call target (which throws).
+.macro RAISING_ENTRY name, target
+        .global \name
+        .type   \name, %function
+\name:
+        SAVE_CALLER_RECORD
+        bic     sp, sp, #7
+        bl      \target
         .size   \name, . - \name
 .endm
 
@@ -65,41 +74,30 @@
         .size   \name, . - \name
 .endm
 
-        TRAP_ENTRY vylo_trap_null_pointer, 0
-        TRAP_ENTRY vylo_trap_arithmetic, 1
-        TRAP_ENTRY vylo_trap_array_index, 2
-        TRAP_ENTRY vylo_trap_error, 5
-        TRAP_ENTRY vylo_trap_class_cast, 6
-        TRAP_ENTRY vylo_trap_no_class_def, 7
+@ The shim of one row of kernel_entries.def; none for a row without one.
+.macro KERNEL_SHIM name, shape, operand
+.ifnb \shape
+        \shape \name, \operand
+.endif
+.endm
 
-        .global vylo_trap_stack_overflow
-        .type   vylo_trap_stack_overflow, %function
-        .global vylo_trap_stack_overflow_large
-        .type   vylo_trap_stack_overflow_large, %function
-vylo_trap_stack_overflow:
-vylo_trap_stack_overflow_large:
-        SAVE_CALLER_RECORD
-        bic     sp, sp, #7
-        bl      vylo_kernel_stack_overflow
-        .size   vylo_trap_stack_overflow, . - vylo_trap_stack_overflow
+@ The trap kinds as symbols (TRAP_KIND_NullPointer, ...), then the shims.
+#define TRAP_KIND_SYMBOL(id, kind, cls) .equ TRAP_KIND_##id, kind;
+        VYLO_TRAP_KINDS(TRAP_KIND_SYMBOL)
+#undef TRAP_KIND_SYMBOL
 
-        .global vylo_athrow
-        .type   vylo_athrow, %function
-vylo_athrow:
-        SAVE_CALLER_RECORD
-        bic     sp, sp, #7
-        bl      vylo_kernel_athrow
-        .size   vylo_athrow, . - vylo_athrow
+#define TRAP(kind) TRAP_ENTRY, TRAP_KIND_##kind
+#define RAISE(target) RAISING_ENTRY, target
+#define CALL(target) RETURNING_ENTRY, target
+#define KERNEL_ENTRY(id, symbol, words, flags, ...) KERNEL_SHIM symbol, __VA_ARGS__
+#include "vm/kernel_entries.def"
+#undef KERNEL_ENTRY
+#undef TRAP
+#undef RAISE
+#undef CALL
 
-        RETURNING_ENTRY vylo_new_object, vylo_kernel_new_object
-        RETURNING_ENTRY vylo_new_array, vylo_kernel_new_array
-        RETURNING_ENTRY vylo_new_multi_array, vylo_kernel_new_multi_array
-        RETURNING_ENTRY vylo_check_cast, vylo_kernel_check_cast
-        RETURNING_ENTRY vylo_array_store, vylo_kernel_array_store
-        RETURNING_ENTRY vylo_ensure_initialized, vylo_kernel_ensure_initialized
+@ The native bridge is entered from the natives' stubs, not by compiled code.
         RETURNING_ENTRY vylo_native_bridge, vylo_kernel_native_bridge
-        RETURNING_ENTRY vylo_monitor_enter, vylo_kernel_monitor_enter
-        RETURNING_ENTRY vylo_monitor_exit, vylo_kernel_monitor_exit
 
 @ The yield point keeps r0-r3 and ip as well: compiled code polls it
 @ between instructions with live values there.
@@ -108,20 +106,20 @@ vylo_athrow:
 vylo_yield_point:
         push    {r0-r3, ip, lr}
         ldr     ip, =vylo_native_call_state
-        ldr     ip, [ip, #NCS_RECORD]
+        ldr     ip, [ip, #VYLO_NCS_RECORD]
         stmia   ip!, {r4-r9, fp}
         add     r0, sp, #24             @ the caller's sp
         str     r0, [ip], #4
         sub     r0, lr, #4
         str     r0, [ip], #4
         ldr     r0, =vylo_native_call_state
-        str     ip, [r0, #NCS_TOP]
+        str     ip, [r0, #VYLO_NCS_TOP]
         mov     r4, sp
         bic     sp, sp, #7
         bl      vylo_kernel_yield_point
         mov     sp, r4
         ldr     ip, =vylo_native_call_state
-        ldr     ip, [ip, #NCS_RECORD]
+        ldr     ip, [ip, #VYLO_NCS_RECORD]
         ldmia   ip, {r4-r9, fp}
         pop     {r0-r3, ip, lr}
         bx      lr
@@ -156,18 +154,19 @@ vylo_instance_of:
 
 @ invokeinterface: object in r0 (not null), interface in ip; returns the
 @ object's table for it in ip with r0-r3 unchanged. A missing interface
-@ raises kind 5 at the call site (lr still points after the calling BL).
+@ raises the error trap at the call site (lr still points after the
+@ calling BL).
         .global vylo_interface_lookup
         .type   vylo_interface_lookup, %function
 vylo_interface_lookup:
         push    {r1, r2}
-        ldr     r1, [r0]                @ vtable
-        ldr     r1, [r1, #4]            @ first interface table
+        ldr     r1, [r0, #VYLO_OBJECT_VTABLE]
+        ldr     r1, [r1, #VYLO_VTABLE_INTERFACES]   @ first interface table
 1:      cmp     r1, #0
         beq     2f
-        ldr     r2, [r1]                @ its interface
+        ldr     r2, [r1, #VYLO_ITABLE_INTERFACE]
         cmp     r2, ip
-        ldrne   r1, [r1, #4]            @ next table
+        ldrne   r1, [r1, #VYLO_ITABLE_NEXT]
         bne     1b
         mov     ip, r1
         pop     {r1, r2}
@@ -183,7 +182,7 @@ vylo_interface_lookup:
         .type   vylo_native_save_registers, %function
 vylo_native_save_registers:
         ldr     ip, =vylo_native_call_state
-        ldr     ip, [ip, #NCS_RECORD]
+        ldr     ip, [ip, #VYLO_NCS_RECORD]
         cmp     ip, #0
         bxeq    lr
         stmia   ip!, {r4-r9, fp}
@@ -191,7 +190,7 @@ vylo_native_save_registers:
         str     lr, [ip], #4
         str     r4, [sp, #-4]!
         ldr     r4, =vylo_native_call_state
-        str     ip, [r4, #NCS_TOP]
+        str     ip, [r4, #VYLO_NCS_TOP]
         ldr     r4, [sp], #4
         bx      lr
         .size   vylo_native_save_registers, . - vylo_native_save_registers
@@ -205,9 +204,9 @@ vylo_resume:
         ldr     sl, [sl]
         mov     ip, r0
         ldmia   ip, {r4-r9, fp}
-        ldr     r1, [ip, #28]
-        ldr     lr, [ip, #32]
-        ldr     r0, [ip, #36]
+        ldr     r1, [ip, #VYLO_RECORD_SP]
+        ldr     lr, [ip, #VYLO_RECORD_PC]
+        ldr     r0, [ip, #VYLO_RESUME_EXCEPTION]
         mov     sp, r1
         bx      lr
         .size   vylo_resume, . - vylo_resume
@@ -221,21 +220,21 @@ vylo_call_java:
         mov     r4, r0
         @ a new level only when it fits (NativeCalls::roomForLevel)
         ldr     r5, =vylo_native_call_state
-        ldr     r6, [r5, #NCS_TOP]
-        ldr     r7, [r5, #NCS_LIMIT]
-        add     r8, r6, #LEVEL_BYTES
+        ldr     r6, [r5, #VYLO_NCS_TOP]
+        ldr     r7, [r5, #VYLO_NCS_LIMIT]
+        add     r8, r6, #(4 * VYLO_LEVEL_WORDS)
         cmp     r8, r7
         bhi     .Lfull
         @ upcall marker: the current record pointer, an unused word, then
         @ the new level's record slot with top just above it
-        ldr     r7, [r5, #NCS_RECORD]
+        ldr     r7, [r5, #VYLO_NCS_RECORD]
         str     r7, [r6]
         mov     r7, #0
         str     r7, [r6, #4]
-        add     r7, r6, #8
-        str     r7, [r5, #NCS_RECORD]
-        add     r6, r7, #RECORD_BYTES
-        str     r6, [r5, #NCS_TOP]
+        add     r7, r6, #(4 * VYLO_MARKER_WORDS)
+        str     r7, [r5, #VYLO_NCS_RECORD]
+        add     r6, r7, #(4 * VYLO_RECORD_WORDS)
+        str     r6, [r5, #VYLO_NCS_TOP]
         @ a compiled frame that ends the chain and catches everything
         ldr     ip, =.Lcatch_all + 1
         mov     fp, #0
@@ -243,32 +242,32 @@ vylo_call_java:
         add     fp, sp, #12
         ldr     sl, =vylo_stack_limit
         ldr     sl, [sl]
-        ldr     ip, [r4]
-        add     r0, r4, #4
+        ldr     ip, [r4, #VYLO_JAVA_CALL_CODE]
+        add     r0, r4, #VYLO_JAVA_CALL_ARGS
         ldmia   r0, {r0-r3}
 .Lcall_site:
         blx     ip
 .Lreturned:
-        str     r0, [r4, #20]
-        str     r1, [r4, #24]
+        str     r0, [r4, #VYLO_JAVA_CALL_RESULT]
+        str     r1, [r4, #VYLO_JAVA_CALL_RESULT + 4]
         mov     r0, #0
 .Lcaught:                               @ the unwinder resumes here: r0 = exception
-        str     r0, [r4, #28]
+        str     r0, [r4, #VYLO_JAVA_CALL_EXCEPTION]
         mov     sp, fp
         ldr     r5, =vylo_native_call_state
-        ldr     r7, [r5, #NCS_RECORD]
-        sub     r6, r7, #8              @ the marker
+        ldr     r7, [r5, #VYLO_NCS_RECORD]
+        sub     r6, r7, #(4 * VYLO_MARKER_WORDS)   @ the marker
         ldr     r7, [r6]
-        str     r7, [r5, #NCS_RECORD]
-        str     r6, [r5, #NCS_TOP]
-        ldr     r0, [r4, #28]
+        str     r7, [r5, #VYLO_NCS_RECORD]
+        str     r6, [r5, #VYLO_NCS_TOP]
+        ldr     r0, [r4, #VYLO_JAVA_CALL_EXCEPTION]
         pop     {r4-r11, pc}
 .Lfull:                                 @ the Java code does not run: StackOverflowError
         mov     r5, sp
         bic     sp, sp, #7
         bl      vylo_kernel_upcall_overflow
         mov     sp, r5
-        str     r0, [r4, #28]
+        str     r0, [r4, #VYLO_JAVA_CALL_EXCEPTION]
         pop     {r4-r11, pc}
         .ltorg
         .size   vylo_call_java, . - vylo_call_java

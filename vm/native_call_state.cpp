@@ -75,4 +75,3 @@ extern "C" vylo::ObjectHeader* vylo_kernel_upcall_overflow() {
   VYLO_ASSERT(vylo::NativeCalls::active());  // Java is never called without a state
   return vylo::Throw::stackOverflowError();
 }
-static_assert(vylo::ncs::kLevelWords * 4 == 108, "LEVEL_BYTES of kernel_shims.S");

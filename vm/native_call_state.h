@@ -32,6 +32,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "vm/asm_constants.h"
 #include "vm/object_layout.h"
 
 namespace vylo {
@@ -51,19 +52,19 @@ struct NativeCallState {
 };
 
 namespace ncs {
-constexpr int kRecordWords = 9;
-constexpr int kMarkerWords = 2;
-constexpr int kLevelSpareWords = 16;
-constexpr int kLevelWords = kMarkerWords + kRecordWords + kLevelSpareWords;  // kernel_shims.S: LEVEL_BYTES
+constexpr int kRecordWords = VYLO_RECORD_WORDS;
+constexpr int kMarkerWords = VYLO_MARKER_WORDS;
+constexpr int kLevelSpareWords = VYLO_LEVEL_SPARE_WORDS;
+constexpr int kLevelWords = VYLO_LEVEL_WORDS;
 constexpr uint32_t kInteriorRootTag = 0xffffffffu;
 constexpr size_t kDefaultWords = 1024;  // 4 KB: records, markers and roots of deep upcall nests
-constexpr int kTop = 0;
-constexpr int kLimit = 4;
-constexpr int kRecord = 8;
-constexpr int kBase = 12;
-constexpr int kRecordFp = 24;
-constexpr int kRecordSp = 28;
-constexpr int kRecordPc = 32;
+constexpr int kTop = VYLO_NCS_TOP;
+constexpr int kLimit = VYLO_NCS_LIMIT;
+constexpr int kRecord = VYLO_NCS_RECORD;
+constexpr int kBase = VYLO_NCS_BASE;
+constexpr int kRecordFp = VYLO_RECORD_FP;
+constexpr int kRecordSp = VYLO_RECORD_SP;
+constexpr int kRecordPc = VYLO_RECORD_PC;
 }  // namespace ncs
 
 static_assert(sizeof(RegisterSaveRecord) == ncs::kRecordWords * 4);

@@ -1,5 +1,6 @@
 #include "vm/thread_stack.h"
 
+#include "vm/asm_constants.h"
 #include "vm/fatal.h"
 #include "vm/heap.h"
 #include "vm/native_call_state.h"
@@ -11,10 +12,10 @@ namespace vylo {
 
 namespace {
 constexpr uint32_t kCanary = 0x5a17c0de;
-constexpr int kStateWords = 10;  // r4-r9, sl, fp, ip, lr
-constexpr int kSlWord = 6;
-constexpr int kFpWord = 7;
-constexpr int kLrWord = 9;
+constexpr int kStateWords = VYLO_SWITCH_WORDS;
+constexpr int kSlWord = VYLO_SWITCH_SL;
+constexpr int kFpWord = VYLO_SWITCH_FP;
+constexpr int kLrWord = VYLO_SWITCH_LR;
 }  // namespace
 
 void ThreadStacks::allocate(VMThread* t) {

@@ -10,21 +10,13 @@
 
 #include <cstdint>
 
+#include "vm/asm_constants.h"
 #include "vm/known_classes.h"
 #include "vm/object_layout.h"
 
 namespace vylo {
 
-// Trap kinds of compiled code (Throw.newByKind).
-#define VYLO_TRAP_KINDS(X)                      \
-  X(NullPointer, 0, NullPointerException)       \
-  X(Arithmetic, 1, ArithmeticException)         \
-  X(ArrayIndex, 2, ArrayIndexOutOfBoundsException) \
-  X(Error, 3, Error)                            \
-  X(InterfaceMissing, 5, Error)                 \
-  X(ClassCast, 6, ClassCastException)           \
-  X(NoClassDef, 7, NoClassDefFoundError)
-
+// Trap kinds of compiled code (the list is in asm_constants.h).
 enum class TrapKind : int {
 #define VYLO_TRAP_ID(id, kind, cls) id = kind,
   VYLO_TRAP_KINDS(VYLO_TRAP_ID)

@@ -1,9 +1,18 @@
 #include "vm/type_check.h"
 
+#include <cstddef>
+
+#include "vm/asm_constants.h"
 #include "vm/known_classes.h"
 #include "vm/throw.h"
 
 namespace vylo {
+
+// The interface lookup (kernel_shims.S) walks these words itself.
+static_assert(offsetof(ObjectHeader, vtable) == VYLO_OBJECT_VTABLE);
+static_assert(offsetof(VTable, interfaces) == VYLO_VTABLE_INTERFACES);
+static_assert(offsetof(InterfaceTable, iface) == VYLO_ITABLE_INTERFACE);
+static_assert(offsetof(InterfaceTable, next) == VYLO_ITABLE_NEXT);
 
 namespace {
 bool isObjectClass(const ClassDescriptor* cls) {

@@ -3,8 +3,10 @@
 // the record below it, and resumes in the first matching handler.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "vm/asm_constants.h"
 #include "vm/native_call_state.h"
 #include "vm/object_layout.h"
 
@@ -18,6 +20,8 @@ struct ResumeState {
   uint32_t pc;
   ObjectHeader* exception;  // into r0
 };
+static_assert(offsetof(ResumeState, fp) == VYLO_RECORD_FP && offsetof(ResumeState, sp) == VYLO_RECORD_SP &&
+              offsetof(ResumeState, pc) == VYLO_RECORD_PC && offsetof(ResumeState, exception) == VYLO_RESUME_EXCEPTION);
 
 struct ExceptionTableEntry;
 

@@ -7,13 +7,36 @@ namespace {
 // Rows must sit at their opcode: the enum and the table come from the same file.
 constexpr bool tableMatchesOpcodes() {
   int expected = 0;
-#define BYTECODE(mnemonic, opcode, length, pops, pushes, flags, branch) \
+#define BYTECODE(mnemonic, opcode, length, pops, pushes, flags, branch, types) \
   if (opcode != expected++) return false;
 #include "compiler/classfile/bytecodes.def"
 #undef BYTECODE
   return expected == kOpcodeCount;
 }
 static_assert(tableMatchesOpcodes(), "bytecodes.def rows out of opcode order");
+
+// Stack words of a types column: a long or double is two, an array one.
+constexpr int wordsOf(std::string_view types) {
+  int words = 0;
+  for (size_t i = 0; i < types.size(); i++) {
+    if (types[i] == '[') i++;  // an array reference: one word whatever its element
+    else if (types[i] == 'J' || types[i] == 'D') words++;
+    words++;
+  }
+  return words;
+}
+
+// A row's types say what its pops and pushes say, and only instructions that
+// go on to the next one (at most with a branch target) are checked by the row.
+constexpr bool typesMatchStackWords() {
+  for (const Info& i : kTable) {
+    if (i.types.empty()) continue;
+    if (wordsOf(takenTypes(i)) != i.pops || wordsOf(leftTypes(i)) != i.pushes) return false;
+    if (!fallsThrough(i.branch)) return false;
+  }
+  return true;
+}
+static_assert(typesMatchStackWords(), "bytecodes.def types differ from the stack words");
 
 int32_t readS4(const uint8_t* p) {
   return static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]);

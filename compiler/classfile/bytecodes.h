@@ -8,7 +8,7 @@ namespace vylo {
 namespace bc {
 
 enum Opcode : uint8_t {
-#define BYTECODE(mnemonic, opcode, length, pops, pushes, flags, branch) mnemonic = opcode,
+#define BYTECODE(mnemonic, opcode, length, pops, pushes, flags, branch, types) mnemonic = opcode,
 #include "compiler/classfile/bytecodes.def"
 #undef BYTECODE
 };
@@ -31,24 +31,36 @@ enum Branch : uint8_t {
 };
 
 struct Info {
-  std::string_view name;  // "new_", "goto_" and "return_" carry a '_' against C++ keywords
-  uint8_t length;         // 0: variable
-  int8_t pops, pushes;    // words, or kVarStack
+  std::string_view name;   // "new_", "goto_" and "return_" carry a '_' against C++ keywords
+  uint8_t length;          // 0: variable
+  int8_t pops, pushes;     // words, or kVarStack
   uint8_t flags;
   Branch branch;
+  std::string_view types;  // "(taken)left", or empty: see bytecodes.def
 };
 
 inline constexpr Info kTable[kOpcodeCount] = {
-#define BYTECODE(mnemonic, opcode, length, pops, pushes, flags, branch) \
-  {#mnemonic, length, pops, pushes, flags, branch},
+#define BYTECODE(mnemonic, opcode, length, pops, pushes, flags, branch, types) \
+  {#mnemonic, length, pops, pushes, flags, branch, types},
 #include "compiler/classfile/bytecodes.def"
 #undef BYTECODE
 };
 
-inline bool isDefined(int opcode) {
+constexpr bool isDefined(int opcode) {
   return opcode >= 0 && opcode < kOpcodeCount && kTable[opcode].branch != kInvalid;
 }
-inline const Info& info(int opcode) { return kTable[opcode]; }
+constexpr const Info& info(int opcode) { return kTable[opcode]; }
+
+// Whether control may go on to the next instruction.
+constexpr bool fallsThrough(Branch b) { return b == kNext || b == kConditional; }
+
+// The operand types a row checks: those taken (deepest first) and those left.
+constexpr std::string_view takenTypes(const Info& i) {
+  return i.types.empty() ? i.types : i.types.substr(1, i.types.find(')') - 1);
+}
+constexpr std::string_view leftTypes(const Info& i) {
+  return i.types.empty() ? i.types : i.types.substr(i.types.find(')') + 1);
+}
 
 // The mnemonic as the JVM names it ("new", not "new_").
 inline std::string_view mnemonic(int opcode) {

@@ -176,7 +176,7 @@ void MethodTranslator::writeExceptionTable(uint32_t tableLiteral) {
 // ---------------------------------------------------------------- returns
 
 bool MethodTranslator::translateReturn(int op) {
-  int words = op == bc::lreturn || op == bc::dreturn ? 2 : op == bc::return_ ? 0 : 1;
+  int words = bc::info(op).pops;  // the value returned
   if (frame_.isSynchronized) {
     for (int k = 0; k < words; k++) {
       Reg r = stack_->inRegister(stack_->depth() - words + k, bit(R5) | bit(R6));

@@ -18,43 +18,57 @@ int powerOfTwo(uint32_t c) {
   return k;
 }
 
-// The run-time operations: X(opcode, entry, words taken, words pushed, result type)
+// The run-time operations: X(opcode, kernel entry). The words taken and left
+// and the result's type are the opcode's row of bytecodes.def.
 #define RUNTIME_ARITH(X) \
-  X(ladd, LongAdd, 4, 2, kLong) X(lsub, LongSub, 4, 2, kLong) X(lmul, LongMul, 4, 2, kLong) \
-  X(ldiv, LongDiv, 4, 2, kLong) X(lrem, LongRem, 4, 2, kLong) X(land, LongAnd, 4, 2, kLong) \
-  X(lor, LongOr, 4, 2, kLong) X(lxor, LongXor, 4, 2, kLong) X(lneg, LongNeg, 2, 2, kLong) \
-  X(lshl, LongShl, 3, 2, kLong) X(lshr, LongShr, 3, 2, kLong) X(lushr, LongUshr, 3, 2, kLong) \
-  X(lcmp, LongCmp, 4, 1, kInt) \
-  X(fadd, FloatAdd, 2, 1, kFloat) X(fsub, FloatSub, 2, 1, kFloat) X(fmul, FloatMul, 2, 1, kFloat) \
-  X(fdiv, FloatDiv, 2, 1, kFloat) X(frem, FloatRem, 2, 1, kFloat) X(fneg, FloatNeg, 1, 1, kFloat) \
-  X(fcmpl, FloatCmpl, 2, 1, kInt) X(fcmpg, FloatCmpg, 2, 1, kInt) \
-  X(dadd, DoubleAdd, 4, 2, kDouble) X(dsub, DoubleSub, 4, 2, kDouble) X(dmul, DoubleMul, 4, 2, kDouble) \
-  X(ddiv, DoubleDiv, 4, 2, kDouble) X(drem, DoubleRem, 4, 2, kDouble) X(dneg, DoubleNeg, 2, 2, kDouble) \
-  X(dcmpl, DoubleCmpl, 4, 1, kInt) X(dcmpg, DoubleCmpg, 4, 1, kInt) \
-  X(i2f, IntToFloat, 1, 1, kFloat) X(i2d, IntToDouble, 1, 2, kDouble) \
-  X(l2f, LongToFloat, 2, 1, kFloat) X(l2d, LongToDouble, 2, 2, kDouble) \
-  X(f2i, FloatToInt, 1, 1, kInt) X(f2l, FloatToLong, 1, 2, kLong) X(f2d, FloatToDouble, 1, 2, kDouble) \
-  X(d2i, DoubleToInt, 2, 1, kInt) X(d2l, DoubleToLong, 2, 2, kLong) X(d2f, DoubleToFloat, 2, 1, kFloat)
+  X(ladd, LongAdd) X(lsub, LongSub) X(lmul, LongMul) X(ldiv, LongDiv) X(lrem, LongRem) \
+  X(land, LongAnd) X(lor, LongOr) X(lxor, LongXor) X(lneg, LongNeg) \
+  X(lshl, LongShl) X(lshr, LongShr) X(lushr, LongUshr) X(lcmp, LongCmp) \
+  X(fadd, FloatAdd) X(fsub, FloatSub) X(fmul, FloatMul) X(fdiv, FloatDiv) X(frem, FloatRem) \
+  X(fneg, FloatNeg) X(fcmpl, FloatCmpl) X(fcmpg, FloatCmpg) \
+  X(dadd, DoubleAdd) X(dsub, DoubleSub) X(dmul, DoubleMul) X(ddiv, DoubleDiv) X(drem, DoubleRem) \
+  X(dneg, DoubleNeg) X(dcmpl, DoubleCmpl) X(dcmpg, DoubleCmpg) \
+  X(i2f, IntToFloat) X(i2d, IntToDouble) X(l2f, LongToFloat) X(l2d, LongToDouble) \
+  X(f2i, FloatToInt) X(f2l, FloatToLong) X(f2d, FloatToDouble) \
+  X(d2i, DoubleToInt) X(d2l, DoubleToLong) X(d2f, DoubleToFloat)
 
 struct RuntimeOp {
   int opcode;
   KernelEntry entry;
-  int8_t taken, pushed, type;
 };
 
 constexpr RuntimeOp kRuntimeOps[] = {
-#define RUNTIME_OP_ROW(op, entry, taken, pushed, type) \
-  {bc::op, KernelEntry::entry, taken, pushed, stacktype::type},
+#define RUNTIME_OP_ROW(op, entry) {bc::op, KernelEntry::entry},
     RUNTIME_ARITH(RUNTIME_OP_ROW)
 #undef RUNTIME_OP_ROW
 };
+
+// Each entry takes in r0-r3 the words its opcode pops, and leaves one value.
+constexpr bool entriesFitOpcodes() {
+  for (const RuntimeOp& r : kRuntimeOps) {
+    const bc::Info& row = bc::info(r.opcode);
+    if (bc::leftTypes(row).size() != 1 || kernelEntryInfo(r.entry).argumentWords != row.pops) return false;
+  }
+  return true;
+}
+static_assert(entriesFitOpcodes(), "a run-time operation differs from its opcode's row");
+
+int8_t stackTypeOf(char type) {
+  switch (type) {
+    case 'J': return stacktype::kLong;
+    case 'F': return stacktype::kFloat;
+    case 'D': return stacktype::kDouble;
+    default: return stacktype::kInt;
+  }
+}
 
 }  // namespace
 
 bool MethodTranslator::translateRuntimeArith(int op) {
   for (const RuntimeOp& r : kRuntimeOps) {
     if (r.opcode == op) {
-      callEntry(r.entry, r.taken, r.pushed, r.type);
+      const bc::Info& row = bc::info(op);
+      callEntry(r.entry, row.pops, row.pushes, stackTypeOf(bc::leftTypes(row)[0]));
       return true;
     }
   }

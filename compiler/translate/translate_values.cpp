@@ -151,14 +151,10 @@ bool MethodTranslator::translateLocal(int op, bool wide) {
 bool MethodTranslator::translateStack(int op) {
   using namespace bc;
   OperandStack& s = *stack_;
-  int n = 0;
-  switch (op) {
-    case pop: s.drop(1); return true;
-    case pop2: s.drop(2); return true;
-    case dup: n = 1; break;
-    case dup_x1: case dup2: case swap: n = 2; break;
-    case dup_x2: case dup2_x1: n = 3; break;
-    case dup2_x2: n = 4; break;
+  int n = info(op).pops;  // the words the instruction takes and puts back
+  if (op == pop || op == pop2) {
+    s.drop(n);
+    return true;
   }
   // A value in its home is taken into a register, so that two slots never
   // share one home.

@@ -186,7 +186,8 @@ void Verifier::verifyCode() {
     if (hasFrame) nextFrame++;
     checkHandlers(pc);
     int length = instructionLength(pc);
-    fallsThrough = checkInstruction(pc);
+    checkInstruction(pc);
+    fallsThrough = bc::fallsThrough(bc::info(code_[pc]).branch);
     for (int at = pc + 1; at < pc + length; at++) {
       if (handlerEdges_[at]) fail(43);
     }
@@ -199,7 +200,9 @@ void Verifier::verifyCode() {
 // Length of the instruction at pc, checked before any of its operands is read.
 int Verifier::instructionLength(int pc) {
   int op = code_[pc];
-  if (!bc::isDefined(op) || op == bc::jsr || op == bc::ret || op == bc::jsr_w) fail(26);
+  if (!bc::isDefined(op)) fail(26);
+  bc::Branch branch = bc::info(op).branch;
+  if (branch == bc::kSubroutine || branch == bc::kSubroutineReturn) fail(26);  // jsr, jsr_w and ret
   if (op == bc::wide) {
     if (pc + 1 >= codeLength_) fail(41);
     int widened = code_[pc + 1];

@@ -75,10 +75,10 @@ class Verifier {
   void replaceEverywhere(VType from, VType to);
   bool holdsUninitialized();
 
-  // Instructions (verifier_instructions.cpp). checkInstruction answers
-  // whether the instruction at pc falls through to the next.
+  // Instructions (verifier_instructions.cpp): by their row of bytecodes.def
+  // or by a rule of their own.
   int instructionLength(int pc);
-  bool checkInstruction(int pc);
+  void checkInstruction(int pc);
   void loadConstant(int index, bool wide);
   void localAccess(int op, int index);
   void checkArrayAccess(int op);

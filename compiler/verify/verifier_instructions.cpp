@@ -14,21 +14,6 @@ using VerifierTypes::isAssignable;
 
 namespace {
 
-struct Operands {
-  const char* pops;
-  const char* pushes;
-};
-
-struct OperandTable {
-  Operands rows[256] = {};
-  constexpr OperandTable() {
-#define OPERANDS(mnemonic, pops, pushes) rows[bc::mnemonic] = {pops, pushes};
-#include "compiler/verify/verifier_operands.def"
-#undef OPERANDS
-  }
-};
-constexpr OperandTable kOperands;
-
 // The array class of a primitive type's descriptor character.
 VType primitiveArray(char c) {
   ClassDescriptor* array = nullptr;
@@ -40,18 +25,18 @@ VType primitiveArray(char c) {
   return array == nullptr ? vt::kNull : vt::of(array);
 }
 
-// The types of a column of the operand table, in order.
-int operandTypes(const char* text, VType* out) {
+// The verifier types of a types column of bytecodes.def, in order.
+int operandTypes(std::string_view text, VType* out) {
   int n = 0;
-  for (const char* p = text; *p != 0; p++) {
-    switch (*p) {
+  for (size_t i = 0; i < text.size(); i++) {
+    switch (text[i]) {
       case 'I': out[n++] = vt::kInt; break;
       case 'J': out[n++] = vt::kLong; break;
       case 'F': out[n++] = vt::kFloat; break;
       case 'D': out[n++] = vt::kDouble; break;
       case 'N': out[n++] = vt::kNull; break;
       case 'R': out[n++] = vt::kReference; break;
-      case '[': out[n++] = primitiveArray(*++p); break;
+      case '[': out[n++] = primitiveArray(text[++i]); break;
     }
   }
   return n;
@@ -74,25 +59,25 @@ VType returnTypeOf(int op) {
 bool isArray(VType t) { return vt::isClass(t) && (vt::classOf(t)->flags & cls::kArray); }
 }  // namespace
 
-bool Verifier::checkInstruction(int pc) {
+void Verifier::checkInstruction(int pc) {
   int op = code_[pc];
-  const Operands& row = kOperands.rows[op];
-  if (row.pops != nullptr) {
+  const bc::Info& row = bc::info(op);
+  if (!row.types.empty()) {
     VType types[4];
-    for (int i = operandTypes(row.pops, types) - 1; i >= 0; i--) popValue(types[i]);
-    for (int i = 0, n = operandTypes(row.pushes, types); i < n; i++) pushValue(types[i]);
-    if (bc::info(op).branch == bc::kConditional) checkBranch(pc, pc + s2(pc + 1));
-    return true;
+    for (int i = operandTypes(bc::takenTypes(row), types) - 1; i >= 0; i--) popValue(types[i]);
+    for (int i = 0, n = operandTypes(bc::leftTypes(row), types); i < n; i++) pushValue(types[i]);
+    if (row.branch == bc::kConditional) checkBranch(pc, pc + s2(pc + 1));
+    return;
   }
   switch (op) {
-    case bc::ldc: loadConstant(u1(pc + 1), false); return true;
-    case bc::ldc_w: loadConstant(u2(pc + 1), false); return true;
-    case bc::ldc2_w: loadConstant(u2(pc + 1), true); return true;
-    case bc::wide: localAccess(u1(pc + 1), u2(pc + 2)); return true;
+    case bc::ldc: loadConstant(u1(pc + 1), false); return;
+    case bc::ldc_w: loadConstant(u2(pc + 1), false); return;
+    case bc::ldc2_w: loadConstant(u2(pc + 1), true); return;
+    case bc::wide: localAccess(u1(pc + 1), u2(pc + 2)); return;
     case bc::baload:
     case bc::aaload:
     case bc::bastore:
-    case bc::aastore: checkArrayAccess(op); return true;
+    case bc::aastore: checkArrayAccess(op); return;
     case bc::pop:
     case bc::pop2:
     case bc::dup:
@@ -101,11 +86,11 @@ bool Verifier::checkInstruction(int pc) {
     case bc::dup2:
     case bc::dup2_x1:
     case bc::dup2_x2:
-    case bc::swap: moveWords(op); return true;
-    case bc::goto_: checkBranch(pc, pc + s2(pc + 1)); return false;
-    case bc::goto_w: checkBranch(pc, pc + s4(pc + 1)); return false;
+    case bc::swap: moveWords(op); return;
+    case bc::goto_: checkBranch(pc, pc + s2(pc + 1)); return;
+    case bc::goto_w: checkBranch(pc, pc + s4(pc + 1)); return;
     case bc::tableswitch:
-    case bc::lookupswitch: checkSwitch(pc); return false;
+    case bc::lookupswitch: checkSwitch(pc); return;
     case bc::ireturn:
     case bc::lreturn:
     case bc::freturn:
@@ -115,37 +100,36 @@ bool Verifier::checkInstruction(int pc) {
       VType expected = returnTypeOf(op);
       VType value = popValue(expected);
       if (expected == vt::kReference ? !isAssignable(value, returnType_) : expected != returnType_) fail(30);
-      return false;
+      return;
     }
     case bc::return_:
       if (returnType_ != vt::kTop) fail(31);
       if (uninitializedThis_) fail(32);  // set only in a constructor before its this/super call
-      return false;
+      return;
     case bc::getstatic:
     case bc::putstatic:
     case bc::getfield:
-    case bc::putfield: checkField(op, u2(pc + 1)); return true;
+    case bc::putfield: checkField(op, u2(pc + 1)); return;
     case bc::invokevirtual:
     case bc::invokespecial:
     case bc::invokestatic:
-    case bc::invokeinterface: checkInvoke(op, pc); return true;
-    case bc::athrow: pop(throwable_); return false;
+    case bc::invokeinterface: checkInvoke(op, pc); return;
+    case bc::athrow: pop(throwable_); return;
     default: break;
   }
   if (op >= bc::iload && op <= bc::aload_3) {
     localAccess(op, op <= bc::aload ? u1(pc + 1) : (op - bc::iload_0) % 4);
-    return true;
+    return;
   }
   if (op >= bc::istore && op <= bc::astore_3) {
     localAccess(op, op <= bc::astore ? u1(pc + 1) : (op - bc::istore_0) % 4);
-    return true;
+    return;
   }
   if (op == bc::iinc) {
     localAccess(op, u1(pc + 1));
-    return true;
+    return;
   }
   checkObjectInstruction(op, pc);
-  return true;
 }
 
 void Verifier::loadConstant(int index, bool wide) {

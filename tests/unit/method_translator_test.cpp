@@ -21,7 +21,7 @@
 #include "tests/unit/class_file_builder.h"
 #include "tests/unit/class_space_fixture.h"
 
-#define KERNEL_ENTRY(id, symbol, words, flags) extern "C" void symbol() __attribute__((weak));
+#define KERNEL_ENTRY(id, symbol, words, flags, ...) extern "C" void symbol() __attribute__((weak));
 #include "vm/kernel_entries.def"
 #undef KERNEL_ENTRY
 
@@ -196,7 +196,7 @@ uint32_t address(void (*f)()) { return reinterpret_cast<uint32_t>(f); }
 const KernelSymbols& harnessSymbols() {
   static KernelSymbols symbols = [] {
     KernelSymbols s;
-#define KERNEL_ENTRY(id, symbol, words, flags) s.entries[static_cast<int>(KernelEntry::id)] = address(symbol);
+#define KERNEL_ENTRY(id, symbol, words, flags, ...) s.entries[static_cast<int>(KernelEntry::id)] = address(symbol);
 #include "vm/kernel_entries.def"
 #undef KERNEL_ENTRY
     auto set = [&](KernelEntry e, void (*f)()) { s.entries[static_cast<int>(e)] = address(f); };

@@ -1,6 +1,8 @@
 @ Compiled-style frames for the kernel tests, laid out as the translator
 @ lays them out (STMDB {r4..rk, fp, word, lr}; fp = sp at entry).
 
+#include "vm/asm_constants.h"
+
         .syntax unified
         .arm
         .text
@@ -11,7 +13,7 @@
         .type   vylo_test_invoke, %function
 vylo_test_invoke:
         ldr     ip, =vylo_native_call_state
-        ldr     ip, [ip, #8]
+        ldr     ip, [ip, #VYLO_NCS_RECORD]
         stmia   ip!, {r4-r9, fp}
         str     sp, [ip], #4
         sub     lr, lr, #4
@@ -19,7 +21,7 @@ vylo_test_invoke:
         add     lr, lr, #4
         push    {r4, r5, r6, lr}
         ldr     r4, =vylo_native_call_state
-        str     ip, [r4]
+        str     ip, [r4, #VYLO_NCS_TOP]
         mov     r5, sp
         bic     sp, sp, #7
         mov     ip, r0
