@@ -2,15 +2,13 @@
 
 #include <unordered_map>
 
+#include "classes/class_model.h"
 #include "classes/constant_pool.h"
 
 namespace vylo {
 
 namespace {
-std::unordered_map<const ClassDescriptor*, std::unique_ptr<ClassInfo>>& infos() {
-  static std::unordered_map<const ClassDescriptor*, std::unique_ptr<ClassInfo>> table;
-  return table;
-}
+ClassInfo::Table& infos() { return ClassModel::current().classInfos; }
 }  // namespace
 
 ClassInfo::ClassInfo() = default;
@@ -35,8 +33,6 @@ ClassInfo& ClassInfo::attach(ClassDescriptor* cls, std::unique_ptr<ClassInfo> in
   slot = std::move(info);
   return *slot;
 }
-
-void ClassInfo::forgetAll() { infos().clear(); }
 
 const MethodInfo* ClassInfo::findMethod(SymbolId name, uint16_t descriptor) const {
   auto it = methodIndex_.find(key(name, descriptor));

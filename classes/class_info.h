@@ -102,7 +102,8 @@ struct ClassInfo {
   // The C++ side of a class defined from a class file; null for others.
   static ClassInfo* of(const ClassDescriptor* cls);
   static ClassInfo& attach(ClassDescriptor* cls, std::unique_ptr<ClassInfo> info);
-  static void forgetAll();
+  // Every ClassInfo by descriptor; the current class model holds it.
+  using Table = std::unordered_map<const ClassDescriptor*, std::unique_ptr<ClassInfo>>;
 
  private:
   static uint32_t key(SymbolId name, uint16_t code) { return static_cast<uint32_t>(name) << 16 | code; }

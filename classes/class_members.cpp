@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "classes/class_info.h"
+#include "classes/class_model.h"
 #include "classes/class_registry.h"
 #include "classes/class_space.h"
 
@@ -15,10 +16,7 @@ uint32_t recordAddress(const FieldRecord& f) {
   if (f.flags & field::kInlineConstant) return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&f.value));
   return f.value;
 }
-std::unordered_map<const FieldRecord*, KniFieldID>& views() {
-  static std::unordered_map<const FieldRecord*, KniFieldID> table;
-  return table;
-}
+ClassMembers::Views& views() { return ClassModel::current().fieldViews; }
 }  // namespace
 
 const KniFieldID* ClassMembers::fieldID(ClassDescriptor* cls, SymbolId name, int type) {
@@ -54,8 +52,6 @@ bool ClassMembers::fieldRecord(const KniFieldID* f) {
   if (ClassSpace::inRomMode()) return true;
   return (f->klass->flags & cls::kDefinedFromClassFile) || (f->access & field::kVisibleOutsidePackage);
 }
-
-void ClassMembers::forgetViews() { views().clear(); }
 
 int32_t ClassMembers::fieldOffset(const ClassDescriptor* cls, SymbolId name, int type, bool isStatic) {
   const FieldRecord* fields = cls->fields();

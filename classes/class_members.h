@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "classes/class_info.h"
 #include "classes/symbol_table.h"
@@ -13,7 +14,7 @@ namespace vylo {
 
 class ClassMembers {
  public:
-  static SymbolTable& symbolTable() { return SymbolTables::fieldNames; }
+  static SymbolTable& symbolTable() { return SymbolTables::current().fieldNames; }
 
   // Offset (instance field) or static-area address (static field) of the
   // class's own field with that name, type and staticness; for an inline
@@ -27,7 +28,9 @@ class ClassMembers {
   // Whether resolution may use the field: its class was defined from a class
   // file, or its record is visible outside its package.
   static bool fieldRecord(const KniFieldID* field);
-  static void forgetViews();
+  // Field objects made from ROM records, kept for the run; the current class
+  // model holds them.
+  using Views = std::unordered_map<const FieldRecord*, KniFieldID>;
 
   // Type of the instance field at a byte offset, searching the class, then
   // its superclasses; -1 when none.

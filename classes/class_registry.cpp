@@ -1,14 +1,11 @@
 #include "classes/class_registry.h"
 
+#include "classes/class_model.h"
 #include "classes/utf8.h"
 
 namespace vylo {
 
-std::vector<ClassRegistry::Entry> ClassRegistry::rom_;
-std::vector<ClassRegistry::Entry> ClassRegistry::loaded_;
-int ClassRegistry::nextId_ = -1;
-std::unordered_map<std::string, std::vector<int>> ClassRegistry::romByName_;
-std::unordered_map<std::string, std::vector<int>> ClassRegistry::loadedByName_;
+ClassRegistry::Tables& ClassRegistry::tables() { return ClassModel::current().registry; }
 
 std::string ClassRegistry::nameFromDescriptor(const ClassDescriptor* cls) {
   std::string name;
@@ -23,54 +20,58 @@ void ClassRegistry::index(std::unordered_map<std::string, std::vector<int>>& map
 }
 
 void ClassRegistry::setRomClasses(ClassDescriptor* const* table, int count) {
-  rom_.assign(count, Entry());
-  romByName_.clear();
+  Tables& t = tables();
+  t.rom.assign(count, Entry());
+  t.romByName.clear();
   for (int p = 0; p < count; p++) {
-    rom_[p].cls = table[p];
-    rom_[p].name = nameFromDescriptor(table[p]);
-    index(romByName_, rom_[p].name, p);
+    t.rom[p].cls = table[p];
+    t.rom[p].name = nameFromDescriptor(table[p]);
+    index(t.romByName, t.rom[p].name, p);
   }
 }
 
 int ClassRegistry::addRomClass(ClassDescriptor* cls, std::string_view name) {
-  int position = static_cast<int>(rom_.size());
-  Entry& e = rom_.emplace_back();
+  Tables& t = tables();
+  int position = static_cast<int>(t.rom.size());
+  Entry& e = t.rom.emplace_back();
   e.cls = cls;
   e.name.assign(name);
-  index(romByName_, e.name, position);
+  index(t.romByName, e.name, position);
   cls->classId = static_cast<int16_t>(type::kFirstRomClass + position);
   return cls->classId;
 }
 
 int ClassRegistry::registerClass(ClassDescriptor* cls, std::string_view name, ObjectHeader* javaName) {
-  if (loaded_.empty()) {
-    nextId_ = -1;
-    loaded_.resize(kTableStart);
-  } else if (static_cast<int>(loaded_.size()) <= -nextId_ - 1) {
-    loaded_.resize(loaded_.size() * 2);
+  Tables& t = tables();
+  if (t.loaded.empty()) {
+    t.nextId = -1;
+    t.loaded.resize(kTableStart);
+  } else if (static_cast<int>(t.loaded.size()) <= -t.nextId - 1) {
+    t.loaded.resize(t.loaded.size() * 2);
   }
-  if (nextId_ == kFullId) return kFull;
+  if (t.nextId == kFullId) return kFull;
   if (javaName != nullptr) cls->name = javaName;
-  int id = nextId_;
-  Entry& e = loaded_[-id - 1];
+  int id = t.nextId;
+  Entry& e = t.loaded[-id - 1];
   e.cls = cls;
   e.name.assign(name);
   e.error = nullptr;
-  index(loadedByName_, e.name, -id - 1);
+  index(t.loadedByName, e.name, -id - 1);
   cls->classId = static_cast<int16_t>(id);
-  nextId_ = id - 1 == kSkippedId ? kSkippedId - 1 : id - 1;
+  t.nextId = id - 1 == kSkippedId ? kSkippedId - 1 : id - 1;
   cls->instanceSize = cls::kStateRegistered;
   return cls::kStateRegistered;
 }
 
 ClassDescriptor* ClassRegistry::byId(int id) {
+  Tables& t = tables();
   if (id < 0) {
     size_t index = static_cast<size_t>(-id - 1);
-    return index < loaded_.size() ? loaded_[index].cls : nullptr;
+    return index < t.loaded.size() ? t.loaded[index].cls : nullptr;
   }
   if (id < type::kFirstRomClass) return nullptr;  // primitive types and non-ids
   size_t index = static_cast<size_t>(id - type::kFirstRomClass);
-  return index < rom_.size() ? rom_[index].cls : nullptr;
+  return index < t.rom.size() ? t.rom[index].cls : nullptr;
 }
 
 bool ClassRegistry::isVisible(const ClassDescriptor* cls) {
@@ -86,30 +87,32 @@ bool ClassRegistry::hasFailed(const ClassDescriptor* cls) {
 }
 
 ClassDescriptor* ClassRegistry::findByName(std::string_view name, bool admitHidden) {
+  Tables& t = tables();
   std::string key(name);
-  if (auto it = romByName_.find(key); it != romByName_.end()) {
+  if (auto it = t.romByName.find(key); it != t.romByName.end()) {
     for (int p : it->second) {
-      ClassDescriptor* c = rom_[p].cls;
+      ClassDescriptor* c = t.rom[p].cls;
       if ((c->flags & cls::kPrimitive) || c->feature != 0) continue;
       if (admitHidden || isVisible(c)) return c;
     }
   }
-  if (auto it = loadedByName_.find(key); it != loadedByName_.end()) {
+  if (auto it = t.loadedByName.find(key); it != t.loadedByName.end()) {
     for (int index : it->second) {
-      if (loaded_[index].cls != nullptr) return loaded_[index].cls;
+      if (t.loaded[index].cls != nullptr) return t.loaded[index].cls;
     }
   }
   return nullptr;
 }
 
 ClassRegistry::Entry* ClassRegistry::entryOf(const ClassDescriptor* cls) {
+  Tables& t = tables();
   int id = cls->classId;
   if (id < 0) {
     size_t index = static_cast<size_t>(-id - 1);
-    if (index < loaded_.size() && loaded_[index].cls == cls) return &loaded_[index];
+    if (index < t.loaded.size() && t.loaded[index].cls == cls) return &t.loaded[index];
   } else if (id >= type::kFirstRomClass) {
     size_t index = static_cast<size_t>(id - type::kFirstRomClass);
-    if (index < rom_.size() && rom_[index].cls == cls) return &rom_[index];
+    if (index < t.rom.size() && t.rom[index].cls == cls) return &t.rom[index];
   }
   return nullptr;
 }
@@ -149,22 +152,24 @@ std::string_view ClassRegistry::nameOf(const ClassDescriptor* cls) {
 }
 
 void ClassRegistry::resetLoaded() {
-  loaded_.clear();
-  loadedByName_.clear();
-  nextId_ = -1;
+  Tables& t = tables();
+  t.loaded.clear();
+  t.loadedByName.clear();
+  t.nextId = -1;
 }
 
 void ClassRegistry::replaceLoaded(ClassDescriptor* const* classes, int count) {
+  Tables& t = tables();
   resetLoaded();
-  loaded_.resize(count);
+  t.loaded.resize(count);
   for (int i = 0; i < count; i++) {
-    loaded_[i].cls = classes[i];
+    t.loaded[i].cls = classes[i];
     if (classes[i] == nullptr) continue;
-    loaded_[i].name = nameFromDescriptor(classes[i]);
-    index(loadedByName_, loaded_[i].name, i);
+    t.loaded[i].name = nameFromDescriptor(classes[i]);
+    index(t.loadedByName, t.loaded[i].name, i);
   }
-  nextId_ = -count - 1;
-  if (nextId_ == kSkippedId) nextId_--;
+  t.nextId = -count - 1;
+  if (t.nextId == kSkippedId) t.nextId--;
 }
 
 }  // namespace vylo

@@ -66,34 +66,38 @@ class ClassRegistry {
   // registrations continue after them.
   static void replaceLoaded(ClassDescriptor* const* classes, int count);
 
-  static int romCount() { return static_cast<int>(rom_.size()); }
-  static int loadedSlots() { return static_cast<int>(loaded_.size()); }
+  static int romCount() { return static_cast<int>(tables().rom.size()); }
+  static int loadedSlots() { return static_cast<int>(tables().loaded.size()); }
 
   // The collectors' view: every loaded class and stored load error.
   template <typename Visit>
   static void visitRoots(Visit visit) {
-    for (Entry& e : loaded_) {
+    for (Entry& e : tables().loaded) {
       if (e.cls != nullptr) visit(reinterpret_cast<ObjectHeader**>(&e.cls));
       if (e.error != nullptr) visit(&e.error);
     }
   }
 
- private:
   struct Entry {
     ClassDescriptor* cls = nullptr;
     std::string name;
     ObjectHeader* error = nullptr;
   };
+  // What the registry keeps; the current class model holds it.
+  struct Tables {
+    std::vector<Entry> rom;
+    std::vector<Entry> loaded;  // empty until the first registration
+    int nextId = -1;
+    std::unordered_map<std::string, std::vector<int>> romByName;
+    std::unordered_map<std::string, std::vector<int>> loadedByName;
+  };
+
+ private:
+  static Tables& tables();  // the current model's
   static Entry* entryOf(const ClassDescriptor* cls);
   static std::string nameFromDescriptor(const ClassDescriptor* cls);
   static void index(std::unordered_map<std::string, std::vector<int>>& map, const std::string& name,
                     int position);
-
-  static std::vector<Entry> rom_;
-  static std::vector<Entry> loaded_;  // empty until the first registration
-  static int nextId_;
-  static std::unordered_map<std::string, std::vector<int>> romByName_;
-  static std::unordered_map<std::string, std::vector<int>> loadedByName_;
 };
 
 }  // namespace vylo

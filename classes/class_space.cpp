@@ -137,7 +137,7 @@ std::string ClassSpace::methodName(SymbolId id) const {
 std::string ClassSpace::methodNameOf(SymbolId id) {
   if (current_ != nullptr) return current_->methodName(id);
   std::string text;
-  SymbolTables::methodNames.nameOf(id, &text);
+  SymbolTables::current().methodNames.nameOf(id, &text);
   return text;
 }
 

@@ -1,23 +1,25 @@
 #include "classes/link_error.h"
 
+#include "classes/class_model.h"
 #include "classes/class_space.h"
 
 namespace vylo {
 
-std::string LinkContext::className_;
-SymbolId LinkContext::methodId_ = 0;
+LinkContext::State& LinkContext::state() { return ClassModel::current().linkContext; }
 
 void LinkContext::set(std::string_view className, SymbolId methodId) {
-  className_.assign(className);
-  methodId_ = methodId;
+  State& s = state();
+  s.className.assign(className);
+  s.methodId = methodId;
 }
 
 std::string LinkContext::use() {
-  if (className_.empty()) return {};
-  std::string text = " (used in " + className_;
-  if (methodId_ != 0) {
+  const State& s = state();
+  if (s.className.empty()) return {};
+  std::string text = " (used in " + s.className;
+  if (s.methodId != 0) {
     text += ".";
-    text += ClassSpace::methodNameOf(methodId_);
+    text += ClassSpace::methodNameOf(s.methodId);
   }
   return text + ")";
 }

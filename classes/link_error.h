@@ -31,16 +31,21 @@ using LinkStatus = std::optional<LinkError>;
 class LinkContext {
  public:
   static void set(std::string_view className, SymbolId methodId = 0);
-  static void setMethod(SymbolId methodId) { methodId_ = methodId; }  // the class stays
+  static void setMethod(SymbolId methodId) { state().methodId = methodId; }  // the class stays
   static void clear() { set({}, 0); }
-  static const std::string& className() { return className_; }
-  static SymbolId methodId() { return methodId_; }
+  static const std::string& className() { return state().className; }
+  static SymbolId methodId() { return state().methodId; }
   // "" without a class, else " (used in " + class [+ "." + method] + ")".
   static std::string use();
 
+  // What the context keeps; the current class model holds it.
+  struct State {
+    std::string className;
+    SymbolId methodId = 0;
+  };
+
  private:
-  static std::string className_;
-  static SymbolId methodId_;
+  static State& state();  // the current model's
 };
 
 // Sets the context for a scope and puts the previous one back after it.

@@ -1,41 +1,14 @@
 #include "classes/linker.h"
 
-#include <map>
-#include <unordered_map>
-#include <vector>
-
-#include "classes/class_info.h"
-#include "classes/class_members.h"
+#include "classes/class_model.h"
 #include "classes/class_registry.h"
 #include "classes/class_space.h"
 #include "classes/descriptors.h"
 #include "classes/link_error.h"
-#include "classes/method_lookup.h"
 
 namespace vylo {
 
-namespace {
-ClassDescriptor* gPrimitives[type::kLong + 1];
-std::map<const ClassDescriptor*, LinkError> gFailures;
-// Array classes of loaded (and, in the ROM builder, library) classes, by element.
-std::unordered_map<const ClassDescriptor*, std::vector<ClassDescriptor*>> gArraysOf;
-}  // namespace
-
-void Linker::reset() {
-  for (ClassDescriptor*& c : gPrimitives) c = nullptr;
-  gFailures.clear();
-  gArraysOf.clear();
-}
-
-void Linker::forgetAllClasses() {
-  ClassRegistry::setRomClasses(nullptr, 0);
-  ClassRegistry::resetLoaded();
-  ClassInfo::forgetAll();
-  reset();
-  MethodLookup::forgetViews();
-  ClassMembers::forgetViews();
-  LinkContext::clear();
-}
+Linker::Tables& Linker::tables() { return ClassModel::current().linker; }
 
 ClassDescriptor* Linker::newClass(std::string_view name) {
   ClassSpace& space = ClassSpace::current();
@@ -59,7 +32,8 @@ void Linker::predeclareRomClasses(const std::vector<std::string>& sortedNames) {
 
 ClassDescriptor* Linker::primitiveClass(int code) {
   if (!type::isPrimitive(code)) return nullptr;
-  if (gPrimitives[code] == nullptr) {
+  ClassDescriptor*& primitive = tables().primitives[code];
+  if (primitive == nullptr) {
     auto* cls = static_cast<ClassDescriptor*>(ClassSpace::current().memory.allocatePermanent(sizeof(ClassDescriptor)));
     if (cls == nullptr) raise(linkerr::outOfMemory());
     cls->header.hashAndFlags = obj::kPinned;
@@ -67,13 +41,13 @@ ClassDescriptor* Linker::primitiveClass(int code) {
     cls->name = ClassSpace::current().memory.internString(primitiveType(code).name);
     cls->instanceSize = Descriptors::typeSize(code);
     cls->classId = static_cast<int16_t>(code);
-    gPrimitives[code] = cls;
+    primitive = cls;
   }
-  return gPrimitives[code];
+  return primitive;
 }
 
 ClassDescriptor* Linker::objectClass() {
-  static ClassDescriptor* cached = nullptr;
+  ClassDescriptor*& cached = tables().object;
   ClassDescriptor* found = ClassRegistry::findByName("java.lang.Object", true);
   if (found != nullptr) cached = found;
   return found != nullptr ? found : cached;
@@ -83,16 +57,17 @@ bool Linker::hasFailed(const ClassDescriptor* cls) { return ClassRegistry::hasFa
 
 void Linker::recordFailure(ClassDescriptor* cls, const LinkError& error) {
   cls->instanceSize = error.kind == LinkError::kOutOfMemory ? cls::kStateFailedNoMemory : cls::kStateFailed;
-  gFailures[cls] = error;
+  tables().failures[cls] = error;
   settleArrays(cls);
 }
 
 void Linker::settleArrays(ClassDescriptor* element) {
-  auto it = gArraysOf.find(element);
-  if (it == gArraysOf.end() || isPlaceholder(element)) return;
+  auto& arraysOf = tables().arraysOf;
+  auto it = arraysOf.find(element);
+  if (it == arraysOf.end() || isPlaceholder(element)) return;
   if (hasFailed(element)) {
     std::vector<ClassDescriptor*> arrays = std::move(it->second);
-    gArraysOf.erase(it);
+    arraysOf.erase(it);
     const LinkError* stored = failureOf(element);
     LinkError failure = stored != nullptr ? *stored : LinkError{LinkError::kNoClassDefFound, {}};
     for (ClassDescriptor* array : arrays) {
@@ -109,8 +84,9 @@ void Linker::settleArrays(ClassDescriptor* element) {
 }
 
 const LinkError* Linker::failureOf(const ClassDescriptor* cls) {
-  auto it = gFailures.find(cls);
-  return it == gFailures.end() ? nullptr : &it->second;
+  auto& failures = tables().failures;
+  auto it = failures.find(cls);
+  return it == failures.end() ? nullptr : &it->second;
 }
 
 std::string_view Linker::nameOf(const ClassDescriptor* cls) {
@@ -159,7 +135,7 @@ ClassDescriptor* Linker::makeArrayClass(std::string_view name, bool linkedOnly, 
   ClassDescriptor* array = newClass(name);
   array->superclass = element;
   array->instanceSize = isPlaceholder(element) ? cls::kStateRegistered : cls::kArrayClassSize;
-  if (!(element->flags & cls::kPrimitive)) gArraysOf[element].push_back(array);
+  if (!(element->flags & cls::kPrimitive)) tables().arraysOf[element].push_back(array);
   array->depth = 1;
   // An array has the methods of java.lang.Object, whatever its element has.
   ClassDescriptor* object = objectClass();

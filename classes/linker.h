@@ -4,8 +4,10 @@
 // linking errors (callers run inside a guard).
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "classes/link_error.h"
@@ -45,13 +47,17 @@ class Linker {
 
   static std::string_view nameOf(const ClassDescriptor* cls);
 
-  // Forgets the primitive classes and stored errors (between tests, at a reset).
-  static void reset();
-  // Forgets every class, ROM and loaded, and what the loader keeps about them:
-  // the state before any class was read.
-  static void forgetAllClasses();
+  // What the linker keeps; the current class model holds it.
+  struct Tables {
+    ClassDescriptor* primitives[type::kLong + 1] = {};
+    std::map<const ClassDescriptor*, LinkError> failures;
+    // Array classes of loaded (and, in the ROM builder, library) classes, by element.
+    std::unordered_map<const ClassDescriptor*, std::vector<ClassDescriptor*>> arraysOf;
+    ClassDescriptor* object = nullptr;  // java.lang.Object once found
+  };
 
  private:
+  static Tables& tables();  // the current model's
   static ClassDescriptor* newClass(std::string_view name);
 };
 

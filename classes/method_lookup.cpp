@@ -3,8 +3,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "classes/class_model.h"
 #include "classes/class_registry.h"
-
 #include "classes/class_space.h"
 #include "classes/linker.h"
 
@@ -12,10 +12,7 @@ namespace vylo {
 namespace MethodLookup {
 
 namespace {
-std::unordered_map<const MethodRecord*, MethodInfo>& views() {
-  static std::unordered_map<const MethodRecord*, MethodInfo> table;
-  return table;
-}
+std::unordered_map<const MethodRecord*, MethodInfo>& views() { return ClassModel::current().methods.views; }
 
 const MethodInfo* viewOf(ClassDescriptor* cls, const MethodRecord& r) {
   auto [it, added] = views().try_emplace(&r);
@@ -61,15 +58,10 @@ bool isOverridable(const MethodInfo& m) {
 
 std::string nameOf(const MethodInfo& m) { return ClassSpace::methodNameOf(m.nameId); }
 
-void forgetViews() { views().clear(); }
-
 // ---------------------------------------------------------------- code addresses
 
 namespace {
-std::vector<CodeAddress>& pieces() {
-  static std::vector<CodeAddress> table;  // start, end, start, end, ...
-  return table;
-}
+std::vector<CodeAddress>& pieces() { return ClassModel::current().methods.pieces; }
 
 // The (start, end) pairs of a method in pieces, from its first pair on.
 const CodeAddress* piecesOf(const MethodInfo& m, size_t* available) {

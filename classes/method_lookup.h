@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "classes/class_info.h"
 
@@ -20,7 +22,6 @@ const MethodInfo* findBySlot(ClassDescriptor* cls, int slot);
 // may use, or anything while the ROM is built.
 bool isOverridable(const MethodInfo& m);
 std::string nameOf(const MethodInfo& m);
-void forgetViews();
 
 // Code addresses. A method in one piece covers [code, code + size). A method
 // compiled in pieces (methodflag::kCodeInPieces) keeps in its size field the
@@ -29,6 +30,7 @@ void forgetViews();
 // their class's records.
 int addCodePiece(CodeAddress start, CodeAddress end);  // the pair's number
 void resetCodePieces();
+
 // Offset of an address within the method's code (pieces counted in order), or -1.
 int32_t codeOffset(const MethodInfo& m, CodeAddress address);
 // The method holding an address (looked up with bit 0 set): ROM classes in
@@ -37,6 +39,13 @@ const MethodInfo* findInClassByAddress(ClassDescriptor* cls, CodeAddress address
 const MethodInfo* findByAddress(CodeAddress address);
 // class + "." + method name, for stack traces; nothing when no method holds it.
 std::optional<std::string> methodNameAt(CodeAddress address);
+
+// What the lookup keeps; the current class model holds it.
+struct Tables {
+  std::unordered_map<const MethodRecord*, MethodInfo> views;  // made from ROM records, kept for the run
+  std::vector<CodeAddress> pieces;  // start, end, start, end, ...
+};
+
 }  // namespace MethodLookup
 
 }  // namespace vylo

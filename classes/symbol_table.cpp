@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "classes/class_model.h"
+
 namespace vylo {
 namespace symbol {
 
@@ -142,15 +144,14 @@ void SymbolTable::reset() {
   runtimeCount_.fill(0);
 }
 
-SymbolTable SymbolTables::methodNames;
-SymbolTable SymbolTables::fieldNames;
-SymbolTable SymbolTables::descriptors;
+SymbolTables& SymbolTables::current() { return ClassModel::current().symbols; }
 
 void SymbolTables::create(const RomSymbolPart* methods, const RomSymbolPart* fields,
                           const RomSymbolPart* descs) {
-  methodNames = SymbolTable(methods);
-  fieldNames = SymbolTable(fields);
-  descriptors = SymbolTable(descs);
+  SymbolTables& tables = current();
+  tables.methodNames = SymbolTable(methods);
+  tables.fieldNames = SymbolTable(fields);
+  tables.descriptors = SymbolTable(descs);
 }
 
 }  // namespace vylo

@@ -92,11 +92,14 @@ class SymbolTable {
   std::array<uint8_t, symbol::kRuntimeBuckets> runtimeCount_{};
 };
 
-// The VM's three tables.
+// The VM's three tables; the current class model holds them.
 struct SymbolTables {
-  static SymbolTable methodNames;
-  static SymbolTable fieldNames;
-  static SymbolTable descriptors;
+  SymbolTable methodNames;
+  SymbolTable fieldNames;
+  SymbolTable descriptors;
+
+  static SymbolTables& current();
+  // New tables over these ROM parts, in the current model.
   static void create(const RomSymbolPart* methods, const RomSymbolPart* fields,
                      const RomSymbolPart* descriptors);
 };

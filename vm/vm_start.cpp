@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "classes/class_model.h"
 #include "classes/class_registry.h"
 #include "classes/symbol_table.h"
 #include "classes/utf8.h"
@@ -75,6 +76,9 @@ void VM::installKnownClasses() {
 }
 
 void VM::installClassTables() {
+  // The kernel's classes, kept from one start to the next like the ROM.
+  static ClassModel kernelModel;
+  ClassModel::makeCurrent(kernelModel);
   ArrayObject* classes = VmRoots::romClassTable();
   ClassRegistry::resetLoaded();
   ClassRegistry::setRomClasses(arrayData<ClassDescriptor*>(classes), classes->length);

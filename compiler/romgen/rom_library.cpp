@@ -65,7 +65,6 @@ RomLibrary::RomLibrary(std::vector<std::string> classPath)
       methodTable_(methodNames), fieldTable_(fieldNames), descriptorTable_(descriptors),
       space_(memory_, methodTable_, fieldTable_, descriptorTable_, true),
       pipeline_([this](std::string_view name, std::vector<uint8_t>* bytes) { return readClass(name, bytes); }) {
-  Linker::forgetAllClasses();
   space_.errorTrap = RomCodeAddresses::kErrorTrap;
   space_.bindNative = [this](std::string_view cls, std::string_view method, std::string_view descriptor) {
     return addresses_.bindNative(std::string(cls), std::string(method), std::string(descriptor));
@@ -73,10 +72,7 @@ RomLibrary::RomLibrary(std::vector<std::string> classPath)
   current_ = std::make_unique<ClassSpace::Current>(space_);
 }
 
-RomLibrary::~RomLibrary() {
-  current_.reset();
-  Linker::forgetAllClasses();
-}
+RomLibrary::~RomLibrary() = default;
 
 std::vector<std::string> RomLibrary::classNames() const {
   std::vector<std::string> names;

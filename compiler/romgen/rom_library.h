@@ -2,9 +2,8 @@
 // mode, plain memory with one static area, the three ROM symbol tables,
 // natives bound through the natives table) and every class file under its
 // class directories (a class path, first directory first), each file read
-// once, parsed and prepared with ids from 16 in a given order. One
-// library is current at a time: it owns the loader's global tables while
-// it lives.
+// once, parsed and prepared with ids from 16 in a given order. A library
+// keeps its classes in a class model of its own, current while it lives.
 #pragma once
 
 #include <memory>
@@ -12,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "classes/class_model.h"
 #include "classes/class_space.h"
 #include "classes/rom_symbol_builder.h"
 #include "compiler/pipeline/class_pipeline.h"
@@ -59,6 +59,8 @@ class RomLibrary {
   std::vector<std::string> classPath_;
   std::unordered_map<std::string, std::vector<uint8_t>> files_;  // read for the order, not yet loaded
   RomClassMemory memory_{kStaticRegionBytes};
+  ClassModel model_;
+  ClassModel::Current modelCurrent_{model_};
   RomNameTable methodTable_, fieldTable_, descriptorTable_;
   ClassSpace space_;
   RomCodeAddresses addresses_;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "classes/class_model.h"
 #include "tests/unit/fake_classes.h"
 
 namespace vylo {
@@ -20,7 +21,6 @@ class ClassRegistryTest : public ::testing::Test {
     objectArray = fakes.named("[Ljava.lang.Object;", cls::kArray | cls::kLinked, object);
     ClassDescriptor* table[] = {optional, object, intClass, kernelClass, kernelArray, objectArray};
     ClassRegistry::setRomClasses(table, 6);
-    ClassRegistry::resetLoaded();
   }
 
   ClassDescriptor* load(const std::string& name) {
@@ -29,6 +29,8 @@ class ClassRegistryTest : public ::testing::Test {
     return c;
   }
 
+  ClassModel model;  // fresh: no class loaded yet
+  ClassModel::Current inModel{model};
   testing::FakeClasses fakes;
   ClassDescriptor *object, *intClass, *kernelClass, *optional, *kernelArray, *objectArray;
 };

@@ -14,6 +14,7 @@
 
 #include "classes/class_info.h"
 #include "classes/class_members.h"
+#include "classes/class_model.h"
 #include "classes/class_registry.h"
 #include "classes/class_space.h"
 #include "classes/linker.h"
@@ -45,9 +46,7 @@ class ClassSpaceTest : public ::testing::Test {
         rom(memory, romMethods, romFields, romDescriptors, true) {
     rom.errorTrap = kErrorTrap;
     rom.bindNative = [](std::string_view, std::string_view, std::string_view) { return CodeAddress(0x1000); };
-    Linker::forgetAllClasses();
   }
-  ~ClassSpaceTest() override { Linker::forgetAllClasses(); }
 
   // Loads every class of the class library in ROM mode.
   void loadClassLibrary() {
@@ -66,9 +65,9 @@ class ClassSpaceTest : public ::testing::Test {
   // A run-time space over the ROM symbols built so far (call after loading the library).
   ClassSpace& runtimeSpace() {
     SymbolTables::create(methodBuilder.part(), fieldBuilder.part(), descriptorBuilder.part());
-    runtimeMethods = std::make_unique<RuntimeNameTable>(SymbolTables::methodNames);
-    runtimeFields = std::make_unique<RuntimeNameTable>(SymbolTables::fieldNames);
-    runtimeDescriptors = std::make_unique<RuntimeNameTable>(SymbolTables::descriptors);
+    runtimeMethods = std::make_unique<RuntimeNameTable>(SymbolTables::current().methodNames);
+    runtimeFields = std::make_unique<RuntimeNameTable>(SymbolTables::current().fieldNames);
+    runtimeDescriptors = std::make_unique<RuntimeNameTable>(SymbolTables::current().descriptors);
     runtime = std::make_unique<ClassSpace>(memory, *runtimeMethods, *runtimeFields, *runtimeDescriptors, false);
     runtime->errorTrap = rom.errorTrap;
     return *runtime;
@@ -81,6 +80,8 @@ class ClassSpaceTest : public ::testing::Test {
   }
 
   RomClassMemory memory{64 * 1024};
+  ClassModel model;  // fresh: no class read yet
+  ClassModel::Current modelCurrent{model};
   RomSymbolBuilder methodBuilder, fieldBuilder, descriptorBuilder;
   RomNameTable romMethods, romFields, romDescriptors;
   ClassSpace rom;

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "classes/class_model.h"
 #include "tests/unit/test_classes.h"
 #include "vm/heap.h"
 #include "vm/java_call.h"
@@ -91,6 +92,8 @@ class KernelTest : public ::testing::Test {
     return exception != nullptr && exception->vtable->klass == known(k);
   }
 
+  ClassModel model;  // fresh: no class registered yet
+  ClassModel::Current inModel{model};
   TestClasses classes;
   uint32_t callState[ncs::kDefaultWords] = {};
 };

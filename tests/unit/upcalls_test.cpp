@@ -25,10 +25,6 @@ class UpcallTest : public KernelTest {
     KernelTest::SetUp();
     classes.registerAll();
   }
-  void TearDown() override {
-    ClassRegistry::setRomClasses(nullptr, 0);
-    KernelTest::TearDown();
-  }
   // Calls native(argument) from a compiled frame whose handler catches
   // everything: the caught exception, or null when the native returned
   // (its result is then in `returned`).
@@ -239,7 +235,6 @@ TEST_F(UpcallTest, FieldIdsAndFieldChecks) {
   EXPECT_EQ(*reinterpret_cast<StringObject**>(reinterpret_cast<uint8_t*>(h) + 12), value);
   EXPECT_DEATH(Vylo_VerifyField(h, 16, type::kLong, nullptr), "Field referenced as invalid primitive");
   EXPECT_DEATH(Vylo_SetObjectField(h, 12, 2, h), "Field being set to Object of invalid type!");
-  SymbolTables::create(nullptr, nullptr, nullptr);
 }
 
 TEST_F(UpcallTest, NativeRootsStayWithinTheirArea) {

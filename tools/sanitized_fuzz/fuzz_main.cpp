@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "classes/class_info.h"
+#include "classes/class_model.h"
 #include "classes/class_registry.h"
 #include "classes/class_space.h"
 #include "classes/linker.h"
@@ -217,12 +218,13 @@ int main(int argc, char** argv) {
   std::mt19937 random(static_cast<uint32_t>(std::strtoul(argv[4], nullptr, 10)));
 
   RomClassMemory memory(64 << 20);
+  ClassModel model;
+  ClassModel::Current modelCurrent(model);
   RomSymbolBuilder methodBuilder = RomSymbolBuilder::forMethodNames(), fieldBuilder, descriptorBuilder;
   RomNameTable romMethods(methodBuilder), romFields(fieldBuilder), romDescriptors(descriptorBuilder);
   ClassSpace rom(memory, romMethods, romFields, romDescriptors, true);
   rom.errorTrap = 0xe7700004;  // an ARM routine: even (an odd code word reads as a pending call chain)
   rom.bindNative = [](std::string_view, std::string_view, std::string_view) { return CodeAddress(0x1000); };
-  Linker::forgetAllClasses();
   Fuzzer fuzzer{memory};
   std::vector<std::string> libraryClasses = classFilesUnder(library);
   {
@@ -239,8 +241,9 @@ int main(int argc, char** argv) {
   }
 
   SymbolTables::create(methodBuilder.part(), fieldBuilder.part(), descriptorBuilder.part());
-  RuntimeNameTable runtimeMethods(SymbolTables::methodNames), runtimeFields(SymbolTables::fieldNames),
-      runtimeDescriptors(SymbolTables::descriptors);
+  SymbolTables& tables = SymbolTables::current();
+  RuntimeNameTable runtimeMethods(tables.methodNames), runtimeFields(tables.fieldNames),
+      runtimeDescriptors(tables.descriptors);
   ClassSpace runtime(memory, runtimeMethods, runtimeFields, runtimeDescriptors, false);
   runtime.errorTrap = 0xe7700004;  // an ARM routine: even (an odd code word reads as a pending call chain)
   ClassSpace::Current current(runtime);
@@ -262,6 +265,5 @@ int main(int argc, char** argv) {
   translator.finishRun();
   std::printf("%d hostile and damaged class files: %d loaded, %d refused, %d refused with an unexpected error\n",
               fuzzer.loaded + fuzzer.refused + fuzzer.wrong, fuzzer.loaded, fuzzer.refused, fuzzer.wrong);
-  Linker::forgetAllClasses();
   return fuzzer.wrong == 0 ? 0 : 1;
 }
