@@ -17,7 +17,7 @@ int StackMapView::frameAt(int pc) const {
   return -1;
 }
 
-namespace StackMap {
+namespace StackMapTypes {
 
 VType typeOf(uint32_t entry, ConstantPool& pool) {
   if (entry >= stackmap::kUninitialized) return vt::uninitializedAt(static_cast<int>(entry - stackmap::kUninitialized));
@@ -48,5 +48,5 @@ FrameState read(const MethodInfo& m, int frame, ConstantPool& pool) {
   return state;
 }
 
-}  // namespace StackMap
+}  // namespace StackMapTypes
 }  // namespace vylo

@@ -47,7 +47,7 @@ struct FrameState {
   bool uninitializedThis = false;  // a listed type is uninitialized this
 };
 
-namespace StackMap {
+namespace StackMapTypes {
 // One stack-map entry as a verifier type (code 11 when an object entry does
 // not name a Class); wide types answer their first word.
 VType typeOf(uint32_t entry, ConstantPool& pool);
@@ -56,6 +56,6 @@ VType typeOf(uint32_t entry, ConstantPool& pool);
 int expand(StackMapView::List list, ConstantPool& pool, VType* out, bool* sawThis);
 // The frame as verifier types, for readers after verification.
 FrameState read(const MethodInfo& m, int frame, ConstantPool& pool);
-}  // namespace StackMap
+}  // namespace StackMapTypes
 
 }  // namespace vylo

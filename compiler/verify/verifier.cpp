@@ -84,7 +84,7 @@ void Verifier::expandFrames() {
       StackMapView::List list = map.list(position);
       Expanded e{static_cast<int>(frameTypes_.size()), 0, false};
       frameTypes_.resize(e.start + 2 * list.length);
-      e.words = StackMap::expand(list, *pool_, frameTypes_.data() + e.start, &e.uninitializedThis);
+      e.words = StackMapTypes::expand(list, *pool_, frameTypes_.data() + e.start, &e.uninitializedThis);
       frameTypes_.resize(e.start + e.words);
       it = expanded.emplace(position, e).first;
     }

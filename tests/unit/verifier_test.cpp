@@ -130,7 +130,7 @@ TEST_F(VerifierTest, FramesReadBackAsVerifierTypes) {
   for (size_t h = 0; h + 1 < run->handlers.size(); h += 4) {
     int frame = view.frameAt(run->handlers[h + 2]);
     ASSERT_GE(frame, 0);
-    FrameState state = StackMap::read(*run, frame, pool);
+    FrameState state = StackMapTypes::read(*run, frame, pool);
     int catchIndex = run->handlers[h + 3];
     VType caught = catchIndex == 0 ? vt::of(Linker::findClass("java.lang.Throwable", false, false))
                                    : vt::of(pool.resolveClass(catchIndex, false));
@@ -144,7 +144,7 @@ TEST_F(VerifierTest, FramesReadBackAsVerifierTypes) {
   ASSERT_NE(chained, nullptr);
   StackMapView chainedView(*chained);
   ASSERT_GT(chainedView.frameCount(), 0);
-  FrameState state = StackMap::read(*chained, 0, *ClassInfo::of(instructions.cls)->pool);
+  FrameState state = StackMapTypes::read(*chained, 0, *ClassInfo::of(instructions.cls)->pool);
   EXPECT_TRUE(state.uninitializedThis);
   EXPECT_EQ(state.locals[0], vt::kUninitializedThis);
   EXPECT_EQ(state.locals[1], vt::kInt);
