@@ -12,7 +12,7 @@ struct KernelEntryInfo {
   uint8_t flags;
 };
 
-namespace entry_flag {
+namespace entryflag {
 constexpr uint8_t A = 1;  // allocates
 constexpr uint8_t T = 2;  // may throw
 constexpr uint8_t S = 4;  // may block or switch threads
@@ -24,7 +24,7 @@ inline constexpr KernelEntryInfo kRows[] = {
 #include "vm/kernel_entries.def"
 #undef KERNEL_ENTRY
 };
-}  // namespace entry_flag
+}  // namespace entryflag
 
 enum class KernelEntry : uint16_t {
 #define KERNEL_ENTRY(id, symbol, words, flags, ...) id,
@@ -33,7 +33,7 @@ enum class KernelEntry : uint16_t {
   Count
 };
 
-constexpr const KernelEntryInfo& kernelEntryInfo(KernelEntry e) { return entry_flag::kRows[static_cast<int>(e)]; }
+constexpr const KernelEntryInfo& kernelEntryInfo(KernelEntry e) { return entryflag::kRows[static_cast<int>(e)]; }
 
 // Kernel words that compiled code reads or addresses.
 enum class KernelVariable : uint16_t {
