@@ -20,8 +20,8 @@ int StackMapView::frameAt(int pc) const {
 namespace StackMapTypes {
 
 VType typeOf(uint32_t entry, ConstantPool& pool) {
-  if (entry >= stackmap::kUninitialized) return vt::uninitializedAt(static_cast<int>(entry - stackmap::kUninitialized));
-  if (entry < stackmap::kObject) return entry == 0 ? vt::kTop : static_cast<VType>(entry);
+  if (entry >= stackmap::kUninitialized) return vtype::uninitializedAt(static_cast<int>(entry - stackmap::kUninitialized));
+  if (entry < stackmap::kObject) return entry == 0 ? vtype::kTop : static_cast<VType>(entry);
   int index = static_cast<int>(entry - stackmap::kObject);
   if (!pool.has(index, cp::kClass)) VerifierTypes::fail(11);
   return VerifierTypes::ofClassEntry(pool, index);
@@ -31,9 +31,9 @@ int expand(StackMapView::List list, ConstantPool& pool, VType* out, bool* sawThi
   int words = 0;
   for (int i = 0; i < list.length; i++) {
     VType t = typeOf(list.entries[i], pool);
-    if (t == vt::kUninitializedThis) *sawThis = true;
+    if (t == vtype::kUninitializedThis) *sawThis = true;
     out[words++] = t;
-    if (vt::isWide(t)) out[words++] = vt::secondHalf(t);
+    if (vtype::isWide(t)) out[words++] = vtype::secondHalf(t);
   }
   return words;
 }

@@ -132,7 +132,7 @@ void Verifier::initialFrame() {
   DescriptorCodec::Decoder decoder(method_->descriptor);
   int t = decoder.next();
   for (; t != tc::kVoid && t != tc::kEnd; t = decoder.next()) types.push_back(t);
-  returnType_ = vt::kTop;
+  returnType_ = vtype::kTop;
   if (t == tc::kEnd && !types.empty()) {
     returnType_ = VerifierTypes::ofTypeCode(types.back());
     types.pop_back();
@@ -142,22 +142,22 @@ void Verifier::initialFrame() {
   if (words > kMaxArgumentWords || words > maxLocals_) formatError();
 
   // Only the locals the last method used can be other than top.
-  std::fill(locals_.begin(), locals_.begin() + std::min<size_t>(liveLocals_, locals_.size()), vt::kTop);
+  std::fill(locals_.begin(), locals_.begin() + std::min<size_t>(liveLocals_, locals_.size()), vtype::kTop);
   int slot = 0;
   if (!method_->isStatic()) {
     ClassDescriptor* cls = method_->klass;
     // java.lang.Object's constructor has no superclass constructor to call: its this starts initialized.
     if (method_->nameId == names::kInit && cls->superclass != nullptr) {
-      locals_[slot++] = vt::kUninitializedThis;
+      locals_[slot++] = vtype::kUninitializedThis;
       uninitializedThis_ = true;
     } else {
-      locals_[slot++] = vt::of(cls);
+      locals_[slot++] = vtype::of(cls);
     }
   }
   for (int type : types) {
     VType v = VerifierTypes::ofTypeCode(type);
     locals_[slot++] = v;
-    if (vt::isWide(v)) locals_[slot++] = vt::secondHalf(v);
+    if (vtype::isWide(v)) locals_[slot++] = vtype::secondHalf(v);
   }
   liveLocals_ = slot;
 }
@@ -259,7 +259,7 @@ void Verifier::atFrame(int pc, int use, int code) {
   if (use & kSet) {
     spend(std::max(liveLocals_, frame.localWords) + frame.stackWords);
     std::copy(locals, locals + frame.localWords, locals_.begin());
-    if (liveLocals_ > frame.localWords) std::fill(locals_.begin() + frame.localWords, locals_.begin() + liveLocals_, vt::kTop);
+    if (liveLocals_ > frame.localWords) std::fill(locals_.begin() + frame.localWords, locals_.begin() + liveLocals_, vtype::kTop);
     liveLocals_ = frame.localWords;
     std::copy(stack, stack + frame.stackWords, stack_.begin());
     depth_ = frame.stackWords;
@@ -343,7 +343,7 @@ void Verifier::push(VType t) {
 
 void Verifier::pushValue(VType t) {
   push(t);
-  if (vt::isWide(t)) push(vt::secondHalf(t));
+  if (vtype::isWide(t)) push(vtype::secondHalf(t));
 }
 
 VType Verifier::pop() {
@@ -358,19 +358,19 @@ VType Verifier::pop(VType expected) {
 }
 
 VType Verifier::popValue(VType expected) {
-  if (vt::isWide(expected)) pop(vt::secondHalf(expected));
+  if (vtype::isWide(expected)) pop(vtype::secondHalf(expected));
   return pop(expected);
 }
 
 VType Verifier::popOneWord() {
   VType t = pop();
-  if (!vt::isOneWord(t)) fail(3);
+  if (!vtype::isOneWord(t)) fail(3);
   return t;
 }
 
 void Verifier::popTwoWords(VType* deeper, VType* top) {
   if (depth_ < 2) fail(2);
-  if (vt::isSecondHalf(stack_[depth_ - 2])) fail(3);  // would split a long or double
+  if (vtype::isSecondHalf(stack_[depth_ - 2])) fail(3);  // would split a long or double
   *deeper = stack_[depth_ - 2];
   *top = stack_[depth_ - 1];
   depth_ -= 2;
@@ -384,7 +384,7 @@ VType Verifier::load(int index, VType expected) {
 
 void Verifier::loadValue(int index, VType expected) {
   load(index, expected);
-  if (vt::isWide(expected)) load(index + 1, vt::secondHalf(expected));
+  if (vtype::isWide(expected)) load(index + 1, vtype::secondHalf(expected));
   pushValue(expected);
 }
 
@@ -399,19 +399,19 @@ void Verifier::setLocal(int index, VType t) {
 void Verifier::store(int index, VType t) {
   if (index >= maxLocals_) fail(5);
   VType old = locals_[index];
-  if (vt::isWide(old)) {  // the second word loses its first
+  if (vtype::isWide(old)) {  // the second word loses its first
     if (index + 1 >= maxLocals_) fail(5);
-    setLocal(index + 1, vt::kTop);
-  } else if (vt::isSecondHalf(old)) {
+    setLocal(index + 1, vtype::kTop);
+  } else if (vtype::isSecondHalf(old)) {
     if (index == 0) fail(7);
-    setLocal(index - 1, vt::kTop);
+    setLocal(index - 1, vtype::kTop);
   }
   setLocal(index, t);
 }
 
 void Verifier::storeValue(int index, VType t) {
   store(index, t);
-  if (vt::isWide(t)) store(index + 1, vt::secondHalf(t));
+  if (vtype::isWide(t)) store(index + 1, vtype::secondHalf(t));
 }
 
 void Verifier::replaceEverywhere(VType from, VType to) {
@@ -424,7 +424,7 @@ void Verifier::replaceEverywhere(VType from, VType to) {
 
 bool Verifier::holdsUninitialized() {
   spend(liveLocals_ + depth_);
-  auto uninitialized = [](VType t) { return vt::isUninitialized(t); };
+  auto uninitialized = [](VType t) { return vtype::isUninitialized(t); };
   return std::any_of(locals_.begin(), locals_.begin() + liveLocals_, uninitialized) ||
          std::any_of(stack_.begin(), stack_.begin() + depth_, uninitialized);
 }

@@ -100,7 +100,7 @@ class Verifier {
   const uint8_t* code_ = nullptr;
   int codeLength_ = 0;
   ConstantPool* pool_ = nullptr;
-  VType returnType_ = vt::kTop;  // top for void
+  VType returnType_ = vtype::kTop;  // top for void
   std::vector<VType> stack_;
   int depth_ = 0;
   int maxStack_ = 0;
@@ -127,7 +127,7 @@ class Verifier {
   bool allLocalsChanged_ = false;  // a frame was adopted: every local may differ
 
   std::vector<int> argumentTypes_;   // type codes of the invoke being checked
-  VType throwable_ = vt::kNull, string_ = vt::kNull;
+  VType throwable_ = vtype::kNull, string_ = vtype::kNull;
 };
 
 }  // namespace vylo

@@ -22,7 +22,7 @@ VType primitiveArray(char c) {
   } catch (LinkError& e) {
     if (e.kind == LinkError::kOutOfMemory) throw;
   }
-  return array == nullptr ? vt::kNull : vt::of(array);
+  return array == nullptr ? vtype::kNull : vtype::of(array);
 }
 
 // The verifier types of a types column of bytecodes.def, in order.
@@ -30,12 +30,12 @@ int operandTypes(std::string_view text, VType* out) {
   int n = 0;
   for (size_t i = 0; i < text.size(); i++) {
     switch (text[i]) {
-      case 'I': out[n++] = vt::kInt; break;
-      case 'J': out[n++] = vt::kLong; break;
-      case 'F': out[n++] = vt::kFloat; break;
-      case 'D': out[n++] = vt::kDouble; break;
-      case 'N': out[n++] = vt::kNull; break;
-      case 'R': out[n++] = vt::kReference; break;
+      case 'I': out[n++] = vtype::kInt; break;
+      case 'J': out[n++] = vtype::kLong; break;
+      case 'F': out[n++] = vtype::kFloat; break;
+      case 'D': out[n++] = vtype::kDouble; break;
+      case 'N': out[n++] = vtype::kNull; break;
+      case 'R': out[n++] = vtype::kReference; break;
       case '[': out[n++] = primitiveArray(text[++i]); break;
     }
   }
@@ -43,20 +43,20 @@ int operandTypes(std::string_view text, VType* out) {
 }
 
 // Value types of local loads and stores in the order of their opcodes: i, l, f, d, a.
-constexpr VType kLocalTypes[] = {vt::kInt, vt::kLong, vt::kFloat, vt::kDouble, vt::kAnyReference};
+constexpr VType kLocalTypes[] = {vtype::kInt, vtype::kLong, vtype::kFloat, vtype::kDouble, vtype::kAnyReference};
 constexpr int kNewArrayFirst = type::kBoolean, kNewArrayLast = type::kLong;
 
 VType returnTypeOf(int op) {
   switch (op) {
-    case bc::ireturn: return vt::kInt;
-    case bc::lreturn: return vt::kLong;
-    case bc::freturn: return vt::kFloat;
-    case bc::dreturn: return vt::kDouble;
-    default: return vt::kReference;
+    case bc::ireturn: return vtype::kInt;
+    case bc::lreturn: return vtype::kLong;
+    case bc::freturn: return vtype::kFloat;
+    case bc::dreturn: return vtype::kDouble;
+    default: return vtype::kReference;
   }
 }
 
-bool isArray(VType t) { return vt::isClass(t) && (vt::classOf(t)->flags & cls::kArray); }
+bool isArray(VType t) { return vtype::isClass(t) && (vtype::classOf(t)->flags & cls::kArray); }
 }  // namespace
 
 void Verifier::checkInstruction(int pc) {
@@ -96,14 +96,14 @@ void Verifier::checkInstruction(int pc) {
     case bc::freturn:
     case bc::dreturn:
     case bc::areturn: {
-      if (returnType_ == vt::kTop) fail(29);
+      if (returnType_ == vtype::kTop) fail(29);
       VType expected = returnTypeOf(op);
       VType value = popValue(expected);
-      if (expected == vt::kReference ? !isAssignable(value, returnType_) : expected != returnType_) fail(30);
+      if (expected == vtype::kReference ? !isAssignable(value, returnType_) : expected != returnType_) fail(30);
       return;
     }
     case bc::return_:
-      if (returnType_ != vt::kTop) fail(31);
+      if (returnType_ != vtype::kTop) fail(31);
       if (uninitializedThis_) fail(32);  // set only in a constructor before its this/super call
       return;
     case bc::getstatic:
@@ -135,11 +135,11 @@ void Verifier::checkInstruction(int pc) {
 void Verifier::loadConstant(int index, bool wide) {
   if (index >= pool_->count()) fail(120);
   switch (pool_->tagAt(index)) {
-    case cp::kInteger: if (!wide) return push(vt::kInt); break;
-    case cp::kFloat: if (!wide) return push(vt::kFloat); break;
+    case cp::kInteger: if (!wide) return push(vtype::kInt); break;
+    case cp::kFloat: if (!wide) return push(vtype::kFloat); break;
     case cp::kString: if (!wide) return push(string_); break;
-    case cp::kLong: if (wide) return pushValue(vt::kLong); break;
-    case cp::kDouble: if (wide) return pushValue(vt::kDouble); break;
+    case cp::kLong: if (wide) return pushValue(vtype::kLong); break;
+    case cp::kDouble: if (wide) return pushValue(vtype::kDouble); break;
     default: break;
   }
   fail(14);
@@ -148,48 +148,48 @@ void Verifier::loadConstant(int index, bool wide) {
 // Loads, stores and iinc of local index (from the instruction or after wide).
 void Verifier::localAccess(int op, int index) {
   if (op == bc::iinc) {
-    load(index, vt::kInt);
+    load(index, vtype::kInt);
   } else if (op >= bc::iload && op <= bc::aload_3) {
     VType t = kLocalTypes[op <= bc::aload ? op - bc::iload : (op - bc::iload_0) / 4];
-    if (t == vt::kAnyReference) push(load(index, t));
+    if (t == vtype::kAnyReference) push(load(index, t));
     else loadValue(index, t);
   } else {
     VType t = kLocalTypes[op <= bc::astore ? op - bc::istore : (op - bc::istore_0) / 4];
-    if (t == vt::kAnyReference) store(index, pop(t));
+    if (t == vtype::kAnyReference) store(index, pop(t));
     else storeValue(index, popValue(t));
   }
 }
 
 void Verifier::checkArrayAccess(int op) {
   auto isByteArray = [](VType t) {
-    return t == vt::kNull || VerifierTypes::isArrayOfPrimitive(t, type::kByte) ||
+    return t == vtype::kNull || VerifierTypes::isArrayOfPrimitive(t, type::kByte) ||
            VerifierTypes::isArrayOfPrimitive(t, type::kBoolean);
   };
   if (op == bc::baload || op == bc::aaload) {
-    pop(vt::kInt);
+    pop(vtype::kInt);
     VType array = pop();
     if (op == bc::baload) {
       if (!isByteArray(array)) fail(15);
-      return push(vt::kInt);
+      return push(vtype::kInt);
     }
-    if (array == vt::kNull) return push(vt::kNull);
+    if (array == vtype::kNull) return push(vtype::kNull);
     VType element = VerifierTypes::referenceElementOf(array);
-    if (element == vt::kTop) fail(16);
+    if (element == vtype::kTop) fail(16);
     return push(element);
   }
   if (op == bc::bastore) {
-    pop(vt::kInt);
-    pop(vt::kInt);
+    pop(vtype::kInt);
+    pop(vtype::kInt);
     if (!isByteArray(pop())) fail(17);
     return;
   }
   VType value = pop();
-  if (!isAssignable(value, vt::kReference)) fail(18);  // an uninitialized object may not escape
-  pop(vt::kInt);
+  if (!isAssignable(value, vtype::kReference)) fail(18);  // an uninitialized object may not escape
+  pop(vtype::kInt);
   VType array = pop();
-  if (array == vt::kNull) return;
+  if (array == vtype::kNull) return;
   VType element = VerifierTypes::referenceElementOf(array);
-  if (element == vt::kTop) fail(18);
+  if (element == vtype::kTop) fail(18);
   if ((isArray(element) || isArray(value)) && !isAssignable(value, element)) fail(18);
 }
 
@@ -227,7 +227,7 @@ void Verifier::moveWords(int op) {
 }
 
 void Verifier::checkSwitch(int pc) {
-  pop(vt::kInt);
+  pop(vtype::kInt);
   int operands = (pc + 4) & ~3;  // after the padding
   if (code_[pc] == bc::tableswitch) {
     checkBranch(pc, pc + s4(operands));
@@ -259,7 +259,7 @@ void Verifier::checkField(int op, int index) {
   }
   if (op == bc::putfield) popValue(value);
   VType object = pop();
-  if (op == bc::putfield && object == vt::kUninitializedThis) {
+  if (op == bc::putfield && object == vtype::kUninitializedThis) {
     // a constructor may set only its own fields early
     if (field == nullptr || field->klass != method_->klass) fail(44);
   } else if (!isAssignable(object, field == nullptr ? named : receiverType(index, field->klass, field->access))) {
@@ -272,7 +272,7 @@ void Verifier::checkField(int op, int index) {
 // current class for a protected member of another package.
 VType Verifier::receiverType(int memberIndex, const ClassDescriptor* declaring, uint32_t access) {
   ClassDescriptor* current = method_->klass;
-  if ((access & method::kProtected) && !Descriptors::samePackage(declaring, current)) return vt::of(current);
+  if ((access & method::kProtected) && !Descriptors::samePackage(declaring, current)) return vtype::of(current);
   return VerifierTypes::ofClassEntry(*pool_, pool_->memberClassIndex(memberIndex));
 }
 
@@ -313,14 +313,14 @@ void Verifier::checkInvoke(int op, int pc) {
     initializeObject(named);
   } else if (op == bc::invokespecial) {
     bool superOrSelf = false;
-    for (ClassDescriptor* c = current; c != nullptr && !superOrSelf; c = c->superclass) superOrSelf = vt::of(c) == named;
+    for (ClassDescriptor* c = current; c != nullptr && !superOrSelf; c = c->superclass) superOrSelf = vtype::of(c) == named;
     if (!superOrSelf) fail(37);
-    pop(vt::of(current));  // a superclass's method runs on this class's objects only
+    pop(vtype::of(current));  // a superclass's method runs on this class's objects only
   } else if (op == bc::invokevirtual) {
     pop(target == nullptr ? named : receiverType(index, target->klass, target->access));
   } else if (op == bc::invokeinterface) {
     // Every reference satisfies an interface type, named only or not.
-    pop(VerifierTypes::isUnresolved(named) ? vt::kReference : named);
+    pop(VerifierTypes::isUnresolved(named) ? vtype::kReference : named);
   }
   if (result != tc::kVoid) pushValue(VerifierTypes::ofTypeCode(result));
 }
@@ -329,14 +329,14 @@ void Verifier::checkInvoke(int op, int pc) {
 void Verifier::initializeObject(VType named) {
   ClassDescriptor* current = method_->klass;
   VType receiver = pop();
-  if (receiver == vt::kUninitializedThis) {
-    bool selfOrSuper = named == vt::of(current) || (current->superclass != nullptr && named == vt::of(current->superclass));
+  if (receiver == vtype::kUninitializedThis) {
+    bool selfOrSuper = named == vtype::of(current) || (current->superclass != nullptr && named == vtype::of(current->superclass));
     if (!selfOrSuper || !uninitializedThis_ || inHandlerRange()) fail(38);
     uninitializedThis_ = false;
-    return replaceEverywhere(vt::kUninitializedThis, vt::of(current));
+    return replaceEverywhere(vtype::kUninitializedThis, vtype::of(current));
   }
-  if (!vt::isUninitialized(receiver)) fail(25);
-  int site = vt::newOffsetOf(receiver);
+  if (!vtype::isUninitialized(receiver)) fail(25);
+  int site = vtype::newOffsetOf(receiver);
   if (site < 0 || site >= codeLength_ || !newSites_[site]) fail(24);
   VType created = VerifierTypes::ofClassEntry(*pool_, u2(site + 1));
   if (created != named) fail(38);
@@ -351,36 +351,36 @@ void Verifier::checkObjectInstruction(int op, int pc) {
       VerifierTypes::ofClassEntry(*pool_, index);
       if (pool_->classNameAt(index)[0] == '[') fail(11);
       newSites_[pc] = true;
-      return push(vt::uninitializedAt(pc));
+      return push(vtype::uninitializedAt(pc));
     }
     case bc::newarray: {
       int element = u1(pc + 1);
       if (element < kNewArrayFirst || element > kNewArrayLast) fail(26);
-      pop(vt::kInt);
+      pop(vtype::kInt);
       return push(primitiveArray(Descriptors::primitiveChar(element)));
     }
     case bc::anewarray: {
       VType element = VerifierTypes::ofClassEntry(*pool_, u2(pc + 1));
-      pop(vt::kInt);
+      pop(vtype::kInt);
       return push(VerifierTypes::arrayOf(element));
     }
     case bc::multianewarray: {
       VType array = VerifierTypes::ofClassEntry(*pool_, u2(pc + 1));
       int dimensions = u1(pc + 3);
       if (dimensions < 1 || VerifierTypes::dimensions(array) < dimensions) fail(28);
-      for (int i = 0; i < dimensions; i++) pop(vt::kInt);
+      for (int i = 0; i < dimensions; i++) pop(vtype::kInt);
       return push(array);
     }
     case bc::arraylength: {
       VType array = pop();
-      if (array != vt::kNull && !isArray(array)) fail(27);
-      return push(vt::kInt);
+      if (array != vtype::kNull && !isArray(array)) fail(27);
+      return push(vtype::kInt);
     }
     case bc::checkcast:
     case bc::instanceof: {
       VType cls = VerifierTypes::ofClassEntry(*pool_, u2(pc + 1));
-      pop(vt::kReference);
-      return push(op == bc::checkcast ? cls : vt::kInt);
+      pop(vtype::kReference);
+      return push(op == bc::checkcast ? cls : vtype::kInt);
     }
     default:
       fail(26);  // every other opcode has a rule above

@@ -17,7 +17,7 @@ const ClassDescriptor* gObject = nullptr;  // java.lang.Object while a class is 
 
 const ClassDescriptor* objectClass() { return gObject != nullptr ? gObject : Linker::objectClass(); }
 
-bool isArrayClass(VType t) { return vt::isClass(t) && (vt::classOf(t)->flags & cls::kArray); }
+bool isArrayClass(VType t) { return vtype::isClass(t) && (vtype::classOf(t)->flags & cls::kArray); }
 
 bool isDefined(const ClassDescriptor* c) { return !Linker::isPlaceholder(c) && !Linker::hasFailed(c); }
 
@@ -32,7 +32,7 @@ bool hasSupertypes(const ClassDescriptor* c) {
 // The class registered under a name the resolver refused, or kUnnamedClass.
 VType registeredOrUnnamed(std::string_view name) {
   ClassDescriptor* cls = ClassRegistry::findByName(name, ClassSpace::current().romMode);
-  return cls != nullptr ? vt::of(cls) : vt::kUnnamedClass;
+  return cls != nullptr ? vtype::of(cls) : vtype::kUnnamedClass;
 }
 
 // Runs a lookup; a linking error other than lack of memory answers the class by name.
@@ -40,7 +40,7 @@ template <typename Lookup>
 VType orRegistered(std::string_view name, Lookup lookup) {
   try {
     ClassDescriptor* cls = lookup();
-    return cls == nullptr ? vt::kUnnamedClass : vt::of(cls);
+    return cls == nullptr ? vtype::kUnnamedClass : vtype::of(cls);
   } catch (LinkError& e) {
     if (e.kind == LinkError::kOutOfMemory) throw;
     return registeredOrUnnamed(name);
@@ -69,24 +69,24 @@ ObjectClassScope::ObjectClassScope() { gObject = Linker::objectClass(); }
 ObjectClassScope::~ObjectClassScope() { gObject = nullptr; }
 
 bool isAssignable(VType actual, VType expected) {
-  if (actual == expected || expected == vt::kTop) return true;
-  if (expected == vt::kAnyReference) {
-    return actual == vt::kNull || actual == vt::kUninitializedThis || actual >= vt::kFirstClass;
+  if (actual == expected || expected == vtype::kTop) return true;
+  if (expected == vtype::kAnyReference) {
+    return actual == vtype::kNull || actual == vtype::kUninitializedThis || actual >= vtype::kFirstClass;
   }
-  if (expected == vt::kReference) return actual == vt::kNull || vt::isObject(actual);
-  if (!vt::isObject(expected)) return false;
-  if (actual == vt::kNull) return true;
-  if (!vt::isObject(actual) || expected == vt::kUnnamedClass) return false;
-  ClassDescriptor* to = vt::classOf(expected);
+  if (expected == vtype::kReference) return actual == vtype::kNull || vtype::isObject(actual);
+  if (!vtype::isObject(expected)) return false;
+  if (actual == vtype::kNull) return true;
+  if (!vtype::isObject(actual) || expected == vtype::kUnnamedClass) return false;
+  ClassDescriptor* to = vtype::classOf(expected);
   if (to->flags & cls::kInterface) return true;
-  if (actual == vt::kUnnamedClass) return to == objectClass();
-  return classAssignable(to, vt::classOf(actual));
+  if (actual == vtype::kUnnamedClass) return to == objectClass();
+  return classAssignable(to, vtype::classOf(actual));
 }
 
 bool isUnresolved(VType t) {
-  if (t == vt::kUnnamedClass) return true;
-  if (!vt::isClass(t)) return false;
-  const ClassDescriptor* c = vt::classOf(t);
+  if (t == vtype::kUnnamedClass) return true;
+  if (!vtype::isClass(t)) return false;
+  const ClassDescriptor* c = vtype::classOf(t);
   while ((c->flags & cls::kArray) && c->superclass != nullptr) c = c->superclass;
   return !isDefined(c);
 }
@@ -97,14 +97,14 @@ VType ofTypeCode(int code) {
     case type::kByte:
     case type::kChar:
     case type::kShort:
-    case type::kInt: return vt::kInt;
-    case type::kFloat: return vt::kFloat;
-    case type::kDouble: return vt::kDouble;
-    case type::kLong: return vt::kLong;
+    case type::kInt: return vtype::kInt;
+    case type::kFloat: return vtype::kFloat;
+    case type::kDouble: return vtype::kDouble;
+    case type::kLong: return vtype::kLong;
     default: break;
   }
   ClassDescriptor* cls = code >= type::kFirstRomClass || code < 0 ? ClassRegistry::byId(code) : nullptr;
-  return cls == nullptr ? vt::kUnnamedClass : vt::of(cls);
+  return cls == nullptr ? vtype::kUnnamedClass : vtype::of(cls);
 }
 
 VType ofClassEntry(ConstantPool& pool, int index) {
@@ -115,34 +115,34 @@ VType ofClassEntry(ConstantPool& pool, int index) {
 
 VType ofClassNamed(const char* name) {
   ClassDescriptor* cls = ClassRegistry::findByName(name, true);
-  return cls == nullptr ? vt::kNull : vt::of(cls);
+  return cls == nullptr ? vtype::kNull : vtype::of(cls);
 }
 
 VType arrayOf(VType element) {
-  if (!vt::isClass(element)) return vt::kUnnamedClass;
-  const ClassDescriptor* cls = vt::classOf(element);
+  if (!vtype::isClass(element)) return vtype::kUnnamedClass;
+  const ClassDescriptor* cls = vtype::classOf(element);
   std::string elementName(Linker::nameOf(cls));
   std::string name = (cls->flags & cls::kArray) ? "[" + elementName : "[L" + elementName + ";";
   return orRegistered(name, [&] { return Linker::findClass(name, false, true); });
 }
 
 int dimensions(VType t) {
-  if (!vt::isClass(t)) return 0;
+  if (!vtype::isClass(t)) return 0;
   int n = 0;
-  for (const ClassDescriptor* c = vt::classOf(t); c != nullptr && (c->flags & cls::kArray); c = c->superclass) n++;
+  for (const ClassDescriptor* c = vtype::classOf(t); c != nullptr && (c->flags & cls::kArray); c = c->superclass) n++;
   return n;
 }
 
 VType referenceElementOf(VType array) {
-  if (!isArrayClass(array)) return vt::kTop;
-  const ClassDescriptor* element = vt::classOf(array)->superclass;
-  if (element == nullptr || (element->flags & cls::kPrimitive)) return vt::kTop;
-  return vt::of(element);
+  if (!isArrayClass(array)) return vtype::kTop;
+  const ClassDescriptor* element = vtype::classOf(array)->superclass;
+  if (element == nullptr || (element->flags & cls::kPrimitive)) return vtype::kTop;
+  return vtype::of(element);
 }
 
 bool isArrayOfPrimitive(VType t, int typeCode) {
   if (!isArrayClass(t)) return false;
-  const ClassDescriptor* element = vt::classOf(t)->superclass;
+  const ClassDescriptor* element = vtype::classOf(t)->superclass;
   return element != nullptr && (element->flags & cls::kPrimitive) && element->classId == typeCode;
 }
 

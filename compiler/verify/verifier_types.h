@@ -31,7 +31,7 @@ class ConstantPool;
 
 using VType = uintptr_t;
 
-namespace vt {
+namespace vtype {
 constexpr VType kTop = 0;
 constexpr VType kInt = 1;
 constexpr VType kFloat = 2;
@@ -63,7 +63,7 @@ constexpr bool isOneWord(VType t) {
 
 inline VType of(const ClassDescriptor* cls) { return reinterpret_cast<VType>(cls); }
 inline ClassDescriptor* classOf(VType t) { return reinterpret_cast<ClassDescriptor*>(t); }
-}  // namespace vt
+}  // namespace vtype
 
 namespace VerifierTypes {
 [[noreturn]] void fail(int code);

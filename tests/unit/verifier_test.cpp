@@ -70,43 +70,43 @@ TEST_F(VerifierTest, EveryLibraryAndFixtureClassVerifies) {
 
 TEST_F(VerifierTest, TypesFollowTheLattice) {
   ClassSpace::Current current(rom);
-  auto named = [](const char* name) { return vt::of(Linker::findClass(name, false, true)); };
+  auto named = [](const char* name) { return vtype::of(Linker::findClass(name, false, true)); };
   VType object = named("java.lang.Object"), string = named("java.lang.String"), runnable = named("java.lang.Runnable");
   VType throwable = named("java.lang.Throwable"), error = named("java.lang.Error");
   VType ints = named("[I"), strings = named("[Ljava.lang.String;"), objects = named("[Ljava.lang.Object;");
-  VType newAt3 = vt::uninitializedAt(3);
+  VType newAt3 = vtype::uninitializedAt(3);
   VType missing = named("t.Nowhere"), missings = named("[Lt.Nowhere;");  // registered, never defined
   ASSERT_TRUE(VerifierTypes::isUnresolved(missing) && VerifierTypes::isUnresolved(missings));
   const struct { VType actual, expected; bool assignable; } rows[] = {
-      {vt::kInt, vt::kInt, true},           {vt::kFloat, vt::kTop, true},         {vt::kFloat, vt::kInt, false},
-      {vt::kLongSecond, vt::kLongSecond, true}, {vt::kLong, vt::kDouble, false},  {vt::kNull, vt::kAnyReference, true},
-      {vt::kUninitializedThis, vt::kAnyReference, true}, {newAt3, vt::kAnyReference, true},
-      {vt::kInt, vt::kAnyReference, false}, {vt::kNull, string, true},           {vt::kNull, vt::kInt, false},
-      {newAt3, object, false},              {vt::kUninitializedThis, object, false}, {newAt3, newAt3, true},
-      {newAt3, vt::uninitializedAt(4), false}, {string, object, true},           {object, string, false},
+      {vtype::kInt, vtype::kInt, true},           {vtype::kFloat, vtype::kTop, true},         {vtype::kFloat, vtype::kInt, false},
+      {vtype::kLongSecond, vtype::kLongSecond, true}, {vtype::kLong, vtype::kDouble, false},  {vtype::kNull, vtype::kAnyReference, true},
+      {vtype::kUninitializedThis, vtype::kAnyReference, true}, {newAt3, vtype::kAnyReference, true},
+      {vtype::kInt, vtype::kAnyReference, false}, {vtype::kNull, string, true},           {vtype::kNull, vtype::kInt, false},
+      {newAt3, object, false},              {vtype::kUninitializedThis, object, false}, {newAt3, newAt3, true},
+      {newAt3, vtype::uninitializedAt(4), false}, {string, object, true},           {object, string, false},
       {string, runnable, true},             {error, throwable, true},             {throwable, error, false},
       {ints, object, true},                 {strings, objects, true},             {objects, strings, false},
-      {ints, objects, false},               {vt::kNull, ints, true},              {vt::kInt, vt::kNull, false},
+      {ints, objects, false},               {vtype::kNull, ints, true},              {vtype::kInt, vtype::kNull, false},
       // an initialized reference: no uninitialized object
-      {vt::kNull, vt::kReference, true},    {string, vt::kReference, true},       {newAt3, vt::kReference, false},
-      {vt::kUninitializedThis, vt::kReference, false}, {vt::kInt, vt::kReference, false},
+      {vtype::kNull, vtype::kReference, true},    {string, vtype::kReference, true},       {newAt3, vtype::kReference, false},
+      {vtype::kUninitializedThis, vtype::kReference, false}, {vtype::kInt, vtype::kReference, false},
       // classes known only by name: themselves, java.lang.Object and interfaces
       {missing, missing, true},             {missing, object, true},              {missing, runnable, true},
       {missing, string, false},             {missing, ints, false},               {string, missing, false},
-      {vt::kNull, missing, true},           {missing, vt::kReference, true},      {missings, objects, true},
-      {missings, strings, false},           {vt::kUnnamedClass, object, true},    {vt::kUnnamedClass, ints, false},
-      {vt::kUnnamedClass, vt::kUnnamedClass, true}, {vt::kNull, vt::kUnnamedClass, true},
-      {string, vt::kUnnamedClass, false},   {vt::kUnnamedClass, missing, false},
+      {vtype::kNull, missing, true},           {missing, vtype::kReference, true},      {missings, objects, true},
+      {missings, strings, false},           {vtype::kUnnamedClass, object, true},    {vtype::kUnnamedClass, ints, false},
+      {vtype::kUnnamedClass, vtype::kUnnamedClass, true}, {vtype::kNull, vtype::kUnnamedClass, true},
+      {string, vtype::kUnnamedClass, false},   {vtype::kUnnamedClass, missing, false},
   };
   for (const auto& r : rows) {
     EXPECT_EQ(VerifierTypes::isAssignable(r.actual, r.expected), r.assignable) << r.actual << " to " << r.expected;
   }
-  EXPECT_EQ(VerifierTypes::ofTypeCode(type::kBoolean), vt::kInt);
-  EXPECT_EQ(VerifierTypes::ofTypeCode(type::kShort), vt::kInt);
-  EXPECT_EQ(VerifierTypes::ofTypeCode(type::kDouble), vt::kDouble);
-  EXPECT_EQ(VerifierTypes::ofTypeCode(vt::classOf(string)->classId), string);
-  EXPECT_EQ(VerifierTypes::ofTypeCode(tc::kBadClass), vt::kUnnamedClass);
-  EXPECT_EQ(vt::newOffsetOf(newAt3), 3);
+  EXPECT_EQ(VerifierTypes::ofTypeCode(type::kBoolean), vtype::kInt);
+  EXPECT_EQ(VerifierTypes::ofTypeCode(type::kShort), vtype::kInt);
+  EXPECT_EQ(VerifierTypes::ofTypeCode(type::kDouble), vtype::kDouble);
+  EXPECT_EQ(VerifierTypes::ofTypeCode(vtype::classOf(string)->classId), string);
+  EXPECT_EQ(VerifierTypes::ofTypeCode(tc::kBadClass), vtype::kUnnamedClass);
+  EXPECT_EQ(vtype::newOffsetOf(newAt3), 3);
 }
 
 // The frames a translator reads after verification: handler entries hold the
@@ -132,11 +132,11 @@ TEST_F(VerifierTest, FramesReadBackAsVerifierTypes) {
     ASSERT_GE(frame, 0);
     FrameState state = StackMapTypes::read(*run, frame, pool);
     int catchIndex = run->handlers[h + 3];
-    VType caught = catchIndex == 0 ? vt::of(Linker::findClass("java.lang.Throwable", false, false))
-                                   : vt::of(pool.resolveClass(catchIndex, false));
+    VType caught = catchIndex == 0 ? vtype::of(Linker::findClass("java.lang.Throwable", false, false))
+                                   : vtype::of(pool.resolveClass(catchIndex, false));
     ASSERT_EQ(state.stack.size(), 1u);
     EXPECT_EQ(state.stack[0], caught);
-    EXPECT_EQ(state.locals[0], vt::of(Linker::findClass("[Ljava.lang.String;", false, false)));
+    EXPECT_EQ(state.locals[0], vtype::of(Linker::findClass("[Ljava.lang.String;", false, false)));
     EXPECT_FALSE(state.uninitializedThis);
   }
 
@@ -146,9 +146,9 @@ TEST_F(VerifierTest, FramesReadBackAsVerifierTypes) {
   ASSERT_GT(chainedView.frameCount(), 0);
   FrameState state = StackMapTypes::read(*chained, 0, *ClassInfo::of(instructions.cls)->pool);
   EXPECT_TRUE(state.uninitializedThis);
-  EXPECT_EQ(state.locals[0], vt::kUninitializedThis);
-  EXPECT_EQ(state.locals[1], vt::kInt);
-  EXPECT_EQ(state.stack[0], vt::kUninitializedThis);
+  EXPECT_EQ(state.locals[0], vtype::kUninitializedThis);
+  EXPECT_EQ(state.locals[1], vtype::kInt);
+  EXPECT_EQ(state.stack[0], vtype::kUninitializedThis);
 }
 
 // Codes of the verifier's table.
