@@ -1,8 +1,8 @@
-// The C++ side of a class made from a class file: its constant pool, field
-// objects (KniFieldID) and method objects (MethodInfo). None of this is read
-// by compiled code or Java, so none of it lives in the object model; the
-// descriptor (the java.lang.Class object) points nowhere here, and
-// ClassInfo::of finds the C++ side of a descriptor.
+// ClassInfo: the C++ side of a class defined from a class file.
+// It holds its constant pool, field objects (KniFieldID) and method objects
+// (MethodInfo). None of this is read by compiled code or Java, so none of it
+// lives in the object model; the descriptor (the java.lang.Class object) points
+// nowhere here, and ClassInfo::of finds the C++ side of a descriptor.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Queries over the field records of classes that keep their members.
+// ClassMembers: finds fields by name, offset or address (methods: MethodLookup).
 // Field records are laid out behind the method records of a descriptor; the
 // name ids are ids of the field-name symbol table.
 #pragma once

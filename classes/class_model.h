@@ -1,11 +1,11 @@
-// Everything the class layer keeps about one set of classes: the registry's
-// tables, the linker's primitive classes, failures and array classes, the
-// C++ side of defined classes, the views made from ROM member records, the
-// code pieces of loaded methods, the linking context and the three symbol
-// tables. One model is current; the kernel, the ROM builder and each test
-// make their own, so a fresh model is the state before any class was read.
-// The classes owning each part keep their static entry points and reach the
-// part through ClassModel::current().
+// ClassModel: everything the class layer keeps about one set of classes.
+// It holds the registry's tables, the linker's primitive classes, failures and
+// array classes, the C++ side of defined classes, the views made from ROM
+// member records, the code pieces of loaded methods, the linking context and
+// the three symbol tables. One model is current; the kernel, the ROM builder
+// and each test make their own, so a fresh model is the state before any class
+// was read. The classes owning each part keep their static entry points and
+// reach the part through ClassModel::current().
 #pragma once
 
 #include "classes/class_info.h"

@@ -1,7 +1,8 @@
-// The VM's one table of classes: the ROM image's classes (ids 16 up, at
-// index id-16 of the ROM class table) and the classes loaded from a suite
-// (ids -1 down, at index -id-1 of the loaded-class table; -32 is skipped and
-// -0x8000 means the table is full). Ids 4-11 are the primitive types.
+// ClassRegistry: the VM's one table of classes, found by class id or by name.
+// It holds the ROM image's classes (ids 16 up, at index id-16 of the ROM class
+// table) and the classes loaded from a suite (ids -1 down, at index -id-1 of
+// the loaded-class table; -32 is skipped and -0x8000 means the table is full).
+// Ids 4-11 are the primitive types.
 //
 // Names are kept here as modified UTF-8, so lookups need neither the heap
 // nor the string intern table. Lookup order is the table order: ROM classes

@@ -1,9 +1,9 @@
-// Where the loader puts what it makes, and which names it uses. The same
-// parser, linker and preparation serve two masters: the running VM (classes
-// of a suite, heap memory, run-time symbol ids) and the ROM builder (the
-// whole class library, plain memory laid out later into the image, ROM
-// symbol ids). A ClassSpace bundles the differences; one is current while
-// the loader runs.
+// ClassSpace: where the class loader puts what it makes, and which names it uses.
+// The same parser, linker and preparation serve two masters: the running VM
+// (classes of a suite, heap memory, run-time symbol ids) and the ROM builder
+// (the whole class library, plain memory laid out later into the image, ROM
+// symbol ids). A ClassSpace bundles the differences; one is current while the
+// loader runs.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
-// The constant pool of a class defined from a class file, kept compact:
-// one tag and one value word per entry (see the parser for what the words
-// hold), plus the texts of Utf8 entries and the dotted names of classes.
+// ConstantPool: the constant pool of a class file, kept compact, and its resolution.
+// It keeps one tag and one value word per entry (see the parser for what the
+// words hold), plus the texts of Utf8 entries and the dotted names of classes.
 // Resolution of classes, fields and methods works on it; the resolving
 // functions raise linking errors (callers run inside a guard).
 #pragma once

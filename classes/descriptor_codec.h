@@ -1,4 +1,4 @@
-// Method descriptors as 16-bit descriptor codes.
+// DescriptorCodec: method descriptors as 16-bit codes (field types: descriptors.h).
 //
 // A descriptor is written as 4-bit nibbles, parameters then the return type,
 // the first nibble of a byte in its low half:

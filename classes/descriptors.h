@@ -1,5 +1,4 @@
-// Field types as 16-bit type codes, the name and descriptor checks of the
-// parser, and the access rules.
+// Descriptors: field type codes, the parser's name and descriptor checks, access rules.
 //
 // Type codes: 0 void (decoded descriptors only), 2 a reference of no
 // particular class, 4-11 the primitive types (their newarray codes), 14 the

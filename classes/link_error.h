@@ -1,9 +1,9 @@
-// Linking errors as C++ values: a kind (the Java class they become) and the
-// exact message. The loader, preparation and resolution raise them with
-// raise(); the entry points of those subsystems catch them and hand back a
-// LinkError, so no C++ exception ever leaves the compiler and no Java throw
-// crosses its frames. The message names the class (and method) being linked,
-// kept in the linking context.
+// LinkError: a linking error as a C++ value, raised inside the loader.
+// Each is a kind (the Java class they become) and the exact message. The
+// loader, preparation and resolution raise them with raise(); the entry points
+// of those subsystems catch them and hand back a LinkError, so no C++ exception
+// ever leaves the compiler and no Java throw crosses its frames. The message
+// names the class (and method) being linked, kept in the linking context.
 #pragma once
 
 #include <cstdint>

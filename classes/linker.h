@@ -1,7 +1,8 @@
-// Class lookup by name for the loader and the compiler: registry lookups,
-// array classes made on demand, placeholder classes for names met before
-// their class file, and the load errors of failed classes. Functions raise
-// linking errors (callers run inside a guard).
+// Linker: finds classes by name (ClassLinker, in compiler/classfile, prepares them).
+// For the loader and the compiler: registry lookups, array classes made on
+// demand, placeholder classes for names met before their class file, and the
+// load errors of failed classes. Functions raise linking errors (callers run
+// inside a guard).
 #pragma once
 
 #include <map>

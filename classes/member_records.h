@@ -1,6 +1,7 @@
-// The 16-byte method and field records a class of the served APIs keeps in
-// the ROM image behind its descriptor. The ROM builder asks for them once a
-// class is prepared and compiled; no other class gets records.
+// MemberRecords: the method and field records the ROM image keeps behind a served class.
+// They are the 16-byte MethodRecords and FieldRecords of the object layout. The
+// ROM builder asks for them once a class is prepared and compiled; no other
+// class gets records.
 #pragma once
 
 #include <vector>

@@ -1,6 +1,7 @@
+// MethodLookup: finds methods by name and descriptor, by vtable slot or by code address.
 // One view of methods whether they come from a class file (MethodInfo of the
-// class's ClassInfo) or from a ROM class's 16-byte method records (a view
-// made from the record, kept for the run).
+// class's ClassInfo) or from a ROM class's 16-byte method records (a view made
+// from the record, kept for the run).
 #pragma once
 
 #include <optional>

@@ -1,6 +1,6 @@
-// Builds the ROM part of a symbol table, name by name, as the ROM builder
-// meets the names. The part is laid out in memory in its image format, so the
-// builder's own lookups and the image it writes use the same ids.
+// RomSymbolBuilder: builds the ROM part of a symbol table, name by name.
+// The part is laid out in memory in its image format, so the builder's own
+// lookups and the image it writes use the same ids.
 #pragma once
 
 #include <memory>

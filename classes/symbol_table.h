@@ -1,4 +1,4 @@
-// Symbol tables: member names and descriptors as 16-bit ids.
+// SymbolTable: member names and descriptors as 16-bit ids (SymbolTables: all three).
 //
 // A table has a read-only ROM part, whose ids the ROM image's records and code
 // already use, and a run-time part for names first met in a suite's class

@@ -1,9 +1,9 @@
-// Modified UTF-8 C strings coming from C code (class names, messages,
-// command-line arguments) and going back out. Reading: 0x00 ends a
-// NUL-terminated string (also where a sequence was begun); 0x01-0x7F one
-// character; a lead 0x80-0xDF two bytes (5 + 6 bits); a lead 0xE0-0xFF
-// three bytes (4 + 6 + 6 bits); continuation bytes are not checked.
-// Writing: 1-0x7F one byte, 0 and 0x80-0x7FF two, the rest three.
+// Utf8: modified UTF-8 C strings between C code and the VM.
+// They come from C code (class names, messages, command-line arguments) and go
+// back out. Reading: 0x00 ends a NUL-terminated string (also where a sequence
+// was begun); 0x01-0x7F one character; a lead 0x80-0xDF two bytes (5 + 6 bits);
+// a lead 0xE0-0xFF three bytes (4 + 6 + 6 bits); continuation bytes are not
+// checked. Writing: 1-0x7F one byte, 0 and 0x80-0x7FF two, the rest three.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
-// The host process as its entry and its tests see it: the process entry
-// (host_main.h), the VM operations it drives (vm/host_vm_hooks.h) and the
-// named results of its loop.
+// The host process as its entry and its tests see it.
+// The process entry (host_main.h), the VM operations it drives
+// (vm/host_vm_hooks.h) and the named results of its loop.
 #pragma once
 
 #include <cstdint>

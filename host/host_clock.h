@@ -1,7 +1,7 @@
-// The millisecond clock of Java: the tick count carried forward from the
-// last synchronisation with the system time, so a small correction of the
-// system clock (up to 2 s) does not make time jump, while a larger change
-// is followed within a second.
+// HostClock: the millisecond clock of Java.
+// It is the tick count carried forward from the last synchronisation with the
+// system time, so a small correction of the system clock (up to 2 s) does not
+// make time jump, while a larger change is followed within a second.
 #pragma once
 
 #include <cstdint>

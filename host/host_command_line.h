@@ -1,6 +1,6 @@
-// The argument vector of the host: at most 20 entries, entry 0 the program
-// name "vylo.exe". A POSIX process gets its arguments already split; a
-// command line given as one string (the preinstall command) is split here.
+// The host's argument vector: at most 20 entries, entry 0 "vylo.exe".
+// A POSIX process gets its arguments already split; a command line given as one
+// string (the preinstall command) is split here.
 #pragma once
 
 #include <string>

@@ -1,8 +1,9 @@
-// Handset services of the host on POSIX, each as small as its callers need:
-// the browser is the command in $VYLO_BROWSER (run with the URL as its one
-// argument, no shell); the display orientation is a setting of this
-// process (no display driver to rotate); the destination network is the
-// binary registry value "DestNet"; phone calls fail (no telephony).
+// Handset services of the host on POSIX: browser, orientation, network, phone calls.
+// Each is as small as its callers need: the browser is the command in
+// $VYLO_BROWSER (run with the URL as its one argument, no shell); the display
+// orientation is a setting of this process (no display driver to rotate); the
+// destination network is the binary registry value "DestNet"; phone calls fail
+// (no telephony).
 #pragma once
 
 #include <cstdint>

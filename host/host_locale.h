@@ -1,6 +1,7 @@
-// The locale table (language identifier → locale and encoding), the
-// language module (the string table file "vylo.exe.<id>.mui" in the home
-// directory) and its strings, keyed by group * 1000 + id.
+// The host's locale table, language module and language strings.
+// The locale table maps a language identifier to locale and encoding; the
+// language module is the string table file "vylo.exe.<id>.mui" in the home
+// directory, its strings keyed by group * 1000 + id.
 //
 // Encodings without a converter in the class library (GB2312, BIG5, CP949,
 // CP932) would make every default conversion fail: for them

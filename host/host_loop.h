@@ -1,8 +1,9 @@
-// The run loop of the VM thread: native timers, native events and Java
-// execution interleaved, a sleep on "vylowakeup" when nothing is to be done,
-// and after each VM run the choice between a new run (kRestartReasons)
-// and the end of the process. "vylowakeup" is the only wake-up of the VM
-// thread; every thread that gives it work sets it.
+// The run loop of the VM thread: timers, events and Java, one VM run after another.
+// It interleaves native timers, native events and Java execution, with a sleep
+// on "vylowakeup" when nothing is to be done, and after each VM run the choice
+// between a new run (kRestartReasons) and the end of the process. "vylowakeup"
+// is the only wake-up of the VM thread; every thread that gives it work sets
+// it.
 #pragma once
 
 #include <cstdint>

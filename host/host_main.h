@@ -1,6 +1,6 @@
-// The host process: entry, single instance (forwarding "-ginstall" URLs to
-// a running instance), options, the free-memory check, the VM thread that
-// runs the loop, and the process exit status (see exit_status.h).
+// The host process: entry, single instance, options, VM thread, exit status.
+// A second instance forwards "-ginstall" URLs to the running one; the exit
+// statuses are in vm/exit_status.h.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,8 @@
-// What the host run loop calls in the subsystems around it: the UI side,
-// the application manager's push registry and channel, messaging, media,
-// the file layer, native timers, event rings and the system event queue.
-// host_neighbours.cpp holds stand-ins that do nothing; each subsystem
-// deletes its stand-ins when it brings the real functions.
+// What the host run loop calls in the subsystems around it.
+// The UI side, the application manager's push registry and channel, messaging,
+// media, the file layer, native timers, event rings and the system event queue.
+// host_neighbours.cpp holds stand-ins that do nothing; each subsystem deletes
+// its stand-ins when it brings the real functions.
 #pragma once
 
 #include <cstdint>

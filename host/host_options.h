@@ -1,6 +1,6 @@
-// The host's own command-line options, taken before the arguments reach
-// the application manager: "-tck"/"-autotest" URL, "-tck1" [URL],
-// "-D"key=value, "-heapsize" size, "-help", "-orientation" degrees.
+// The host's own command-line options, taken before the application manager's.
+// They are "-tck"/"-autotest" URL, "-tck1" [URL], "-D"key=value, "-heapsize"
+// size, "-help", "-orientation" degrees.
 #pragma once
 
 #include <cstdint>

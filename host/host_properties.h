@@ -1,8 +1,9 @@
-// The host's system property store: a list of nodes, newest first, each
-// one block holding next, key and value (UTF-8, back to back). Nodes are
-// only added (a later set of a key hides the earlier one), so readers on
-// other threads walk it without a lock. Lookups fall back to the built-in
-// defaults. Also the registry properties and the four file roots.
+// The host's system property store.
+// It is a list of nodes, newest first, each one block holding next, key and
+// value (UTF-8, back to back). Nodes are only added (a later set of a key hides
+// the earlier one), so readers on other threads walk it without a lock. Lookups
+// fall back to the built-in defaults. Also the registry properties and the four
+// file roots.
 #pragma once
 
 #include <cstdint>

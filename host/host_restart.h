@@ -1,6 +1,6 @@
-// The bytes one VM run hands to the next (the application manager's
-// command state): up to 4096 in a static block, more in an allocated one.
-// A later save replaces what was kept; taking them forgets them.
+// The bytes one VM run hands to the next (the application manager's command state).
+// Up to 4096 in a static block, more in an allocated one. A later save replaces
+// what was kept; taking them forgets them.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-// The run-state block: how the host and the application manager ask the VM
-// to run or stop (requested state: 3 run, 0 stop) and report what it does
-// (current state: 0 not running, 1 started, others the manager's own).
+// The run-state block: how the host and the application manager start and stop the VM.
+// The requested state asks the VM to run or stop (3 run, 0 stop); the current
+// state says what it does (0 not running, 1 started, others the manager's own).
 // Owned by the VM thread; other native threads only call Vylo_setRunState,
 // which stores words, wakes the run-state object and sets "vylowakeup".
 #pragma once

@@ -1,6 +1,7 @@
-// Int arithmetic of the run time: the division entries compiled code calls
-// (arith.S) and the wide unsigned helpers that java.lang.Math's fixed-point
-// code and LongMath build on (arith.cpp).
+// Arith: the int arithmetic run time.
+// It has the division entries compiled code calls (arith.S) and the wide
+// unsigned helpers that java.lang.Math's fixed-point code and LongMath build on
+// (arith.cpp).
 //
 // vylo_arith_idiv and vylo_arith_irem take a in r0 and b in r1 and follow
 // Java: truncating division, a remainder with the dividend's sign,

@@ -1,8 +1,8 @@
-// Numbers the kernel's assembly shares with its C++, kept once: offsets in
-// the structs the shims read and write, the words of a suspended thread and
-// the trap kinds. Plain #defines, so the .S files (run through the C
-// preprocessor) and C++ read the same text; the C++ side checks each offset
-// against its struct with static_asserts.
+// Numbers the kernel's assembly shares with its C++, kept once.
+// They are offsets in the structs the shims read and write, the words of a
+// suspended thread and the trap kinds. Plain #defines, so the .S files (run
+// through the C preprocessor) and C++ read the same text; the C++ side checks
+// each offset against its struct with static_asserts.
 #pragma once
 
 // NativeCallState (native_call_state.h): top, limit, record, base.

@@ -1,6 +1,6 @@
-// Backtraces, recorded when a Throwable is created: its first field holds a
-// chain of BacktraceChunks (next, then four code addresses, 0 after the
-// last), in the order the frames were visited.
+// Backtrace: the code addresses a Throwable records when it is created.
+// Its first field holds a chain of BacktraceChunks (next, then four code
+// addresses, 0 after the last), in the order the frames were visited.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// Class initialisation: a class's static initialiser runs once, superclass
-// first, under the class's monitor; a failure is remembered, and every later
+// ClassInit: runs a class's static initialiser once, superclass first.
+// It runs under the class's monitor; a failure is remembered, and every later
 // use then raises NoClassDefFoundError.
 //
 // State: the class's initialisation-state byte when it has one (0 not

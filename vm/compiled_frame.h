@@ -1,5 +1,6 @@
-// The frame of a compiled method, as every prologue (ROM image and device)
-// builds it: STMDB sp!, {r4..rk, fp, word, lr}; fp = sp at entry.
+// The kernel's view of a compiled method's frame (the translator's: frame_layout.h).
+// Every prologue (ROM image and device) builds it: STMDB sp!, {r4..rk, fp,
+// word, lr}; fp = sp at entry.
 //
 //   fp - 4    return address into the caller
 //   fp - 8    frame word: the caller's sp (low bits clear) for a method

@@ -1,5 +1,5 @@
-// The last way to show an exception: its class name and a line feed on the
-// console, written from C without the heap, a monitor or any Java code (an
+// The last way to show an exception: its class name and a line feed on the console.
+// It is written from C, without the heap, a monitor or any Java code (an
 // exhausted heap cannot inflate the console stream's monitor).
 #pragma once
 

@@ -1,6 +1,7 @@
-// Exit statuses of the vylo process. A VM run's end reason (the code given
-// to System.exit) becomes the status, except reasons 0 and 3, which are
-// normal ends; the host's own failures use values applications rarely pass.
+// Exit statuses of the vylo process.
+// A VM run's end reason (the code given to System.exit) becomes the status,
+// except reasons 0 and 3, which are normal ends; the host's own failures use
+// values applications rarely pass.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// The floating-point run time: every float and double operation of the
-// bytecode with Java's results, as entries compiled code calls (see
+// FloatOps: the floating-point run time, every float and double bytecode operation.
+// They give Java's results, as entries compiled code calls (see
 // kernel_entries.def). A float is its 32-bit pattern; a double or long is two
 // words, low word first, returned in r0:r1. The entries take words only, so
 // these prototypes match compiled code's calls and C++ may call them too.

@@ -1,6 +1,6 @@
-// The debug output of the host. Console lines of java.lang.System.out go
-// to stdout, each starting "[JAVA]" (so test programs' output can be
-// compared); fatal-error text goes to stderr.
+// The host's console as the kernel writes to it: System.out lines and fatal errors.
+// Console lines of java.lang.System.out go to stdout, each starting "[JAVA]"
+// (so test programs' output can be compared); fatal-error text goes to stderr.
 #pragma once
 
 #include <cstdint>

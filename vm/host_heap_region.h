@@ -1,8 +1,9 @@
-// The heap region of the process: one mapping of the heap size setting,
-// made when the VM thread starts (or at the first request of a VM started
-// without that thread, as the unit tests do) and kept for the life of the
-// process. Every VM run builds its heap in this same region; the end of a run
-// gives nothing back, so restarts never map again.
+// The host's heap region, in which the kernel builds every run's heap.
+// It is one mapping of the heap size setting, made when the VM thread starts
+// (or at the first request of a VM started without that thread, as the unit
+// tests do) and kept for the life of the process. Every VM run builds its heap
+// in this same region; the end of a run gives nothing back, so restarts never
+// map again.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Text conversions and the CRC-32 that natives use.
+// Host text services for natives: UTF-16 to Latin-1 or UTF-8, ASCII to UTF-16, CRC-32.
 #pragma once
 
 #include <cstdint>

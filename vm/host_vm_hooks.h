@@ -1,5 +1,5 @@
-// The four operations of the virtual machine that the host step drives. The
-// VM start-up code supplies them (vmRunHooks); tests pass fakes.
+// VmRunHooks: the four VM operations the host loop drives, and their named results.
+// The VM start-up code supplies them (vmRunHooks); tests pass fakes.
 #pragma once
 
 #include <cstdint>

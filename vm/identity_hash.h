@@ -1,7 +1,8 @@
-// Identity hashes: a signed 24-bit value in bits 8-31 of the header's
-// hash-and-flags word, 0 until assigned, drawn from a 32-bit shift register
-// (feedback bit 13 XOR bit 22) seeded with 0x0F123456 at start. ROM objects
-// carry their hash and are never written.
+// IdentityHash: assigns the identity hashes of objects.
+// Each is a signed 24-bit value in bits 8-31 of the header's hash-and-flags
+// word, 0 until assigned, drawn from a 32-bit shift register (feedback bit 13
+// XOR bit 22) seeded with 0x0F123456 at start. ROM objects carry their hash and
+// are never written.
 #pragma once
 
 #include <cstdint>

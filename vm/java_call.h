@@ -1,7 +1,8 @@
-// The one way C++ calls Java code: vylo_call_java opens an upcall level in
-// the native-call state and builds a compiled-looking frame whose exception
-// table catches everything, so an exception the Java code does not catch
-// comes back here as a value instead of unwinding through C++ frames.
+// JavaCall: the one way C++ calls Java code.
+// To do so, vylo_call_java opens an upcall level in the native-call state and
+// builds a compiled-looking frame whose exception table catches everything, so
+// an exception the Java code does not catch comes back here as a value instead
+// of unwinding through C++ frames.
 #pragma once
 
 #include <cstddef>

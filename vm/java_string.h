@@ -1,5 +1,6 @@
-// Making java.lang.String objects from the kernel (exception messages, the
-// upcalls). A string made here owns a fresh char array from its first element.
+// JavaString: makes java.lang.String objects from the kernel.
+// They serve exception messages and the upcalls. A string made here owns a
+// fresh char array from its first element.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// Ids and properties of the kernel entries compiled code calls (the table is
-// kernel_entries.def), and of the kernel variables it addresses.
+// Ids and properties of the kernel entries and variables compiled code uses.
+// The table is kernel_entries.def.
 #pragma once
 
 #include <cstdint>

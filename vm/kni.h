@@ -1,7 +1,7 @@
-// The checked native interface: argument checks for native code that stop
-// the virtual machine with a message on any misuse, and the allocating
-// routines that report a failure as the pending exception of the native
-// call instead of throwing.
+// KNI: the checked native interface.
+// Argument checks for native code that stop the virtual machine with a message
+// on any misuse, and the allocating routines that report a failure as the
+// pending exception of the native call instead of throwing.
 #pragma once
 
 #include <cstdint>

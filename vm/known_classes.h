@@ -1,7 +1,7 @@
-// The classes the kernel itself creates or tests against (exceptions it
-// raises, strings, arrays the upcalls make). VM start installs them from the
-// ROM image; until one is installed it is null and the kernel treats a
-// request for it as fatal.
+// KnownClasses: the classes the kernel itself creates or tests against.
+// They are exceptions it raises, strings, arrays the upcalls make. VM start
+// installs them from the ROM image; until one is installed it is null and the
+// kernel treats a request for it as fatal.
 #pragma once
 
 #include "vm/object_layout.h"

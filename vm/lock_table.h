@@ -1,7 +1,7 @@
-// Lock values of ROM objects: their lock word cannot be written, so an odd
-// lock word 2*i+1 names entry i here, which holds what the word would hold
-// (0, a thin-locking VMThread or a Monitor). Entry 0 is shared by every ROM
-// object that is neither a class descriptor nor a string constant.
+// LockTable: the lock values of ROM objects, whose lock words cannot be written.
+// An odd lock word 2*i+1 names entry i here, which holds what the word would
+// hold (0, a thin-locking VMThread or a Monitor). Entry 0 is shared by every
+// ROM object that is neither a class descriptor nor a string constant.
 #pragma once
 
 #include <cstdint>

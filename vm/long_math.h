@@ -1,9 +1,10 @@
-// Long arithmetic of the run time (long_math.S): the entries compiled code
-// calls for the long bytecodes. Every long is two words, low word first, and a
-// long result comes back in r0:r1; shifts take the count as one int word and
-// use it modulo 64; vylo_long_cmp is lcmp (-1, 0 or 1). A zero divisor of
-// vylo_long_div or vylo_long_rem branches to vylo_trap_arithmetic with lr
-// unchanged, so the trap reports the compiled call site.
+// LongMath: the long arithmetic run time (long_math.S).
+// Its entries are what compiled code calls for the long bytecodes. Every long
+// is two words, low word first, and a long result comes back in r0:r1; shifts
+// take the count as one int word and use it modulo 64; vylo_long_cmp is lcmp
+// (-1, 0 or 1). A zero divisor of vylo_long_div or vylo_long_rem branches to
+// vylo_trap_arithmetic with lr unchanged, so the trap reports the compiled call
+// site.
 #pragma once
 
 #include <cstdint>

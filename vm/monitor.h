@@ -1,8 +1,9 @@
-// Java object locking for green threads. A lock taken once and released
-// without contention is one store of the owning VMThread into the object's
-// lock word (a thin lock); re-entry, contention and wait inflate it into a
-// Monitor, which stays for the object's life. ROM objects keep their lock
-// value in the LockTable entry their odd lock word names.
+// Monitors: Java object locking for green threads.
+// A lock taken once and released without contention is one store of the owning
+// VMThread into the object's lock word (a thin lock); re-entry, contention and
+// wait inflate it into a Monitor, which stays for the object's life. ROM
+// objects keep their lock value in the LockTable entry their odd lock word
+// names.
 //
 // A thread blocked entering a monitor raises the effective priority of its
 // owner, and of the owner of the monitor that owner is blocked on, and so

@@ -1,5 +1,4 @@
-// The native-call state: a word stack per thread through which compiled
-// code, the kernel's C++ code and native C code hand over control.
+// NativeCallState: a word stack per thread; compiled, kernel and C code hand over through it.
 //
 // From the bottom up it holds:
 //  - register-save records (9 words: r4-r9, fp, sp, pc) of the compiled code

@@ -1,8 +1,8 @@
-// The native stack: one mmap'ed C stack (a guard page at its low end) on
-// which natives that need a deep C stack run instead of the small headroom
+// NativeStack: one mmap'ed C stack on which natives that need a deep stack run.
+// It has a guard page at its low end and serves instead of the small headroom
 // of a green thread's stack. While code runs there the stack limit is the
-// native stack's (its low end + 512), so Java called back from such a
-// native is checked against the right stack.
+// native stack's (its low end + 512), so Java called back from such a native is
+// checked against the right stack.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
-// The scheduler of green threads: every Java thread runs on the one VM
-// thread, switched only when the running thread blocks, sleeps, waits or
-// yields, and at the first yield point after its time slice ran out.
+// Scheduler: switches between green threads on the one VM thread.
+// Every Java thread runs on the one VM thread, switched only when the running
+// thread blocks, sleeps, waits or yields, and at the first yield point after
+// its time slice ran out.
 //
 //  - Ready queue: doubly linked from the queue head, ordered by effective
 //    priority (highest first, first in first out among equals). The running

@@ -1,7 +1,8 @@
-// The time slice: a one-shot timer on its own thread sets the reschedule
-// flag when a slice has run out; compiled code polls the flag at yield
-// points and the scheduler re-arms the timer at each preemption. While no
-// Java code polls, the flag stays set and the timer stays idle.
+// SliceTimer: the time slice, a one-shot timer that sets the reschedule flag.
+// The timer runs on its own thread and sets the flag when a slice has run out;
+// compiled code polls the flag at yield points and the scheduler re-arms the
+// timer at each preemption. While no Java code polls, the flag stays set and
+// the timer stays idle.
 #pragma once
 
 #include <atomic>

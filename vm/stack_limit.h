@@ -1,9 +1,10 @@
-// The current Java thread's stack limit. Compiled code keeps it in sl and
-// calls the overflow trap when sp falls below it. A thread's stack, from its
-// lowest address: a 512-byte reserve, the 12500-byte headroom that native
-// and kernel C++ code called from Java may use, then the Java frames. The
-// reserve opens (the limit drops by 512) while a StackOverflowError is in
-// flight and while the heap collects on behalf of an allocation.
+// StackLimit: the current Java thread's stack limit.
+// Compiled code keeps it in sl and calls the overflow trap when sp falls below
+// it. A thread's stack, from its lowest address: a 512-byte reserve, the
+// 12500-byte headroom that native and kernel C++ code called from Java may use,
+// then the Java frames. The reserve opens (the limit drops by 512) while a
+// StackOverflowError is in flight and while the heap collects on behalf of an
+// allocation.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-// ThreadSync: a signal one Java thread waits on and anyone may set, also
-// native threads (timers, asynchronous calls) through the upcall stubs. A
-// wake only stores bytes and words (signalled, then the scheduler's signal
-// flag); the waiter becomes ready at the next reschedule.
+// ThreadSyncs: the operations on ThreadSync, a signal one thread waits on and anyone may set.
+// Native threads (timers, asynchronous calls) set it too, through the upcall
+// stubs. A wake only stores bytes and words (signalled, then the scheduler's
+// signal flag); the waiter becomes ready at the next reschedule.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,8 @@
-// The run-time type operations of compiled code: instanceof, checkcast, the
-// aastore store check and the interface-table lookup of invokeinterface.
-// They read the object layout only: the vtable word, the ancestor words in
-// front of the vtable, the interface-table chain and the class flags.
+// TypeCheck: the run-time type operations of compiled code.
+// They are instanceof, checkcast, the aastore store check and the
+// interface-table lookup of invokeinterface. They read the object layout only:
+// the vtable word, the ancestor words in front of the vtable, the
+// interface-table chain and the class flags.
 #pragma once
 
 #include "vm/object_layout.h"

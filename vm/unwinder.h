@@ -1,6 +1,7 @@
-// Carries a thrown exception to its handler: walks the compiled frames from
-// the current register-save record outward, crossing each upcall through
-// the record below it, and resumes in the first matching handler.
+// Unwinder: carries a thrown exception to its handler.
+// It walks the compiled frames from the current register-save record outward,
+// crossing each upcall through the record below it, and resumes in the first
+// matching handler.
 #pragma once
 
 #include <cstddef>

@@ -1,8 +1,8 @@
-// The services native C code calls (the upcalls). They run on the VM
-// thread inside a native routine that compiled code called after writing
-// its register-save record, so a throwing upcall unwinds straight from that
-// record into the compiled caller: its C frames are abandoned and it never
-// returns. The OrNull forms return null instead of throwing.
+// The upcalls: the services native C code calls.
+// They run on the VM thread inside a native routine that compiled code called
+// after writing its register-save record, so a throwing upcall unwinds straight
+// from that record into the compiled caller: its C frames are abandoned and it
+// never returns. The OrNull forms return null instead of throwing.
 //
 // Throw kinds of Vylo_ThrowByKind: 0 NullPointerException, 1
 // ArrayIndexOutOfBoundsException, 16 StringIndexOutOfBoundsException, 17

@@ -1,7 +1,7 @@
-// The ROM image's root table and the static area it names. At start the
-// static area is zeroed and the 31 root words are copied into the kernel's
-// own copy, which everything reads afterwards (the heap writes its bounds
-// into slots 3 and 4 there).
+// VmRoots: the ROM image's root table and the static area it names.
+// At start the static area is zeroed and the 31 root words are copied into the
+// kernel's own copy, which everything reads afterwards (the heap writes its
+// bounds into slots 3 and 4 there).
 #pragma once
 
 #include <cstdint>

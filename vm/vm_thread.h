@@ -1,7 +1,7 @@
-// The operations on thread records behind java.lang.Thread: construction
-// (a table slot), start (stack and first frame), termination, sleep,
-// yield, join, interrupt, priorities and names. They run on the VM thread
-// as kernel code called from compiled code: the ones that throw need the
+// VMThreads: the operations on thread records behind java.lang.Thread.
+// Construction (a table slot), start (stack and first frame), termination,
+// sleep, yield, join, interrupt, priorities and names. They run on the VM
+// thread as kernel code called from compiled code: the ones that throw need the
 // caller's register-save record, as every kernel entry has.
 #pragma once
 

@@ -1,9 +1,9 @@
-// The ARM emitter: writes instruction words through the current code store,
-// one compile run at a time. The low-level functions are named by the fields
-// they fill (D = Rd, N = Rn, M = Rm or a shifted-register operand, S = Rs,
-// K = an encodable immediate); every one reserves room first, so a literal
-// pool that would go out of reach is dumped (behind a branch around it) or
-// the code continues in a new block before the word is written.
+// ArmEmitter: writes ARM instruction words into the current code store.
+// It serves one compile run at a time. The low-level functions are named by the
+// fields they fill (D = Rd, N = Rn, M = Rm or a shifted-register operand, S =
+// Rs, K = an encodable immediate); every one reserves room first, so a literal
+// pool that would go out of reach is dumped (behind a branch around it) or the
+// code continues in a new block before the word is written.
 //
 // Failures (a block that is full, a literal out of reach, a symbol the store
 // cannot resolve) are sticky: the emitter stops writing and error() tells

@@ -1,6 +1,7 @@
-// ARM instruction words (ARMv5TE, ARM state): registers, condition codes,
-// the base word of every instruction form the translator emits, the fields
-// that complete them, rotated immediates and branch offsets.
+// ARM instruction words (ARMv5TE, ARM state) as constants and field encoders.
+// It has registers, condition codes, the base word of every instruction form
+// the translator emits, the fields that complete them, rotated immediates and
+// branch offsets.
 //
 // A base word carries condition AL and every fixed bit of its form; the
 // emitter ORs in the register and operand fields and, when not AL, replaces

@@ -1,8 +1,7 @@
-// The literal pool of the method being compiled: constants and addresses
-// loaded with LDR rd, [pc, #offset] whose words are placed later, after an
-// unconditional transfer or, when a load would go out of reach, behind a
-// branch around the pool. Equal literals (same kind and operand) share one
-// word within a pool.
+// LiteralPool: the constants and addresses of the method being compiled, placed later.
+// Words loaded with LDR rd, [pc, #offset] are placed after an unconditional
+// transfer or, when a load would go out of reach, behind a branch around the
+// pool. Equal literals (same kind and operand) share one word within a pool.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,9 @@
-// Turns one class file into a loaded class: the descriptor's flags, the
-// C++ side (ClassInfo: constant pool, field and method objects with their
-// bytecode, handler tables and stack maps). Names become symbol ids and
-// descriptors type codes or descriptor codes as they are read. Every defect
-// ends parsing with "class format error in " + the class; nothing partial
-// is kept.
+// ClassFileParser: turns one class file into a class with its C++ side.
+// It fills in the descriptor's flags, the C++ side (ClassInfo: constant pool,
+// field and method objects with their bytecode, handler tables and stack maps).
+// Names become symbol ids and descriptors type codes or descriptor codes as
+// they are read. Every defect ends parsing with "class format error in " + the
+// class; nothing partial is kept.
 #pragma once
 
 #include <cstddef>

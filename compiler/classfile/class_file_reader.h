@@ -1,7 +1,8 @@
-// A cursor over the bytes of one class file. Reads never fail on the spot:
-// past the end they give 0 and only count `remaining` down, so a truncated
-// file shows as remaining != 0 at the next length check or at the end of
-// the class, and nothing is ever read out of bounds.
+// ClassFileReader: a cursor over the bytes of one class file.
+// Reads never fail on the spot: past the end they give 0 and only count
+// `remaining` down, so a truncated file shows as remaining != 0 at the next
+// length check or at the end of the class, and nothing is ever read out of
+// bounds.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,8 @@
-// Preparation of a parsed class: checks against its superclass and
-// interfaces, field layout, static areas and vtable slot numbering; then the
-// method tables (reference map, ancestor words, size word, vtable and
-// interface tables), laid out exactly as the ROM image lays them out:
+// ClassLinker: prepares a parsed class (Linker, in classes/, finds classes by name).
+// Its steps: checks against its superclass and interfaces, field layout, static
+// areas and vtable slot numbering; then the method tables (reference map,
+// ancestor words, size word, vtable and interface tables), laid out exactly as
+// the ROM image lays them out:
 //
 //   [pad] -2k map[0..k) anc4 anc3 anc2 anc1 size | class itable slot0 slot1 ... | itables
 //                                               V = descriptor->vtable

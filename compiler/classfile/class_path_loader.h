@@ -1,8 +1,8 @@
-// Defines classes from class files found by name: a class, then its
-// superclass and interfaces (each parsed and prepared before it), with the
-// superclass chain checked for cycles. A failed class keeps its error and
-// every class that needs it fails with it. The ROM builder loads the class
-// library through it; tests load their fixtures.
+// ClassPathLoader: defines classes from class files found by name on a class path.
+// It defines a class, then its superclass and interfaces (each parsed and
+// prepared before it), with the superclass chain checked for cycles. A failed
+// class keeps its error and every class that needs it fails with it. The ROM
+// builder loads the class library through it; tests load their fixtures.
 #pragma once
 
 #include <functional>

@@ -1,8 +1,8 @@
-// The one RWX region that holds every piece of executable code made at run
-// time. It is at most 32 MB so that a BL from any block reaches any other.
-// Blocks are whole pages: code never shares a page with data that is written
-// later (under qemu a write into a page of translated code costs a
-// retranslation of the page).
+// CodeArena: the one RWX region that holds all code made at run time.
+// It is at most 32 MB so that a BL from any block reaches any other. Blocks are
+// whole pages: code never shares a page with data that is written later (under
+// qemu a write into a page of translated code costs a retranslation of the
+// page).
 #pragma once
 
 #include <cstddef>

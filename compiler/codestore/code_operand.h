@@ -1,9 +1,9 @@
-// What a word of generated code that holds an address names. The translator
-// never puts a kernel or ROM address into code itself: it names the target
-// (a kernel entry or variable by id, a ROM label or native function by its
-// symbol, or a value already known), and the code store decides how the word
-// is written: the device store writes the real address, the ROM text writer
-// the symbol for the linker.
+// Operand: what a word of generated code that holds an address names.
+// The translator never puts a kernel or ROM address into code itself: it names
+// the target (a kernel entry or variable by id, a ROM label or native function
+// by its symbol, or a value already known), and the code store decides how the
+// word is written: the device store writes the real address, the ROM text
+// writer the symbol for the linker.
 #pragma once
 
 #include <cstdint>

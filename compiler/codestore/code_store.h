@@ -1,6 +1,7 @@
-// The code store: where every word the compiler produces goes, and how the
-// words that hold addresses are expressed there. The emitter and the
-// translator call only these operations and never look at memory directly.
+// CodeStore: the interface every store of compiled code implements (device, ROM).
+// It says where every word the compiler produces goes, and how the words that
+// hold addresses are expressed there. The emitter and the translator call only
+// these operations and never look at memory directly.
 //
 // Addresses are the store's own 32-bit code addresses: real addresses in the
 // device store, offsets into the image in the ROM text writer (and virtual

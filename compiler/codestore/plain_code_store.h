@@ -1,6 +1,7 @@
-// The device's plain code store: code is written straight into the RWX code
-// arena at real addresses, in chunks of at least 16000 bytes, and every
-// symbolic operand is resolved to the real address of what it names.
+// PlainCodeStore: the device's code store, writing real addresses into the code arena.
+// Code is written straight into the RWX code arena at real addresses, in chunks
+// of at least 16000 bytes, and every symbolic operand is resolved to the real
+// address of what it names.
 #pragma once
 
 #include "compiler/codestore/code_store.h"

@@ -1,12 +1,12 @@
-// The ROM builder's code store: compiled code kept as words at image
-// addresses from `base`, written out as GNU assembler text. A word that
-// names something is written by name, so one link resolves kernel entries,
-// kernel variables, natives and ROM labels: literals as ".word symbol+offset",
-// branches as "bl<cond> symbol" (the linker adds veneers for far ones, so no
-// trampoline is needed), and code addresses inside the image relative to the
-// image's own label. A Value that lies outside the image has no name here:
-// the store refuses it (an address with no symbol is a build error); only
-// Int literals may be plain numbers.
+// RomTextStore: the ROM builder's code store, written out as assembler text.
+// Compiled code is kept as words at image addresses from `base`, written out as
+// GNU assembler text. A word that names something is written by name, so one
+// link resolves kernel entries, kernel variables, natives and ROM labels:
+// literals as ".word symbol+offset", branches as "bl<cond> symbol" (the linker
+// adds veneers for far ones, so no trampoline is needed), and code addresses
+// inside the image relative to the image's own label. A Value that lies outside
+// the image has no name here: the store refuses it (an address with no symbol
+// is a build error); only Int literals may be plain numbers.
 //
 // For a readable listing, the code of each bytecode gets a local label
 // "<method label>.bc<pc>" (the method label being the function label at the

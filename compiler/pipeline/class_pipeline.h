@@ -1,6 +1,7 @@
-// The one way a class goes from its class file to code: define (parse) →
-// prepare → verify → translate, a step per method. The ROM builder runs the
-// class library through it; the suite compiler runs a suite's classes.
+// ClassPipeline: the one way a class goes from its class file to code.
+// The steps are define (parse) → prepare → verify → translate, a step per
+// method. The ROM builder runs the class library through it; the suite compiler
+// runs a suite's classes.
 //
 // Every step answers a LinkStatus (empty: done), as the loader's entry
 // points do: nothing raised leaves a step. A class that failed a step does

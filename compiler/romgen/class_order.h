@@ -1,10 +1,10 @@
-// The order of ROM class ids. The start-up list runs the static
-// initialisers in ascending id order, so a class comes after its
-// superclass, its interfaces and the classes its initialiser touches first
-// (static fields, static methods, new instances), read from the class
-// files themselves before anything is loaded: ids are given as classes are
-// defined, so the order must be known first. A few classes must be
-// initialised before anything else; they lead, in the order of
+// The order of ROM class ids: a class after everything its initialiser needs.
+// The start-up list runs the static initialisers in ascending id order, so a
+// class comes after its superclass, its interfaces and the classes its
+// initialiser touches first (static fields, static methods, new instances),
+// read from the class files themselves before anything is loaded: ids are given
+// as classes are defined, so the order must be known first. A few classes must
+// be initialised before anything else; they lead, in the order of
 // kInitialisedFirst.
 #pragma once
 

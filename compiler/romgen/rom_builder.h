@@ -1,10 +1,10 @@
-// Builds the ROM image from a loaded class library, region by region in
-// address order: root table, code (through the RomMethodCompiler), vtables
-// and interface tables, objects (Strings, class descriptors each after its
-// name, interface arrays), the property table, the three symbol-table
-// parts, the class table, the start-up list, the character pool and the
-// RomStringTable; then writes it as one read-only executable section, with
-// the static area reserved in .bss.
+// RomBuilder: builds the ROM image from a loaded class library.
+// It goes region by region in address order: root table, code (through the
+// RomMethodCompiler), vtables and interface tables, objects (Strings, class
+// descriptors each after its name, interface arrays), the property table, the
+// three symbol-table parts, the class table, the start-up list, the character
+// pool and the RomStringTable; then writes it as one read-only executable
+// section, with the static area reserved in .bss.
 #pragma once
 
 #include <ostream>

@@ -1,9 +1,9 @@
-// Code addresses while the ROM is built. The class loader keeps a method's
-// code as a 32-bit CodeAddress, but the ROM builder knows no real address
-// outside its image: a native function and the error trap get a token
-// address instead, which names its symbol when the image is written.
-// Tokens lie above every image address (the image sits at kImageBase and
-// never reaches 0xe0000000).
+// RomCodeAddresses: token code addresses for natives and traps while the ROM is built.
+// The class loader keeps a method's code as a 32-bit CodeAddress, but the ROM
+// builder knows no real address outside its image: a native function and the
+// error trap get a token address instead, which names its symbol when the image
+// is written. Tokens lie above every image address (the image sits at
+// kImageBase and never reaches 0xe0000000).
 #pragma once
 
 #include <cstdint>

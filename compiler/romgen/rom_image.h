@@ -1,10 +1,10 @@
-// The ROM image as it is written: words at image addresses in one
-// RomTextStore, region after region. Host objects (descriptors, Strings,
-// arrays, vtables the loader made in plain memory) are referred to by label
-// before or after they are placed, so code compiled before the objects are
-// laid out can name them, and every reference becomes a symbol expression
-// the linker resolves. A reference to an object never placed, or a code
-// address with no symbol, is a build error.
+// RomImage: the ROM image as it is written, words at image addresses.
+// The words sit in one RomTextStore, region after region. Host objects
+// (descriptors, Strings, arrays, vtables the loader made in plain memory) are
+// referred to by label before or after they are placed, so code compiled before
+// the objects are laid out can name them, and every reference becomes a symbol
+// expression the linker resolves. A reference to an object never placed, or a
+// code address with no symbol, is a build error.
 //
 // Every ROM object gets flags 3 and a non-zero identity hash; class
 // descriptors and Strings get lock-table entries of their own (2*i+1 from

@@ -1,7 +1,7 @@
-// Writes the generated header the C++ kernel reads ROM classes by: for each
-// class it names, the class id, instance size, field offsets (instance
-// fields from the object, static fields from the static area) and virtual
-// slots; and the global labels of the image's tables.
+// Writes the generated header the C++ kernel reads ROM classes by.
+// It holds, for each class it names, the class id, instance size, field offsets
+// (instance fields from the object, static fields from the static area) and
+// virtual slots; and the global labels of the image's tables.
 #pragma once
 
 #include <ostream>

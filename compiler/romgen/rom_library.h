@@ -1,9 +1,10 @@
-// The class library as the ROM builder loads it: its own class space (ROM
-// mode, plain memory with one static area, the three ROM symbol tables,
-// natives bound through the natives table) and every class file under its
-// class directories (a class path, first directory first), each file read
-// once, parsed and prepared with ids from 16 in a given order. A library
-// keeps its classes in a class model of its own, current while it lives.
+// RomLibrary: the class library as the ROM builder loads it.
+// It has its own class space (ROM mode, plain memory with one static area, the
+// three ROM symbol tables, natives bound through the natives table) and every
+// class file under its class directories (a class path, first directory first),
+// each file read once, parsed and prepared with ids from 16 in a given order. A
+// library keeps its classes in a class model of its own, current while it
+// lives.
 #pragma once
 
 #include <memory>

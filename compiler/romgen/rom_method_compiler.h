@@ -1,9 +1,9 @@
-// The seam between the ROM builder and the method translator. The builder
-// hands every verified ROM class that has bytecode to one RomMethodCompiler,
-// class by class in id order through the class pipeline, before it lays out
-// vtables and objects. The compiler writes the code through image.store()
-// (blocks from allocate/setUsage, literals as operands) and names what it
-// refers to by operand, never by address:
+// RomMethodCompiler: the seam between the ROM builder and the method translator.
+// The builder hands every verified ROM class that has bytecode to one
+// RomMethodCompiler, class by class in id order through the class pipeline,
+// before it lays out vtables and objects. The compiler writes the code through
+// image.store() (blocks from allocate/setUsage, literals as operands) and names
+// what it refers to by operand, never by address:
 //   ROM objects (class descriptors, String constants): image.objectOperand(host)
 //   static fields: image.staticOperand(host address from preparation)
 //   other methods: their MethodInfo::code once compiled (a store address),

@@ -1,8 +1,8 @@
-// Writes the loader's structures into the image in their ROM form: vtables
-// with their prefix words (reference map, ancestors, size word) and
-// interface tables; class descriptors with their method and field records,
-// each preceded by its name String and its array of interfaces; and plain
-// reference arrays. Every ROM class carries the flags of a prepared,
+// RomObjectWriter: writes the loader's structures into the image in their ROM form.
+// It writes vtables with their prefix words (reference map, ancestors, size
+// word) and interface tables; class descriptors with their method and field
+// records, each preceded by its name String and its array of interfaces; and
+// plain reference arrays. Every ROM class carries the flags of a prepared,
 // linked, initialised ROM class.
 #pragma once
 

@@ -1,6 +1,6 @@
-// The ROM system-property table: 16 buckets by String.hashCode(key) & 15,
-// each null or a String[] of alternating keys and values, looked up after
-// the host's own properties.
+// RomPropertyTable: the ROM image's system-property table.
+// It has 16 buckets by String.hashCode(key) & 15, each null or a String[] of
+// alternating keys and values, looked up after the host's own properties.
 #pragma once
 
 #include <string_view>

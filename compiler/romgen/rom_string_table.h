@@ -1,8 +1,9 @@
-// The ROM image's Strings: every String the library uses (class names and
-// constants) becomes a ROM String whose characters lie in the UTF-16
-// character pool (value null, offset the characters' address), interned in
-// the RomStringTable of 1024 buckets (bucket = 31-multiplier hash & 1023,
-// chained through next, each String with interned = 1 and inRom = 1).
+// RomStringTable: the ROM image's Strings and their intern table.
+// Every String the library uses (class names and constants) becomes a ROM
+// String whose characters lie in the UTF-16 character pool (value null, offset
+// the characters' address), interned in the RomStringTable of 1024 buckets
+// (bucket = 31-multiplier hash & 1023, chained through next, each String with
+// interned = 1 and inRom = 1).
 #pragma once
 
 #include <string>

@@ -1,7 +1,8 @@
-// The image's tables outside the objects: the root table at byte 16, the
-// three symbol-table ROM parts, the ROM class table and the start-up list
-// of class initialisers. Each is exported under a global label so the
-// kernel (and the tests) can find the parts the root table does not name.
+// RomTables: the image's tables outside the objects.
+// The root table at byte 16, the three symbol-table ROM parts, the ROM class
+// table and the start-up list of class initialisers. Each is exported under a
+// global label so the kernel (and the tests) can find the parts the root table
+// does not name.
 #pragma once
 
 #include <vector>

@@ -1,5 +1,6 @@
-// The ROM builder's method compiler: the method translator, writing into
-// the image's text store and naming objects and statics by image operand.
+// TranslatingCompiler: the RomMethodCompiler that runs the method translator.
+// It writes into the image's text store and names objects and statics by image
+// operand.
 #pragma once
 
 #include <memory>

@@ -1,9 +1,9 @@
-// What the code of the current block has already checked: references known
-// not to be null and (array, index) pairs known to be in bounds, named by
-// keys. A key is local + 1 for a value held in a local; a reference loaded
-// from a field of an object in a local is (constant-pool index << 16) +
-// local + 1; an index that is a small constant c is c << 16, and local +
-// constant is (constant << 16) + local + 1. Facts hold until the next label;
+// CheckFacts: the null and bounds checks the current block has already made.
+// They are references known not to be null and (array, index) pairs known to be
+// in bounds, named by keys. A key is local + 1 for a value held in a local; a
+// reference loaded from a field of an object in a local is (constant-pool index
+// << 16) + local + 1; an index that is a small constant c is c << 16, and local
+// + constant is (constant << 16) + local + 1. Facts hold until the next label;
 // a store to a local forgets the facts naming it, and a call or yield point
 // (which may change memory) those that depend on a field.
 #pragma once

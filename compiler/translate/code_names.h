@@ -1,7 +1,8 @@
-// How the translator names what compiled code addresses besides kernel
-// entries: objects (class objects, String constants) and static fields. The
-// device's code uses their addresses; the ROM builder gives names of image
-// labels and offsets in the static area, so the same translation serves both.
+// CodeNames: how translated code names objects and static fields (device or ROM).
+// Kernel entries are named elsewhere; these are objects (class objects, String
+// constants) and static fields. The device's code uses their addresses; the ROM
+// builder gives names of image labels and offsets in the static area, so the
+// same translation serves both.
 #pragma once
 
 #include <cstdint>

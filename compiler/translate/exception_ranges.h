@@ -1,8 +1,8 @@
-// The exception-range bookkeeping of the method being translated: handler
-// entries (start pc, end pc, handler pc, catch-type index) become code range
-// records as the code is written, and after the epilogue one table of
-// 16-byte records {start, end, handler, catch class} ended by a 0 word.
-// A catch class of 0 (a finally handler) matches every exception.
+// ExceptionRanges: the exception table of the method being translated.
+// Handler entries (start pc, end pc, handler pc, catch-type index) become code
+// range records as the code is written, and after the epilogue one table of
+// 16-byte records {start, end, handler, catch class} ended by a 0 word. A catch
+// class of 0 (a finally handler) matches every exception.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,8 @@
-// Loads and stores of frame words at sp + offset: locals that live in the
-// frame and operand-stack homes. The transfer's 12-bit offset reaches 4095
-// bytes; a method with about a thousand locals has words beyond that, which
-// are addressed through a register that first takes sp + the offset's high
-// part.
+// Loads and stores of frame words at sp + offset, however far the offset.
+// Locals that live in the frame and operand-stack homes. The transfer's 12-bit
+// offset reaches 4095 bytes; a method with about a thousand locals has words
+// beyond that, which are addressed through a register that first takes sp + the
+// offset's high part.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
-// The frame and register contract of compiled Java methods (ROM image and
-// device code alike). From high to low addresses:
+// FrameLayout: the translator's frame and register contract of compiled Java methods.
+// It holds for ROM image and device code alike (the kernel's view:
+// vm/compiled_frame.h). From high to low addresses:
 //
 //   caller's stack arguments   argument 5 at fp, 6 at fp + 4, ...
 //   lr                         fp - 4

@@ -1,6 +1,6 @@
-// The method translator: bytecode of one method into ARM code in a single
-// forward pass, through the emitter into the current code store (the device
-// store or the ROM text writer; nothing here depends on which).
+// MethodTranslator: bytecode of one method into ARM code in one forward pass.
+// It writes through the emitter into the current code store (the device store
+// or the ROM text writer; nothing here depends on which).
 //
 // Code shape (frame_layout.h has the frame): arguments, locals and the first
 // stack slots in callee-saved registers; a lazy virtual operand stack

@@ -1,7 +1,7 @@
-// The virtual operand stack of the method being translated: one descriptor
-// per stack word saying where its value is now. Pushing constants, local
-// loads and results records a descriptor and emits nothing; a value goes
-// into a register only when an instruction needs it there.
+// OperandStack: the virtual operand stack of the method being translated.
+// It keeps one descriptor per stack word saying where its value is now. Pushing
+// constants, local loads and results records a descriptor and emits nothing; a
+// value goes into a register only when an instruction needs it there.
 //
 // Scratch registers rotate r0, r1, r2, r3, ip, lr, starting at slot & 3; a
 // register holding a live stack value is skipped, and when all six are

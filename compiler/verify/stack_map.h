@@ -1,7 +1,8 @@
-// Reading a method's StackMap (the parser's form, see class_file_parser.h)
-// as verifier types. The verifier checks every frame against the code; once a
-// class has verified, the translator reads the same frames here to learn the
-// types of the locals and stack words at each branch target and handler.
+// StackMapTypes: a method's StackMap frames read as verifier types.
+// The frames come in the parser's form (class_file_parser.h). The verifier
+// checks every frame against the code; once a class has verified, the
+// translator reads the same frames here to learn the types of the locals and
+// stack words at each branch target and handler.
 #pragma once
 
 #include <cstdint>
