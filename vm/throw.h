@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "generated/java_layout.h"
 #include "vm/known_classes.h"
 #include "vm/object_layout.h"
 
@@ -32,9 +33,6 @@ enum class TrapKind : int {
 };
 
 namespace throwable {
-constexpr int kBacktrace = 12;  // first BacktraceChunk
-constexpr int kMessage = 16;    // java.lang.String
-constexpr int32_t kInstanceSize = 20;
 // Virtual slots after Object's hashCode, equals and toString.
 constexpr int kSlotGetMessage = 3;
 constexpr int kSlotPrintStackTrace = 4;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "classes/class_registry.h"
+#include "generated/java_layout.h"
 #include "classes/symbol_table.h"
 #include "classes/utf8.h"
 #include "host/host_run_state.h"
@@ -36,15 +37,15 @@ extern const uint32_t vylo_rom_descriptors[];
 
 namespace vylo {
 
-static_assert(offsetof(IsolateObject, arguments) == isolate::kArguments);
-static_assert(offsetof(IsolateObject, spare) == isolate::kSpare);
-static_assert(offsetof(IsolateObject, runStateSync) == isolate::kRunStateSync);
-static_assert(offsetof(IsolateObject, allowedState) == isolate::kAllowedState);
-static_assert(offsetof(IsolateObject, requestedStateAddress) == isolate::kRequestedStateAddress);
-static_assert(offsetof(IsolateObject, currentState) == isolate::kCurrentState);
-static_assert(offsetof(IsolateObject, pendingState) == isolate::kPendingState);
-static_assert(offsetof(IsolateObject, spareWord) == isolate::kSpareWord);
-static_assert(sizeof(IsolateObject) == isolate::kInstanceSize);
+static_assert(offsetof(IsolateObject, arguments) == layout::Isolate::arguments);
+static_assert(offsetof(IsolateObject, spare) == layout::Isolate::spare);
+static_assert(offsetof(IsolateObject, runStateSync) == layout::Isolate::runStateSync);
+static_assert(offsetof(IsolateObject, allowedState) == layout::Isolate::allowedState);
+static_assert(offsetof(IsolateObject, requestedStateAddress) == layout::Isolate::requestedStateAddress);
+static_assert(offsetof(IsolateObject, currentState) == layout::Isolate::currentState);
+static_assert(offsetof(IsolateObject, pendingState) == layout::Isolate::pendingState);
+static_assert(offsetof(IsolateObject, spareWord) == layout::Isolate::spareWord);
+static_assert(sizeof(IsolateObject) == layout::Isolate::kInstanceSize);
 
 ObjectHeader* VM::mainIsolate_ = nullptr;
 ObjectHeader* VM::uncaughtHandler_ = nullptr;

@@ -1,0 +1,115 @@
+#include "compiler/romgen/layout/java_layout.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+#include "classes/class_info.h"
+#include "classes/class_registry.h"
+#include "classes/class_space.h"
+#include "classes/descriptors.h"
+#include "classes/linker.h"
+#include "compiler/classfile/class_path_loader.h"
+
+namespace vylo {
+
+namespace {
+
+constexpr size_t kStaticRegionBytes = 256 * 1024;
+
+void listUnder(const std::string& root, const std::string& package, std::vector<std::string>* out) {
+  DIR* dir = opendir((root + "/" + package).c_str());
+  if (dir == nullptr) return;
+  while (dirent* e = readdir(dir)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    std::string path = package.empty() ? name : package + "/" + name;
+    struct stat st;
+    if (stat((root + "/" + path).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      listUnder(root, path, out);
+    } else if (name.size() > 6 && name.compare(name.size() - 6, 6, ".class") == 0) {
+      std::string dotted = path.substr(0, path.size() - 6);
+      std::replace(dotted.begin(), dotted.end(), '/', '.');
+      out->push_back(dotted);
+    }
+  }
+  closedir(dir);
+}
+
+bool readClass(const std::vector<std::string>& classPath, std::string_view name, std::vector<uint8_t>* bytes) {
+  std::string file(name);
+  std::replace(file.begin(), file.end(), '.', '/');
+  for (const std::string& dir : classPath) {
+    std::ifstream in(dir + "/" + file + ".class", std::ios::binary);
+    if (!in) continue;
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+  }
+  return false;
+}
+
+void writeClass(const ClassSpace& space, const LayoutClass& lc, ClassDescriptor* cls, std::ostream& out) {
+  out << "namespace " << lc.id << " {  // " << lc.javaName << "\n";
+  std::vector<int> references;
+  if (const ClassInfo* info = ClassInfo::of(cls)) {
+    for (const KniFieldID& f : info->fields) {
+      if (f.isStatic()) continue;
+      out << "constexpr int " << space.fieldName(f.nameId) << " = " << f.offset << ";\n";
+      if (!type::isPrimitive(f.type)) references.push_back(f.offset);
+    }
+  }
+  out << "constexpr int32_t kInstanceSize = " << cls->instanceSize << ";\n";
+  if (!references.empty()) {
+    out << "constexpr int16_t kReferences[] = {";
+    for (size_t i = 0; i < references.size(); i++) out << (i ? ", " : "") << references[i];
+    out << "};\n";
+  }
+  out << "}  // namespace " << lc.id << "\n";
+}
+
+}  // namespace
+
+bool writeJavaLayoutHeader(const std::vector<std::string>& classPath, const std::vector<LayoutClass>& classes,
+                           std::ostream& out, std::vector<std::string>* errors) {
+  std::vector<std::string> names;
+  for (const std::string& dir : classPath) listUnder(dir, "", &names);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+
+  RomSymbolBuilder methodNames = RomSymbolBuilder::forMethodNames(), fieldNames, descriptors;
+  RomNameTable methodTable(methodNames), fieldTable(fieldNames), descriptorTable(descriptors);
+  RomClassMemory memory(kStaticRegionBytes);
+  ClassSpace space(memory, methodTable, fieldTable, descriptorTable, true);
+  space.bindNative = [](std::string_view, std::string_view, std::string_view) { return CodeAddress(0); };
+  Linker::forgetAllClasses();
+  ClassSpace::Current current(space);
+  Linker::predeclareRomClasses(names);
+  ClassPathLoader loader([&](std::string_view name, std::vector<uint8_t>* bytes) {
+    return readClass(classPath, name, bytes);
+  });
+  for (const std::string& name : names) {
+    ClassPathLoader::Result result = loader.load(name);
+    if (result.error) {
+      errors->push_back(name + ": " + (result.error->message.empty() ? "link error" : result.error->message));
+    }
+  }
+
+  out << "// Layouts of the Java classes the kernel reads by offset, written by\n"
+      << "// vylo-layoutgen from the class files: do not edit.\n"
+      << "#pragma once\n\n#include <cstdint>\n\nnamespace vylo::layout {\n\n";
+  for (const LayoutClass& lc : classes) {
+    ClassDescriptor* cls = ClassRegistry::findByName(lc.javaName, true);
+    if (cls == nullptr || Linker::isPlaceholder(cls) || Linker::hasFailed(cls)) {
+      errors->push_back(std::string(lc.javaName) + ": no class file");
+      continue;
+    }
+    writeClass(space, lc, cls, out);
+  }
+  out << "\n}  // namespace vylo::layout\n";
+  Linker::forgetAllClasses();
+  return errors->empty();
+}
+
+}  // namespace vylo
