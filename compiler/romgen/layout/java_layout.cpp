@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sys/stat.h>
 
 #include "classes/class_info.h"
@@ -50,13 +51,24 @@ bool readClass(const std::vector<std::string>& classPath, std::string_view name,
   return false;
 }
 
+// A Java field's name in C++: itself, but a C++ keyword gets an underscore.
+std::string cppName(const std::string& java) {
+  static const std::set<std::string> keywords = {
+      "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "compl", "const_cast",
+      "constexpr", "decltype", "delete", "dynamic_cast", "explicit", "export", "extern", "friend", "inline",
+      "mutable", "namespace", "not", "not_eq", "noexcept", "nullptr", "operator", "or", "or_eq", "register",
+      "reinterpret_cast", "signed", "sizeof", "static_assert", "static_cast", "struct", "template",
+      "thread_local", "typedef", "typeid", "typename", "union", "unsigned", "using", "virtual", "xor", "xor_eq"};
+  return keywords.count(java) ? java + "_" : java;
+}
+
 void writeClass(const ClassSpace& space, const LayoutClass& lc, ClassDescriptor* cls, std::ostream& out) {
   out << "namespace " << lc.id << " {  // " << lc.javaName << "\n";
   std::vector<int> references;
   if (const ClassInfo* info = ClassInfo::of(cls)) {
     for (const KniFieldID& f : info->fields) {
       if (f.isStatic()) continue;
-      out << "constexpr int " << space.fieldName(f.nameId) << " = " << f.offset << ";\n";
+      out << "constexpr int " << cppName(space.fieldName(f.nameId)) << " = " << f.offset << ";\n";
       if (!type::isPrimitive(f.type)) references.push_back(f.offset);
     }
   }

@@ -2,8 +2,8 @@
 // and prepare, nothing verified or translated) and writes the header the
 // kernel reads Java-declared layouts by. Per class the kernel names, one
 // namespace holding an offset per declared instance field under the field's
-// Java name, the instance size (kInstanceSize) and the offsets of its
-// reference fields (kReferences).
+// Java name (a C++ keyword gets an underscore after it), the instance size
+// (kInstanceSize) and the offsets of its reference fields (kReferences).
 #pragma once
 
 #include <ostream>
