@@ -202,12 +202,6 @@ struct JavaThread {
   ObjectHeader* target;  // Runnable or null
 };
 
-namespace java_thread {
-// Virtual slots after Object's hashCode and equals.
-constexpr int kSlotToString = 2;
-constexpr int kSlotRun = 3;
-}  // namespace java_thread
-
 static_assert(offsetof(JavaThread, vmThread) == layout::Thread::vmThread);
 static_assert(offsetof(JavaThread, target) == layout::Thread::target);
 static_assert(sizeof(JavaThread) == layout::Thread::kInstanceSize);

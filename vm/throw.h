@@ -32,12 +32,6 @@ enum class TrapKind : int {
 #undef VYLO_TRAP_ID
 };
 
-namespace throwable {
-// Virtual slots after Object's hashCode, equals and toString.
-constexpr int kSlotGetMessage = 3;
-constexpr int kSlotPrintStackTrace = 4;
-}  // namespace throwable
-
 class Throw {
  public:
   // Creates the StackOverflowError and the spare IllegalMonitorStateException

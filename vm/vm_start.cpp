@@ -200,7 +200,7 @@ void VM::reportThrow(ObjectHeader* exception) {
   for (const char* c = "\nThrowing "; *c != 0; c++) OPL_os_consolePutChar(*c);
   uint32_t* top = NativeCalls::top();
   NativeCalls::pushRoot(&exception);
-  CodeAddress print = exception->vtable->slots[throwable::kSlotPrintStackTrace];
+  CodeAddress print = exception->vtable->slots[layout::Throwable::slot_printStackTrace];
   callJava(print, reinterpret_cast<uint32_t>(exception));
   NativeCalls::restoreTop(top);
   reporting = false;
@@ -225,7 +225,7 @@ void VM::uncaughtException(ObjectHeader* exception) {
   NativeCalls::pushRoot(&exception);
   ObjectHeader* failure = table != nullptr
       ? callJava(table->methods[0], reinterpret_cast<uint32_t>(handler), reinterpret_cast<uint32_t>(exception))
-      : callJava(exception->vtable->slots[throwable::kSlotPrintStackTrace], reinterpret_cast<uint32_t>(exception));
+      : callJava(exception->vtable->slots[layout::Throwable::slot_printStackTrace], reinterpret_cast<uint32_t>(exception));
   NativeCalls::restoreTop(top);
   if (failure != nullptr && Throw::isInstanceOf(failure, KnownClass::OutOfMemoryError)) {
     writeExceptionNameLine(exception);  // no room to show more

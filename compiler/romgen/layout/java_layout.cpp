@@ -1,17 +1,21 @@
 #include "compiler/romgen/layout/java_layout.h"
 
 #include <algorithm>
+#include <cctype>
 #include <dirent.h>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sys/stat.h>
 
 #include "classes/class_info.h"
 #include "classes/class_registry.h"
 #include "classes/class_space.h"
+#include "classes/descriptor_codec.h"
 #include "classes/descriptors.h"
 #include "classes/linker.h"
+#include "compiler/classfile/class_linker.h"
 #include "compiler/classfile/class_path_loader.h"
 
 namespace vylo {
@@ -62,6 +66,29 @@ std::string cppName(const std::string& java) {
   return keywords.count(java) ? java + "_" : java;
 }
 
+std::string identifier(std::string text) {
+  for (char& c : text) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return text;
+}
+
+// slot_<method name> per virtual slot; an overloaded name adds its signature.
+void writeSlots(const ClassSpace& space, ClassDescriptor* cls, std::ostream& out) {
+  std::vector<const MethodInfo*> slots = ClassLinker::vtableMethods(cls);
+  std::map<std::string, int> uses;
+  for (const MethodInfo* m : slots) {
+    if (m != nullptr) uses[space.methodName(m->nameId)]++;
+  }
+  for (size_t i = 0; i < slots.size(); i++) {
+    if (slots[i] == nullptr) continue;
+    std::string name = space.methodName(slots[i]->nameId);
+    std::string id = identifier(name);
+    if (uses[name] > 1) id += "_" + identifier(DescriptorCodec::printSignature(slots[i]->descriptor));
+    out << "constexpr int slot_" << id << " = " << i << ";\n";
+  }
+}
+
 void writeClass(const ClassSpace& space, const LayoutClass& lc, ClassDescriptor* cls, std::ostream& out) {
   out << "namespace " << lc.id << " {  // " << lc.javaName << "\n";
   std::vector<int> references;
@@ -78,6 +105,7 @@ void writeClass(const ClassSpace& space, const LayoutClass& lc, ClassDescriptor*
     for (size_t i = 0; i < references.size(); i++) out << (i ? ", " : "") << references[i];
     out << "};\n";
   }
+  if ((cls->flags & cls::kInterface) == 0) writeSlots(space, cls, out);
   out << "}  // namespace " << lc.id << "\n";
 }
 

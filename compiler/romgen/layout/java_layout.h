@@ -3,7 +3,9 @@
 // kernel reads Java-declared layouts by. Per class the kernel names, one
 // namespace holding an offset per declared instance field under the field's
 // Java name (a C++ keyword gets an underscore after it), the instance size
-// (kInstanceSize) and the offsets of its reference fields (kReferences).
+// (kInstanceSize), the offsets of its reference fields (kReferences) and
+// its virtual slots (slot_<method name>, an overloaded name with its
+// signature after it).
 #pragma once
 
 #include <ostream>
