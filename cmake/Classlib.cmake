@@ -2,7 +2,9 @@
 # (version 45.3 with StackMap attributes), as MIDlet suites are compiled.
 find_program(ECJ ecj REQUIRED)
 set(VYLO_CLASSLIB_DIR "${CMAKE_SOURCE_DIR}/classlib")
-set(VYLO_CLASSES_DIR "${CMAKE_BINARY_DIR}/classes")
+# Not build/arm/classes: that is the binary folder of classes/, whose objects
+# the recompile here would wipe.
+set(VYLO_CLASSES_DIR "${CMAKE_BINARY_DIR}/classlib")
 set(VYLO_ECJ_FLAGS -source 1.3 -target cldc1.1 -inlineJSR -encoding UTF-8 -nowarn)
 
 file(GLOB_RECURSE VYLO_CLASSLIB_SOURCES CONFIGURE_DEPENDS "${VYLO_CLASSLIB_DIR}/*.java")

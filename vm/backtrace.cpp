@@ -11,7 +11,7 @@ ObjectHeader*& fieldAt(ObjectHeader* o, int offset) {
   return *reinterpret_cast<ObjectHeader**>(reinterpret_cast<uint8_t*>(o) + offset);
 }
 uint32_t& pcSlot(ObjectHeader* chunk, int i) {
-  return *reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(chunk) + backtrace::kFirstPc + 4 * i);
+  return *reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(chunk) + layout::BacktraceChunk::pc0 + 4 * i);
 }
 }  // namespace
 
@@ -22,7 +22,7 @@ void Backtrace::recordAtCurrentRecord(ObjectHeader* throwable) {
 }
 
 void Backtrace::recordThrowPoint(ObjectHeader* throwable, uint32_t pc, uint32_t fp) {
-  fieldAt(throwable, throwable::kBacktrace) = nullptr;
+  fieldAt(throwable, layout::Throwable::backtrace) = nullptr;
   ClassDescriptor* chunkClass = KnownClasses::find(KnownClass::BacktraceChunk);
   if (chunkClass == nullptr || !NativeCalls::active()) return;
   // Both are moved by a compaction while chunks are allocated.
@@ -36,9 +36,9 @@ void Backtrace::recordThrowPoint(ObjectHeader* throwable, uint32_t pc, uint32_t 
       ObjectHeader* chunk = Heap::newObjectOrNull(chunkClass);
       if (chunk == nullptr) return false;  // keep what fits
       if (last == nullptr) {
-        fieldAt(throwable, throwable::kBacktrace) = chunk;
+        fieldAt(throwable, layout::Throwable::backtrace) = chunk;
       } else {
-        fieldAt(last, backtrace::kNext) = chunk;
+        fieldAt(last, layout::BacktraceChunk::next) = chunk;
       }
       last = chunk;
       used = 0;
@@ -50,9 +50,9 @@ void Backtrace::recordThrowPoint(ObjectHeader* throwable, uint32_t pc, uint32_t 
 }
 
 uint32_t Backtrace::pcAt(const ObjectHeader* throwable, int i) {
-  ObjectHeader* chunk = fieldAt(const_cast<ObjectHeader*>(throwable), throwable::kBacktrace);
+  ObjectHeader* chunk = fieldAt(const_cast<ObjectHeader*>(throwable), layout::Throwable::backtrace);
   for (; chunk != nullptr && i >= backtrace::kPcsPerChunk; i -= backtrace::kPcsPerChunk) {
-    chunk = fieldAt(chunk, backtrace::kNext);
+    chunk = fieldAt(chunk, layout::BacktraceChunk::next);
   }
   return chunk == nullptr || i < 0 ? 0 : pcSlot(chunk, i);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "generated/java_layout.h"
 #include "vm/compiled_frame.h"
 #include "vm/native_call_state.h"
 #include "vm/object_layout.h"
@@ -12,10 +13,8 @@
 namespace vylo {
 
 namespace backtrace {
-constexpr int kNext = 12;
-constexpr int kFirstPc = 16;
 constexpr int kPcsPerChunk = 4;
-constexpr int32_t kChunkSize = 32;
+static_assert(layout::BacktraceChunk::pc3 == layout::BacktraceChunk::pc0 + 4 * (kPcsPerChunk - 1));
 constexpr int kMaxFrames = 4096;  // a corrupt chain never loops for ever
 }  // namespace backtrace
 

@@ -423,7 +423,7 @@ void Scheduler::wakeHost() {
 
 void Scheduler::threadEntry() {
   ObjectHeader* thread = current_->thread;
-  CodeAddress run = thread->vtable->slots[java_thread::kSlotRun];
+  CodeAddress run = thread->vtable->slots[layout::Thread::slot_run];
   ObjectHeader* exception = callJava(run, reinterpret_cast<uint32_t>(thread));
   if (exception != nullptr && uncaught_ != nullptr) uncaught_(exception);
   VMThreads::terminate(current_);

@@ -1,7 +1,8 @@
 // Layout of the scheduler's heap objects: the thread record (VMThread), the
 // inflated lock (Monitor), the waitable signal (ThreadSync) and
-// java.lang.Thread. The Java classes of the class library declare the same
-// fields in the same order; the ROM build checks its offsets against these.
+// java.lang.Thread. The Java classes of the class library declare the
+// layouts; each struct mirrors its class and is checked here, field by field,
+// against the offsets generated from the class files (generated/java_layout.h).
 //
 // Invariants:
 //  - VMThread records are pinned: suspended kernel frames, thin lock words
@@ -18,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "generated/java_layout.h"
 #include "vm/object_layout.h"
 
 namespace vylo {
@@ -81,99 +83,55 @@ struct VMThread {
 };
 
 namespace vmthread {
-constexpr int kStackTop = 12;
-constexpr int kFramesTop = 16;
-constexpr int kSavedSp = 20;
-constexpr int kFramesBase = 24;
-constexpr int kStackLimitBase = 28;
-constexpr int kStack = 32;
-constexpr int kCallStateArea = 36;
-constexpr int kThread = 40;
-constexpr int kRunnable = 44;
-constexpr int kJoinMonitor = 48;
-constexpr int kName = 52;
-constexpr int kBasePriority = 56;
-constexpr int kEffectivePriority = 60;
-constexpr int kReportedPriority = 64;
-constexpr int kSerial = 68;
-constexpr int kState = 72;
-constexpr int kWakeUpTime = 80;
-constexpr int kReady = 88;
-constexpr int kTimed = 89;
-constexpr int kInterrupted = 90;
-constexpr int kInterruptibleWait = 91;
-constexpr int kSliceCounter = 92;
-constexpr int kTableIndex = 96;
-constexpr int kCreator = 100;
-constexpr int kTimedNext = 104;
-constexpr int kTimedPrev = 108;
-constexpr int kReadyNext = 112;
-constexpr int kReadyPrev = 116;
-constexpr int kWaitNext = 120;
-constexpr int kEntryNext = 124;
-constexpr int kWaitingOn = 128;
-constexpr int kBlockedOn = 132;
-constexpr int kAppContext = 136;
-constexpr int kNativeFrameMarker = 140;
-constexpr int kThreadSync = 144;
-constexpr int kOwnedMonitors = 148;
-constexpr int kKeepWaiting = 152;
-constexpr int kSavedCallState = 156;
-constexpr int kSavedStackLimit = 172;
-constexpr int kSavedReserveOpen = 176;
-constexpr int32_t kInstanceSize = 184;  // 180 used, rounded for the 8-aligned wake-up time
-// Every reference field, for the class's reference map.
-constexpr int16_t kReferences[] = {kStack,      kCallStateArea, kThread,     kRunnable,   kJoinMonitor,
-                                   kName,       kCreator,       kTimedNext,  kTimedPrev,  kReadyNext,
-                                   kReadyPrev,  kWaitNext,      kEntryNext,  kWaitingOn,  kBlockedOn,
-                                   kAppContext, kThreadSync,    kOwnedMonitors};
 constexpr int32_t kMinPriority = 1;
 constexpr int32_t kNormPriority = 5;
 constexpr int32_t kMaxPriority = 10;
 constexpr int32_t kHostPriority = 0;
 }  // namespace vmthread
 
-static_assert(offsetof(VMThread, stackTop) == vmthread::kStackTop);
-static_assert(offsetof(VMThread, framesTop) == vmthread::kFramesTop);
-static_assert(offsetof(VMThread, savedSp) == vmthread::kSavedSp);
-static_assert(offsetof(VMThread, framesBase) == vmthread::kFramesBase);
-static_assert(offsetof(VMThread, stackLimitBase) == vmthread::kStackLimitBase);
-static_assert(offsetof(VMThread, stack) == vmthread::kStack);
-static_assert(offsetof(VMThread, callStateArea) == vmthread::kCallStateArea);
-static_assert(offsetof(VMThread, thread) == vmthread::kThread);
-static_assert(offsetof(VMThread, runnable) == vmthread::kRunnable);
-static_assert(offsetof(VMThread, joinMonitor) == vmthread::kJoinMonitor);
-static_assert(offsetof(VMThread, name) == vmthread::kName);
-static_assert(offsetof(VMThread, basePriority) == vmthread::kBasePriority);
-static_assert(offsetof(VMThread, effectivePriority) == vmthread::kEffectivePriority);
-static_assert(offsetof(VMThread, reportedPriority) == vmthread::kReportedPriority);
-static_assert(offsetof(VMThread, serial) == vmthread::kSerial);
-static_assert(offsetof(VMThread, state) == vmthread::kState);
-static_assert(offsetof(VMThread, wakeUpTime) == vmthread::kWakeUpTime);
-static_assert(offsetof(VMThread, ready) == vmthread::kReady);
-static_assert(offsetof(VMThread, timed) == vmthread::kTimed);
-static_assert(offsetof(VMThread, interrupted) == vmthread::kInterrupted);
-static_assert(offsetof(VMThread, interruptibleWait) == vmthread::kInterruptibleWait);
-static_assert(offsetof(VMThread, sliceCounter) == vmthread::kSliceCounter);
-static_assert(offsetof(VMThread, tableIndex) == vmthread::kTableIndex);
-static_assert(offsetof(VMThread, creator) == vmthread::kCreator);
-static_assert(offsetof(VMThread, timedNext) == vmthread::kTimedNext);
-static_assert(offsetof(VMThread, timedPrev) == vmthread::kTimedPrev);
-static_assert(offsetof(VMThread, readyNext) == vmthread::kReadyNext);
-static_assert(offsetof(VMThread, readyPrev) == vmthread::kReadyPrev);
-static_assert(offsetof(VMThread, waitNext) == vmthread::kWaitNext);
-static_assert(offsetof(VMThread, entryNext) == vmthread::kEntryNext);
-static_assert(offsetof(VMThread, waitingOn) == vmthread::kWaitingOn);
-static_assert(offsetof(VMThread, blockedOn) == vmthread::kBlockedOn);
-static_assert(offsetof(VMThread, appContext) == vmthread::kAppContext);
-static_assert(offsetof(VMThread, nativeFrameMarker) == vmthread::kNativeFrameMarker);
-static_assert(offsetof(VMThread, threadSync) == vmthread::kThreadSync);
-static_assert(offsetof(VMThread, ownedMonitors) == vmthread::kOwnedMonitors);
-static_assert(offsetof(VMThread, keepWaiting) == vmthread::kKeepWaiting);
-static_assert(offsetof(VMThread, savedCallState) == vmthread::kSavedCallState);
-static_assert(offsetof(VMThread, savedStackLimit) == vmthread::kSavedStackLimit);
-static_assert(offsetof(VMThread, savedReserveOpen) == vmthread::kSavedReserveOpen);
-static_assert(sizeof(VMThread) == vmthread::kInstanceSize);
+static_assert(offsetof(VMThread, stackTop) == layout::VMThread::stackTop);
+static_assert(offsetof(VMThread, framesTop) == layout::VMThread::framesTop);
+static_assert(offsetof(VMThread, savedSp) == layout::VMThread::savedSp);
+static_assert(offsetof(VMThread, framesBase) == layout::VMThread::framesBase);
+static_assert(offsetof(VMThread, stackLimitBase) == layout::VMThread::stackLimitBase);
+static_assert(offsetof(VMThread, stack) == layout::VMThread::stack);
+static_assert(offsetof(VMThread, callStateArea) == layout::VMThread::callStateArea);
+static_assert(offsetof(VMThread, thread) == layout::VMThread::thread);
+static_assert(offsetof(VMThread, runnable) == layout::VMThread::runnable);
+static_assert(offsetof(VMThread, joinMonitor) == layout::VMThread::joinMonitor);
+static_assert(offsetof(VMThread, name) == layout::VMThread::name);
+static_assert(offsetof(VMThread, basePriority) == layout::VMThread::basePriority);
+static_assert(offsetof(VMThread, effectivePriority) == layout::VMThread::effectivePriority);
+static_assert(offsetof(VMThread, reportedPriority) == layout::VMThread::reportedPriority);
+static_assert(offsetof(VMThread, serial) == layout::VMThread::serial);
+static_assert(offsetof(VMThread, state) == layout::VMThread::state);
+static_assert(offsetof(VMThread, wakeUpTime) == layout::VMThread::wakeUpTime);
+static_assert(offsetof(VMThread, ready) == layout::VMThread::ready);
+static_assert(offsetof(VMThread, timed) == layout::VMThread::timed);
+static_assert(offsetof(VMThread, interrupted) == layout::VMThread::interrupted);
+static_assert(offsetof(VMThread, interruptibleWait) == layout::VMThread::interruptibleWait);
+static_assert(offsetof(VMThread, sliceCounter) == layout::VMThread::sliceCounter);
+static_assert(offsetof(VMThread, tableIndex) == layout::VMThread::tableIndex);
+static_assert(offsetof(VMThread, creator) == layout::VMThread::creator);
+static_assert(offsetof(VMThread, timedNext) == layout::VMThread::timedNext);
+static_assert(offsetof(VMThread, timedPrev) == layout::VMThread::timedPrev);
+static_assert(offsetof(VMThread, readyNext) == layout::VMThread::readyNext);
+static_assert(offsetof(VMThread, readyPrev) == layout::VMThread::readyPrev);
+static_assert(offsetof(VMThread, waitNext) == layout::VMThread::waitNext);
+static_assert(offsetof(VMThread, entryNext) == layout::VMThread::entryNext);
+static_assert(offsetof(VMThread, waitingOn) == layout::VMThread::waitingOn);
+static_assert(offsetof(VMThread, blockedOn) == layout::VMThread::blockedOn);
+static_assert(offsetof(VMThread, appContext) == layout::VMThread::appContext);
+static_assert(offsetof(VMThread, nativeFrameMarker) == layout::VMThread::nativeFrameMarker);
+static_assert(offsetof(VMThread, threadSync) == layout::VMThread::threadSync);
+static_assert(offsetof(VMThread, ownedMonitors) == layout::VMThread::ownedMonitors);
+static_assert(offsetof(VMThread, keepWaiting) == layout::VMThread::keepWaiting);
+// The saved call state is Java's savedTop, savedLimit, savedRecord, savedBase.
+static_assert(offsetof(VMThread, savedCallState) == layout::VMThread::savedTop &&
+              layout::VMThread::savedBase == layout::VMThread::savedTop + 12);
+static_assert(offsetof(VMThread, savedStackLimit) == layout::VMThread::savedStackLimit);
+static_assert(offsetof(VMThread, savedReserveOpen) == layout::VMThread::savedReserveOpen);
+static_assert(sizeof(VMThread) == layout::VMThread::kInstanceSize);
 
 // ---------------------------------------------------------------- Monitor
 
@@ -191,23 +149,15 @@ struct Monitor {
 namespace monitor {
 constexpr uint8_t kRaised = 0x01;  // this monitor raised its owner's priority
 constexpr uint8_t kOwned = 0x08;
-constexpr int kFlags = 12;
-constexpr int kCount = 14;
-constexpr int kOwner = 16;
-constexpr int kWaitSet = 20;
-constexpr int kEntryQueue = 24;
-constexpr int kNextOwned = 28;
-constexpr int32_t kInstanceSize = 32;
-constexpr int16_t kReferences[] = {kOwner, kWaitSet, kEntryQueue, kNextOwned};
 }  // namespace monitor
 
-static_assert(offsetof(Monitor, flags) == monitor::kFlags);
-static_assert(offsetof(Monitor, count) == monitor::kCount);
-static_assert(offsetof(Monitor, owner) == monitor::kOwner);
-static_assert(offsetof(Monitor, waitSet) == monitor::kWaitSet);
-static_assert(offsetof(Monitor, entryQueue) == monitor::kEntryQueue);
-static_assert(offsetof(Monitor, nextOwned) == monitor::kNextOwned);
-static_assert(sizeof(Monitor) == monitor::kInstanceSize);
+static_assert(offsetof(Monitor, flags) == layout::Monitor::flags);
+static_assert(offsetof(Monitor, count) == layout::Monitor::count);
+static_assert(offsetof(Monitor, owner) == layout::Monitor::owner);
+static_assert(offsetof(Monitor, waitSet) == layout::Monitor::waitSet);
+static_assert(offsetof(Monitor, entryQueue) == layout::Monitor::entryQueue);
+static_assert(offsetof(Monitor, nextOwned) == layout::Monitor::nextOwned);
+static_assert(sizeof(Monitor) == layout::Monitor::kInstanceSize);
 
 // ---------------------------------------------------------------- ThreadSync
 
@@ -231,30 +181,18 @@ struct ThreadSync {
   AsyncCallRecord asyncCall;
 };
 
-namespace thread_sync {
-constexpr int kNext = 12;
-constexpr int kPrevious = 16;
-constexpr int kWaiting = 20;
-constexpr int kSignalled = 21;
-constexpr int kWatched = 22;
-constexpr int kMonitor = 24;
-constexpr int kResult2 = 28;
-constexpr int kResult1 = 32;
-constexpr int kAsyncCall = 36;
-constexpr int32_t kInstanceSize = 56;
-constexpr int16_t kReferences[] = {kNext, kPrevious, kMonitor};
-}  // namespace thread_sync
-
-static_assert(offsetof(ThreadSync, next) == thread_sync::kNext);
-static_assert(offsetof(ThreadSync, previous) == thread_sync::kPrevious);
-static_assert(offsetof(ThreadSync, waiting) == thread_sync::kWaiting);
-static_assert(offsetof(ThreadSync, signalled) == thread_sync::kSignalled);
-static_assert(offsetof(ThreadSync, watched) == thread_sync::kWatched);
-static_assert(offsetof(ThreadSync, monitor) == thread_sync::kMonitor);
-static_assert(offsetof(ThreadSync, result2) == thread_sync::kResult2);
-static_assert(offsetof(ThreadSync, result1) == thread_sync::kResult1);
-static_assert(offsetof(ThreadSync, asyncCall) == thread_sync::kAsyncCall);
-static_assert(sizeof(ThreadSync) == thread_sync::kInstanceSize);
+static_assert(offsetof(ThreadSync, next) == layout::ThreadSync::next);
+static_assert(offsetof(ThreadSync, previous) == layout::ThreadSync::previous);
+static_assert(offsetof(ThreadSync, waiting) == layout::ThreadSync::waiting);
+static_assert(offsetof(ThreadSync, signalled) == layout::ThreadSync::signalled);
+static_assert(offsetof(ThreadSync, watched) == layout::ThreadSync::watched);
+static_assert(offsetof(ThreadSync, monitor) == layout::ThreadSync::monitor);
+static_assert(offsetof(ThreadSync, result2) == layout::ThreadSync::result2);
+static_assert(offsetof(ThreadSync, result1) == layout::ThreadSync::result1);
+// The record's words are Java's asyncCall0 to asyncCall4.
+static_assert(offsetof(ThreadSync, asyncCall) == layout::ThreadSync::asyncCall0 &&
+              layout::ThreadSync::asyncCall4 == layout::ThreadSync::asyncCall0 + 16);
+static_assert(sizeof(ThreadSync) == layout::ThreadSync::kInstanceSize);
 
 // ---------------------------------------------------------------- java.lang.Thread
 
@@ -264,18 +202,8 @@ struct JavaThread {
   ObjectHeader* target;  // Runnable or null
 };
 
-namespace java_thread {
-constexpr int kVMThread = 12;
-constexpr int kTarget = 16;
-constexpr int32_t kInstanceSize = 20;
-constexpr int16_t kReferences[] = {kVMThread, kTarget};
-// Virtual slots after Object's hashCode and equals.
-constexpr int kSlotToString = 2;
-constexpr int kSlotRun = 3;
-}  // namespace java_thread
-
-static_assert(offsetof(JavaThread, vmThread) == java_thread::kVMThread);
-static_assert(offsetof(JavaThread, target) == java_thread::kTarget);
-static_assert(sizeof(JavaThread) == java_thread::kInstanceSize);
+static_assert(offsetof(JavaThread, vmThread) == layout::Thread::vmThread);
+static_assert(offsetof(JavaThread, target) == layout::Thread::target);
+static_assert(sizeof(JavaThread) == layout::Thread::kInstanceSize);
 
 }  // namespace vylo

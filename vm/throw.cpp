@@ -17,7 +17,7 @@ Throw::ThrowHook Throw::throwHook_ = nullptr;
 
 namespace {
 ObjectHeader*& messageOf(ObjectHeader* exception) {
-  return *reinterpret_cast<ObjectHeader**>(reinterpret_cast<uint8_t*>(exception) + throwable::kMessage);
+  return *reinterpret_cast<ObjectHeader**>(reinterpret_cast<uint8_t*>(exception) + layout::Throwable::message);
 }
 
 ObjectHeader* preallocate(KnownClass k) {

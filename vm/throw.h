@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "generated/java_layout.h"
 #include "vm/asm_constants.h"
 #include "vm/known_classes.h"
 #include "vm/object_layout.h"
@@ -22,15 +23,6 @@ enum class TrapKind : int {
   VYLO_TRAP_KINDS(VYLO_TRAP_ID)
 #undef VYLO_TRAP_ID
 };
-
-namespace throwable {
-constexpr int kBacktrace = 12;  // first BacktraceChunk
-constexpr int kMessage = 16;    // java.lang.String
-constexpr int32_t kInstanceSize = 20;
-// Virtual slots after Object's hashCode, equals and toString.
-constexpr int kSlotGetMessage = 3;
-constexpr int kSlotPrintStackTrace = 4;
-}  // namespace throwable
 
 class Throw {
  public:

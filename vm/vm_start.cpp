@@ -6,6 +6,7 @@
 
 #include "classes/class_model.h"
 #include "classes/class_registry.h"
+#include "generated/java_layout.h"
 #include "classes/symbol_table.h"
 #include "classes/utf8.h"
 #include "host/host_run_state.h"
@@ -37,15 +38,15 @@ extern const uint32_t vylo_rom_descriptors[];
 
 namespace vylo {
 
-static_assert(offsetof(IsolateObject, arguments) == isolate::kArguments);
-static_assert(offsetof(IsolateObject, spare) == isolate::kSpare);
-static_assert(offsetof(IsolateObject, runStateSync) == isolate::kRunStateSync);
-static_assert(offsetof(IsolateObject, allowedState) == isolate::kAllowedState);
-static_assert(offsetof(IsolateObject, requestedStateAddress) == isolate::kRequestedStateAddress);
-static_assert(offsetof(IsolateObject, currentState) == isolate::kCurrentState);
-static_assert(offsetof(IsolateObject, pendingState) == isolate::kPendingState);
-static_assert(offsetof(IsolateObject, spareWord) == isolate::kSpareWord);
-static_assert(sizeof(IsolateObject) == isolate::kInstanceSize);
+static_assert(offsetof(IsolateObject, arguments) == layout::Isolate::arguments);
+static_assert(offsetof(IsolateObject, spare) == layout::Isolate::spare);
+static_assert(offsetof(IsolateObject, runStateSync) == layout::Isolate::runStateSync);
+static_assert(offsetof(IsolateObject, allowedState) == layout::Isolate::allowedState);
+static_assert(offsetof(IsolateObject, requestedStateAddress) == layout::Isolate::requestedStateAddress);
+static_assert(offsetof(IsolateObject, currentState) == layout::Isolate::currentState);
+static_assert(offsetof(IsolateObject, pendingState) == layout::Isolate::pendingState);
+static_assert(offsetof(IsolateObject, spareWord) == layout::Isolate::spareWord);
+static_assert(sizeof(IsolateObject) == layout::Isolate::kInstanceSize);
 
 ObjectHeader* VM::mainIsolate_ = nullptr;
 ObjectHeader* VM::uncaughtHandler_ = nullptr;
@@ -203,7 +204,7 @@ void VM::reportThrow(ObjectHeader* exception) {
   for (const char* c = "\nThrowing "; *c != 0; c++) OPL_os_consolePutChar(*c);
   uint32_t* top = NativeCalls::top();
   NativeCalls::pushRoot(&exception);
-  CodeAddress print = exception->vtable->slots[throwable::kSlotPrintStackTrace];
+  CodeAddress print = exception->vtable->slots[layout::Throwable::slot_printStackTrace];
   callJava(print, reinterpret_cast<uint32_t>(exception));
   NativeCalls::restoreTop(top);
   reporting = false;
@@ -228,7 +229,7 @@ void VM::uncaughtException(ObjectHeader* exception) {
   NativeCalls::pushRoot(&exception);
   ObjectHeader* failure = table != nullptr
       ? callJava(table->methods[0], reinterpret_cast<uint32_t>(handler), reinterpret_cast<uint32_t>(exception))
-      : callJava(exception->vtable->slots[throwable::kSlotPrintStackTrace], reinterpret_cast<uint32_t>(exception));
+      : callJava(exception->vtable->slots[layout::Throwable::slot_printStackTrace], reinterpret_cast<uint32_t>(exception));
   NativeCalls::restoreTop(top);
   if (failure != nullptr && Throw::isInstanceOf(failure, KnownClass::OutOfMemoryError)) {
     writeExceptionNameLine(exception);  // no room to show more

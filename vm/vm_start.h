@@ -35,18 +35,6 @@ struct IsolateObject {
   int32_t spareWord;  // -1
 };
 
-namespace isolate {
-constexpr int kArguments = 12;
-constexpr int kSpare = 16;
-constexpr int kRunStateSync = 20;
-constexpr int kAllowedState = 24;
-constexpr int kRequestedStateAddress = 28;
-constexpr int kCurrentState = 32;
-constexpr int kPendingState = 36;
-constexpr int kSpareWord = 40;
-constexpr int32_t kInstanceSize = 44;
-}  // namespace isolate
-
 class VM {
  public:
   static constexpr int32_t kMainPriority = 5;

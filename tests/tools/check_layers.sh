@@ -7,12 +7,14 @@
 #              stages: classfile/ none, verify/ classfile/, codestore/ only
 #              arm/arm_encoding.h, arm/ codestore/; pipeline/ every stage;
 #              no stage includes romgen/
-#   vm/        never compiler/ or host/ (but the host's run-state block)
+#   vm/        never compiler/ or host/ (but the host's run-state block); of
+#              the generated headers the ROM layout and the Java layouts
 # Usage: check_layers.sh [source root]
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$root" || exit 2
 
-layout='vm/(object_layout|compiled_frame|thread_layout|known_classes)\.h|vm/kernel_entries\.(h|def)'
+# (thread_layout.h is not one: it reads the header the layout pass writes.)
+layout='vm/(object_layout|compiled_frame|known_classes)\.h|vm/kernel_entries\.(h|def)'
 failed=0
 
 # rule <folder> <allowed include pattern>: every quoted include with a folder must match.
@@ -38,7 +40,7 @@ rule compiler/arm "compiler/(arm|codestore)/.*|classes/.*|$layout"
 rule compiler/translate "compiler/(classfile|verify|codestore|arm|translate)/.*|classes/.*|$layout"
 rule compiler/pipeline "compiler/(classfile|verify|translate|codestore|arm|pipeline)/.*|classes/.*|$layout"
 rule compiler/romgen "compiler/.*|classes/.*|native/natives\.def|$layout"
-rule vm "vm/.*|classes/.*|platform/.*|generated/rom_layout\.h|host/host_run_state\.h"
+rule vm "vm/.*|classes/.*|platform/.*|generated/(rom_layout|java_layout)\.h|host/host_run_state\.h"
 
 if [ -n "$(find compiler -maxdepth 1 -name '*.cpp' -o -maxdepth 1 -name '*.h')" ]; then
   echo "compiler/: sources belong in a stage folder"

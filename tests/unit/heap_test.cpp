@@ -143,7 +143,7 @@ TEST_F(HeapTest, CollectorsRunOnExhaustionAndRegisterOnce) {
   OtherCollector other;
   ObjectHeader* e = catching([&] { Heap::registerCollector(&other); });
   ASSERT_TRUE(is(e, KnownClass::RuntimeException));
-  auto* message = *reinterpret_cast<StringObject**>(reinterpret_cast<uint8_t*>(e) + throwable::kMessage);
+  auto* message = *reinterpret_cast<StringObject**>(reinterpret_cast<uint8_t*>(e) + layout::Throwable::message);
   ASSERT_NE(message, nullptr);
   EXPECT_EQ(message->count, 28);  // "Collector already registered"
   EXPECT_EQ(stringChars(message)[0], 'C');

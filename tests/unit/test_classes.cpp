@@ -204,10 +204,10 @@ void TestClasses::installKnownClasses() {
   define("java.io.IOException", exception, 20);
   define("com.vylo.vm.BacktraceChunk", object, 32, {12});
   auto references = [](const auto& offsets) { return std::vector<int16_t>(std::begin(offsets), std::end(offsets)); };
-  define("java.lang.Thread", object, java_thread::kInstanceSize, references(java_thread::kReferences));
-  define("com.vylo.vm.VMThread", object, vmthread::kInstanceSize, references(vmthread::kReferences));
-  define("com.vylo.vm.Monitor", object, monitor::kInstanceSize, references(monitor::kReferences));
-  define("com.vylo.vm.ThreadSync", object, thread_sync::kInstanceSize, references(thread_sync::kReferences));
+  define("java.lang.Thread", object, layout::Thread::kInstanceSize, references(layout::Thread::kReferences));
+  define("com.vylo.vm.VMThread", object, layout::VMThread::kInstanceSize, references(layout::VMThread::kReferences));
+  define("com.vylo.vm.Monitor", object, layout::Monitor::kInstanceSize, references(layout::Monitor::kReferences));
+  define("com.vylo.vm.ThreadSync", object, layout::ThreadSync::kInstanceSize, references(layout::ThreadSync::kReferences));
 
   arrayOf(primitive("boolean", type::kBoolean), 0, false, "[Z");
   arrayOf(primitive("byte", type::kByte), 0, false, "[B");

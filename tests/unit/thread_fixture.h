@@ -29,7 +29,7 @@ class ThreadTest : public KernelTest {
   void SetUp() override {
     KernelTest::SetUp();
     threadClass = classes.define("TestThread", known(KnownClass::Thread), sizeof(TestThread));
-    threadClass->vtable->slots[java_thread::kSlotRun] = reinterpret_cast<CodeAddress>(&test_thread_run);
+    threadClass->vtable->slots[layout::Thread::slot_run] = reinterpret_cast<CodeAddress>(&test_thread_run);
     Scheduler::init();
     Scheduler::setUncaughtHandler([](ObjectHeader* e) { ADD_FAILURE() << "uncaught exception in a thread"; (void)e; });
     bodies().clear();

@@ -41,7 +41,7 @@ class UpcallTest : public KernelTest {
     return out;
   }
   static const StringObject* messageOf(const ObjectHeader* e) {
-    return *reinterpret_cast<StringObject* const*>(reinterpret_cast<const uint8_t*>(e) + throwable::kMessage);
+    return *reinterpret_cast<StringObject* const*>(reinterpret_cast<const uint8_t*>(e) + layout::Throwable::message);
   }
   StringObject* string(const char* text) { return JavaString::fromAsciiOrNull(text); }
 

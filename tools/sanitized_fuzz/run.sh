@@ -2,7 +2,7 @@
 # Builds the class loader (parser, preparation, verifier, translator) for the
 # host as i386 with AddressSanitizer and UndefinedBehaviorSanitizer, then
 # runs fuzz_main.cpp over seeded damage of the class files of the ARM build
-# (build/arm/classes and build/arm/test-classes: run tools/build.sh first).
+# (build/arm/classlib and build/arm/test-classes: run tools/build.sh first).
 # Arguments: rounds per class file (default 300) and seed (default 1).
 # Needs g++-12-multilib, installed with --no-install-recommends (never
 # g++-multilib or gcc-multilib, which remove the ARM cross compiler).
@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")/../.." && pwd)
 out="$here/build/host-sanitized"
 rounds=${1:-300}
 seed=${2:-1}
-for dir in "$here/build/arm/classes" "$here/build/arm/test-classes"; do
+for dir in "$here/build/arm/classlib" "$here/build/arm/test-classes"; do
   [ -d "$dir" ] || { echo "no $dir: run tools/build.sh first" >&2; exit 2; }
 done
 mkdir -p "$out/obj" "$out/include"
@@ -41,4 +41,4 @@ printf '%s\n' "${stale[@]}" | xargs -r -P 3 -I{} sh -c \
   'src="$1"; g++ $flags_text -c "$src" -o "$out/obj/$(basename "$(dirname "$src")")_$(basename "$src" .cpp).o"' _ {}
 g++ "${flags[@]}" -Wl,--gc-sections "${objects[@]}" -o "$out/fuzz_main"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  "$out/fuzz_main" "$here/build/arm/classes" "$here/build/arm/test-classes" "$rounds" "$seed"
+  "$out/fuzz_main" "$here/build/arm/classlib" "$here/build/arm/test-classes" "$rounds" "$seed"
