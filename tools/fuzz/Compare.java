@@ -46,6 +46,7 @@ public class Compare {
             }
         }
 
+        new File(failDir, "failed.txt").delete();
         ExecutorService pool = Executors.newFixedThreadPool(jobs);
         Map<String, Future<String[]>> vylo = new LinkedHashMap<String, Future<String[]>>();
         for (final String name : names) {
@@ -61,7 +62,7 @@ public class Compare {
         for (String name : names) {
             String host = runHost(loader, name);
             String[] v = vylo.get(name).get();
-            String[] hostLines = host.split("\n");
+            String[] hostLines = host.isEmpty() ? new String[0] : host.split("\n");
             String[] vyloLines = v[0].isEmpty() ? new String[0] : v[0].split("\n");
             int bad = 0;
             for (int i = 0; i < hostLines.length; i++) {

@@ -18,11 +18,12 @@ import java.util.Set;
 //
 // Constructs that can be left out with --without: divMinConst (division
 // and remainder by the constant MIN_VALUE), manyLocals (a method with more
-// than 1000 local slots), doubleAddSub (double + and -), multiArray,
-// sync, clinit, strings, floats.
+// than 1000 local slots), doubleAddSub (double + and -), wideStatics
+// (reads of static long and double fields), manyArgs (calls with more
+// than four arguments), multiArray, sync, clinit, strings, floats.
 public class Generate {
     static final String[] FEATURES = {
-        "divMinConst", "manyLocals", "doubleAddSub", "multiArray", "sync", "clinit", "strings", "floats"
+        "divMinConst", "manyLocals", "doubleAddSub", "wideStatics", "manyArgs", "multiArray", "sync", "clinit", "strings", "floats"
     };
 
     final Random r;
@@ -254,6 +255,7 @@ public class Generate {
         if (t == 'Z') return null;
         String s = "s" + t;
         if (!scope.isStatic && chance(50)) return "this.f" + t;
+        if ((t == 'J' || t == 'D') && !has("wideStatics")) return scope.isStatic ? null : "this.f" + t;
         return s;
     }
 
@@ -408,7 +410,7 @@ public class Generate {
 
     void statement() {
         int d = scope.depth;
-        int k = pick(d > 2 ? 12 : 26);
+        int k = pick(d > 2 ? 12 : 36);
         switch (k) {
             case 0: case 1: case 2: case 3: {
                 char t = numericType();
@@ -434,6 +436,7 @@ public class Generate {
             case 6: {
                 char t = numericType();
                 String f = field(t);
+                if (f == null) f = field(t = 'I');
                 line(f + " = " + expr(t, 3) + ";");
                 mix(t, f);
                 return;
@@ -487,6 +490,60 @@ public class Generate {
                 return;
             }
             case 23: arrayStatement(); return;
+            case 26: case 27:
+                if (has("manyArgs")) manyArguments();
+                else mix('J', "ao.g(" + expr('J', 2) + ")");
+                return;
+            case 28: labeledLoops(); return;
+            case 29: objectArrays(); return;
+            case 30: {
+                // compound assignments on array elements
+                char t = one(new Character[] {'I', 'J', 'C', 'B', 'S'});
+                String e = "a" + t + "[" + expr('I', 1) + " & 7]";
+                String op = one(new String[] {"+=", "-=", "*=", "<<=", ">>>=", "^=", "/=", "%="});
+                if (chance(25)) line(e + one(new String[] {"++;", "--;"}));
+                else line(e + " " + op + " " + expr(op.indexOf('<') >= 0 || op.indexOf('>') >= 0 ? 'I' : t, 2) + ";");
+                mix(t, e);
+                return;
+            }
+            case 31: {
+                if (chance(20)) {
+                    line("if (" + cond(1) + ") " + one(new String[] {"o = null;", "aI = null;", "sb = null;", "ao = null;"}));
+                } else {
+                    line("h = h * 31 + Init" + pick(2) + ".v" + ";");
+                }
+                return;
+            }
+            case 32: {
+                line("h = h * 31 + rec(" + expr('I', 1) + " & 63, " + expr('J', 1) + ");");
+                return;
+            }
+            case 33: {
+                line("Object x" + scope.counters + " = " + one(new String[] {"aI", "aJ", "o", "str", "aC", "ao", "sb"}) + ";");
+                String x = "x" + scope.counters++;
+                line("h = h * 31 + (" + x + " instanceof " + one(new String[] {"int[]", "long[]", "Object[]", "A[]", "A", "FzI", "String", "char[]"}) + " ? 3 : 5);");
+                line("h = h * 31 + " + one(new String[] {"((int[]) " + x + ").length", "((A) " + x + ").k", "((String) " + x + ").length()",
+                    "((FzI[]) " + x + ").length", "((char[]) " + x + ")[0]"}) + ";");
+                return;
+            }
+            case 34: {
+                if (has("strings")) {
+                    line("str = " + one(new String[] {"str.concat(String.valueOf(" + expr('I', 1) + "))", "str.substring(" + expr('I', 1) + " & 7)",
+                        "str.replace('a', " + expr('C', 1) + ")", "String.valueOf(aC)", "new String(aC, 1, " + expr('I', 1) + " & 7)",
+                        "str.trim()", "str.toUpperCase()", "str.substring(1, " + expr('I', 1) + " & 7)"}) + ";");
+                    mix('I', one(new String[] {"str.hashCode()", "str.compareTo(sb.toString())", "(str.equals(\"abc\") ? 1 : 0)",
+                        "str.indexOf(\"b\")", "str.lastIndexOf('0')", "(str.startsWith(\"x\") ? 1 : 0)"}));
+                    line("if (str.length() > 100) str = str.substring(50);");
+                } else {
+                    mix('J', expr('J', 3));
+                }
+                return;
+            }
+            case 35: {
+                line("ao = " + one(new String[] {"new A(" + expr('I', 1) + ")", "new B(" + expr('I', 1) + ")"}) + ";");
+                mix('J', "ao.g(" + expr('J', 1) + ") + ao.k");
+                return;
+            }
             case 24: {
                 String a = "a" + one(new Character[] {'I', 'J', 'C', 'B'});
                 line("h = h * 31 + " + one(new String[] {"((A) o).k", "((B) o).f(3)", "((FzI) o).f(5)", "((C) o).g(7L)"}) + ";");
@@ -515,6 +572,48 @@ public class Generate {
             case 1: return "new B(" + (literal ? randomInt() : expr('I', 1)) + ")";
             default: return "new C(" + (literal ? randomLong() : expr('J', 1)) + ")";
         }
+    }
+
+    // A virtual call with arguments of every size, some longs landing on odd words.
+    void manyArguments() {
+        StringBuilder s = new StringBuilder(chance(70) ? "ao" : "((A) o)").append(".many(");
+        String types = "IJIJFDCJ";
+        for (int i = 0; i < types.length(); i++) {
+            if (i > 0) s.append(", ");
+            s.append(expr(types.charAt(i), 1));
+        }
+        line("h = h * 31 + " + s + ");");
+    }
+
+    void labeledLoops() {
+        String outer = "l" + scope.counters;
+        String i = "k" + scope.counters++;
+        String j = "k" + scope.counters++;
+        line(outer + ":");
+        open("for (int " + i + " = 0; " + i + " < " + (1 + pick(5)) + "; " + i + "++)");
+        open("for (int " + j + " = " + pick(4) + "; " + j + " >= 0; " + j + "--)");
+        scope.readOnly['I'].add(i);
+        scope.readOnly['I'].add(j);
+        line("h = h * 31 + " + i + " * 7 + " + j + ";");
+        line("if (" + cond(1) + ") " + one(new String[] {"break " + outer, "continue " + outer, "break", "continue"}) + ";");
+        scope.loops++;
+        boolean saved = scope.inSwitch;
+        scope.inSwitch = false;
+        nested(1 + pick(2));
+        scope.inSwitch = saved;
+        scope.loops--;
+        scope.readOnly['I'].remove(i);
+        scope.readOnly['I'].remove(j);
+        close();
+        close();
+    }
+
+    // Arrays of references: stores checked against the element class.
+    void objectArrays() {
+        String a = "r" + scope.counters++;
+        line("Object[] " + a + " = new " + one(new String[] {"Object", "A", "B", "FzI", "String"}) + "[" + (1 + pick(4)) + "];");
+        line(a + "[" + expr('I', 1) + " & 3] = " + one(new String[] {"o", "ao", "str", "null", "new B(2)", "new C(1L)"}) + ";");
+        line("h = h * 31 + (" + a + "[0] == null ? 1 : 2) + " + a + ".length;");
     }
 
     void ifStatement() {
@@ -716,13 +815,13 @@ public class Generate {
     void helper(int index) {
         char ret = numericType();
         if (ret == 'C' || ret == 'B' || ret == 'S') ret = 'I';
-        String types = randomParams(4);
+        String types = randomParams(chance(20) && has("manyArgs") ? 9 : 4);
         String name = "h" + index;
         scope = new Scope();
         scope.isStatic = true;
         simple = true;
         for (int i = 0; i < types.length(); i++) scope.readOnly[types.charAt(i)].add("p" + i);
-        open(signature(name, types, true, javaType(ret)));
+        open((chance(20) && has("sync") ? "synchronized " : "") + signature(name, types, true, javaType(ret)));
         String body = expr(ret, 3);
         if (chance(30) && helpers.size() > 0) body = "(" + javaType(ret) + ") (" + body + " + " + call(ret, 1) + ")";
         simple = false;
@@ -749,6 +848,7 @@ public class Generate {
             + "; aF[i] = i * " + randomFloat() + "; aD[i] = i * " + randomDouble()
             + "; aC[i] = (char) (i * 4099); aB[i] = (byte) (i * 37); aS[i] = (short) (i * 9001); }");
         line("FzI o = " + newObject(true) + ";");
+        line("A ao = new " + one(new String[] {"A", "B"}) + "(" + randomInt() + ");");
         line("StringBuffer sb = new StringBuffer();");
         line("String str = \"" + one(new String[] {"", "abc", "Hello, world", "xyz0123456789"}) + "\";");
         line("long h = " + randomLong() + ";");
@@ -817,10 +917,12 @@ public class Generate {
         scope.readOnly['I'].remove("x");
         scope.readOnly['J'].add("y");
         line("public long g(long y) { return y * " + randomLong() + " + k; }");
+        line("long many(int a, long b, int c, long d, float e, double f, char g, long i) { return a + b * 3 + c * 5 + d * 7 + (long) e * 11 + (long) f * 13 + g * 17 + i * 19 + k; }");
         close();
         open("static class B extends A");
         line("B(int k) { super(k + 1); }");
         line("public int f(int x) { return x * " + randomInt() + " - super.f(x ^ k); }");
+        line("long many(int a, long b, int c, long d, float e, double f, char g, long i) { if (a == " + randomInt() + ") throw new FzE(c); return super.many(c, d, a, b, e * 2, f, g, i) ^ a; }");
         close();
         open("static class C implements FzI");
         line("long j;");
@@ -829,6 +931,18 @@ public class Generate {
         line("public long g(long y) { if (y == 0) throw new FzE((int) j); return j / y; }");
         close();
         line("");
+        for (int i = 0; i < 2; i++) {
+            open("static class Init" + i);
+            // Classes of the image are initialised at start-up, not at first
+            // use: the value must not depend on when that happens.
+            line("static int v = " + (i == 0 ? "Integer.toString(" + randomInt() + ").hashCode() * 3 + 1" : "Init0.v + " + randomInt()) + ";");
+            close();
+        }
+        open("static long rec(int n, long acc)");
+        line("if (n <= 0) return acc;");
+        line("if (n == " + pick(64) + ") throw new FzE(n);");
+        line("return rec(n - 1, acc * 31 + n) + " + (chance(50) ? "n" : "(acc >>> n)") + ";");
+        close();
         open("static int thr(int x, int depth)");
         line("if (depth > 0) return thr(x * 3 + 1, depth - 1) + depth;");
         line("if ((x & 3) == 1) throw new FzE(x);");
