@@ -1,10 +1,6 @@
 #include "compiler/romgen/rom_library.h"
 
 #include <algorithm>
-#include <dirent.h>
-#include <fstream>
-#include <iterator>
-#include <sys/stat.h>
 
 #include "classes/class_info.h"
 #include "classes/class_members.h"
@@ -12,6 +8,7 @@
 #include "classes/link_error.h"
 #include "classes/linker.h"
 #include "classes/method_lookup.h"
+#include "compiler/classfile/class_folders.h"
 #include "compiler/classfile/class_path_loader.h"
 #include "compiler/romgen/class_order.h"
 
@@ -24,36 +21,6 @@ constexpr const char* kKernelArrayClasses[] = {
     "[Z", "[B", "[C", "[S", "[I", "[J", "[F", "[D",
     "[Ljava.lang.Object;", "[Ljava.lang.String;", "[Ljava.lang.Class;",
 };
-
-void listUnder(const std::string& root, const std::string& package, std::vector<std::string>* out) {
-  DIR* dir = opendir((root + "/" + package).c_str());
-  if (dir == nullptr) return;
-  while (dirent* e = readdir(dir)) {
-    std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    std::string path = package.empty() ? name : package + "/" + name;
-    struct stat st;
-    if (stat((root + "/" + path).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-      listUnder(root, path, out);
-    } else if (name.size() > 6 && name.compare(name.size() - 6, 6, ".class") == 0) {
-      std::string dotted = path.substr(0, path.size() - 6);
-      std::replace(dotted.begin(), dotted.end(), '/', '.');
-      out->push_back(dotted);
-    }
-  }
-  closedir(dir);
-}
-
-}  // namespace
-
-std::vector<std::string> classFilesUnder(const std::string& dir) {
-  std::vector<std::string> names;
-  listUnder(dir, "", &names);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-namespace {
 
 std::string describe(const LinkError& e) { return e.message.empty() ? "link error" : e.message; }
 
@@ -122,15 +89,7 @@ bool RomLibrary::readClass(std::string_view name, std::vector<uint8_t>* bytes) {
     files_.erase(kept);
     return true;
   }
-  std::string file(name);
-  std::replace(file.begin(), file.end(), '.', '/');
-  for (const std::string& dir : classPath_) {
-    std::ifstream in(dir + "/" + file + ".class", std::ios::binary);
-    if (!in) continue;
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-  }
-  return false;
+  return readClassFile(classPath_, name, bytes);
 }
 
 std::vector<ClassDescriptor*> RomLibrary::classes() const {

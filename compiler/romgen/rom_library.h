@@ -15,13 +15,11 @@
 #include "classes/class_model.h"
 #include "classes/class_space.h"
 #include "classes/rom_symbol_builder.h"
+#include "compiler/classfile/class_folders.h"
 #include "compiler/pipeline/class_pipeline.h"
 #include "compiler/romgen/rom_code_addresses.h"
 
 namespace vylo {
-
-// Dotted names of the class files under a directory, sorted.
-std::vector<std::string> classFilesUnder(const std::string& dir);
 
 class RomLibrary {
  public:

@@ -2,12 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <dirent.h>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
-#include <sys/stat.h>
 
 #include "classes/class_info.h"
 #include "classes/class_model.h"
@@ -16,6 +12,7 @@
 #include "classes/descriptor_codec.h"
 #include "classes/descriptors.h"
 #include "classes/linker.h"
+#include "compiler/classfile/class_folders.h"
 #include "compiler/classfile/class_linker.h"
 #include "compiler/classfile/class_path_loader.h"
 
@@ -24,37 +21,6 @@ namespace vylo {
 namespace {
 
 constexpr size_t kStaticRegionBytes = 256 * 1024;
-
-void listUnder(const std::string& root, const std::string& package, std::vector<std::string>* out) {
-  DIR* dir = opendir((root + "/" + package).c_str());
-  if (dir == nullptr) return;
-  while (dirent* e = readdir(dir)) {
-    std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    std::string path = package.empty() ? name : package + "/" + name;
-    struct stat st;
-    if (stat((root + "/" + path).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-      listUnder(root, path, out);
-    } else if (name.size() > 6 && name.compare(name.size() - 6, 6, ".class") == 0) {
-      std::string dotted = path.substr(0, path.size() - 6);
-      std::replace(dotted.begin(), dotted.end(), '/', '.');
-      out->push_back(dotted);
-    }
-  }
-  closedir(dir);
-}
-
-bool readClass(const std::vector<std::string>& classPath, std::string_view name, std::vector<uint8_t>* bytes) {
-  std::string file(name);
-  std::replace(file.begin(), file.end(), '.', '/');
-  for (const std::string& dir : classPath) {
-    std::ifstream in(dir + "/" + file + ".class", std::ios::binary);
-    if (!in) continue;
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-  }
-  return false;
-}
 
 // A Java field's name in C++: itself, but a C++ keyword gets an underscore.
 std::string cppName(const std::string& java) {
@@ -115,7 +81,10 @@ void writeClass(const ClassSpace& space, const LayoutClass& lc, ClassDescriptor*
 bool writeJavaLayoutHeader(const std::vector<std::string>& classPath, const std::vector<LayoutClass>& classes,
                            std::ostream& out, std::vector<std::string>* errors) {
   std::vector<std::string> names;
-  for (const std::string& dir : classPath) listUnder(dir, "", &names);
+  for (const std::string& dir : classPath) {
+    std::vector<std::string> more = classFilesUnder(dir);
+    names.insert(names.end(), more.begin(), more.end());
+  }
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
 
@@ -129,7 +98,7 @@ bool writeJavaLayoutHeader(const std::vector<std::string>& classPath, const std:
   ClassSpace::Current current(space);
   Linker::predeclareRomClasses(names);
   ClassPathLoader loader([&](std::string_view name, std::vector<uint8_t>* bytes) {
-    return readClass(classPath, name, bytes);
+    return readClassFile(classPath, name, bytes);
   });
   for (const std::string& name : names) {
     ClassPathLoader::Result result = loader.load(name);
