@@ -26,6 +26,7 @@ bool MethodTranslator::compileClass(ClassDescriptor* cls) {
   if (info == nullptr) return false;
   pool_ = info->pool.get();
   classFailures_.clear();
+  LinkContextScope context(Linker::nameOf(cls));  // named once: a class name may be 64 KB long
   for (MethodInfo& m : info->methods) {
     if (!compileMethod(m)) {
       pool_ = nullptr;
@@ -53,7 +54,7 @@ bool MethodTranslator::compileMethod(MethodInfo& m) {
   }
   method_ = &m;
   if (pool_ == nullptr) pool_ = ClassInfo::of(m.klass)->pool.get();
-  LinkContextScope context(Linker::nameOf(m.klass), m.nameId);
+  LinkContextScope context(m.nameId);  // compileClass named the class
   lastError_.reset();
   LinkStatus status = guard([&] { translate(); });
   lastEmitterError_ = e_.error();
