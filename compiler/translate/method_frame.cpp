@@ -7,6 +7,7 @@
 #include "classes/method_lookup.h"
 #include "compiler/classfile/bytecodes.h"
 #include "compiler/translate/method_translator.h"
+#include "compiler/translate/translation_error.h"
 
 namespace vylo {
 
@@ -169,7 +170,7 @@ void MethodTranslator::writeExceptionTable(uint32_t tableLiteral) {
   uint32_t flags = frame::kHasHandlers | (frame_.isSynchronized ? frame::kSynchronized : 0);
   if (!ok || tableLiteral == 0 ||
       !store.storeLiteral(tableLiteral, {LiteralKind::CodeAddress, Operand::of(table + flags)})) {
-    raise(LinkError{LinkError::kError, {}});
+    translationError("exception table not written");
   }
 }
 

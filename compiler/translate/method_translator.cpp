@@ -8,6 +8,7 @@
 #include "classes/method_lookup.h"
 #include "compiler/classfile/bytecodes.h"
 #include "compiler/classfile/class_file_parser.h"
+#include "compiler/translate/translation_error.h"
 
 namespace vylo {
 
@@ -58,7 +59,7 @@ bool MethodTranslator::compileMethod(MethodInfo& m) {
   lastError_.reset();
   LinkStatus status = guard([&] { translate(); });
   lastEmitterError_ = e_.error();
-  if (!status && e_.error() != ArmEmitter::Error::None) status = LinkError{LinkError::kError, {}};
+  if (!status && e_.error() != ArmEmitter::Error::None) status = translationFailure("code not emitted");
   if (status && (status->kind == LinkError::kOutOfMemory || lastEmitterError_ == ArmEmitter::Error::NoBlock)) {
     // Not this method's fault: the driver retries the whole run.
     lastError_ = linkerr::outOfMemory();
@@ -66,7 +67,11 @@ bool MethodTranslator::compileMethod(MethodInfo& m) {
     method_ = nullptr;
     return false;
   }
-  if (status) failMethod(*status);
+  if (status) {
+    // Every failure says what went wrong and where.
+    if (status->message.empty()) status->message = translationFailure("translation failed").message;
+    failMethod(*status);
+  }
   if (waiting != 0) e_.patchCalls(waiting, m.code);
   method_ = nullptr;
   return true;

@@ -2,6 +2,7 @@
 
 #include "classes/link_error.h"
 #include "compiler/translate/check_facts.h"
+#include "compiler/translate/translation_error.h"
 
 namespace vylo {
 
@@ -21,6 +22,16 @@ int OperandStack::homeOffset(int i, Reg* reg) const {
   return offset;
 }
 
+bool OperandStack::maySpill(int i) const {
+  Reg home;
+  int offset = homeOffset(i, &home);
+  if (home != PC) return true;
+  for (int written : outgoingWritten_) {
+    if (written == offset) return false;
+  }
+  return true;
+}
+
 uint32_t OperandStack::liveRegisters() const {
   uint32_t mask = 0;
   for (const Slot& s : slots_) {
@@ -36,15 +47,17 @@ Reg OperandStack::scratch(int start, uint32_t exclude) {
       Reg r = kRotation[(start + k) % 6];
       if (!(taken & bit(r))) return r;
     }
-    // All taken: the lowest slot held in a scratch register goes home.
+    // All taken: the lowest slot held in a scratch register goes home,
+    // unless its home is an outgoing argument word already placed.
     int victim = -1;
     for (int i = 0; i < depth() && victim < 0; i++) {
       const Slot& s = at(i);
-      if (s.where == Where::Register && (kScratchMask & (1u << s.value)) && !(exclude & (1u << s.value))) victim = i;
+      if (s.where == Where::Register && (kScratchMask & (1u << s.value)) && !(exclude & (1u << s.value)) &&
+          maySpill(i)) {
+        victim = i;
+      }
     }
-    // Every scratch register excluded, or a spill now could land in the
-    // outgoing argument area: the method fails rather than miscompile.
-    if (victim < 0 || placingOutgoing_) raise(LinkError{LinkError::kError, {}});
+    if (victim < 0) translationError("no scratch register free");
     spillToHome(victim, exclude);
   }
 }
@@ -193,9 +206,13 @@ void OperandStack::moveToRegisters(const std::vector<int>& slots, const std::vec
 // argument still to be read has its home there; words already in registers
 // go first, which frees their registers for the others. A pair whose words
 // each sit in the other's home is broken by taking one into a register.
+// When registers run short a value goes to its home, except into a word
+// already written or the one being written (maySpill); there is always
+// such a value, since a word whose home was written over is ready and would
+// have gone first.
 void OperandStack::placeArguments(int arguments) {
   int first = depth() - checkedTop(arguments);
-  placingOutgoing_ = arguments > 4;  // a spill now could land in the outgoing area
+  outgoingWritten_.clear();
   std::vector<bool> done(arguments, false);
   auto homeIsAt = [&](int m, int offset) {
     Reg home;
@@ -209,6 +226,7 @@ void OperandStack::placeArguments(int arguments) {
     return true;
   };
   auto write = [&](int k) {
+    outgoingWritten_.push_back((k - 4) * 4);
     e_.emitLSO(ARMI_STR, forReading(first + k, 0xf), SP, (k - 4) * 4);
     at(first + k) = Slot{};  // consumed: its register is free again
     done[k] = true;
@@ -226,7 +244,7 @@ void OperandStack::placeArguments(int arguments) {
       for (int k = 4; k < arguments && blocked < 0; k++) {
         if (!done[k] && at(first + k).where == Where::Home) blocked = k;
       }
-      if (blocked < 0) raise(LinkError{LinkError::kError, {}});
+      if (blocked < 0) translationError("outgoing arguments in no order");
       inRegister(first + blocked, 0xf);
       remaining++;
       continue;
@@ -240,7 +258,7 @@ void OperandStack::placeArguments(int arguments) {
     targets.push_back(static_cast<Reg>(k));
   }
   moveToRegisters(slots, targets);
-  placingOutgoing_ = false;
+  outgoingWritten_.clear();
 }
 
 void OperandStack::makeCanonical(int keepTop) {

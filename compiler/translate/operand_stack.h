@@ -135,12 +135,17 @@ class OperandStack {
  private:
   void moveToRegisters(const std::vector<int>& slots, const std::vector<Reg>& targets);
   int homeOffset(int i, Reg* reg) const;
+  // Whether slot i may go to its home now: not when that home is an
+  // outgoing argument word already written or being written.
+  bool maySpill(int i) const;
 
   ArmEmitter& e_;
   const FrameLayout& frame_;
   const CodeNames& names_;
   std::vector<Slot> slots_;
-  bool placingOutgoing_ = false;  // no spills: homes may lie in the outgoing area
+  // Offsets of the outgoing words written (or being written) by the current
+  // placement: homes of high stack slots may lie there.
+  std::vector<int> outgoingWritten_;
 };
 
 }  // namespace vylo

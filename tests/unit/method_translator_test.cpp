@@ -496,6 +496,33 @@ TEST_F(MethodTranslatorTest, OutOfMemoryEndsTheClass) {
   EXPECT_EQ(starved.failures(), 0);
 }
 
+// A method the emitter cannot finish becomes a trap whose error says what
+// failed and in which method; the class's other methods work.
+TEST_F(MethodTranslatorTest, FailuresNameWhatFailedAndWhere) {
+  struct NoObjectLiterals : SmallBlockStore {
+    using SmallBlockStore::SmallBlockStore;
+    bool storeLiteral(uint32_t at, const Literal& literal) override {
+      return literal.kind != LiteralKind::Object && SmallBlockStore::storeLiteral(at, literal);
+    }
+  } refusing(store, 4096);
+  ArmEmitter refusingEmitter(refusing);
+  MethodTranslator translator(refusingEmitter);
+  refusingEmitter.reset();
+  testing::ClassFileBuilder b;
+  b.method(0x9, "arrayLength", "(I)I", {b.code(2, 1, {0x1a, 0xbc, 0x0a, 0xbe, 0xac})});  // new int[x].length
+  b.method(0x9, "fine", "(I)I", {b.code(2, 1, {0x1a, 0x05, 0x68, 0xac})});              // x * 2
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  ClassPathLoader::Result r = handLoader("hand.Refused", b.build("hand/Refused", "java/lang/Object")).load("hand.Refused");
+  ASSERT_FALSE(r.error);
+  verify(r.cls);
+  EXPECT_TRUE(translator.compileClass(r.cls));
+  EXPECT_EQ(translator.failures(), 1);
+  ASSERT_EQ(translator.classFailures().size(), 1u);
+  EXPECT_EQ(translator.classFailures()[0].error.message, "code not emitted in hand.Refused.arrayLength");
+  EXPECT_EQ(run(find(r.cls, "fine", "(I)I"), {3}), "6");
+}
+
 // What ecj does not write: wide iinc and iload, swap, goto_w.
 TEST_F(MethodTranslatorTest, WideFormsSwapAndGotoW) {
   using Bytes = testing::ClassFileBuilder::Bytes;
