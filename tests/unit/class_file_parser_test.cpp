@@ -14,6 +14,7 @@
 #include "compiler/verify/verifier.h"
 #include "tests/unit/class_file_builder.h"
 #include "tests/unit/class_space_fixture.h"
+#include "tests/unit/damaged_class_files.h"
 
 namespace vylo {
 namespace {
@@ -401,57 +402,12 @@ TEST_F(ClassFileParserTest, EqualStackMapListsAreStoredOnce) {
   EXPECT_EQ(m, expected);
 }
 
-// The errors a class file can be refused with: its own defects (format,
-// verification) and what linking it finds missing or incompatible.
-bool isLoaderError(const LinkError& e) {
-  static const char* const kPrefixes[] = {
-      "class format error in ", "verify error ",    "class not found: ",           "field not found: ",
-      "method not found: ",     "abstract method called: ", "incompatible class change in ", "circular super class: ",
-  };
-  for (const char* prefix : kPrefixes) {
-    if (e.message.rfind(prefix, 0) == 0) return true;
-  }
-  return false;
-}
-
 // Damaged copies of real class files, each registered beside its original
 // (whose supertypes it takes): every copy is refused with a loader's error,
-// or it parses, prepares, gets its tables and verifies.
+// or it parses, prepares, verifies and gets its tables.
 class DamagedClassFiles : public ClassFileParserTest {
  protected:
-  ClassDescriptor* besideOriginal(const std::string& name) {
-    if (!ClassSpace::inRomMode()) return placeholder(name);
-    auto* cls = static_cast<ClassDescriptor*>(memory.allocatePermanent(sizeof(ClassDescriptor)));
-    cls->name = memory.internString(name);
-    ClassRegistry::addRomClass(cls, name);
-    cls->instanceSize = cls::kStateRegistered;
-    return cls;
-  }
-
-  static ClassDescriptor* supertype(const std::string& name) {
-    ClassDescriptor* c = Linker::findClass(name, false, false);
-    if (!(c->flags & cls::kPrepared)) raise(linkerr::classNotFound(name));
-    return c;
-  }
-
-  LinkStatus load(const std::string& name, const Bytes& bytes) {
-    ClassDescriptor* cls = besideOriginal(name);
-    if (LinkStatus status = ClassFileParser::parseClass(bytes.data(), bytes.size(), cls)) return status;
-    return guard([&] {
-      ClassInfo& info = *ClassInfo::of(cls);
-      if (!info.superName.empty()) cls->superclass = supertype(info.superName);
-      if (!info.interfaceNames.empty()) {
-        size_t count = info.interfaceNames.size();
-        auto* list = static_cast<ArrayObject*>(memory.allocatePermanent(array::kHeaderSize + 4 * count));
-        list->length = static_cast<int32_t>(count);
-        for (size_t i = 0; i < count; i++) arrayData<ClassDescriptor*>(list)[i] = supertype(info.interfaceNames[i]);
-        cls->interfaces = list;
-      }
-      if (LinkStatus s = ClassLinker::prepare(cls)) raise(*s);
-      if (LinkStatus s = ClassLinker::buildMethodTables(cls)) raise(*s);
-      if (LinkStatus s = Verifier::verifyClass(cls)) raise(*s);
-    });
-  }
+  testing::DamagedCopyLoader copies{memory};
 
   // Damages each file `rounds` times; answers how many copies were refused.
   int damageAll(const std::string& root, const std::vector<std::string>& names, int rounds, std::mt19937& random) {
@@ -462,22 +418,11 @@ class DamagedClassFiles : public ClassFileParserTest {
       if (original.size() < 2) continue;
       for (int round = 0; round < rounds; round++) {
         Bytes damaged = original;
-        switch (round % 4) {
-          case 0: damaged[random() % damaged.size()] = static_cast<uint8_t>(random()); break;
-          case 1: damaged.resize(random() % damaged.size()); break;
-          case 2: {
-            size_t at = random() % (damaged.size() - 1);
-            damaged[at] = 0xff;
-            damaged[at + 1] = 0xff;
-            break;
-          }
-          default:
-            for (int k = 0; k < 8; k++) damaged[random() % damaged.size()] ^= static_cast<uint8_t>(1 << (random() % 8));
-        }
-        LinkStatus status = load(name, damaged);
+        testing::damageClassFile(damaged, round % 4, random);
+        LinkStatus status = copies.load(name, damaged);
         if (!status) continue;
         refused++;
-        EXPECT_TRUE(isLoaderError(*status)) << name << " round " << round << ": \"" << status->message << "\"";
+        EXPECT_TRUE(testing::isLoaderError(*status)) << name << " round " << round << ": \"" << status->message << "\"";
       }
     }
     return refused;

@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -34,78 +32,19 @@
 #include "compiler/romgen/rom_library.h"
 #include "compiler/translate/method_translator.h"
 #include "compiler/verify/verifier.h"
+#include "compiler/classfile/class_folders.h"
+#include "tests/unit/damaged_class_files.h"
 #include "tests/unit/hostile_class_shapes.h"
-#include "vm/fatal.h"
 
 using namespace vylo;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-bool readClass(const std::string& root, std::string_view name, Bytes* bytes) {
-  std::string path = root + "/" + std::string(name) + ".class";
-  for (size_t i = root.size() + 1; i < path.size() - 6; i++) if (path[i] == '.') path[i] = '/';
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
-}
-
-bool isLoaderError(const LinkError& e) {
-  static const char* const kPrefixes[] = {
-      "class format error in ", "verify error ",    "class not found: ",           "field not found: ",
-      "method not found: ",     "abstract method called: ", "incompatible class change in ", "circular super class: ",
-  };
-  for (const char* prefix : kPrefixes) {
-    if (e.message.rfind(prefix, 0) == 0) return true;
-  }
-  return false;
-}
-
-void damage(Bytes& b, int round, std::mt19937& random) {
-  switch (round % 6) {
-    case 4: {  // a span copied over another place: shifted structure
-      size_t from = random() % b.size(), to = random() % b.size(), n = 1 + random() % 16;
-      for (size_t k = 0; k < n && from + k < b.size() && to + k < b.size(); k++) b[to + k] = b[from + k];
-      return;
-    }
-    case 5: {  // a span cut out
-      size_t at = random() % b.size(), n = 1 + random() % 8;
-      b.erase(b.begin() + at, b.begin() + std::min(b.size(), at + n));
-      return;
-    }
-    default: break;
-  }
-  switch (round % 4) {
-    case 0: b[random() % b.size()] = static_cast<uint8_t>(random()); break;
-    case 1: b.resize(random() % b.size()); break;
-    case 2: {
-      size_t at = random() % (b.size() - 1);
-      b[at] = 0xff;
-      b[at + 1] = 0xff;
-      break;
-    }
-    default:
-      for (int k = 0; k < 8; k++) b[random() % b.size()] ^= static_cast<uint8_t>(1 << (random() % 8));
-  }
-}
-
 struct Fuzzer {
   RomClassMemory& memory;
-  MethodTranslator* translator = nullptr;  // runtime mode only
+  testing::DamagedCopyLoader copies{memory};  // its translator is set in runtime mode only
   int loaded = 0, refused = 0, wrong = 0;
-
-  ClassDescriptor* besideOriginal(const std::string& name) {
-    auto* cls = static_cast<ClassDescriptor*>(memory.allocatePermanent(sizeof(ClassDescriptor)));
-    if (ClassSpace::inRomMode()) {
-      cls->name = memory.internString(name);
-      ClassRegistry::addRomClass(cls, name);
-      cls->instanceSize = cls::kStateRegistered;
-    } else {
-      ClassRegistry::registerClass(cls, name, memory.internString(name));
-    }
-    return cls;
-  }
 
   // Every copy takes a class id (and its damaged names may take more): a
   // long run ends when the loaded-class ids are used up.
@@ -115,36 +54,12 @@ struct Fuzzer {
     return ClassRegistry::registerClass(probe, "probe") == ClassRegistry::kFull;
   }
 
-  static ClassDescriptor* supertype(const std::string& name) {
-    ClassDescriptor* c = Linker::findClass(name, false, false);
-    if (!(c->flags & cls::kPrepared)) raise(linkerr::classNotFound(name));
-    return c;
-  }
-
-  LinkStatus load(const std::string& name, const Bytes& bytes) {
-    ClassDescriptor* cls = besideOriginal(name);
-    if (LinkStatus status = ClassFileParser::parseClass(bytes.data(), bytes.size(), cls)) return status;
-    return guard([&] {
-      ClassInfo& info = *ClassInfo::of(cls);
-      if (!info.superName.empty()) cls->superclass = supertype(info.superName);
-      if (!info.interfaceNames.empty()) {
-        size_t count = info.interfaceNames.size();
-        auto* list = static_cast<ArrayObject*>(memory.allocatePermanent(array::kHeaderSize + 4 * count));
-        list->length = static_cast<int32_t>(count);
-        for (size_t i = 0; i < count; i++) arrayData<ClassDescriptor*>(list)[i] = supertype(info.interfaceNames[i]);
-        cls->interfaces = list;
-      }
-      if (LinkStatus s = ClassLinker::prepare(cls)) raise(*s);
-      if (LinkStatus s = ClassPipeline::verify(cls)) raise(*s);
-      if (translator != nullptr) translator->compileClass(cls);
-      if (LinkStatus s = ClassLinker::buildMethodTables(cls)) raise(*s);
-    });
-  }
+  LinkStatus load(const std::string& name, const Bytes& bytes) { return copies.load(name, bytes); }
 
   void expect(const std::string& what, const LinkStatus& status) {
     if (!status) {
       loaded++;
-    } else if (isLoaderError(*status)) {
+    } else if (testing::isLoaderError(*status)) {
       refused++;
     } else {
       wrong++;
@@ -187,13 +102,14 @@ struct Fuzzer {
 
   void run(const std::string& root, const std::vector<std::string>& names, int rounds, std::mt19937& random) {
     std::vector<Bytes> originals(names.size());
-    for (size_t i = 0; i < names.size(); i++) readClass(root, names[i], &originals[i]);
+    for (size_t i = 0; i < names.size(); i++) readClassFile({root}, names[i], &originals[i]);
     for (int round = 0; round < rounds; round++) {
       for (size_t i = 0; i < names.size(); i++) {
         const std::string& name = names[i];
         if (originals[i].size() < 2) continue;
         Bytes damaged = originals[i];
-        damage(damaged, round, random);
+        int kind = round % 6;  // the spans only every sixth round, the rest in turn
+        testing::damageClassFile(damaged, kind >= 4 ? kind : round % 4, random);
         orderOf(name, damaged);
         LinkStatus status = load(name, damaged);
         if (status && status->message.empty() && idsUsedUp()) {
@@ -230,7 +146,7 @@ int main(int argc, char** argv) {
   {
     ClassSpace::Current current(rom);
     Linker::predeclareRomClasses(libraryClasses);
-    ClassPathLoader loader([&](std::string_view name, Bytes* bytes) { return readClass(library, name, bytes); });
+    ClassPathLoader loader([&](std::string_view name, Bytes* bytes) { return readClassFile({library}, name, bytes); });
     for (const std::string& name : libraryClasses) {
       if (ClassPathLoader::Result r = loader.load(name); r.error) {
         std::printf("library class %s: %s\n", name.c_str(), r.error->message.c_str());
@@ -251,9 +167,9 @@ int main(int argc, char** argv) {
   PlainCodeStore store(symbols);
   ArmEmitter emitter(store);
   MethodTranslator translator(emitter);
-  fuzzer.translator = &translator;
+  fuzzer.copies.translator = &translator;
   std::vector<std::string> fixtureClasses = classFilesUnder(fixtures);
-  ClassPathLoader loader([&](std::string_view name, Bytes* bytes) { return readClass(fixtures, name, bytes); });
+  ClassPathLoader loader([&](std::string_view name, Bytes* bytes) { return readClassFile({fixtures}, name, bytes); });
   for (const std::string& name : fixtureClasses) {
     if (ClassPathLoader::Result r = loader.load(name); r.error) {
       std::printf("fixture class %s: %s\n", name.c_str(), r.error->message.c_str());
