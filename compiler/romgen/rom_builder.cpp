@@ -11,7 +11,6 @@
 #include "compiler/romgen/rom_property_table.h"
 #include "compiler/romgen/rom_string_table.h"
 #include "compiler/romgen/rom_tables.h"
-#include "compiler/verify/verifier.h"
 
 namespace vylo {
 

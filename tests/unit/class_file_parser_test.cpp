@@ -11,7 +11,6 @@
 
 #include "classes/constant_pool.h"
 #include "compiler/classfile/class_linker.h"
-#include "compiler/verify/verifier.h"
 #include "tests/unit/class_file_builder.h"
 #include "tests/unit/class_space_fixture.h"
 #include "tests/unit/damaged_class_files.h"

@@ -31,7 +31,6 @@
 #include "compiler/romgen/class_order.h"
 #include "compiler/romgen/rom_library.h"
 #include "compiler/translate/method_translator.h"
-#include "compiler/verify/verifier.h"
 #include "compiler/classfile/class_folders.h"
 #include "tests/unit/damaged_class_files.h"
 #include "tests/unit/hostile_class_shapes.h"
