@@ -16,6 +16,7 @@
 #include "vm/mem_ops.h"
 #include "vm/monitor.h"
 #include "vm/native_call_state.h"
+#include "vm/references.h"
 #include "vm/throw.h"
 #include "vm/type_check.h"
 #include "vm/upcalls.h"
@@ -90,6 +91,10 @@ int32_t vylo_native_System_identityHashCode(ObjectHeader* object) {
 }
 
 void vylo_native_System_gc() { Heap::gc(100); }
+
+// ---------------------------------------------------------------- java.lang.ref
+
+void vylo_native_Reference_enlist(ObjectHeader* self) { References::enlist(self); }
 
 // Same element kind: one move (overlap allowed). Reference elements into an
 // array whose element class does not take every source element: one by one,

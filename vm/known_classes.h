@@ -36,6 +36,7 @@
   X(VMThread, "com.vylo.vm.VMThread")                                              \
   X(Monitor, "com.vylo.vm.Monitor")                                                \
   X(ThreadSync, "com.vylo.vm.ThreadSync")                                          \
+  X(Reference, "java.lang.ref.Reference")                                          \
   X(BooleanArray, "[Z")                                                            \
   X(ByteArray, "[B")                                                               \
   X(CharArray, "[C")                                                               \
