@@ -70,9 +70,12 @@ class ClassRegistry {
   static int romCount() { return static_cast<int>(tables().rom.size()); }
   static int loadedSlots() { return static_cast<int>(tables().loaded.size()); }
 
-  // The collectors' view: every loaded class and stored load error.
+  // The collectors' view: every loaded class and every stored load error.
   template <typename Visit>
   static void visitRoots(Visit visit) {
+    for (Entry& e : tables().rom) {
+      if (e.error != nullptr) visit(&e.error);
+    }
     for (Entry& e : tables().loaded) {
       if (e.cls != nullptr) visit(reinterpret_cast<ObjectHeader**>(&e.cls));
       if (e.error != nullptr) visit(&e.error);

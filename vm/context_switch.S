@@ -23,6 +23,21 @@ vylo_switch_context:
         bx      lr
         .size   vylo_switch_context, . - vylo_switch_context
 
+@ void vylo_with_registers_on_stack(void (*fn)(void*), void* context):
+@ calls fn(context) with r4-r11 pushed, so that a scan of the stack from
+@ fn's frame up sees every register of the caller.
+        .global vylo_with_registers_on_stack
+        .type   vylo_with_registers_on_stack, %function
+vylo_with_registers_on_stack:
+        push    {r4-r11, lr}
+        sub     sp, sp, #4          @ ten words: sp stays 8-aligned
+        mov     r2, r0
+        mov     r0, r1
+        blx     r2
+        add     sp, sp, #4
+        pop     {r4-r11, pc}
+        .size   vylo_with_registers_on_stack, . - vylo_with_registers_on_stack
+
 @ First code of every new thread: the scheduler's entry, sp aligned to 8.
         .global vylo_thread_start
         .type   vylo_thread_start, %function

@@ -1,14 +1,16 @@
 #include "vm/heap.h"
 
 #include <cstring>
-#include <typeinfo>
 
+#include "classes/class_registry.h"
 #include "vm/backtrace.h"
 #include "vm/fatal.h"
+#include "vm/kni.h"
 #include "vm/host_heap_region.h"
 #include "vm/lock_table.h"
 #include "vm/mem_ops.h"
 #include "vm/native_call_state.h"
+#include "vm/references.h"
 #include "vm/scheduler.h"
 #include "vm/stack_limit.h"
 #include "vm/throw.h"
@@ -32,6 +34,17 @@ Collector* Heap::compactor_ = nullptr;
 ObjectHeader* Heap::cleanupHead_ = nullptr;
 ObjectHeader* Heap::outOfMemory_ = nullptr;
 Heap::RootsOfRun Heap::runRoots_ = nullptr;
+bool Heap::collecting_ = false;
+bool Heap::markNewObjects_ = false;
+#ifdef NDEBUG
+bool Heap::verifying_ = false;
+#else
+bool Heap::verifying_ = true;
+#endif
+bool Heap::logging_ = false;
+uint32_t Heap::stressInterval_ = 0;
+uint32_t Heap::stressCount_ = 0;
+uint32_t Heap::collections_ = 0;
 
 // ---------------------------------------------------------------- set-up
 
@@ -48,6 +61,9 @@ void Heap::reset() {
   collector_ = compactor_ = nullptr;
   cleanupHead_ = nullptr;
   outOfMemory_ = nullptr;
+  collecting_ = markNewObjects_ = false;
+  stressCount_ = 0;
+  References::reset();
 }
 
 bool Heap::initRuntime() {
@@ -133,14 +149,27 @@ void Heap::releaseChunks() {
 }
 
 void Heap::cleanupAll() {
-  if (collector_ != nullptr) collector_->cleanup();
+  if (collector_ == nullptr || collecting_) return;
+  // Nothing collects while the last cleanup calls run.
+  collecting_ = true;
+  collector_->cleanup();
+  collecting_ = false;
 }
 
 // ---------------------------------------------------------------- allocation
 
-void Heap::markAllocated(const uint8_t* object) {
+void Heap::markAllocated(const void* object) {
   uint32_t granule = (reinterpret_cast<uint32_t>(object) - heapLow_) >> 5;
   bitmap_[granule >> 5] |= 1u << (granule & 31);
+}
+
+void Heap::clearAllocated(const void* object) {
+  uint32_t granule = (reinterpret_cast<uint32_t>(object) - heapLow_) >> 5;
+  bitmap_[granule >> 5] &= ~(1u << (granule & 31));
+}
+
+void Heap::clearAllocationBitmap() {
+  MemOps::zeroFill(bitmap_, static_cast<uint32_t>(bitmapArray()->length) * 4);
 }
 
 bool Heap::isAllocationStart(const void* p) {
@@ -200,37 +229,21 @@ uint8_t* Heap::allocFast(uint32_t size) {
   markAllocated(object);
   bytesInUse_ += n;
   MemOps::zeroFill(object + 4, n - 4);
+  auto* header = reinterpret_cast<ObjectHeader*>(object);
   if (pinMode_ == 1) {
     pinMode_ = 0;
-    reinterpret_cast<ObjectHeader*>(object)->hashAndFlags = obj::kPinned;
+    header->hashAndFlags = obj::kPinned;
   }
-  return object;
-}
-
-uint8_t* Heap::allocSlow(uint32_t size) {
-  uint32_t n = failedRequest_ != 0 ? failedRequest_ : roundUp(size);
-  int callerPinMode = pinMode_;
-  bool openedReserve = StackLimit::openReserve();
-  uint8_t* object = nullptr;
-  // The collectors run unpinned; the caller's pin request holds for the retry.
-  if (collector_ != nullptr) {
-    pinMode_ = 0;
-    collector_->collect();
-    pinMode_ = callerPinMode;
-    if (bytesInUse_ + n < totalBytes_) object = allocFast(n);
-  }
-  if (object == nullptr && compactor_ != nullptr && bytesInUse_ + n < totalBytes_) {
-    pinMode_ = 0;
-    compactor_->collect();
-    pinMode_ = callerPinMode;
-    object = allocFast(n);
-  }
-  if (openedReserve) StackLimit::closeReserve();
-  if (object == nullptr) pinMode_ = 0;
+  // Made by a cleanup call during a collection: the sweep must keep it.
+  if (markNewObjects_) header->hashAndFlags |= obj::kMark;
   return object;
 }
 
 uint8_t* Heap::allocate(uint32_t size) {
+  if (stressInterval_ != 0 && !collecting_ && ++stressCount_ >= stressInterval_) {
+    stressCount_ = 0;
+    fullCollection();
+  }
   uint8_t* object = allocFast(size);
   return object != nullptr ? object : allocSlow(size);
 }
@@ -384,7 +397,7 @@ ArrayObject* Heap::newMultiArray(int32_t length, ArrayObject* shape, ClassDescri
   return outer;
 }
 
-// ---------------------------------------------------------------- pinning, collection
+// ---------------------------------------------------------------- pinning, roots
 
 bool Heap::setPinAll(bool on) {
   bool was = pinMode_ == -1;
@@ -392,38 +405,11 @@ bool Heap::setPinAll(bool on) {
   return was;
 }
 
-void Heap::runCollector() {
-  if (collector_ != nullptr) collector_->collect();
-  lastRequest_ = kNoLastRequest;
-}
-
-void Heap::gc(int minFreePercent) {
-  // 64-bit product: free * 100 overflows an int from 21 MB free.
-  if (minFreePercent < 100 && totalBytes_ != 0 &&
-      static_cast<uint64_t>(freeMemory()) * 100 / totalBytes_ > static_cast<uint64_t>(minFreePercent)) {
-    return;
-  }
-  runCollector();
-  if (compactor_ != nullptr) compactor_->collect();
-  lastRequest_ = kNoLastRequest;
-}
-
-void Heap::registerCollector(Collector* c) {
-  if (collector_ != nullptr && typeid(*collector_) != typeid(*c)) {
-    Throw::raiseWithMessage(KnownClass::RuntimeException, "Collector already registered");
-  }
-  collector_ = c;
-}
-
-void Heap::registerCompactor(Collector* c) {
-  if (compactor_ != nullptr && typeid(*compactor_) != typeid(*c)) {
-    Throw::raiseWithMessage(KnownClass::RuntimeException, "Compactor already registered");
-  }
-  compactor_ = c;
-}
-
 void Heap::visitKernelRoots(RootVisitor visit, void* context) {
   visit(&outOfMemory_, context);
+  Throw::visitRoots(visit, context);
+  visit(KNI::pendingSlot(), context);
+  ClassRegistry::visitRoots([&](ObjectHeader** slot) { visit(slot, context); });
   visitDeepCopyRoots(visit, context);
   Scheduler::visitRoots(visit, context);
   LockTable::visitRoots(visit, context);

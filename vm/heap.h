@@ -13,7 +13,11 @@
 //    fitting block and never move.
 // Only the VM thread allocates. Addresses may change only inside a
 // collection (allocSlow, gc, runCollector): across those, keep references
-// in pinned objects or native roots.
+// in pinned objects, native roots or the C++ stack (whose words fix the
+// objects they name in place), never only as interior pointers.
+// While a collection runs (cleanup calls included) nothing collects again:
+// a request that does not fit fails, and what cleanup calls allocate counts
+// as marked.
 #pragma once
 
 #include <cstdint>
@@ -101,6 +105,17 @@ class Heap {
   static void runCollector();
   // Collects (and compacts) unless more than minFreePercent of the heap is free.
   static void gc(int minFreePercent);
+  static bool collecting() { return collecting_; }
+  // Stress mode: a collection and compaction before every n-th allocation
+  // (0: off), each followed by the heap verifier.
+  static void setStressInterval(uint32_t n) { stressInterval_ = n; stressCount_ = 0; }
+  // Verify the heap after every collection (stress mode, debug builds).
+  static void setVerifying(bool on) { verifying_ = on; }
+  // One line per collection on stderr: pauses and sizes.
+  static void setLogging(bool on) { logging_ = on; }
+  static uint32_t collections() { return collections_; }
+  // While the collector's cleanup calls run: what they allocate is marked.
+  static void setMarkNewObjects(bool on) { markNewObjects_ = on; }
   static void registerCollector(Collector* c);
   static void registerCompactor(Collector* c);
 
@@ -108,6 +123,8 @@ class Heap {
   static int32_t cleanupLinkOffset(const ObjectHeader* object);
   static ObjectHeader* nextCleanup(const ObjectHeader* object);
   static ObjectHeader* cleanupListHead() { return cleanupHead_; }
+  static ObjectHeader** cleanupListHeadSlot() { return &cleanupHead_; }
+  static void setCleanupListHead(ObjectHeader* head) { cleanupHead_ = head; }
 
   static bool isAllocationStart(const void* p);
   // Visits every object and free block of the heap in address order:
@@ -127,13 +144,32 @@ class Heap {
   // Preallocated, pinned: thrown when nothing can be allocated.
   static ObjectHeader* outOfMemoryError() { return outOfMemory_; }
 
+  // For the collectors: the heap's one chunk, its bitmap and free list.
+  static HeapChunk* firstChunk() { return chunks_; }
+  static ArrayObject* bitmapArray() { return reinterpret_cast<ArrayObject*>(chunks_->start); }
+  static void markAllocated(const void* object);
+  static void clearAllocated(const void* object);
+  static void clearAllocationBitmap();
+  static FreeBlock* freeListEnd() { return &endMarker_; }
+  static FreeBlock* freeListHead() { return freeHead_; }
+  // Makes `head` (address-ordered, ended by freeListEnd()) the free list.
+  static void initFreeList(FreeBlock* head, uint32_t bytesInUse);
+  static uint32_t bytesInUse() { return bytesInUse_; }
+  static uint32_t roundUp(uint32_t n) { return (n + kGranule - 1) & ~(kGranule - 1); }
+  static bool isFreeBlock(const void* block) {
+    return reinterpret_cast<const FreeBlock*>(block)->selfPlus16 == reinterpret_cast<uint32_t>(block) + 16;
+  }
+
  private:
   friend class HeapTestAccess;
-  static uint32_t roundUp(uint32_t n) { return (n + kGranule - 1) & ~(kGranule - 1); }
   static uint8_t* allocFast(uint32_t size);
   static uint8_t* allocSlow(uint32_t size);
   static uint8_t* allocate(uint32_t size);
-  static void markAllocated(const uint8_t* object);
+  static void beginCollection();
+  static void sweep();
+  static void compact();
+  static void endCollection();
+  static void fullCollection();
   static ObjectHeader* makeInstance(ClassDescriptor* cls);
   static ArrayObject* makeArray(int32_t length, ClassDescriptor* arrayClass);
   static bool preallocate();
@@ -159,6 +195,13 @@ class Heap {
   static ObjectHeader* cleanupHead_;
   static ObjectHeader* outOfMemory_;
   static RootsOfRun runRoots_;
+  static bool collecting_;
+  static bool markNewObjects_;
+  static bool verifying_;
+  static bool logging_;
+  static uint32_t stressInterval_;
+  static uint32_t stressCount_;
+  static uint32_t collections_;
 };
 
 template <typename Visit>

@@ -127,7 +127,8 @@ vylo_yield_point:
 
 @ uint64_t vylo_run_on_stack(a0, a1, a2, native, stackTop): calls
 @ native(a0, a1, a2) with sp at stackTop (8-aligned), then returns to the
-@ stack it came from.
+@ stack it came from. The caller's sp stays in the new stack's top word
+@ pair while native runs.
         .global vylo_run_on_stack
         .type   vylo_run_on_stack, %function
 vylo_run_on_stack:
@@ -135,6 +136,7 @@ vylo_run_on_stack:
         ldr     r4, [sp, #16]
         mov     r5, sp
         mov     sp, r4
+        push    {r5, r6}            @ the caller's sp, for the collectors (8 keeps the alignment)
         blx     r3
         mov     sp, r5
         pop     {r4, r5, fp, pc}

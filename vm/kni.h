@@ -36,6 +36,9 @@ class KNI {
   // The exception a native routine leaves for its caller to throw.
   static ObjectHeader* pendingException() { return pending_; }
   static ObjectHeader* takePendingException();
+  // The collector's cleanup calls run natives of their own meanwhile.
+  static void setPendingException(ObjectHeader* exception) { pending_ = exception; }
+  static ObjectHeader** pendingSlot() { return &pending_; }
 
  private:
   static ObjectHeader* pending_;

@@ -20,6 +20,10 @@ class NativeStack {
   static void destroy();
   static bool exists() { return top_ != 0; }
   static bool contains(uint32_t address) { return address >= low_ && address < top_; }
+  static uint32_t top() { return top_; }
+  // While a native runs here: the stack pointer of the stack it came from
+  // (vylo_run_on_stack leaves it in the native stack's top word pair).
+  static uint32_t callerStackPointer() { return *reinterpret_cast<const uint32_t*>(top_ - 8); }
   // A native is running on it (no thread switch may happen then).
   static bool inUse() { return depth_ > 0; }
 

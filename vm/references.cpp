@@ -1,5 +1,6 @@
 #include "vm/references.h"
 
+#include "generated/java_layout.h"
 #include "vm/heap.h"
 #include "vm/known_classes.h"
 
@@ -8,16 +9,17 @@ namespace vylo {
 ObjectHeader* References::head_ = nullptr;
 
 namespace {
-ObjectHeader** fieldSlot(ObjectHeader* reference, int entry) {
-  const int16_t* map = referenceMapStart(reference->vtable);
-  return reinterpret_cast<ObjectHeader**>(reinterpret_cast<uint8_t*>(reference) + map[-entry]);
+ObjectHeader** fieldSlot(ObjectHeader* reference, int offset) {
+  return reinterpret_cast<ObjectHeader**>(reinterpret_cast<uint8_t*>(reference) + offset);
 }
 // Objects outside the heap (the ROM's) never die.
 bool marked(const ObjectHeader* o) { return !Heap::contains(o) || (o->hashAndFlags & obj::kMark) != 0; }
 }  // namespace
 
-ObjectHeader** References::referentSlot(ObjectHeader* reference) { return fieldSlot(reference, 0); }
-ObjectHeader** References::linkSlot(ObjectHeader* reference) { return fieldSlot(reference, 1); }
+ObjectHeader** References::referentSlot(ObjectHeader* reference) {
+  return fieldSlot(reference, layout::Reference::referent);
+}
+ObjectHeader** References::linkSlot(ObjectHeader* reference) { return fieldSlot(reference, layout::Reference::link); }
 
 bool References::isReferenceClass(const ClassDescriptor* cls) {
   const ClassDescriptor* reference = KnownClasses::find(KnownClass::Reference);

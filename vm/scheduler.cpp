@@ -333,6 +333,10 @@ void Scheduler::switchTo(VMThread* next) {
 }
 
 void Scheduler::yield() {
+  if (Heap::collecting()) {
+    current_->state = thread_state::kRunning;
+    return;
+  }
   VMThread* self = current_;
   reschedule();
   // Resumed: whoever switched here installed this thread's state.
@@ -362,7 +366,8 @@ void Scheduler::preempt() {
 }
 
 void Scheduler::checkReschedule() {
-  if (SliceTimer::expired()) preempt();
+  // Cleanup calls of a collection have yield points: they never switch.
+  if (SliceTimer::expired() && !Heap::collecting()) preempt();
 }
 
 void Scheduler::setSliceExpired() { SliceTimer::setExpired(); }

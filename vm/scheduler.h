@@ -139,6 +139,7 @@ template <typename Visit>
 void Scheduler::forEachThread(Visit visit) {
   if (host_ == nullptr) return;
   visit(host_);
+  if (table_ == nullptr) return;  // during start-up
   VMThread** slots = arrayData<VMThread*>(table_);
   for (int i = 0; i < kTableSize; i++) {
     if (slots[i] != nullptr) visit(slots[i]);

@@ -30,6 +30,10 @@ class Throw {
   // (VM start, after the heap).
   static void preallocateErrors();
   static ObjectHeader* stackOverflowError() { return stackOverflow_; }
+  static void visitRoots(void (*visit)(ObjectHeader** slot, void* context), void* context) {
+    visit(&stackOverflow_, context);
+    visit(&spareMonitorState_, context);
+  }
   static ObjectHeader* spareMonitorStateError() { return spareMonitorState_; }
 
   // A new exception of a kernel class, no constructor run, its backtrace

@@ -10,6 +10,7 @@
 #include "classes/symbol_table.h"
 #include "classes/utf8.h"
 #include "host/host_run_state.h"
+#include "vm/collector_roots.h"
 #include "vm/exception_name_line.h"
 #include "vm/fatal.h"
 #include "vm/heap.h"
@@ -19,6 +20,8 @@
 #include "vm/kni.h"
 #include "vm/known_classes.h"
 #include "vm/lock_table.h"
+#include "vm/mark_compact.h"
+#include "vm/mark_sweep.h"
 #include "vm/native_call_state.h"
 #include "vm/native_stack.h"
 #include "vm/scheduler.h"
@@ -118,6 +121,23 @@ void VM::createMainIsolate(int argc, const char* const* argv) {
   VMThreads::start(main, false);
 }
 
+// The collectors, and the heap's test modes from the environment:
+// VYLO_GC_STRESS=N collects and compacts before every N-th allocation and
+// verifies the heap after each; VYLO_GC_LOG=1 prints every collection.
+void VM::installCollectors() {
+  CollectorRoots::recordHostStack();
+  CollectorRoots::setReferenceStatics(VmRoots::slot(root::kReferenceStaticsStart),
+                                      VmRoots::slot(root::kReferenceStaticsEnd));
+  MarkSweepCollector::install();
+  MarkCompactCollector::install();
+  const char* stress = std::getenv("VYLO_GC_STRESS");
+  long interval = stress != nullptr ? std::strtol(stress, nullptr, 10) : 0;
+  Heap::setStressInterval(interval > 0 ? static_cast<uint32_t>(interval) : 0);
+  if (interval > 0) Heap::setVerifying(true);
+  const char* log = std::getenv("VYLO_GC_LOG");
+  Heap::setLogging(log != nullptr && log[0] == '1');
+}
+
 int32_t VM::start(int argc, const char* const* argv) {
   VmRoots::install();
   installClassTables();
@@ -132,6 +152,7 @@ int32_t VM::start(int argc, const char* const* argv) {
   // Heavy natives run there; it stays from the first run to the process's end.
   if (!NativeStack::exists() && !NativeStack::create()) fatalError("no memory for the native stack");
   if (!Heap::initRuntime()) fatalError("no memory for the heap");
+  installCollectors();
   VmRoots::setSlot(root::kHeapLow, Heap::heapLow());
   VmRoots::setSlot(root::kHeapEnd, Heap::heapHigh());
   Throw::preallocateErrors();

@@ -85,6 +85,7 @@ class VM {
   static ObjectHeader** systemStream(const char* name);
 
  private:
+  static void installCollectors();
   static void installKnownClasses();
   static void installClassTables();
   static void createMainIsolate(int argc, const char* const* argv);

@@ -2,17 +2,13 @@
 // truncation, multi-arrays, the cleanup list and the deep copy.
 #include "vm/heap.h"
 
+#include "tests/unit/heap_test_access.h"
 #include "tests/unit/kernel_fixture.h"
 #include "vm/java_string.h"
 #include "vm/mem_ops.h"
 #include "vm/stack_limit.h"
 
 namespace vylo {
-
-class HeapTestAccess {
- public:
-  static int pinMode() { return Heap::pinMode_; }
-};
 
 namespace testing {
 namespace {

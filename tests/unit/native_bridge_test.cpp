@@ -2,6 +2,7 @@
 // exception they leave pending, or throw, reaches the compiled caller.
 #include "vm/native_stack.h"
 
+#include "tests/unit/heap_test_access.h"
 #include "tests/unit/kernel_fixture.h"
 #include "vm/backtrace.h"
 #include "vm/java_string.h"
@@ -98,7 +99,7 @@ TEST(HeavyNatives, RunOnTheNativeStackMadeAtStart) {
   ObjectHeader* error = thrownBy([] { Throw::raise(KnownClass::Error); });  // a backtrace to name
   ASSERT_NE(error, nullptr);
   StackProbe probe;
-  Heap::registerCollector(&probe);
+  HeapTestAccess::replaceCollectors(&probe, nullptr);
   // A Java thread's limits: a full heap's collection opens the stack reserve.
   StackLimit::setStack(reinterpret_cast<uint32_t>(__builtin_frame_address(0)) - 64 * 1024);
   uint32_t threadLimit = StackLimit::current();
