@@ -4,6 +4,7 @@
 // and at every checkpoint; the totals printed are those of the host JVM.
 public class GcArrays implements Runnable {
     // Total allocation, counted in bytes of elements plus 8 per object.
+    // The checksums follow from it: after a change the host JVM prints the new expected output.
     static final int ALLOCATION_MB = 120;
     static final int SLOTS = 400;
     static final int MAX_BYTES = 64 * 1024;

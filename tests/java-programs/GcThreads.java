@@ -1,10 +1,12 @@
 // Three threads allocate at once, each keeping its own live arrays and
-// taking a shared monitor now and then while it allocates; a producer
-// hands items through a bounded queue (wait/notifyAll) to two consumers
-// that check them. All results are gathered after the joins, so the output
-// does not depend on the order the threads ran in.
+// holding monitors now and then while it allocates; a producer hands items
+// through a bounded queue (wait/notifyAll) to two consumers that check them
+// while holding, and sometimes waiting on, each item's monitor. All results
+// are gathered after the joins, so the output does not depend on the order
+// the threads ran in.
 public class GcThreads implements Runnable {
     // Total allocation over all threads, counted in bytes of elements plus 8 per object.
+    // The checksums follow from it: after a change the host JVM prints the new expected output.
     static final int ALLOCATION_MB = 120;
     static final int WORKERS = 3;
     static final int WORKER_SLOTS = 64;
@@ -110,11 +112,15 @@ public class GcThreads implements Runnable {
                     garbage += l.value;
                 }
                 if ((round & 7) == 0) {
+                    // The shared monitor and one on a young array, which a
+                    // collection may move.
                     synchronized (shared) {
-                        int[] scratch = pattern(round, 256 + prng.next(4096));
-                        allocated += 8 + 4 * scratch.length;
-                        shared.entries++;
-                        shared.total += sum(scratch) & 0xffff;
+                        synchronized (slots[slot]) {
+                            int[] scratch = pattern(round, 256 + prng.next(4096));
+                            allocated += 8 + 4 * scratch.length;
+                            shared.entries++;
+                            shared.total += sum(scratch) & 0xffff;
+                        }
                     }
                 }
                 if (!pastHalf && allocated >= budget / 2) {
@@ -184,9 +190,17 @@ public class GcThreads implements Runnable {
                     if (item.serial < 0) {
                         return;
                     }
-                    // Garbage while the item is held, so items are checked across collections.
-                    int[] copy = new int[item.data.length];
-                    System.arraycopy(item.data, 0, copy, 0, copy.length);
+                    // Garbage while the item and its monitor are held (a
+                    // short wait now and then), so both outlive collections
+                    // that may move the item.
+                    int[] copy;
+                    synchronized (item) {
+                        copy = new int[item.data.length];
+                        System.arraycopy(item.data, 0, copy, 0, copy.length);
+                        if (item.serial % 16 == 0) {
+                            item.wait(1);
+                        }
+                    }
                     long s = sum(copy);
                     if (s != sum(pattern(item.serial, 16 + item.serial % 4000))
                             || !item.label.equals("item " + item.serial)) {

@@ -5,6 +5,7 @@
 // the checksums printed are those of the host JVM.
 public class GcTrees implements Runnable {
     // Total allocation, counted in bytes of fields and elements plus 8 per object.
+    // The checksums follow from it: after a change the host JVM prints the new expected output.
     static final int ALLOCATION_MB = 120;
     static final int TREE_DEPTH = 14;
     static final int SUBTREE_LEVEL = 6;

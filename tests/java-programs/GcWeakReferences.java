@@ -93,8 +93,9 @@ public class GcWeakReferences implements Runnable {
         for (int i = 0; i < GARBAGE_REFERENCES; i++) {
             Object referent = (i & 1) == 0 ? (Object) kept[i % COUNT] : new Payload(i);
             last = new WeakReference(referent);
-            if (i % 500 == 0) {
-                int[] filler = new int[4096];
+            // About 12 MB of fillers: collections run while references die.
+            if (i % 20 == 0) {
+                int[] filler = new int[16384];
                 filler[0] = i;
             }
         }
