@@ -11,6 +11,8 @@ public class GcFragmentation implements Runnable {
 
     Object[] arrays;
     int filled;
+    // Kept in a field: a local's words on the stack could pass for a pointer.
+    long keptBefore;
 
     static long checksum(byte[] a) {
         long s = a.length;
@@ -70,7 +72,7 @@ public class GcFragmentation implements Runnable {
     public void run() {
         fill();
         System.out.println("small arrays: " + filled);
-        long before = dropEveryOther();
+        keptBefore = dropEveryOther();
         int[] big = new int[BIG_INTS];
         for (int i = 0; i < big.length; i++) {
             big[i] = i * 3;
@@ -80,7 +82,7 @@ public class GcFragmentation implements Runnable {
             bigSum += big[i];
         }
         System.out.println("big array: " + big.length + " ints, sum " + bigSum);
-        System.out.println("kept arrays unchanged: " + (keptChecksum() == before));
-        System.out.println("kept checksum " + before);
+        System.out.println("kept arrays unchanged: " + (keptChecksum() == keptBefore));
+        System.out.println("kept checksum " + keptBefore);
     }
 }

@@ -9,7 +9,7 @@ public class GcOutOfMemory implements Runnable {
 
     static final class Cell {
         final byte[] chunk;
-        final Cell next;
+        Cell next;
 
         Cell(byte[] chunk, Cell next) {
             this.chunk = chunk;
@@ -18,6 +18,17 @@ public class GcOutOfMemory implements Runnable {
     }
 
     Cell list;
+
+    // Unlinks every cell, so a stale word on the stack keeps one chunk at most.
+    void dropList() {
+        Cell cell = list;
+        list = null;
+        while (cell != null) {
+            Cell next = cell.next;
+            cell.next = null;
+            cell = next;
+        }
+    }
 
     // Answers how many chunks were held when the heap ran out.
     int fillUntilFull(int pass) {
@@ -32,7 +43,7 @@ public class GcOutOfMemory implements Runnable {
             }
             System.out.println("no OutOfMemoryError");
         } catch (OutOfMemoryError e) {
-            list = null;
+            dropList();
             System.out.println("pass " + pass + ": caught OutOfMemoryError");
         }
         return count;
