@@ -7,6 +7,10 @@ set(home "${CMAKE_CURRENT_BINARY_DIR}/home-${PROGRAM}-${suffix}")
 file(REMOVE_RECURSE "${home}")
 file(MAKE_DIRECTORY "${home}")
 set(ENV{VYLO_HOME} "${home}")
+# GC_STRESS=N: the heap's stress mode, a collection before every N-th allocation.
+if(DEFINED GC_STRESS)
+  set(ENV{VYLO_GC_STRESS} "${GC_STRESS}")
+endif()
 separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 # P.args, when present, holds further command-line arguments of the run.
 set(arguments "")
