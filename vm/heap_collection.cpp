@@ -68,9 +68,11 @@ void Heap::endCollection() {
   rover_ = &freeHead_;
   collecting_ = false;
   if (logging_) {
-    std::fprintf(stderr, "gc: collect %llu us, compact %llu us, live %u bytes, free %u bytes\n",
-                 static_cast<unsigned long long>(pauses.collect), static_cast<unsigned long long>(pauses.compact),
-                 bytesInUse_, freeMemory());
+    // Word-sized arguments only: natives may call in with sp 4-aligned,
+    // where a 64-bit variadic argument is read from the wrong place.
+    std::fprintf(stderr, "gc: collect %lu us, compact %lu us, live %lu bytes, free %lu bytes\n",
+                 static_cast<unsigned long>(pauses.collect), static_cast<unsigned long>(pauses.compact),
+                 static_cast<unsigned long>(bytesInUse_), static_cast<unsigned long>(freeMemory()));
   }
 }
 

@@ -73,6 +73,8 @@ public class GcPauses implements Runnable {
             long before = liveSum();
             long garbage = churn(CHURN_MB * 1024 * 1024, i + 7);
             System.out.println("garbage " + garbage + ", live list unchanged: " + (liveSum() == before));
+            // A full collection of the live list, compaction included.
+            System.gc();
             drop();
         }
         System.out.println("done");
