@@ -68,8 +68,6 @@ void Heap::endCollection() {
   rover_ = &freeHead_;
   collecting_ = false;
   if (logging_) {
-    // Word-sized arguments only: natives may call in with sp 4-aligned,
-    // where a 64-bit variadic argument is read from the wrong place.
     std::fprintf(stderr, "gc: collect %lu us, compact %lu us, live %lu bytes, free %lu bytes\n",
                  static_cast<unsigned long>(pauses.collect), static_cast<unsigned long>(pauses.compact),
                  static_cast<unsigned long>(bytesInUse_), static_cast<unsigned long>(freeMemory()));

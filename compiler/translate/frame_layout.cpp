@@ -40,8 +40,17 @@ FrameLayout FrameLayout::compute(int maxStack, int maxLocals, int argumentWords,
   f.spilledArguments = std::max((std::min(P, 4) - f.argumentRegisters) * 4, 0);
   if (f.localsInMemory + f.stackArea + f.spilledArguments > 0) f.savedRegisters = R + f.lockRegisters;
 
+  // Frames keep sp 8-aligned (the procedure call standard's rule), so that
+  // natives and the kernel called from compiled code get an aligned stack:
+  // a frame of registers only saves one more register, and one with memory
+  // below its registers (all of them saved) takes a pad word there.
+  bool hasMemory = f.localsInMemory + f.stackArea + f.spilledArguments > 0;
+  if (!hasMemory && (f.savedRegisters + 3) % 2 != 0 && f.savedRegisters < frame::kMaxSavedRegisters) {
+    f.savedRegisters++;
+  }
   f.pushBytes = f.spilledArguments + f.savedArea();
   f.belowSaved = f.localsInMemory + f.stackArea;
+  if ((f.pushBytes + f.belowSaved) % 8 != 0) f.belowSaved += 4;
   if (f.spilledArguments == 0 && f.belowSaved == 4) {
     f.pushesPad = true;
     f.pushBytes += 4;

@@ -31,13 +31,28 @@ TEST(FrameLayoutTest, SevenArgumentsAndTwoLocalsOfAStaticMethod) {
     EXPECT_EQ(p.where, f.frameSize() + (j - 4) * 4);
   }
   EXPECT_EQ(f.savedRegisters, 6);
-  EXPECT_EQ(f.frameSize(), 4 * (6 + 3));
+  EXPECT_EQ(f.frameSize(), 4 * (6 + 3) + 4) << "a pad word keeps sp 8-aligned";
 
   // Without further locals arguments 5 and 6 get registers too.
   FrameLayout g = FrameLayout::compute(0, 7, 7, true, false, false, 1);
   for (int j = 0; j < 6; j++) EXPECT_EQ(localOf(g, j).where, 4 + j) << j;
   EXPECT_FALSE(localOf(g, 6).inRegister);
   EXPECT_EQ(localOf(g, 6).where, g.frameSize() + 8);
+}
+
+TEST(FrameLayoutTest, EveryFrameKeepsTheStack8Aligned) {
+  // Natives and kernel code called from compiled code rely on it.
+  for (int maxStack : {0, 1, 2, 5, 9})
+    for (int maxLocals : {0, 1, 2, 3, 6, 7, 8, 12})
+      for (int arguments : {0, 1, 2, 4, 5, 7})
+        for (bool isStatic : {true, false})
+          for (bool sync : {false, true})
+            for (bool calls : {false, true}) {
+              if (!isStatic && arguments == 0) continue;
+              FrameLayout f = FrameLayout::compute(maxStack, maxLocals, arguments, isStatic, sync, calls, 1);
+              EXPECT_EQ(f.frameSize() % 8, 0) << maxStack << " " << maxLocals << " " << arguments << " " << isStatic
+                                              << " " << sync << " " << calls;
+            }
 }
 
 TEST(FrameLayoutTest, SynchronizedMethodsKeepTheLockInR4AndRoomForTheResult) {
@@ -58,7 +73,7 @@ TEST(FrameLayoutTest, StackHomesBeyondTheRegistersAndTheLeafFrameLimit) {
   FrameLayout small = FrameLayout::compute(0, 31, 0, true, false, false, 1);
   EXPECT_EQ(small.belowSaved, frame::kUncheckedLeafFrame);
   FrameLayout large = FrameLayout::compute(0, 32, 0, true, false, false, 1);
-  EXPECT_EQ(large.belowSaved, frame::kUncheckedLeafFrame + 4);
+  EXPECT_EQ(large.belowSaved, frame::kUncheckedLeafFrame + 8);  // 104 and a pad word
 
   // 8 stack slots, none in registers after 6 locals: homes from the top of
   // the stack area down; locals in memory above it.
