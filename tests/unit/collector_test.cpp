@@ -9,6 +9,7 @@
 #include "vm/mark_compact.h"
 #include "vm/mark_sweep.h"
 #include "vm/references.h"
+#include "vm/upcalls.h"
 #include "vm/vm_thread.h"
 
 extern "C" uint32_t test_hold_in_registers(uint32_t masked, uint32_t mask, void (*fn)());
@@ -257,6 +258,65 @@ TEST_F(CollectorTest, TheVerifierNamesWhatIsBroken) {
     c.mendIt();
     EXPECT_EQ(HeapVerifier::check(), "") << c.rule;
   }
+}
+
+// ---------------------------------------------------------------- cleanup calls
+
+struct FinalizeLog {
+  int calls = 0;
+  ObjectHeader* last = nullptr;
+  uint32_t maskedAllocation = 0;   // what the call allocated, masked
+  bool hugeRequestRefused = false;
+  uint32_t collectionsSeen = 0;    // collections started during the calls
+};
+FinalizeLog finalizeLog;
+
+// Stands in for compiled code: vylo_call_java calls it with the object in r0.
+void testFinalize(ObjectHeader* object) {
+  finalizeLog.calls++;
+  finalizeLog.last = object;
+  uint32_t before = Heap::collections();
+  finalizeLog.maskedAllocation = address(Heap::newArrayOrNull(4, KnownClass::IntArray)) ^ kMask;
+  finalizeLog.hugeRequestRefused = Heap::newArrayOrNull(4 << 20, KnownClass::IntArray) == nullptr;
+  Vylo_ReclaimMemory(1);  // ignored while cleanup calls run
+  finalizeLog.collectionsSeen += Heap::collections() - before;
+}
+
+__attribute__((noinline)) void makeCleanupObjects(ClassDescriptor* resource) {
+  exactRoots[0] = Heap::newObject(resource);  // kept
+  Heap::newObject(resource);                   // dropped
+  Heap::newObject(resource);                   // dropped
+}
+
+TEST_F(CollectorTest, DeadCleanupObjectsAreFinalizedOnceAndTheRestAtShutdown) {
+  ClassDescriptor* cleanup = classes.interface("com.vylo.vm.Cleanup");
+  cleanup->vtableLength = 1;  // finalize
+  ClassDescriptor* resource =
+      classes.define("p.Resource", known(KnownClass::Object), 20, {}, cls::kCleanup, {cleanup});
+  KnownClasses::set(KnownClass::Cleanup, cleanup);
+  resource->vtable->interfaces->methods[0] = reinterpret_cast<CodeAddress>(&testFinalize);
+  finalizeLog = FinalizeLog{};
+  ASSERT_EQ(catching([&] { makeCleanupObjects(resource); }), nullptr);
+  uint32_t collections = Heap::collections();
+
+  Heap::runCollector();  // no compaction: the objects stay where they are
+  EXPECT_EQ(finalizeLog.calls, 2);
+  EXPECT_NE(finalizeLog.last, exactRoots[0]);
+  EXPECT_EQ(Heap::collections(), collections + 1) << "no collection inside the cleanup calls";
+  EXPECT_EQ(finalizeLog.collectionsSeen, 0u);
+  EXPECT_TRUE(finalizeLog.hugeRequestRefused);
+  EXPECT_TRUE(Heap::isAllocationStart(reinterpret_cast<void*>(finalizeLog.maskedAllocation ^ kMask)))
+      << "what a cleanup call allocates survives the sweep";
+  EXPECT_EQ(Heap::cleanupListHead(), exactRoots[0]);
+  EXPECT_EQ(Heap::nextCleanup(exactRoots[0]), nullptr);
+
+  Heap::gc(100);
+  EXPECT_EQ(finalizeLog.calls, 2) << "each object once";
+  Heap::cleanupAll();
+  EXPECT_EQ(finalizeLog.calls, 3);
+  EXPECT_EQ(finalizeLog.last, exactRoots[0]);
+  EXPECT_EQ(Heap::cleanupListHead(), nullptr);
+  KnownClasses::set(KnownClass::Cleanup, nullptr);
 }
 
 // ---------------------------------------------------------------- threads
