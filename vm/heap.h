@@ -204,6 +204,19 @@ class Heap {
   static uint32_t collections_;
 };
 
+// Builds a new free list in address order (the collectors' last passes).
+class FreeListBuilder {
+ public:
+  // Lays a free block over [from, to) when that holds a granule or more.
+  void add(uint32_t from, uint32_t to);
+  // Makes the blocks added the heap's free list.
+  void install(uint32_t bytesInUse) { Heap::initFreeList(head_, bytesInUse); }
+
+ private:
+  FreeBlock* head_ = Heap::freeListEnd();
+  FreeBlock** tail_ = &head_;
+};
+
 template <typename Visit>
 bool Heap::walk(Visit visit) {
   for (HeapChunk* chunk = chunks_; chunk != nullptr; chunk = chunk->next) {

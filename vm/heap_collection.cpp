@@ -141,6 +141,18 @@ void Heap::registerCompactor(Collector* c) {
   compactor_ = c;
 }
 
+void FreeListBuilder::add(uint32_t from, uint32_t to) {
+  if (to - from < Heap::kGranule) return;
+  auto* block = reinterpret_cast<FreeBlock*>(from);
+  block->selfPlus16 = from + 16;
+  block->zero = 0;
+  block->next = Heap::freeListEnd();
+  block->size = to - from;
+  block->bitmap = reinterpret_cast<uint32_t>(Heap::bitmapArray());
+  *tail_ = block;
+  tail_ = &block->next;
+}
+
 void Heap::initFreeList(FreeBlock* head, uint32_t bytesInUse) {
   freeHead_ = head;
   rover_ = &freeHead_;

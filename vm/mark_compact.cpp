@@ -136,26 +136,14 @@ void MarkCompactCollector::computeAddresses() {
 // the last object become the free list.
 void MarkCompactCollector::moveObjects() {
   HeapChunk* chunk = Heap::firstChunk();
-  FreeBlock* head = Heap::freeListEnd();
-  FreeBlock** tail = &head;
-  auto addFree = [&](uint32_t from, uint32_t to) {
-    if (to - from < Heap::kGranule) return;
-    auto* block = reinterpret_cast<FreeBlock*>(from);
-    block->selfPlus16 = from + 16;
-    block->zero = 0;
-    block->next = Heap::freeListEnd();
-    block->size = to - from;
-    block->bitmap = reinterpret_cast<uint32_t>(Heap::bitmapArray());
-    *tail = block;
-    tail = &block->next;
-  };
+  FreeListBuilder freeList;
   uint32_t destination = chunk->start;
   uint32_t inUse = 0;
   forEachBlock([&](ObjectHeader* o, uint32_t bytes, bool isFree) {
     if (isFree) return;
     auto at = reinterpret_cast<uint32_t>(o);
     if (stays(o)) {
-      addFree(destination, at);
+      freeList.add(destination, at);
       destination = at;
     }
     unthread(o, destination);
@@ -165,8 +153,8 @@ void MarkCompactCollector::moveObjects() {
     inUse += bytes;
     destination += bytes;
   });
-  addFree(destination, chunk->start + chunk->size);
-  Heap::initFreeList(head, inUse);
+  freeList.add(destination, chunk->start + chunk->size);
+  freeList.install(inUse);
 }
 
 }  // namespace vylo

@@ -105,20 +105,11 @@ void MarkSweepCollector::cleanup() {
 
 void MarkSweepCollector::sweep() {
   HeapChunk* chunk = Heap::firstChunk();
-  FreeBlock* head = Heap::freeListEnd();
-  FreeBlock** tail = &head;
+  FreeListBuilder freeList;
   uint32_t inUse = 0;
   uint32_t runStart = 0;  // start of the free run being gathered, 0 when none
   auto closeRun = [&](uint32_t end) {
-    if (runStart == 0) return;
-    auto* block = reinterpret_cast<FreeBlock*>(runStart);
-    block->selfPlus16 = runStart + 16;
-    block->zero = 0;
-    block->next = Heap::freeListEnd();
-    block->size = end - runStart;
-    block->bitmap = reinterpret_cast<uint32_t>(Heap::bitmapArray());
-    *tail = block;
-    tail = &block->next;
+    if (runStart != 0) freeList.add(runStart, end);
     runStart = 0;
   };
   uint32_t end = chunk->start + chunk->size;
@@ -137,7 +128,7 @@ void MarkSweepCollector::sweep() {
     at += bytes;
   }
   closeRun(end);
-  Heap::initFreeList(head, inUse);
+  freeList.install(inUse);
 }
 
 }  // namespace vylo
