@@ -80,6 +80,13 @@ bool languageString(const platform::StringTableFile& table, int32_t group, int32
   return true;
 }
 
+std::string englishTexts() { return std::string(reinterpret_cast<const char*>(kEnglishTexts), kEnglishTextsSize); }
+
+void forgetLanguageModuleForTests() {
+  delete module;
+  module = nullptr;
+}
+
 }  // namespace vylo::host
 
 int32_t OPL_res_localeIndex(int32_t languageId) {
@@ -120,7 +127,8 @@ const vylo::platform::StringTableFile* OPL_res_loadLanguageModule() {
     std::snprintf(name, sizeof name, "vylo.exe.%04x.mui", id);
     if (module->load(vylo::platform::devicePath(name))) return module;
   }
-  return module;  // no module file: the program's own (empty) table, every string "<unknown>"
+  module->parse(englishTexts());  // no module file: the program's own texts
+  return module;
 }
 
 const vylo::platform::StringTableFile* OPL_res_languageModule() { return OPL_res_loadLanguageModule(); }

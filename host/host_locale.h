@@ -8,7 +8,9 @@
 // "microedition.encoding" is "ISO8859-1", and a note says so on stderr.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/string_table_file.h"
 #include "vm/object_layout.h"
@@ -38,5 +40,13 @@ constexpr int kMaxStringChars = 511;  // 512 with the counted terminator
 // The text of group and id, at most 511 characters (UTF-8); false for an
 // invalid group or a missing string.
 bool languageString(const platform::StringTableFile& table, int32_t group, int32_t id, std::string& text);
+
+// The program's own English texts (host/english_texts.txt, compiled in): the
+// language module when the home directory holds none.
+extern const unsigned char kEnglishTexts[];
+extern const size_t kEnglishTextsSize;
+std::string englishTexts();
+// Forgets the loaded language module, so the next use loads it again.
+void forgetLanguageModuleForTests();
 
 }  // namespace vylo::host

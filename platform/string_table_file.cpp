@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace vylo::platform {
 
@@ -23,6 +24,16 @@ std::string unescape(const std::string& text) {
 bool StringTableFile::load(const std::string& path) {
   std::ifstream in(path);
   if (!in) return false;
+  read(in);
+  return true;
+}
+
+void StringTableFile::parse(const std::string& text) {
+  std::istringstream in(text);
+  read(in);
+}
+
+void StringTableFile::read(std::istream& in) {
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
@@ -31,7 +42,6 @@ bool StringTableFile::load(const std::string& path) {
     if (end == line.c_str() || (*end != ' ' && *end != '\0') || number < 0 || number > 0x7fffffff) continue;
     texts_[static_cast<int32_t>(number)] = unescape(*end == ' ' ? std::string(end + 1) : std::string());
   }
-  return true;
 }
 
 const std::string* StringTableFile::find(int32_t number) const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <map>
 #include <string>
 
@@ -14,10 +15,13 @@ class StringTableFile {
  public:
   // False when the file cannot be read.
   bool load(const std::string& path);
+  // Reads the lines of a table held in memory (the program's own texts).
+  void parse(const std::string& text);
   // The text (UTF-8) of the number, or null.
   const std::string* find(int32_t number) const;
 
  private:
+  void read(std::istream& in);
   std::map<int32_t, std::string> texts_;
 };
 

@@ -9,6 +9,12 @@ set(sources "${SOURCE_DIR}/host/HostRunner.java")
 foreach(program ${programs})
   list(APPEND sources "${SOURCE_DIR}/${program}.java")
 endforeach()
+# CLASSLIB_SOURCES: class-library files (comma-separated, under CLASSLIB_DIR)
+# the programs use that the host lacks.
+string(REPLACE "," ";" classlib_sources "${CLASSLIB_SOURCES}")
+foreach(source ${classlib_sources})
+  list(APPEND sources "${CLASSLIB_DIR}/${source}")
+endforeach()
 execute_process(
   COMMAND "${JAVAC}" --release 8 -nowarn -d "${classes}" ${sources}
   RESULT_VARIABLE code
