@@ -70,6 +70,7 @@ int32_t NativeTimers::run() {
       }
       if (word(timer, async_word::kState) == timer_state::kIdle) continue;
     }
+    if (timer->callback == nullptr) continue;  // armed by hand, never through Vylo_addTimer
     AsyncCallRecord* saved = AsyncCalls::current();
     AsyncCalls::setCurrent(&timer->record);
     int32_t result = timer->callback(timer, timer->user);

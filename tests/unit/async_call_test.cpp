@@ -12,6 +12,7 @@
 #include "platform/event.h"
 #include "tests/unit/thread_fixture.h"
 #include "vm/async_call.h"
+#include "vm/exit_status.h"
 #include "vm/thread_sync.h"
 #include "vm/throw.h"
 
@@ -282,6 +283,16 @@ TEST_F(AsyncCallTest, CallAgainRunsTheNativeAfterAYieldWithStateSignalled) {
   });
   hostLoop();
   EXPECT_EQ(seen, (std::vector<uint32_t>{async_state::kRunning, async_state::kSignalled}));
+}
+
+TEST_F(AsyncCallTest, AnUndefinedStateStopsTheVm) {
+  startThread([&] {
+    callAsync([](AsyncCallRecord* r) {
+      stateOf(r) = 6;
+      return 0;
+    });
+  });
+  EXPECT_EXIT(hostLoop(), ::testing::ExitedWithCode(exit_status::kFatalError), "Undefined asynch state");
 }
 
 }  // namespace
