@@ -44,11 +44,11 @@ bool AsyncCalls::step() {
       return true;
     case async_state::kWaiting: {
       if (word(record, async_word::kEnd) != 0) keepUntilEnd(sync);
-      uint32_t tag = __atomic_load_n(&sync->asyncTag, __ATOMIC_ACQUIRE);
       int32_t ms = static_cast<int32_t>(word(record, async_word::kTimeout));
       bool signalled = ThreadSyncs::waitTimed(sync, ms > 0 ? static_cast<int64_t>(ms) * 1000 : 0);
       word(record, async_word::kTimeout) = 0;
-      word(record, async_word::kState) = endWait(sync, tag, signalled) ? async_state::kSignalled : async_state::kTimedOut;
+      bool claimed = closeTag(sync, signalled);
+      word(record, async_word::kState) = signalled || claimed ? async_state::kSignalled : async_state::kTimedOut;
       return true;
     }
     case async_state::kCallAgain:
@@ -61,6 +61,7 @@ bool AsyncCalls::step() {
       Scheduler::checkReschedule();
       word(record, async_word::kState) = async_state::kIdle;
       word(record, async_word::kCompletion) = 0;
+      closeTag(sync, false);  // a native may have handed out a tag and not waited
       Vylo_runPendingCompletion(sync);
       return false;
     default:
@@ -68,16 +69,26 @@ bool AsyncCalls::step() {
   }
 }
 
-// Closes the wait with the given tag: whoever moves the tag on first decides
-// the outcome. A completer that won stores the signalled byte right after
-// its move, so a time-out that lost waits for that byte and takes it.
-bool AsyncCalls::endWait(ThreadSync* sync, uint32_t tag, bool signalled) {
-  uint32_t expected = tag;
-  bool won = __atomic_compare_exchange_n(&sync->asyncTag, &expected, tag + 1, false, __ATOMIC_ACQ_REL,
-                                         __ATOMIC_ACQUIRE);
-  if (signalled || won) return signalled;
-  while (__atomic_exchange_n(&sync->signalled, 0, __ATOMIC_ACQ_REL) == 0) sched_yield();
-  return true;
+// Tags handed to completers are even; a completer claims its wait by making
+// the tag odd, then stores the signalled byte. Closing moves the tag to the
+// next even value, so older tags fail from then on; whoever moved the tag
+// first decides the outcome. True when a completer had claimed it: unless
+// the wait already took its signalled byte, that byte is taken here, so no
+// later wait of the thread sees it.
+bool AsyncCalls::closeTag(ThreadSync* sync, bool signalTaken) {
+  uint32_t tag = __atomic_load_n(&sync->asyncTag, __ATOMIC_ACQUIRE);
+  for (;;) {
+    if ((tag & 1) != 0) {
+      if (!signalTaken) {
+        while (__atomic_exchange_n(&sync->signalled, 0, __ATOMIC_ACQ_REL) == 0) sched_yield();
+      }
+      __atomic_store_n(&sync->asyncTag, tag + 1, __ATOMIC_RELEASE);
+      return true;
+    }
+    if (__atomic_compare_exchange_n(&sync->asyncTag, &tag, tag + 2, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
+      return false;
+    }
+  }
 }
 
 void AsyncCalls::onThrow() {
@@ -87,6 +98,7 @@ void AsyncCalls::onThrow() {
   word(record, async_word::kState) = async_state::kIdle;
   word(record, async_word::kCompletion) = 0;
   current_ = nullptr;
+  closeTag(thread->threadSync, false);
   Vylo_runPendingCompletion(thread->threadSync);
 }
 
@@ -149,13 +161,13 @@ void Vylo_completeWait(AsyncCallRecord* record) {
 
 uint32_t Vylo_waitTag(AsyncCallRecord* record) {
   if (!AsyncCalls::isJavaRecord(record)) return 0;
-  return __atomic_load_n(&AsyncCalls::syncOf(record)->asyncTag, __ATOMIC_ACQUIRE);
+  return __atomic_load_n(&AsyncCalls::syncOf(record)->asyncTag, __ATOMIC_ACQUIRE) & ~1u;
 }
 
 void Vylo_completeTaggedWait(AsyncCallRecord* record, uint32_t tag) {
   if (AsyncCalls::isJavaRecord(record)) {
     uint32_t expected = tag;
-    if (!__atomic_compare_exchange_n(&AsyncCalls::syncOf(record)->asyncTag, &expected, tag + 1, false,
+    if ((tag & 1) != 0 || !__atomic_compare_exchange_n(&AsyncCalls::syncOf(record)->asyncTag, &expected, tag + 1, false,
                                      __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
       return;  // that wait has ended
     }

@@ -22,8 +22,9 @@
 //  - A ThreadSync whose record has an end callback set stays reachable until
 //    that callback ran: a completer may still hold the record until the
 //    callback told it to forget it.
-//  - The tag of a Java record advances exactly once per wait that ends; a
-//    tagged completion with an older tag changes nothing.
+//  - The tag of a Java record moves on when a wait ends and when a call ends;
+//    a tagged completion with an older tag changes nothing, and a claimed
+//    completion's signal is taken by the call it was meant for.
 #pragma once
 
 #include <cstdint>
@@ -80,7 +81,7 @@ class AsyncCalls {
 
  private:
   static void keepUntilEnd(ThreadSync* sync);
-  static bool endWait(ThreadSync* sync, uint32_t tag, bool signalled);
+  static bool closeTag(ThreadSync* sync, bool signalTaken);
 
   static AsyncCallRecord* current_;
   static ThreadSync** pending_;  // outside the heap; the syncs are pinned
@@ -98,8 +99,9 @@ int32_t Vylo_waitBufferSize();
 // Any thread. Calls the completion callback, or wakes the waiting thread;
 // then wakes the VM thread.
 void Vylo_completeWait(vylo::AsyncCallRecord* record);
-// The tag of the wait the native is about to start; a completer that keeps
-// the record passes it back, and a completion of an ended wait is dropped.
+// The tag of the wait the native is about to start (one per wait); a
+// completer that keeps the record passes it back, and a completion of a wait
+// or call that has ended is dropped. Completers on other threads use this.
 uint32_t Vylo_waitTag(vylo::AsyncCallRecord* record);
 void Vylo_completeTaggedWait(vylo::AsyncCallRecord* record, uint32_t tag);
 // Runs the end callback of the sync's record and clears it.

@@ -152,32 +152,36 @@ TEST_F(AsyncCallTest, WaitsEndByCompletionFromAnotherThreadOrByTimeOut) {
   }
 }
 
-// The late completer kept the tag of a wait that timed out; the next call
-// of the same thread waits, and must not take that completion for its own.
-TEST_F(AsyncCallTest, ACompletionAfterTheTimeOutLeavesTheNextCallAlone) {
-  uint32_t staleTag = 0;
-  AsyncCallRecord* staleRecord = nullptr;
-  uint32_t first = 0, second = 0;
-  startThread([&] {
-    callAsync([&](AsyncCallRecord* r) {
-      if (stateOf(r) != async_state::kRunning) return static_cast<int32_t>(first = stateOf(r));
-      staleRecord = r;
-      staleTag = Vylo_waitTag(r);
-      r->words[async_word::kTimeout] = 10;
-      stateOf(r) = async_state::kWaiting;
-      return kAsyncPending;
+// The late completer kept the tag of a first call that ended (by its
+// time-out, or at once without waiting); the next call of the same thread
+// waits, and must not take that completion for its own.
+TEST_F(AsyncCallTest, ACompletionAfterItsCallEndedLeavesTheNextCallAlone) {
+  for (bool firstWaits : {true, false}) {
+    uint32_t staleTag = 0;
+    AsyncCallRecord* staleRecord = nullptr;
+    uint32_t first = 0, second = 0;
+    startThread([&] {
+      callAsync([&](AsyncCallRecord* r) {
+        if (stateOf(r) != async_state::kRunning) return static_cast<int32_t>(first = stateOf(r));
+        staleRecord = r;
+        staleTag = Vylo_waitTag(r);
+        if (!firstWaits) return static_cast<int32_t>(first = stateOf(r));  // the result was there after all
+        r->words[async_word::kTimeout] = 10;
+        stateOf(r) = async_state::kWaiting;
+        return kAsyncPending;
+      });
+      callAsync([&](AsyncCallRecord* r) {
+        if (stateOf(r) != async_state::kRunning) return static_cast<int32_t>(second = stateOf(r));
+        Vylo_completeTaggedWait(staleRecord, staleTag);  // arrives while this call starts its wait
+        r->words[async_word::kTimeout] = 60;
+        stateOf(r) = async_state::kWaiting;
+        return kAsyncPending;
+      });
     });
-    callAsync([&](AsyncCallRecord* r) {
-      if (stateOf(r) != async_state::kRunning) return static_cast<int32_t>(second = stateOf(r));
-      Vylo_completeTaggedWait(staleRecord, staleTag);  // arrives while this call starts its wait
-      r->words[async_word::kTimeout] = 60;
-      stateOf(r) = async_state::kWaiting;
-      return kAsyncPending;
-    });
-  });
-  hostLoop();
-  EXPECT_EQ(first, async_state::kTimedOut);
-  EXPECT_EQ(second, async_state::kTimedOut) << "the stale completion signalled the next call";
+    hostLoop();
+    EXPECT_EQ(first, firstWaits ? async_state::kTimedOut : async_state::kRunning);
+    EXPECT_EQ(second, async_state::kTimedOut) << "the stale completion signalled the next call; first waits " << firstWaits;
+  }
 }
 
 // Completions racing the time-out: whichever wins, the call ends once and
