@@ -14,12 +14,16 @@ bool sameName(const ListenerEntry* e, const uint16_t* name, int32_t length) {
 
 bool addWaiter(ListenerEntry* e, AsyncCallRecord* record) {
   if (e->count == e->capacity) {
-    auto* grown = static_cast<AsyncCallRecord**>(
-        std::realloc(e->waiters, (e->capacity + kGrowth) * sizeof(AsyncCallRecord*)));
+    int32_t capacity = e->capacity + kGrowth;
+    auto* grown = static_cast<AsyncCallRecord**>(std::realloc(e->waiters, capacity * sizeof(AsyncCallRecord*)));
     if (grown == nullptr) return false;
     e->waiters = grown;
-    e->capacity += kGrowth;
+    auto* tags = static_cast<uint32_t*>(std::realloc(e->waiterTags, capacity * sizeof(uint32_t)));
+    if (tags == nullptr) return false;  // the grown waiters array is kept; the capacity stays
+    e->waiterTags = tags;
+    e->capacity = capacity;
   }
+  e->waiterTags[e->count] = Vylo_waitTag(record);
   e->waiters[e->count++] = record;
   return true;
 }
@@ -28,9 +32,11 @@ ListenerEntry* newEntry(const uint16_t* name, int32_t length, int32_t id, AsyncC
   auto* e = static_cast<ListenerEntry*>(std::calloc(1, sizeof(ListenerEntry)));
   if (e == nullptr) return nullptr;
   e->waiters = static_cast<AsyncCallRecord**>(std::malloc(kGrowth * sizeof(AsyncCallRecord*)));
+  e->waiterTags = static_cast<uint32_t*>(std::malloc(kGrowth * sizeof(uint32_t)));
   if (length > 0) e->name = static_cast<uint16_t*>(std::malloc(length * sizeof(uint16_t)));
-  if (e->waiters == nullptr || (length > 0 && e->name == nullptr)) {
+  if (e->waiters == nullptr || e->waiterTags == nullptr || (length > 0 && e->name == nullptr)) {
     std::free(e->waiters);
+    std::free(e->waiterTags);
     std::free(e->name);
     std::free(e);
     return nullptr;
@@ -74,9 +80,10 @@ void Vylo_wakeListeners(ListenerEntry** head, int32_t value, int32_t id) {
     ListenerEntry* e = *link;
     if (e->value != value || e->id != id) continue;
     *link = e->next;
-    for (int32_t i = 0; i < e->count; i++) Vylo_completeWait(e->waiters[i]);
+    for (int32_t i = 0; i < e->count; i++) Vylo_completeTaggedWait(e->waiters[i], e->waiterTags[i]);
     std::free(e->name);
     std::free(e->waiters);
+    std::free(e->waiterTags);
     std::free(e);
     return;
   }

@@ -18,6 +18,7 @@ struct ListenerEntry {
   int32_t value;
   AsyncCallRecord* owner;
   AsyncCallRecord** waiters;  // owned
+  uint32_t* waiterTags;       // owned: each waiter's wait tag when it joined
   int32_t capacity;
   int32_t count;
   ListenerEntry* next;
@@ -37,6 +38,7 @@ int32_t Vylo_addListenerWait(vylo::ListenerEntry** head, const uint16_t* name, i
 // In the first entry with that name, whatever its id.
 void Vylo_setListenerValue(vylo::ListenerEntry** head, const uint16_t* name, int32_t length, int32_t value);
 // Completes the joined waiters of the first entry with that value and id
-// (not its owner), then frees the entry.
+// (not its owner; a waiter whose wait has ended since it joined is left
+// alone), then frees the entry.
 void Vylo_wakeListeners(vylo::ListenerEntry** head, int32_t value, int32_t id);
 }

@@ -13,6 +13,7 @@
 #include "tests/unit/thread_fixture.h"
 #include "vm/async_call.h"
 #include "vm/exit_status.h"
+#include "vm/listener_waits.h"
 #include "vm/thread_sync.h"
 #include "vm/throw.h"
 
@@ -287,6 +288,62 @@ TEST_F(AsyncCallTest, CallAgainRunsTheNativeAfterAYieldWithStateSignalled) {
   });
   hostLoop();
   EXPECT_EQ(seen, (std::vector<uint32_t>{async_state::kRunning, async_state::kSignalled}));
+}
+
+const uint16_t kInbox[] = {'i', 'n'};
+
+TEST_F(AsyncCallTest, AListenerWakeCompletesTheThreadThatJoined) {
+  ListenerEntry* head = nullptr;
+  std::vector<int32_t> added;
+  uint32_t joinerSaw = 0;
+  startThread([&] {  // the owner starts the operation and goes on
+    callAsync([&](AsyncCallRecord*) { return added.emplace_back(Vylo_addListenerWait(&head, kInbox, 2, 1)); });
+  });
+  startThread([&] {
+    callAsync([&](AsyncCallRecord* r) {
+      if (stateOf(r) != async_state::kRunning) return static_cast<int32_t>(joinerSaw = stateOf(r));
+      added.push_back(Vylo_addListenerWait(&head, kInbox, 2, 1));
+      stateOf(r) = async_state::kWaiting;  // without limit
+      return kAsyncPending;
+    });
+  });
+  while (Scheduler::runForHost(host::kStepMillis) != Scheduler::kForever) {
+  }
+  Vylo_wakeListeners(&head, 0, 1);  // the operation reports
+  hostLoop();
+  EXPECT_EQ(added, (std::vector<int32_t>{listener_result::kCreated, listener_result::kJoined}));
+  EXPECT_EQ(joinerSaw, async_state::kSignalled);
+  EXPECT_EQ(head, nullptr);
+}
+
+TEST_F(AsyncCallTest, AListenerWakeLeavesAJoinedWaitThatTimedOut) {
+  ListenerEntry* head = nullptr;
+  uint32_t first = 0, second = 0;
+  startThread([&] {
+    AsyncCallRecord owner{};
+    owner.words[async_word::kCompletion] = reinterpret_cast<uint32_t>(&countEnd);  // a native-owned record
+    AsyncCalls::setCurrent(&owner);
+    Vylo_addListenerWait(&head, kInbox, 2, 1);
+    AsyncCalls::setCurrent(nullptr);
+    callAsync([&](AsyncCallRecord* r) {
+      if (stateOf(r) != async_state::kRunning) return static_cast<int32_t>(first = stateOf(r));
+      EXPECT_EQ(Vylo_addListenerWait(&head, kInbox, 2, 1), listener_result::kJoined);
+      r->words[async_word::kTimeout] = 10;
+      stateOf(r) = async_state::kWaiting;
+      return kAsyncPending;
+    });
+    callAsync([&](AsyncCallRecord* r) {
+      if (stateOf(r) != async_state::kRunning) return static_cast<int32_t>(second = stateOf(r));
+      Vylo_wakeListeners(&head, 0, 1);  // the operation reports late
+      r->words[async_word::kTimeout] = 60;
+      stateOf(r) = async_state::kWaiting;
+      return kAsyncPending;
+    });
+  });
+  hostLoop();
+  EXPECT_EQ(first, async_state::kTimedOut);
+  EXPECT_EQ(second, async_state::kTimedOut);
+  EXPECT_EQ(head, nullptr);
 }
 
 TEST_F(AsyncCallTest, AnUndefinedStateStopsTheVm) {
