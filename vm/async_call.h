@@ -97,7 +97,8 @@ extern "C" {
 void* Vylo_waitBuffer(vylo::AsyncCallRecord* record);
 int32_t Vylo_waitBufferSize();
 // Any thread. Calls the completion callback, or wakes the waiting thread;
-// then wakes the VM thread.
+// then wakes the VM thread. Untagged: a completion that may come after the
+// wait ended (a time-out) goes through Vylo_completeTaggedWait.
 void Vylo_completeWait(vylo::AsyncCallRecord* record);
 // The tag of the wait the native is about to start (one per wait); a
 // completer that keeps the record passes it back, and a completion of a wait
