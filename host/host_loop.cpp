@@ -6,6 +6,7 @@
 #include "host/host_neighbours.h"
 #include "host/host_run_state.h"
 #include "platform/event.h"
+#include "vm/native_timers.h"
 #include "vm/slice_timer.h"
 
 namespace {
@@ -47,6 +48,7 @@ int32_t Vylo_runHostStep(int32_t maxMs) {
   if (state.current != kStateStopped) {
     Vylo_dispatchEvents();
     int32_t java = hooks->runForHost(maxMs);
+    timers = std::min(timers, Vylo_nextTimerWait());  // time-outs stored while Java ran
     if (java != kRunOver) {
       if (java > 0 && anyEventPending()) java = kCallAgain;
       return std::min(timers, java);

@@ -15,7 +15,6 @@ void CPL_media_shutdown() {}
 void OPL_file_initialize() {}
 void OPL_file_finalize() {}
 void* OPL_ams_getChannel() { return nullptr; }
-int32_t Vylo_runTimers() { return vylo::host::kNoTimer; }
 int32_t Vylo_dispatchEvents() { return 1; }
 
 namespace vylo::host {

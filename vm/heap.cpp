@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "classes/class_registry.h"
+#include "vm/async_call.h"
 #include "vm/backtrace.h"
 #include "vm/fatal.h"
 #include "vm/kni.h"
@@ -413,6 +414,7 @@ void Heap::visitKernelRoots(RootVisitor visit, void* context) {
   visitDeepCopyRoots(visit, context);
   Scheduler::visitRoots(visit, context);
   LockTable::visitRoots(visit, context);
+  AsyncCalls::visitRoots(visit, context);
   if (runRoots_ != nullptr) runRoots_(visit, context);
 }
 

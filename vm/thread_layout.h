@@ -161,8 +161,8 @@ static_assert(sizeof(Monitor) == layout::Monitor::kInstanceSize);
 
 // ---------------------------------------------------------------- ThreadSync
 
-// What native code shares with an asynchronous call (filled by the native
-// timers and asynchronous calls).
+// What native code shares with an asynchronous call: state, completion
+// callback, end callback, time-out, scratch (vm/async_call.h).
 struct AsyncCallRecord {
   uint32_t words[5];
 };
@@ -179,6 +179,7 @@ struct ThreadSync {
   int32_t result2;
   int32_t result1;
   AsyncCallRecord asyncCall;
+  uint32_t asyncTag;     // advanced when a wait ends (vm/async_call.h)
 };
 
 static_assert(offsetof(ThreadSync, next) == layout::ThreadSync::next);
@@ -192,6 +193,7 @@ static_assert(offsetof(ThreadSync, result1) == layout::ThreadSync::result1);
 // The record's words are Java's asyncCall0 to asyncCall4.
 static_assert(offsetof(ThreadSync, asyncCall) == layout::ThreadSync::asyncCall0 &&
               layout::ThreadSync::asyncCall4 == layout::ThreadSync::asyncCall0 + 16);
+static_assert(offsetof(ThreadSync, asyncTag) == layout::ThreadSync::asyncTag);
 static_assert(sizeof(ThreadSync) == layout::ThreadSync::kInstanceSize);
 
 // ---------------------------------------------------------------- java.lang.Thread

@@ -1,5 +1,6 @@
 #include "vm/throw.h"
 
+#include "vm/async_call.h"
 #include "vm/backtrace.h"
 #include "vm/compiled_frame.h"
 #include "vm/fatal.h"
@@ -99,6 +100,7 @@ void Throw::athrow(ObjectHeader* exception) {
 
 void Throw::throwWithTrace(ObjectHeader* exception) {
   if (throwHook_ != nullptr) throwHook_(exception);
+  AsyncCalls::onThrow();  // the asynchronous call this throw abandons ends here
   Unwinder::unwind(exception);
 }
 

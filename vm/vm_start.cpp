@@ -10,6 +10,7 @@
 #include "classes/symbol_table.h"
 #include "classes/utf8.h"
 #include "host/host_run_state.h"
+#include "vm/async_call.h"
 #include "vm/collector_roots.h"
 #include "vm/exception_name_line.h"
 #include "vm/fatal.h"
@@ -190,6 +191,7 @@ void VM::shutdown() {
   propertyProvider_ = nullptr;
   Vylo_setRunStateObject(nullptr);
   Heap::cleanupAll();
+  AsyncCalls::endAll();  // completers forget their records before the heap goes
   Scheduler::shutdown();
   Heap::releaseChunks();
   ClassRegistry::resetLoaded();

@@ -16,7 +16,8 @@ public class ThreadSync {
     private int asyncCall1;
     private int asyncCall2;
     private int asyncCall3;
-    private int asyncCall4;
+    private byte[] asyncCall4;  // the pinned scratch area of asynchronous natives
+    private int asyncTag;       // counts the asynchronous waits, so late completions are told apart
 
     public ThreadSync() {
         monitor = new Monitor();
