@@ -11,6 +11,7 @@
 #include "classes/utf8.h"
 #include "host/host_run_state.h"
 #include "vm/collector_roots.h"
+#include "vm/event_queue.h"
 #include "vm/exception_name_line.h"
 #include "vm/fatal.h"
 #include "vm/heap.h"
@@ -189,6 +190,7 @@ void VM::shutdown() {
   uncaughtHandler_ = nullptr;
   propertyProvider_ = nullptr;
   Vylo_setRunStateObject(nullptr);
+  EventQueues::setSystem(nullptr);  // goes with the heap: the host's posts are dropped
   Heap::cleanupAll();
   Scheduler::shutdown();
   Heap::releaseChunks();

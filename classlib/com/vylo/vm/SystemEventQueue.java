@@ -1,0 +1,59 @@
+package com.vylo.vm;
+
+// The toolkit's side of the system queue: its start when the first suite
+// runs, its stop, and the display queue its codes go to.
+public final class SystemEventQueue {
+    private static EventQueue queue;  // the system queue once created
+    private static Thread thread;     // its handler's thread while it runs
+
+    private SystemEventQueue() {
+    }
+
+    static EventQueue queue() {
+        return queue;
+    }
+
+    public static void create(SystemEventHandler handler) {
+        queue = EventQueue.createSystem();
+        handler.setForward(null);
+    }
+
+    public static SystemEventHandler ownerQueue(Object owner) {
+        return SystemEvents.INSTANCE.handler();
+    }
+
+    // Starts the handler thread unless it runs, then lets the host post.
+    public static void startOwner(Object owner) {
+        SystemEventHandler handler = ownerQueue(owner);
+        synchronized (handler) {
+            if (queue == null) {
+                EventQueue.startSystem(handler, owner);
+            }
+            if (thread == null || !thread.isAlive()) {
+                thread = new Thread(handler);
+                thread.start();
+            }
+            attachHost(queue);
+        }
+    }
+
+    // The host drops the main window's codes from now on; the stop code ends
+    // the handler thread.
+    public static void stopOwner(Object owner) {
+        SystemEventHandler handler = ownerQueue(owner);
+        synchronized (handler) {
+            detachHost();
+            if (queue != null) {
+                queue.postJava(6);
+            }
+        }
+    }
+
+    public static void setForward(SystemEventHandler handler, EventQueue forward) {
+        handler.setForward(forward);
+    }
+
+    private static native void attachHost(EventQueue queue);
+
+    private static native void detachHost();
+}
