@@ -18,6 +18,8 @@ EventQueue* vylo_native_EventQueue_createSystem() {
   return queue;
 }
 
+EventQueue* vylo_native_EventQueue_system() { return EventQueues::system(); }
+
 void vylo_native_EventQueue_post(EventQueue* queue, int32_t code) {
   if (queue != nullptr) EventQueues::post(queue, code);
 }

@@ -24,6 +24,9 @@ public class EventQueue extends ThreadSync {
     // The pinned system queue, made the kernel's; the caller keeps it.
     static native EventQueue createSystem();
 
+    // The kernel's system queue, null before the first start.
+    static native EventQueue system();
+
     // Native-side post: drops the code when queue is null.
     public static native void post(EventQueue queue, int code);
 

@@ -22,7 +22,7 @@ public final class SystemEventHandler implements Runnable {
     }
 
     public void run() {
-        EventQueue queue = SystemEventQueue.queue();
+        EventQueue queue = EventQueue.system();
         for (;;) {
             int code = queue.poll();
             if (code == -1) {

@@ -3,14 +3,10 @@ package com.vylo.vm;
 // The toolkit's side of the system queue: its start when the first suite
 // runs, its stop, and the display queue its codes go to.
 public final class SystemEventQueue {
-    private static EventQueue queue;  // the system queue once created
+    private static EventQueue queue;  // the system queue once created (the kernel keeps its address)
     private static Thread thread;     // its handler's thread while it runs
 
     private SystemEventQueue() {
-    }
-
-    static EventQueue queue() {
-        return queue;
     }
 
     public static void create(SystemEventHandler handler) {
