@@ -115,6 +115,12 @@ public class SystemEventRouting implements Runnable {
             System.out.println("after a restart forwarded: 0x" + Integer.toHexString(later[i]));
         }
         SystemEventQueue.stopOwner(this);
+        SystemEventQueue.startOwner(this);
+        EventQueue.postKeyDown(3);
+        System.out.println("a start right after a stop forwards: 0x" + (display.waitForEvent(2000 * 1000)
+                ? Integer.toHexString(display.poll()) : "nothing"));
+        System.out.println("one handler thread: " + (Thread.activeCount() == threads + 1));
+        SystemEventQueue.stopOwner(this);
     }
 
     private static void pause(int millis) {

@@ -5,6 +5,7 @@ package com.vylo.vm;
 public final class SystemEventQueue {
     private static EventQueue queue;  // the system queue once created (the kernel keeps its address)
     private static Thread thread;     // its handler's thread while it runs
+    private static Thread stopping;   // a handler's thread sent the stop code
 
     private SystemEventQueue() {
     }
@@ -18,14 +19,27 @@ public final class SystemEventQueue {
         return SystemEvents.INSTANCE.handler();
     }
 
-    // Starts the handler thread unless it runs, then lets the host post.
+    // Starts the handler thread unless it runs, then lets the host post. A
+    // thread sent the stop code ends first: two would share one queue.
     public static void startOwner(Object owner) {
         SystemEventHandler handler = ownerQueue(owner);
+        Thread ending;
+        synchronized (handler) {
+            ending = stopping;
+            stopping = null;
+        }
+        if (ending != null) {
+            try {
+                ending.join();
+            } catch (InterruptedException e) {
+                // it ends at its stop code all the same
+            }
+        }
         synchronized (handler) {
             if (queue == null) {
                 EventQueue.startSystem(handler, owner);
             }
-            if (thread == null || !thread.isAlive()) {
+            if (thread == null) {
                 thread = new Thread(handler);
                 thread.start();
             }
@@ -39,8 +53,10 @@ public final class SystemEventQueue {
         SystemEventHandler handler = ownerQueue(owner);
         synchronized (handler) {
             detachHost();
-            if (queue != null) {
+            if (queue != null && thread != null) {
                 queue.postJava(6);
+                stopping = thread;
+                thread = null;
             }
         }
     }
