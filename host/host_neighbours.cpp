@@ -21,6 +21,5 @@ namespace vylo::host {
 
 bool anyEventPending() { return false; }
 void postRunStateRequest(void*, int32_t) {}
-void postSystemEvent(void*, int32_t) {}
 
 }  // namespace vylo::host

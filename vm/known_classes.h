@@ -36,6 +36,8 @@
   X(VMThread, "com.vylo.vm.VMThread")                                              \
   X(Monitor, "com.vylo.vm.Monitor")                                                \
   X(ThreadSync, "com.vylo.vm.ThreadSync")                                          \
+  X(EventQueue, "com.vylo.vm.EventQueue")                                          \
+  X(SystemEventHandler, "com.vylo.vm.SystemEventHandler")                          \
   X(Reference, "java.lang.ref.Reference")                                          \
   X(Cleanup, "com.vylo.vm.Cleanup")                                                \
   X(BooleanArray, "[Z")                                                            \

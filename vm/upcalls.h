@@ -16,6 +16,7 @@
 
 namespace vylo {
 struct ThreadSync;
+struct EventQueue;
 }
 
 extern "C" {
@@ -84,6 +85,20 @@ void Vylo_SignalWithValueB(vylo::ThreadSync* sync, int32_t value);
 void Vylo_SignalWithValue2(vylo::ThreadSync* sync, int32_t value);
 void Vylo_SignalWithValue2B(vylo::ThreadSync* sync, int32_t value);
 void Vylo_SliceExpired();
+// Posts into the system event queue from any thread (dropped while it does
+// not exist or is full); the first word is ignored. Key codes and values
+// keep their low 28 bits, x and y 13 bits, the button 2 bits; PostKindEvent
+// takes kinds 10 to 15 only. PostQueueEvent posts into the given queue.
+void Vylo_PostSystemEvent(uint32_t, int32_t code);
+void Vylo_PostRawEvent(uint32_t, int32_t code);
+void Vylo_PostQueueEvent(vylo::EventQueue* queue, int32_t code);
+void Vylo_PostKeyDown(uint32_t, int32_t keyCode);
+void Vylo_PostKeyUp(uint32_t, int32_t keyCode);
+void Vylo_PostPenDown(uint32_t, int32_t button, int32_t x, int32_t y);
+void Vylo_PostPenUp(uint32_t, int32_t button, int32_t x, int32_t y);
+void Vylo_PostPointer(uint32_t, int32_t x, int32_t y);
+void Vylo_PostChannelEvent(uint32_t, int32_t channel, int32_t subChannel, int32_t value);
+void Vylo_PostKindEvent(uint32_t, int32_t kind, int32_t value);
 // The host loop's entries, on the VM thread: start a run (0), lend the
 // processor for ms (-3 the run ended, -1 the time ran out, else ms to the
 // next timed wake-up), end the run, and the code of its last exit.

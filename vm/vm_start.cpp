@@ -12,6 +12,7 @@
 #include "host/host_run_state.h"
 #include "vm/async_call.h"
 #include "vm/collector_roots.h"
+#include "vm/event_queue.h"
 #include "vm/exception_name_line.h"
 #include "vm/fatal.h"
 #include "vm/heap.h"
@@ -190,6 +191,7 @@ void VM::shutdown() {
   uncaughtHandler_ = nullptr;
   propertyProvider_ = nullptr;
   Vylo_setRunStateObject(nullptr);
+  EventQueues::setSystem(nullptr);  // goes with the heap: the host's posts are dropped
   Heap::cleanupAll();
   AsyncCalls::endAll();  // completers forget their records before the heap goes
   Scheduler::shutdown();

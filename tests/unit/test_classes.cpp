@@ -208,6 +208,10 @@ void TestClasses::installKnownClasses() {
   define("com.vylo.vm.VMThread", object, layout::VMThread::kInstanceSize, references(layout::VMThread::kReferences));
   define("com.vylo.vm.Monitor", object, layout::Monitor::kInstanceSize, references(layout::Monitor::kReferences));
   define("com.vylo.vm.ThreadSync", object, layout::ThreadSync::kInstanceSize, references(layout::ThreadSync::kReferences));
+  define("com.vylo.vm.EventQueue", known("com.vylo.vm.ThreadSync"), layout::EventQueue::kInstanceSize,
+         references(layout::EventQueue::kReferences));
+  define("com.vylo.vm.SystemEventHandler", object, layout::SystemEventHandler::kInstanceSize,
+         references(layout::SystemEventHandler::kReferences));
 
   arrayOf(primitive("boolean", type::kBoolean), 0, false, "[Z");
   arrayOf(primitive("byte", type::kByte), 0, false, "[B");

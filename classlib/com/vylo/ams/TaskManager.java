@@ -1,0 +1,16 @@
+package com.vylo.ams;
+
+// Stand-in for the task manager's entries the system event handler calls;
+// it reports each call on the console until the task manager lands.
+public final class TaskManager {
+    private TaskManager() {
+    }
+
+    public static void handleAmsEvent(int event) {
+        System.out.println("TaskManager.handleAmsEvent " + event);
+    }
+
+    public static void handleSystemEvent(int orientation) {
+        System.out.println("TaskManager.handleSystemEvent " + orientation);
+    }
+}
