@@ -26,6 +26,7 @@
 #include "vm/native_stack.h"
 #include "vm/scheduler.h"
 #include "vm/stack_limit.h"
+#include "vm/string_intern.h"
 #include "vm/thread_sync.h"
 #include "vm/throw.h"
 #include "vm/type_check.h"
@@ -160,6 +161,7 @@ int32_t VM::start(int argc, const char* const* argv) {
   Scheduler::setUncaughtHandler(&VM::uncaughtException);
   Throw::setThrowHook(&VM::reportThrow);
   Heap::setRunRoots(&VM::visitRoots);
+  if (!StringIntern::initInternTable()) fatalError("heap too small to start the virtual machine");
   createMainIsolate(argc, argv);
   Scheduler::start();
   // Back to plain C: the main thread first runs in runForHost.
@@ -182,6 +184,7 @@ void VM::visitRoots(Heap::RootVisitor visit, void* context) {
   for (ObjectHeader** root : {&mainIsolate_, &uncaughtHandler_, &propertyProvider_}) {
     if (*root != nullptr) visit(root, context);
   }
+  StringIntern::visitRoots(visit, context);
 }
 
 void VM::shutdown() {
@@ -191,6 +194,7 @@ void VM::shutdown() {
   Vylo_setRunStateObject(nullptr);
   Heap::cleanupAll();
   Scheduler::shutdown();
+  StringIntern::clear();
   Heap::releaseChunks();
   ClassRegistry::resetLoaded();
   NativeCalls::deactivate();
