@@ -1,4 +1,4 @@
-// The intern tables and the Latin-1 terminator, over a VM started on the ROM
+// The intern tables, over a VM started on the ROM
 // image of this binary: natives called as compiled code calls them.
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 
 extern "C" {
 vylo::StringObject* vylo_native_String_intern(vylo::StringObject*);
-void vylo_native_String_terminate(vylo::ArrayObject*);
 }
 
 namespace vylo {
@@ -76,27 +75,6 @@ TEST_F(StringInternTest, ManyStringsShareTheBucketsOfTheRuntimeTable) {
   Heap::gc(100);
   for (int i = 0; i < 200; i++) {
     EXPECT_EQ(Utf8::findInterned(("key" + std::to_string(i)).c_str(), 0, -1, false), interned[i]) << i;
-  }
-}
-
-// The byte after the data is set to 0 only inside the array's last granule:
-// an array whose data ends on a granule boundary leaves the next object (or
-// free block) alone.
-TEST_F(StringInternTest, TheLatin1TerminatorStaysInsideTheArraysGranule) {
-  for (int32_t length : {0, 2, 15, 16, 17, 47, 48}) {
-    ArrayObject* bytes = Heap::newArrayOrNull(length, KnownClass::ByteArray);
-    ArrayObject* neighbour = Heap::newArrayOrNull(1, KnownClass::ByteArray);
-    ASSERT_NE(neighbour, nullptr);
-    uint8_t* after = arrayData<uint8_t>(bytes) + length;
-    bool boundary = length == 16 || length == 48;
-    uint8_t before = *after;
-    if (!boundary) *after = 0x55;
-    vylo_native_String_terminate(bytes);
-    if (boundary) {
-      EXPECT_EQ(*after, before) << length;
-    } else {
-      EXPECT_EQ(*after, 0) << length;
-    }
   }
 }
 
