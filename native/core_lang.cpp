@@ -17,6 +17,7 @@
 #include "vm/monitor.h"
 #include "vm/native_call_state.h"
 #include "vm/references.h"
+#include "vm/string_intern.h"
 #include "vm/throw.h"
 #include "vm/type_check.h"
 #include "vm/upcalls.h"
@@ -76,6 +77,21 @@ void vylo_native_String_copyChars(StringObject* src, int32_t srcFirst, ArrayObje
                                   int32_t count) {
   if (count <= 0) return;
   MemOps::copyForward(stringChars(src) + srcFirst, arrayData<uint16_t>(dst) + dstFirst, 2 * static_cast<uint32_t>(count));
+}
+
+StringObject* vylo_native_String_intern(StringObject* self) {
+  StringObject* interned = StringIntern::lookupInterned(self, true);
+  if (interned == nullptr) Throw::athrow(Heap::outOfMemoryError());
+  return interned;
+}
+
+// A 0 after the last byte, so the bytes also read as a C string, but only
+// inside the array's own last granule: when the data ends on a granule
+// boundary the next byte is another object's. Nothing relies on it; natives
+// take lengths.
+void vylo_native_String_terminate(ArrayObject* bytes) {
+  uint32_t end = array::kData + static_cast<uint32_t>(bytes->length);
+  if (end % Heap::kGranule != 0) arrayData<uint8_t>(bytes)[bytes->length] = 0;
 }
 
 void vylo_native_StringBuffer_truncate(ArrayObject* array, int32_t length) { Heap::truncateArray(array, length); }

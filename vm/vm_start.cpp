@@ -28,6 +28,7 @@
 #include "vm/native_stack.h"
 #include "vm/scheduler.h"
 #include "vm/stack_limit.h"
+#include "vm/string_intern.h"
 #include "vm/thread_sync.h"
 #include "vm/throw.h"
 #include "vm/type_check.h"
@@ -162,6 +163,7 @@ int32_t VM::start(int argc, const char* const* argv) {
   Scheduler::setUncaughtHandler(&VM::uncaughtException);
   Throw::setThrowHook(&VM::reportThrow);
   Heap::setRunRoots(&VM::visitRoots);
+  if (!StringIntern::initInternTable()) fatalError("heap too small to start the virtual machine");
   createMainIsolate(argc, argv);
   Scheduler::start();
   // Back to plain C: the main thread first runs in runForHost.
@@ -184,6 +186,7 @@ void VM::visitRoots(Heap::RootVisitor visit, void* context) {
   for (ObjectHeader** root : {&mainIsolate_, &uncaughtHandler_, &propertyProvider_}) {
     if (*root != nullptr) visit(root, context);
   }
+  StringIntern::visitRoots(visit, context);
 }
 
 void VM::shutdown() {
@@ -195,6 +198,7 @@ void VM::shutdown() {
   Heap::cleanupAll();
   AsyncCalls::endAll();  // completers forget their records before the heap goes
   Scheduler::shutdown();
+  StringIntern::clear();
   Heap::releaseChunks();
   ClassRegistry::resetLoaded();
   NativeCalls::deactivate();

@@ -1,5 +1,7 @@
 package java.lang;
 
+import java.io.UnsupportedEncodingException;
+
 // Immutable UTF-16 text. The characters of a String always lie at the
 // address value + offset: offset counts bytes from the start of the array
 // object (16 + 2 * index), or is the absolute address of a ROM string's
@@ -13,6 +15,10 @@ public final class String {
     private boolean inRom;
 
     private static final int DATA = 16;  // first element of an array object, in bytes
+
+    // The default encoding is ISO-8859-1: the default conversions take the
+    // Latin-1 paths. Set once at start, never cleared.
+    private static boolean latin1Default;
 
     public String() {
     }
@@ -38,7 +44,21 @@ public final class String {
     }
 
     public String(byte[] bytes, int off, int length) {
+        if (!latin1Default) {
+            throw noDefaultConverter();
+        }
         decodeLatin1(this, bytes, off, length);
+    }
+
+    public String(byte[] bytes, int off, int length, String enc) throws UnsupportedEncodingException {
+        if (!isLatin1(enc)) {
+            throw new UnsupportedEncodingException(enc);
+        }
+        decodeLatin1(this, bytes, off, length);
+    }
+
+    public String(byte[] bytes, String enc) throws UnsupportedEncodingException {
+        this(bytes, 0, bytes.length, enc);
     }
 
     public String(byte[] bytes) {
@@ -80,7 +100,41 @@ public final class String {
     }
 
     public byte[] getBytes() {
+        if (!latin1Default) {
+            throw noDefaultConverter();
+        }
         return encodeLatin1(this);
+    }
+
+    public byte[] getBytes(String enc) throws UnsupportedEncodingException {
+        if (!isLatin1(enc)) {
+            throw new UnsupportedEncodingException(enc);
+        }
+        return encodeLatin1(this);
+    }
+
+    // Only the Latin-1 conversions exist so far: every other encoding name,
+    // and a default encoding other than ISO-8859-1, has no converter.
+    private static Error noDefaultConverter() {
+        return new Error("UnsupportedEncodingException for defaqult encoding");
+    }
+
+    // Whether an encoding name means ISO-8859-1 (US-ASCII included): '-' and
+    // '_' are dropped and the rest upper-cased before it is compared.
+    private static boolean isLatin1(String name) {
+        String n = normalizeEncoding(name);
+        return n.equals("ISO88591") || n.equals("USASCII");
+    }
+
+    private static String normalizeEncoding(String name) {
+        StringBuffer b = new StringBuffer(name.length());
+        for (int i = 0; i < name.length(); i++) {
+            char c = name.charAt(i);
+            if (c != '-' && c != '_') {
+                b.append(c);
+            }
+        }
+        return b.toString().toUpperCase();
     }
 
     public boolean equals(Object obj) {
@@ -150,7 +204,8 @@ public final class String {
         if (toffset < 0) {
             return false;
         }
-        if (toffset > count - prefix.count) {
+        int n = prefix.count;  // null prefix: NullPointerException
+        if (toffset > count - n) {
             return false;
         }
         for (int i = 0; i < prefix.count; i++) {
@@ -253,7 +308,7 @@ public final class String {
         }
         String s = new String();
         s.value = value;
-        s.offset = offset + 2 * begin;
+        s.offset = offset + 2 * begin;  // an address for a ROM string: still right
         s.count = end - begin;
         return s;
     }
@@ -368,6 +423,41 @@ public final class String {
         return Long.toString(l, 10);
     }
 
+    // Start-up: the Latin-1 paths serve the default conversions when the
+    // default encoding is ISO-8859-1 (or not given).
+    static void initDefaultEncoding() {
+        String enc = System.getProperty("microedition.encoding");
+        if (enc == null || isLatin1(enc)) {
+            latin1Default = true;
+        }
+    }
+
+    // Modified UTF-8 without the length prefix: 1 to 0x7F one byte, 0 and up
+    // to 0x7FF two, the rest three.
+    static byte[] toModifiedUtf8(String s) {
+        int n = 0;
+        for (int i = 0; i < s.count; i++) {
+            char c = s.at(i);
+            n += c != 0 && c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        }
+        byte[] bytes = new byte[n];
+        int j = 0;
+        for (int i = 0; i < s.count; i++) {
+            char c = s.at(i);
+            if (c != 0 && c < 0x80) {
+                bytes[j++] = (byte) c;
+            } else if (c < 0x800) {
+                bytes[j++] = (byte) (0xc0 | ((c >> 6) & 0x1f));
+                bytes[j++] = (byte) (0x80 | (c & 0x3f));
+            } else {
+                bytes[j++] = (byte) (0xe0 | (c >> 12));
+                bytes[j++] = (byte) (0x80 | ((c >> 6) & 0x3f));
+                bytes[j++] = (byte) (0x80 | (c & 0x3f));
+            }
+        }
+        return bytes;
+    }
+
     static String share(String s, int first, int count, char[] array) {
         s.value = array;
         s.count = count;
@@ -392,8 +482,12 @@ public final class String {
             char c = s.at(i);
             bytes[i] = c < 0x100 ? (byte) c : (byte) '?';
         }
+        terminate(bytes);
         return bytes;
     }
+
+    // A 0 after the last element when the array's last heap granule has room.
+    private static native void terminate(byte[] bytes);
 
     static String concatValues(Object a, Object b) {
         return new StringBuffer(valueOf(a)).append(b).toString();

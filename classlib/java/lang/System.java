@@ -16,6 +16,7 @@ public final class System {
         PrintStream none = new PrintStream(new NullOutputStream());
         out = none;
         err = none;
+        String.initDefaultEncoding();
     }
 
     private System() {
