@@ -12,8 +12,7 @@
 
 extern "C" {
 void vylo_native_System_arraycopy(vylo::ObjectHeader*, int32_t, vylo::ObjectHeader*, int32_t, int32_t);
-vylo::ClassDescriptor* vylo_native_Class_forName(vylo::StringObject*);
-vylo::ObjectHeader* vylo_native_Class_newInstance(vylo::ClassDescriptor*);
+vylo::ClassDescriptor* vylo_native_Class_findLinked(vylo::StringObject*);
 vylo::StringObject* vylo_native_VM_getRomProperty(vylo::StringObject*);
 vylo::StringObject* OPL_os_getSystemProperty(vylo::StringObject*);
 int32_t vylo_native_System_identityHashCode(vylo::ObjectHeader*);
@@ -100,24 +99,13 @@ TEST_F(CoreNativesTest, ArraycopyChecksKindsAndElementTypes) {
   EXPECT_EQ(arrayData<ObjectHeader*>(objects)[1], &word->header);
 }
 
-TEST_F(CoreNativesTest, ForNameFindsLinkedClassesOnly) {
+TEST_F(CoreNativesTest, FindLinkedAnswersLinkedClassesOnly) {
   ClassDescriptor* found = nullptr;
-  EXPECT_EQ(thrownName([&] { found = vylo_native_Class_forName(str("java.lang.String")); }), "");
+  EXPECT_EQ(thrownName([&] { found = vylo_native_Class_findLinked(str("java.lang.String")); }), "");
   EXPECT_EQ(found, KnownClasses::get(KnownClass::String));
-  EXPECT_EQ(thrownName([&] { vylo_native_Class_forName(str("no.such.Class")); }), "ClassNotFoundException");
-  EXPECT_EQ(thrownName([&] { vylo_native_Class_forName(str("int")); }), "ClassNotFoundException");
-  EXPECT_EQ(thrownName([&] { vylo_native_Class_forName(nullptr); }), "NullPointerException");
-}
-
-TEST_F(CoreNativesTest, NewInstanceRefusesWhatCannotBeConstructed) {
-  ClassDescriptor* runnable = vylo_native_Class_forName(str("java.lang.Runnable"));
-  ASSERT_NE(runnable, nullptr);
-  EXPECT_EQ(thrownName([&] { vylo_native_Class_newInstance(runnable); }), "InstantiationException");
-  EXPECT_EQ(thrownName([&] { vylo_native_Class_newInstance(KnownClasses::get(KnownClass::IntArray)); }),
-            "InstantiationException");
-  // Class's constructor is private.
-  EXPECT_EQ(thrownName([&] { vylo_native_Class_newInstance(KnownClasses::get(KnownClass::Class)); }),
-            "IllegalAccessException");
+  EXPECT_EQ(vylo_native_Class_findLinked(str("no.such.Class")), nullptr);
+  EXPECT_EQ(vylo_native_Class_findLinked(str("int")), nullptr);
+  EXPECT_EQ(thrownName([&] { vylo_native_Class_findLinked(nullptr); }), "NullPointerException");
 }
 
 TEST_F(CoreNativesTest, PropertiesOfTheHostStoreAndTheRomTable) {
