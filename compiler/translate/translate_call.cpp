@@ -8,7 +8,6 @@
 #include "classes/descriptors.h"
 #include "classes/linker.h"
 #include "classes/method_lookup.h"
-#include "classes/symbol_table.h"
 #include "compiler/classfile/bytecodes.h"
 #include "compiler/translate/method_translator.h"
 #include "classes/assertion.h"
@@ -81,7 +80,7 @@ static MethodInfo* instantiateInPlaceOf(const MethodInfo& callee) {
   if (Linker::nameOf(callee.klass) != "java.lang.Class" || MethodLookup::nameOf(callee) != "newInstance") {
     return nullptr;
   }
-  int32_t name = SymbolTables::current().methodNames.lookup("instantiate", false);
+  int32_t name = ClassSpace::current().methodNames.intern("instantiate");
   if (name <= 0) return nullptr;
   uint16_t descriptor = DescriptorCodec::encodeMethod("(Ljava.lang.Class;)Ljava.lang.Object;");
   return const_cast<MethodInfo*>(MethodLookup::findDeclared(callee.klass, static_cast<SymbolId>(name), descriptor));
