@@ -1,5 +1,5 @@
 // Natives of java.lang.Object, Class, String, StringBuffer, System,
-// Throwable and com.vylo.lang's device-identity provider. Compiled code calls them after saving its registers, so they
+// Runtime, Throwable and com.vylo.lang's device-identity provider. Compiled code calls them after saving its registers, so they
 // may throw; arguments arrive as 32-bit words (a long as low, high).
 #include <cstdint>
 #include <optional>
@@ -147,12 +147,11 @@ void vylo_native_System_arraycopy(ObjectHeader* src, int32_t srcPos, ObjectHeade
 
 // ---------------------------------------------------------------- Class
 
-// The registry's linked class of that name (primitive types hidden), or
-// null; a class whose loading failed raises NoClassDefFoundError.
+// The registry's linked class of that name, or null (also for primitive
+// types and for a class whose loading failed).
 ClassDescriptor* vylo_native_Class_findLinked(StringObject* name) {
   nonNull(reinterpret_cast<ObjectHeader*>(name));
   ClassRegistry::Lookup found = ClassRegistry::findLinked(utf8Of(name));
-  if (found.failed) Throw::raise(KnownClass::NoClassDefFoundError);
   if (found.cls == nullptr || (found.cls->flags & cls::kPrimitive) != 0) return nullptr;
   return found.cls;
 }
