@@ -1,5 +1,5 @@
 // Natives of java.lang.Object, Class, String, StringBuffer, System,
-// Throwable and com.vylo.lang's device-identity provider. Compiled code calls them after saving its registers, so they
+// Runtime, Throwable and com.vylo.lang's device-identity provider. Compiled code calls them after saving its registers, so they
 // may throw; arguments arrive as 32-bit words (a long as low, high).
 #include <cstdint>
 #include <optional>
@@ -10,6 +10,7 @@
 #include "classes/utf8.h"
 #include "host/host_clock.h"
 #include "vm/backtrace.h"
+#include "vm/class_init.h"
 #include "vm/heap.h"
 #include "vm/identity_hash.h"
 #include "vm/java_call.h"
@@ -106,7 +107,14 @@ int32_t vylo_native_System_identityHashCode(ObjectHeader* object) {
   return object == nullptr ? 0 : IdentityHash::of(object);
 }
 
-void vylo_native_System_gc() { Heap::gc(100); }
+void vylo_native_System_gc() { Heap::runCollector(); }
+
+// ---------------------------------------------------------------- Runtime
+
+// Both fit 32 bits; Java widens them to long.
+int32_t vylo_native_Runtime_freeBytes() { return static_cast<int32_t>(Heap::freeMemory()); }
+
+int32_t vylo_native_Runtime_totalBytes() { return static_cast<int32_t>(Heap::totalMemory()); }
 
 // ---------------------------------------------------------------- java.lang.ref
 
@@ -155,26 +163,20 @@ void vylo_native_System_arraycopy(ObjectHeader* src, int32_t srcPos, ObjectHeade
 
 // ---------------------------------------------------------------- Class
 
-ClassDescriptor* vylo_native_Class_forName(StringObject* name) {
+// The registry's linked class of that name, or null (also for primitive
+// types and for a class whose loading failed).
+ClassDescriptor* vylo_native_Class_findLinked(StringObject* name) {
   nonNull(reinterpret_cast<ObjectHeader*>(name));
   ClassRegistry::Lookup found = ClassRegistry::findLinked(utf8Of(name));
-  if (found.cls == nullptr || (found.cls->flags & cls::kPrimitive) != 0) {
-    Vylo_ThrowByClassName("java.lang.ClassNotFoundException");
-    Throw::raise(KnownClass::Error);
-  }
+  if (found.cls == nullptr || (found.cls->flags & cls::kPrimitive) != 0) return nullptr;
   return found.cls;
 }
 
-// A new instance through the no-argument constructor.
-ObjectHeader* vylo_native_Class_newInstance(ClassDescriptor* self) {
-  if ((self->flags & (cls::kInterface | cls::kAbstract | cls::kArray | cls::kPrimitive)) != 0) {
-    Vylo_ThrowByClassName("java.lang.InstantiationException");
-    Throw::raise(KnownClass::Error);
-  }
-  if (self->constructor == 0 || (self->flags & cls::kCtorNotFromOtherClass) != 0) {
-    Vylo_ThrowByClassName("java.lang.IllegalAccessException");
-    Throw::raise(KnownClass::Error);
-  }
+void vylo_native_Class_initialize(ClassDescriptor* cls) { ClassInit::ensureInitialized(cls); }
+
+// A new object of the class, its no-argument constructor run on it; the
+// Java side has checked that the class can be instantiated.
+ObjectHeader* vylo_native_Class_construct(ClassDescriptor* self) {
   ObjectHeader* object = Heap::newObject(self);
   uint32_t* top = NativeCalls::top();
   NativeCalls::pushRoot(&object);

@@ -6,6 +6,8 @@
 #include "classes/constant_pool.h"
 #include "classes/descriptor_codec.h"
 #include "classes/descriptors.h"
+#include "classes/linker.h"
+#include "classes/method_lookup.h"
 #include "compiler/classfile/bytecodes.h"
 #include "compiler/translate/method_translator.h"
 #include "classes/assertion.h"
@@ -71,6 +73,19 @@ void MethodTranslator::callMethodDirect(MethodInfo& callee) {
   }
 }
 
+// Class.instantiate when the callee is Class.newInstance, else null: the
+// constructor's access depends on the calling class, which compiled code
+// passes as a further argument.
+static MethodInfo* instantiateInPlaceOf(const MethodInfo& callee) {
+  if (Linker::nameOf(callee.klass) != "java.lang.Class" || MethodLookup::nameOf(callee) != "newInstance") {
+    return nullptr;
+  }
+  int32_t name = ClassSpace::current().methodNames.intern("instantiate");
+  if (name <= 0) return nullptr;
+  uint16_t descriptor = DescriptorCodec::encodeMethod("(Ljava.lang.Class;)Ljava.lang.Object;");
+  return const_cast<MethodInfo*>(MethodLookup::findDeclared(callee.klass, static_cast<SymbolId>(name), descriptor));
+}
+
 bool MethodTranslator::translateInvoke(int op) {
   using namespace bc;
   // The verifier marks every method that calls, and the frame is laid out
@@ -92,6 +107,14 @@ bool MethodTranslator::translateInvoke(int op) {
     return true;
   }
   auto* callee = const_cast<MethodInfo*>(pool_->resolveMethod(index, expected));
+  if (op == invokevirtual) {
+    if (MethodInfo* instantiate = instantiateInPlaceOf(*callee)) {
+      ClassDescriptor* caller = method_->klass;
+      s.push({Where::Object, static_cast<int32_t>(reinterpret_cast<uint32_t>(caller)), stacktype::kReference, true});
+      if (caller->flags & cls::kDefinedFromClassFile) caller->flags |= cls::kNonPrivateCtor;
+      callee = instantiate;
+    }
+  }
   CallShape shape = callShape(callee->descriptor);
   int arguments = shape.argumentWords + (op == invokestatic ? 0 : 1);
   if (op == invokestatic) emitClassInitCall(callee->klass);

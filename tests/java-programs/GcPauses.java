@@ -73,7 +73,7 @@ public class GcPauses implements Runnable {
             long before = liveSum();
             long garbage = churn(CHURN_MB * 1024 * 1024, i + 7);
             System.out.println("garbage " + garbage + ", live list unchanged: " + (liveSum() == before));
-            // A full collection of the live list, compaction included.
+            // A collection with the whole live list in place.
             System.gc();
             drop();
         }

@@ -6,14 +6,15 @@
 
 #include "host/host_clock.h"
 #include "host/host_properties.h"
+#include "classes/class_space.h"
+#include "vm/java_call.h"
 #include "tests/unit/kernel_fixture.h"
 #include "vm/java_string.h"
 #include "vm/vm_start.h"
 
 extern "C" {
 void vylo_native_System_arraycopy(vylo::ObjectHeader*, int32_t, vylo::ObjectHeader*, int32_t, int32_t);
-vylo::ClassDescriptor* vylo_native_Class_forName(vylo::StringObject*);
-vylo::ObjectHeader* vylo_native_Class_newInstance(vylo::ClassDescriptor*);
+vylo::ClassDescriptor* vylo_native_Class_findLinked(vylo::StringObject*);
 vylo::StringObject* vylo_native_VM_getRomProperty(vylo::StringObject*);
 vylo::StringObject* OPL_os_getSystemProperty(vylo::StringObject*);
 int32_t vylo_native_System_identityHashCode(vylo::ObjectHeader*);
@@ -100,24 +101,49 @@ TEST_F(CoreNativesTest, ArraycopyChecksKindsAndElementTypes) {
   EXPECT_EQ(arrayData<ObjectHeader*>(objects)[1], &word->header);
 }
 
-TEST_F(CoreNativesTest, ForNameFindsLinkedClassesOnly) {
+TEST_F(CoreNativesTest, FindLinkedAnswersLinkedClassesOnly) {
   ClassDescriptor* found = nullptr;
-  EXPECT_EQ(thrownName([&] { found = vylo_native_Class_forName(str("java.lang.String")); }), "");
+  EXPECT_EQ(thrownName([&] { found = vylo_native_Class_findLinked(str("java.lang.String")); }), "");
   EXPECT_EQ(found, KnownClasses::get(KnownClass::String));
-  EXPECT_EQ(thrownName([&] { vylo_native_Class_forName(str("no.such.Class")); }), "ClassNotFoundException");
-  EXPECT_EQ(thrownName([&] { vylo_native_Class_forName(str("int")); }), "ClassNotFoundException");
-  EXPECT_EQ(thrownName([&] { vylo_native_Class_forName(nullptr); }), "NullPointerException");
+  EXPECT_EQ(vylo_native_Class_findLinked(str("no.such.Class")), nullptr);
+  EXPECT_EQ(vylo_native_Class_findLinked(str("int")), nullptr);
+  EXPECT_EQ(thrownName([&] { vylo_native_Class_findLinked(nullptr); }), "NullPointerException");
 }
 
-TEST_F(CoreNativesTest, NewInstanceRefusesWhatCannotBeConstructed) {
-  ClassDescriptor* runnable = vylo_native_Class_forName(str("java.lang.Runnable"));
-  ASSERT_NE(runnable, nullptr);
-  EXPECT_EQ(thrownName([&] { vylo_native_Class_newInstance(runnable); }), "InstantiationException");
-  EXPECT_EQ(thrownName([&] { vylo_native_Class_newInstance(KnownClasses::get(KnownClass::IntArray)); }),
-            "InstantiationException");
-  // Class's constructor is private.
-  EXPECT_EQ(thrownName([&] { vylo_native_Class_newInstance(KnownClasses::get(KnownClass::Class)); }),
-            "IllegalAccessException");
+// Primitive-type classes, which Java code of the served platform cannot
+// name, through java.lang.Class.isAssignableFrom: each matches only itself,
+// not even java.lang.Object, and as array elements likewise.
+TEST_F(CoreNativesTest, PrimitiveClassesAreAssignableOnlyFromThemselves) {
+  ClassDescriptor* classClass = KnownClasses::get(KnownClass::Class);
+  CodeAddress code = 0;
+  for (int i = 0; i < classClass->methodCount; i++) {
+    const MethodRecord& r = classClass->methods()[i];
+    if (ClassSpace::methodNameOf(r.nameId) == "isAssignableFrom") code = r.code;
+  }
+  ASSERT_NE(code, 0u);
+  ClassDescriptor* intArray = KnownClasses::get(KnownClass::IntArray);
+  ClassDescriptor* longArray = KnownClasses::get(KnownClass::LongArray);
+  ClassDescriptor* objectArray = KnownClasses::get(KnownClass::ObjectArray);
+  ClassDescriptor* object = KnownClasses::get(KnownClass::Object);
+  ClassDescriptor* intClass = intArray->superclass;
+  ClassDescriptor* longClass = longArray->superclass;
+  ASSERT_NE(intClass->flags & cls::kPrimitive, 0u);
+  struct Case {
+    ClassDescriptor* to;
+    ClassDescriptor* from;
+    uint32_t expected;
+  } cases[] = {
+      {intClass, intClass, 1},   {intClass, longClass, 0},   {longClass, intClass, 0},   {object, intClass, 0},
+      {intClass, object, 0},     {intArray, intArray, 1},    {intArray, longArray, 0},   {object, intArray, 1},
+      {objectArray, intArray, 0}, {intArray, objectArray, 0},
+  };
+  for (const Case& c : cases) {
+    uint32_t result = 2;
+    EXPECT_EQ(callJava(code, reinterpret_cast<uint32_t>(c.to), reinterpret_cast<uint32_t>(c.from), 0, 0, &result),
+              nullptr);
+    EXPECT_EQ(result, c.expected) << text(reinterpret_cast<const StringObject*>(c.to->name)) << " from "
+                                  << text(reinterpret_cast<const StringObject*>(c.from->name));
+  }
 }
 
 TEST_F(CoreNativesTest, PropertiesOfTheHostStoreAndTheRomTable) {

@@ -397,6 +397,30 @@ TEST_F(MethodTranslatorTest, MissingClassesTrapWhenUsed) {
   EXPECT_EQ(call("unaffected", 1), "2");
 }
 
+// A call of Class.newInstance becomes a call of Class.instantiate (with the
+// calling class as a further argument), and the caller, whose own
+// constructor is private, is marked as a class with instances.
+TEST_F(MethodTranslatorTest, NewInstanceCallsInstantiate) {
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  emitter.reset();
+  ClassPathLoader::Result maker = fixtureLoader().load("fixtures.translate.Maker");
+  ASSERT_FALSE(maker.error);
+  verify(maker.cls);
+  ASSERT_TRUE(translator.compileClass(maker.cls));
+  EXPECT_EQ(translator.failures(), 0);
+  ClassDescriptor* classClass = ClassRegistry::findByName("java.lang.Class", true);
+  ASSERT_NE(classClass, nullptr);
+  const MethodInfo* instantiate = find(classClass, "instantiate", "(Ljava.lang.Class;)Ljava.lang.Object;");
+  const MethodInfo* newInstance = find(classClass, "newInstance", "()Ljava.lang.Object;");
+  ASSERT_NE(instantiate, nullptr);
+  ASSERT_NE(newInstance, nullptr);
+  EXPECT_TRUE(chain::isPending(instantiate->code));  // Class is not compiled here: the call waits for it
+  EXPECT_FALSE(chain::isPending(newInstance->code));
+  EXPECT_NE(maker.cls->flags & cls::kNonPrivateCtor, 0u);
+  translator.finishRun();
+}
+
 // Names of image labels for every object and static field, as the ROM
 // builder will give them.
 class SymbolicNames : public CodeNames {
