@@ -1,12 +1,14 @@
 // About 6 MB of the 8 MB heap in small arrays, every other one dropped:
-// half of it is free again, but only in holes of 32-128 bytes. A 2.5 MB
+// half of it is free again, but only in holes of 32-128 bytes. A 2 MB
 // array then fits only once the live arrays slide together. The kept
-// arrays must come through with their contents.
+// arrays must come through with their contents. (2 MB is more than the
+// free space at the top, and less than either side of the heap should a
+// stray stack word fix one small array in place.)
 public class GcFragmentation implements Runnable {
     // Bytes of small arrays as the heap holds them: 16 bytes of header and
     // the elements, rounded up to 32.
     static final int FILL_BYTES = 6 * 1024 * 1024;
-    static final int BIG_INTS = 640 * 1024;
+    static final int BIG_INTS = 512 * 1024;
     static final int MAX_ARRAYS = FILL_BYTES / 64;
 
     Object[] arrays;
