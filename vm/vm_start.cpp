@@ -12,6 +12,7 @@
 #include "host/host_run_state.h"
 #include "vm/collector_roots.h"
 #include "vm/exception_name_line.h"
+#include "vm/event_ring.h"
 #include "vm/fatal.h"
 #include "vm/heap.h"
 #include "vm/host_console.h"
@@ -182,12 +183,14 @@ void VM::visitRoots(Heap::RootVisitor visit, void* context) {
   for (ObjectHeader** root : {&mainIsolate_, &uncaughtHandler_, &propertyProvider_}) {
     if (*root != nullptr) visit(root, context);
   }
+  EventRings::visitRoots(visit, context);
 }
 
 void VM::shutdown() {
   mainIsolate_ = nullptr;
   uncaughtHandler_ = nullptr;
   propertyProvider_ = nullptr;
+  EventRings::installDrain(nullptr);
   Vylo_setRunStateObject(nullptr);
   Heap::cleanupAll();
   Scheduler::shutdown();
