@@ -26,6 +26,7 @@ public class EventRings implements Runnable {
         Object[] payloads = new Object[8];
         ThreadSync gate;
         int entered;
+        int opened;  // gate openings the main thread granted
 
         Recorder() {
             for (int i = 0; i < lastSeq.length; i++) {
@@ -36,7 +37,9 @@ public class EventRings implements Runnable {
         public void event(int channel, int code, Object payload, int unused) {
             if (gate != null) {
                 entered++;
-                gate.waitForSignal();
+                while (opened < entered) {
+                    gate.waitForSignal();
+                }
             }
             if (channel == FLOOD) {
                 int seq = ((int[]) payload)[0];
@@ -151,6 +154,7 @@ public class EventRings implements Runnable {
         d.post(REMOVED, 0, new int[] {1});
         d.post(REMOVED, 1, new int[] {2});
         d.removeListener(REMOVED);
+        gate.opened++;
         gate.gate.wake();
         settle(gate, 1);
         System.out.println("a removed listener's queued events: " + removed.count);
@@ -176,10 +180,16 @@ public class EventRings implements Runnable {
         for (int i = 0; i < 2000 && ringHoldsRecords(); i++) {
             Thread.sleep(5);
         }
-        int dropped = HandleRegistry.droppedEvents();
+        gate.opened++;
         gate.gate.wake();
-        settle(overflow, accepted - dropped);
-        System.out.println("overflow: queue kept " + overflow.count + ", the rest dropped: "
-                + (dropped == accepted - overflow.count) + ", none escaped: " + (droppedInDrain() == 0));
+        for (int i = 0; i < 1000 && overflow.count + HandleRegistry.droppedEvents() < accepted; i++) {
+            Thread.sleep(5);
+        }
+        int dropped = HandleRegistry.droppedEvents();
+        // 2047 wait in the queue; a record the drain was still handing on when
+        // the dispatcher went on may find room.
+        System.out.println("overflow: the queue stopped at its limit: " + (overflow.count == 2047 || overflow.count == 2048)
+                + ", every event kept or dropped: " + (overflow.count + dropped == accepted)
+                + ", none escaped: " + (droppedInDrain() == 0));
     }
 }
