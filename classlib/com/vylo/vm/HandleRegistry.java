@@ -1,8 +1,9 @@
 package com.vylo.vm;
 
 // Which listener slots listen on which channel: a hash table of HandleEntry
-// chains by channel AND mask, newest registration first in its bucket. Used
-// on the VM thread only; made on first registration.
+// chains by channel AND mask, newest registration first in its bucket. Made
+// on first registration; changed and read under the dispatcher's lock, since
+// the host's drain may be switched out in the middle like any Java thread.
 public final class HandleRegistry {
     private static HandleEntry[] buckets;
     private static int mask;
@@ -74,23 +75,24 @@ public final class HandleRegistry {
     }
 
     private static void deliver(int channel, int code, Object payload, boolean fromNative) {
-        HandleEntry[] table = buckets;
-        if (table == null) {
+        if (buckets == null) {
             return;
         }
         NativeEventDispatcher dispatcher = NativeEventDispatcher.getInstance();
-        for (HandleEntry e = table[channel & mask]; e != null; e = e.next) {
-            if (e.channel != channel) {
-                continue;
-            }
-            if (!fromNative) {
-                dispatcher.enqueue(new NativeEvent(code, copy(payload), e, -1));
-                continue;
-            }
-            try {
-                dispatcher.enqueue(new NativeEvent(code, copy(payload), e, -1));
-            } catch (Throwable t) {
-                dropped++;
+        synchronized (dispatcher) {
+            for (HandleEntry e = buckets[channel & mask]; e != null; e = e.next) {
+                if (e.channel != channel) {
+                    continue;
+                }
+                if (!fromNative) {
+                    dispatcher.enqueue(new NativeEvent(code, copy(payload), e, -1));
+                    continue;
+                }
+                try {
+                    dispatcher.enqueue(new NativeEvent(code, copy(payload), e, -1));
+                } catch (Throwable t) {
+                    dropped++;
+                }
             }
         }
     }

@@ -2,7 +2,9 @@ package com.vylo.vm;
 
 // Hands channel events to their listeners, one at a time, on its own thread.
 // Events wait in a ring of 16 slots, doubled when full up to 2048; a
-// synchronous request waits in a request slot for NativeEvent.reply.
+// synchronous request waits in a request slot for NativeEvent.reply. The
+// queue, the listener tables, the registry and the request slots change
+// under this object's lock; listeners run outside it.
 public final class NativeEventDispatcher implements Runnable, NativeEventDrain {
     private static final int MAX_QUEUE = 2048;
 
@@ -52,7 +54,7 @@ public final class NativeEventDispatcher implements Runnable, NativeEventDrain {
         }
     }
 
-    public void addListener(int channel, NativeEventListener listener) {
+    public synchronized void addListener(int channel, NativeEventListener listener) {
         int slot = 0;
         while (slot < listeners.length && listeners[slot] != null) {
             slot++;
@@ -72,7 +74,7 @@ public final class NativeEventDispatcher implements Runnable, NativeEventDrain {
         listenerCount++;
     }
 
-    public void removeListener(int channel) {
+    public synchronized void removeListener(int channel) {
         int slot = HandleRegistry.unregister(channel);
         if (slot < 0) {
             return;
@@ -95,33 +97,48 @@ public final class NativeEventDispatcher implements Runnable, NativeEventDrain {
     public int callRequest(int channel, int code, Object payload, int initialResult) {
         int slot = -1;
         try {
-            HandleEntry target = HandleRegistry.first(channel);
-            if (target == null) {
-                return 0;
-            }
             ThreadSync requester = new ThreadSync();
-            slot = takeSlot(requester, initialResult);
-            enqueue(new NativeEvent(code, HandleRegistry.copy(payload), target, slot));
+            Object copy = HandleRegistry.copy(payload);
+            synchronized (this) {
+                HandleEntry target = HandleRegistry.first(channel);
+                if (target == null) {
+                    return 0;
+                }
+                slot = takeSlot(requester, initialResult);
+                enqueue(new NativeEvent(code, copy, target, slot));
+            }
             while (!done[slot]) {
                 requester.waitForSignal();
             }
-            Object result = results[slot];
-            int answer = answers[slot];
-            freeSlot(slot);
-            slot = -1;
+            Object result;
+            int answer;
+            synchronized (this) {
+                result = results[slot];
+                answer = answers[slot];
+                freeSlot(slot);
+                slot = -1;
+            }
             if (result instanceof Throwable) {
                 throw (Throwable) result;
             }
             return answer;
         } catch (Throwable t) {
             if (slot >= 0) {
-                freeSlot(slot);
+                synchronized (this) {
+                    freeSlot(slot);
+                }
             }
             return 0;
         }
     }
 
     static void complete(int slot, Throwable failure, int value) {
+        synchronized (getInstance()) {
+            completeSlot(slot, failure, value);
+        }
+    }
+
+    private static void completeSlot(int slot, Throwable failure, int value) {
         if (requesters == null || slot < 0 || slot >= requesters.length || requesters[slot] == null) {
             return;  // the requester is gone
         }
@@ -171,7 +188,7 @@ public final class NativeEventDispatcher implements Runnable, NativeEventDrain {
     }
 
     // java.lang.Error when the queue would need more than 2048 slots.
-    void enqueue(NativeEvent event) {
+    synchronized void enqueue(NativeEvent event) {
         int length = queue.length;
         if ((write + 1) % length == read) {
             if (length * 2 > MAX_QUEUE) {
@@ -199,17 +216,21 @@ public final class NativeEventDispatcher implements Runnable, NativeEventDrain {
 
     public void run() {
         while (running != 0) {
-            waiting = 1;
-            if (read == write) {
-                sync.waitForSignal();
+            NativeEvent event = null;
+            synchronized (this) {
+                if (read == write) {
+                    waiting = 1;  // an enqueue from now on wakes us
+                } else {
+                    event = (NativeEvent) queue[read];
+                    queue[read] = null;
+                    read = (read + 1) % queue.length;
+                }
             }
-            waiting = 0;
-            NativeEvent event = (NativeEvent) queue[read];
             if (event == null) {
+                sync.waitForSignal();
+                waiting = 0;
                 continue;
             }
-            queue[read] = null;
-            read = (read + 1) % queue.length;
             deliver(event);
         }
     }
@@ -218,7 +239,13 @@ public final class NativeEventDispatcher implements Runnable, NativeEventDrain {
         HandleEntry entry = event.entry;
         int slot = entry.slot;
         boolean request = event.isRequest != 0;
-        if (slot < 0 || slot >= entries.length || entries[slot] != entry) {
+        NativeEventListener listener = null;
+        synchronized (this) {
+            if (slot >= 0 && slot < entries.length && entries[slot] == entry) {
+                listener = listeners[slot];
+            }
+        }
+        if (listener == null) {
             if (request) {
                 event.reply(0);  // its listener went away meanwhile
             }
@@ -226,9 +253,9 @@ public final class NativeEventDispatcher implements Runnable, NativeEventDrain {
         }
         try {
             if (request) {
-                listeners[slot].request(event);
+                listener.request(event);
             } else {
-                listeners[slot].event(entry.channel, event.code, event.payload, 0);
+                listener.event(entry.channel, event.code, event.payload, 0);
             }
         } catch (Throwable t) {
             if (request) {
