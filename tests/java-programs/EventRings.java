@@ -50,6 +50,9 @@ public class EventRings implements Runnable {
             } else if (code < payloads.length) {
                 payloads[code] = payload;
             }
+            if (channel >= 2000 && code != channel - 2000) {
+                count += 1000;  // another channel's event
+            }
             count++;
         }
 
@@ -165,6 +168,22 @@ public class EventRings implements Runnable {
         System.out.println("request answered: " + d.callRequest(ANSWER, 20, new int[] {2}, -1));
         System.out.println("request to a throwing listener: " + d.callRequest(THROWS, 20, new int[] {2}, -1));
         System.out.println("request to no listener: " + d.callRequest(NOBODY, 20, new int[] {2}, -1));
+
+        // Enough registrations to double the registry's table twice on the way.
+        Recorder[] many = new Recorder[200];
+        for (int i = 0; i < many.length; i++) {
+            many[i] = new Recorder();
+            d.addListener(2000 + i, many[i]);
+        }
+        for (int i = 0; i < many.length; i++) {
+            d.post(2000 + i, i, null);
+        }
+        settle(many[many.length - 1], 1);
+        int right = 0;
+        for (int i = 0; i < many.length; i++) {
+            right += many[i].count == 1 && many[i].payloads[0] == null ? 1 : 0;
+        }
+        System.out.println("listeners of a growing registry each got their own event: " + right);
 
         Recorder overflow = new Recorder();
         d.addListener(OVERFLOW, overflow);
