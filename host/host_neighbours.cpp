@@ -14,12 +14,3 @@ void OPL_wma_resetListeners() {}
 void CPL_media_shutdown() {}
 void OPL_file_initialize() {}
 void OPL_file_finalize() {}
-void* OPL_ams_getChannel() { return nullptr; }
-int32_t Vylo_dispatchEvents() { return 1; }
-
-namespace vylo::host {
-
-bool anyEventPending() { return false; }
-void postRunStateRequest(void*, int32_t) {}
-
-}  // namespace vylo::host

@@ -14,6 +14,7 @@
 #include "vm/collector_roots.h"
 #include "vm/event_queue.h"
 #include "vm/exception_name_line.h"
+#include "vm/event_ring.h"
 #include "vm/fatal.h"
 #include "vm/heap.h"
 #include "vm/host_console.h"
@@ -187,12 +188,14 @@ void VM::visitRoots(Heap::RootVisitor visit, void* context) {
     if (*root != nullptr) visit(root, context);
   }
   StringIntern::visitRoots(visit, context);
+  EventRings::visitRoots(visit, context);
 }
 
 void VM::shutdown() {
   mainIsolate_ = nullptr;
   uncaughtHandler_ = nullptr;
   propertyProvider_ = nullptr;
+  EventRings::installDrain(nullptr);
   Vylo_setRunStateObject(nullptr);
   EventQueues::setSystem(nullptr);  // goes with the heap: the host's posts are dropped
   Heap::cleanupAll();
