@@ -3,7 +3,11 @@
 # program with VYLO_GC_LOG=1 (under qemu on a build machine, natively on an
 # ARM device) and sorts the runtime's "gc:" lines on stderr by the phase
 # markers the program prints; compact times are over the collections that
-# compacted. Optional argument: the saved output (stdout and stderr
+# compacted. Java code cannot ask for a compaction (System.gc only
+# collects), so the run also compacts before every 20000th allocation
+# (VYLO_GC_STRESS; GC_BENCH_COMPACT_EVERY sets another interval, 0 none);
+# that mode verifies the heap after each collection, outside the pauses
+# measured. Optional argument: the saved output (stdout and stderr
 # together) of such a run, read instead of running.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,7 +21,7 @@ else
   trap 'rm -rf "$home"' EXIT
   if [ "$(uname -m)" = armv7l ] || [ "$(uname -m)" = armv5tel ]; then run=("$runner"); else run=(qemu-arm -cpu arm926 "$runner"); fi
   status=0
-  log=$(VYLO_HOME="$home" VYLO_GC_LOG=1 "${run[@]}" -Dcom.vylo.ams.Main.manager=GcPauses 2>&1) || status=$?
+  log=$(VYLO_HOME="$home" VYLO_GC_LOG=1 VYLO_GC_STRESS="${GC_BENCH_COMPACT_EVERY:-20000}" "${run[@]}" -Dcom.vylo.ams.Main.manager=GcPauses 2>&1) || status=$?
 fi
 printf '%s\n' "$log" | awk -v status="$status" '
   function median(list, n,    a, i, j, t) {

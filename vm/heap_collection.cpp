@@ -53,8 +53,8 @@ void Heap::sweep() {
 
 void Heap::compact() {
   if (compactor_ == nullptr) return;
-  uint64_t start = logging_ ? microsNow() : 0;
   if (verifying_) HeapVerifier::notePinned();
+  uint64_t start = logging_ ? microsNow() : 0;
   compactor_->collect();
   pauses.compacted = true;
   if (logging_) pauses.compact += microsNow() - start;
