@@ -85,7 +85,11 @@ public class TimerIdleEnd implements Runnable {
         Marker first = new Marker();
         timer.schedule(first, 0);
         System.out.println("first task ran: " + first.awaitRun(10000));
-        sleep(400);
+        try {
+            first.ranOn.join();
+        } catch (InterruptedException e) {
+            // the checks below tell
+        }
         System.out.println("its thread ended idle: " + !first.ranOn.isAlive());
         Marker second = new Marker();
         timer.schedule(second, 0);
@@ -102,6 +106,7 @@ public class TimerIdleEnd implements Runnable {
         scheduling.start();
         Thread last = second.ranOn;
         int lost = 0;
+        int replaced = 0;
         for (int i = 0; i < ROUNDS && lost == 0; i++) {
             Marker marker = new Marker();
             synchronized (last) {
@@ -111,6 +116,9 @@ public class TimerIdleEnd implements Runnable {
                 Thread.yield();
             }
             if (marker.awaitRun(5000)) {
+                if (marker.ranOn != last) {
+                    replaced++;
+                }
                 last = marker.ranOn;
             } else {
                 lost++;
@@ -118,6 +126,8 @@ public class TimerIdleEnd implements Runnable {
         }
         scheduling.hand(null);
         System.out.println("tasks lost of " + ROUNDS + ": " + lost);
+        // The rounds met the thread's end: their tasks ran on new threads.
+        System.out.println("rounds that started a new thread: " + (replaced > 0));
         timer.cancel();
     }
 }
