@@ -171,7 +171,15 @@ public class MathCheck {
             trig(near);
             trig(Math.nextDown(near));
         }
-        System.out.println("sin, cos, tan " + (7 * cases + fixed.length) + " cases, worst " + worst[0] + ", "
+        // Every multiple of pi/2 below 2^20, where the short reduction cancels most.
+        int multiples = (int) Math.min(40L * cases, 667544);
+        for (int k = 1; k < multiples; k++) {
+            double near = k * (Math.PI / 2);
+            trig(Math.nextUp(near));
+            trig(near);
+            trig(Math.nextDown(near));
+        }
+        System.out.println("sin, cos, tan " + (7 * cases + fixed.length + 3 * (multiples - 1)) + " cases, worst " + worst[0] + ", "
                            + worst[1] + ", " + worst[2] + " ulps");
         System.out.println("sin(pi) = " + VyloMath.sin(Math.PI) + ", sin(1.0E22) = " + VyloMath.sin(1.0E22));
     }
