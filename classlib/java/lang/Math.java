@@ -257,7 +257,7 @@ public final class Math {
             }
             int lead = leadingBit128(hi, lo);
             if (lead < 0) {
-                return operation == 1 ? 1.0 : 0.0;
+                return fromBits(NAN);  // never: no double is a multiple of pi/2
             }
             r = top64(hi, lo, lead) >>> 1;
             e = lead - 127;
@@ -267,42 +267,41 @@ public final class Math {
             // and 193 bits of fraction in the product's low 13 digits (the
             // higher ones are multiples of 4).
             long mantissa = m >>> 10;
-            long[] digits = new long[13];
             int first = u / 15;
             int offset = u % 15;
-            for (int j = 0; j < 13; j++) {
-                int pair = (TWO_OVER_PI.charAt(first + j) << 15) | TWO_OVER_PI.charAt(first + j + 1);
-                digits[j] = (pair >>> (15 - offset)) & 0x7FFF;
-            }
-            long[] product = new long[13];
+            // The top three bits are the octant; below them the 128 bits
+            // of the fraction in hi:lo (product digit k from bit 15k - 64).
+            long hi = 0;
+            long lo = 0;
             long carry = 0;
+            octant = 0;
             for (int k = 0; k < 13; k++) {
                 long sum = carry;
                 for (int i = 0; i < 4 && i <= k; i++) {
-                    sum += ((mantissa >>> (15 * i)) & 0x7FFF) * digits[12 - k + i];
+                    sum += ((mantissa >>> (15 * i)) & 0x7FFF) * tableDigit(first, offset, 12 - k + i);
                 }
-                product[k] = sum & 0x7FFF;
+                long digit = sum & 0x7FFF;
                 carry = sum >>> 15;
+                int at = 15 * k - 64;
+                if (at < 0) {
+                    lo |= digit >>> -at;
+                } else if (at < 64) {
+                    lo |= digit << at;
+                    if (at > 49) {
+                        hi |= digit >>> (64 - at);
+                    }
+                } else {
+                    hi |= digit << (at - 64);
+                }
+                octant = (int) (digit >>> 12);
             }
-            // The top three bits are the octant; below them 128 bits of the
-            // fraction, negated past the half so that r is measured from the
-            // nearer multiple of pi/2.
-            octant = (int) (product[12] >>> 12);
-            long hi = 0;
-            long lo = product[12] & 0xFFF;
-            for (int k = 11; k >= 5; k--) {
-                hi = (hi << 15) | (lo >>> 49);
-                lo = (lo << 15) | product[k];
-            }
-            hi = (hi << 11) | (lo >>> 53);
-            lo = (lo << 11) | (product[4] >>> 4);
             if ((octant & 1) != 0) {
                 lo = -lo;
                 hi = lo == 0 ? -hi : ~hi;
             }
             int lead = leadingBit128(hi, lo);
             if (lead < 0) {
-                return operation == 1 ? 1.0 : 0.0;
+                return fromBits(NAN);  // never: no double is a multiple of pi/2
             }
             // r = fraction * 2^-129 * pi/2 = fraction * pi/4 * 2^-128.
             r = mulHigh(top64(hi, lo, lead), PI4_Q64);
@@ -346,6 +345,12 @@ public final class Math {
             return pack(fractionDivide(sine, cosine), sineExponent - cosineExponent, negative);
         }
         return pack(fractionDivide(cosine, sine), cosineExponent - sineExponent, negative);
+    }
+
+    // The 15 bits of the 2/pi table from bit 15 * (first + j) + offset on.
+    private static long tableDigit(int first, int offset, int j) {
+        int pair = (TWO_OVER_PI.charAt(first + j) << 15) | TWO_OVER_PI.charAt(first + j + 1);
+        return (pair >>> (15 - offset)) & 0x7FFF;
     }
 
     // sin r for r = (m, e) up to pi/4: r - r z (S1 - z (S2 - ...)), z = r^2;
