@@ -68,6 +68,10 @@ public class TwoOverPiTable {
         for (int i = 0; i < chars.length; i += 8) {
             out.append(i == 0 ? "        \"" : "        + \"");
             for (int j = i; j < Math.min(i + 8, chars.length); j++) {
+                // Java turns unicode escapes into chars before it reads strings: these would end the literal.
+                if (chars[j] == '\n' || chars[j] == '\r' || chars[j] == '"' || chars[j] == '\\') {
+                    throw new IllegalStateException("char " + j + " cannot be written as an escape");
+                }
                 out.append(String.format("\\u%04x", (int) chars[j]));
             }
             out.append(i + 8 >= chars.length ? "\";\n" : "\"\n");

@@ -177,11 +177,9 @@ public final class Math {
             m |= 1L << 52;
         }
         exponent -= 1023;
-        // m / 2^52 * 2^exponent with an even exponent: m / 2^52 in [1, 4).
-        m <<= 1;
-        if ((exponent & 1) == 0) {
-            m >>>= 1;
-        } else {
+        // An even exponent, so that it halves: m / 2^52 in [1, 4).
+        if ((exponent & 1) != 0) {
+            m <<= 1;
             exponent--;
         }
         // floor(sqrt(m * 2^56)), two bits of m * 2^56 a step: the root's 53
