@@ -38,6 +38,13 @@ uint32_t hashOf(const std::string& s) {
   return h;
 }
 
+// The hash of all 16 bits of each char (text() keeps only the low 8).
+uint32_t hashOfChars(const StringObject* s) {
+  uint32_t h = 0;
+  for (int32_t i = 0; i < s->count; i++) h = 31 * h + stringChars(s)[i];
+  return h;
+}
+
 std::string nameOf(const ClassDescriptor* cls) { return text(reinterpret_cast<const StringObject*>(cls->name)); }
 
 // The interned ROM String of a text, found through its hash chain.
@@ -178,7 +185,7 @@ TEST(RomImage, StringsAreInternedInTheirHashChains) {
   int strings = 0;
   for (int32_t b = 0; b < table->length; b++) {
     for (const StringObject* s = arrayData<StringObject*>(table)[b]; s != nullptr; s = s->next, strings++) {
-      EXPECT_EQ(hashOf(text(s)) & (rom::kStringBuckets - 1), static_cast<uint32_t>(b));
+      EXPECT_EQ(hashOfChars(s) & (rom::kStringBuckets - 1), static_cast<uint32_t>(b));
       EXPECT_EQ(s->value, nullptr);
       EXPECT_EQ(s->interned, 1);
       EXPECT_EQ(s->inRom, 1);
