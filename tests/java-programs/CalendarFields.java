@@ -68,7 +68,9 @@ public class CalendarFields implements Runnable {
         int every = property("calendar.every", 500);
         long step = (LAST - FIRST) / instants | 1;
         Calendar c = Calendar.getInstance(zone);
+        Calendar back = Calendar.getInstance(zone);
         long h = 0;
+        int unequal = 0;
         for (int i = 0; i < instants; i++) {
             long t = FIRST + i * step;
             c.setTime(new Date(t));
@@ -76,8 +78,19 @@ public class CalendarFields implements Runnable {
             if (i % every == 0) {
                 System.out.println(t + " = " + fields(c));
             }
+            // And back from the fields to the instant.
+            setYear(back, year(c));
+            back.set(Calendar.MONTH, c.get(Calendar.MONTH));
+            back.set(Calendar.DATE, c.get(Calendar.DATE));
+            back.set(Calendar.HOUR_OF_DAY, c.get(Calendar.HOUR_OF_DAY));
+            back.set(Calendar.MINUTE, c.get(Calendar.MINUTE));
+            back.set(Calendar.SECOND, c.get(Calendar.SECOND));
+            back.set(Calendar.MILLISECOND, c.get(Calendar.MILLISECOND));
+            if (back.getTime().getTime() != t) {
+                unequal++;
+            }
         }
-        System.out.println("hash " + h);
+        System.out.println("hash " + h + ", instants not found again from their fields " + unequal);
     }
 
     // Year, month (1-12), date, hour of day, minute, second, ms: leap days,
