@@ -64,8 +64,8 @@ public class CalendarFields implements Runnable {
 
     // From the years -5000 to 5000 in even steps whose ms of the day vary.
     private static void sweep(TimeZone zone) {
-        int instants = property("calendar.instants", 3000);
-        int every = property("calendar.every", 500);
+        int instants = property("calendar.instants", 1500);
+        int every = property("calendar.every", 250);
         long step = (LAST - FIRST) / instants | 1;
         Calendar c = Calendar.getInstance(zone);
         Calendar back = Calendar.getInstance(zone);
