@@ -22,10 +22,11 @@ execute_process(
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "javac failed:\n${errors}")
 endif()
+separate_arguments(java_options UNIX_COMMAND "${JAVA_OPTIONS}")
 set(failed "")
 foreach(program ${programs})
   execute_process(
-    COMMAND "${JAVA}" ${JAVA_OPTIONS} -cp "${classes}" HostRunner ${program}
+    COMMAND "${JAVA}" ${java_options} -cp "${classes}" HostRunner ${program}
     OUTPUT_VARIABLE output
     ERROR_VARIABLE errors
     RESULT_VARIABLE code)
