@@ -22,12 +22,24 @@ public class Timer {
         thread.cancel();
     }
 
+    public void schedule(TimerTask task, Date time) {
+        sched(task, time.getTime(), -1, false);
+    }
+
+    public void schedule(TimerTask task, Date firstTime, long period) {
+        sched(task, firstTime.getTime(), checkedPeriod(period), false);
+    }
+
     public void schedule(TimerTask task, long delay) {
         sched(task, delayed(delay), -1, false);
     }
 
     public void schedule(TimerTask task, long delay, long period) {
         sched(task, delayed(delay), checkedPeriod(period), false);
+    }
+
+    public void scheduleAtFixedRate(TimerTask task, Date firstTime, long period) {
+        sched(task, firstTime.getTime(), checkedPeriod(period), true);
     }
 
     public void scheduleAtFixedRate(TimerTask task, long delay, long period) {
