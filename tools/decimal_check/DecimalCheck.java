@@ -1,4 +1,5 @@
 import com.vylo.lang.DecimalConversion;
+import java.math.BigInteger;
 import java.util.Random;
 
 // Runs the class library's DecimalConversion on the host JVM against the
@@ -39,6 +40,9 @@ public final class DecimalCheck {
         }
         for (int i = 0; i < DecimalTexts.TEXTS.length; i++) {
             checkText(DecimalTexts.TEXTS[i]);
+        }
+        for (int i = 0; i < count; i++) {
+            checkNaturals(random);
         }
         System.out.println("cases " + count + " seed " + seed + ": " + failures + " failures, host text longer in "
                            + hostLonger + " doubles, " + (System.nanoTime() - start) / 1000000 + " ms");
@@ -121,6 +125,55 @@ public final class DecimalCheck {
             fail("parseFloat " + s + " gives " + Integer.toHexString(gotFloat) + ", host "
                  + Integer.toHexString(wantFloat));
         }
+    }
+
+    // The big-natural primitives against BigInteger.
+    static void checkNaturals(Random random) {
+        long x = random.nextLong() >>> random.nextInt(64);
+        long y = random.nextLong() >>> random.nextInt(64);
+        int[] a = DecimalConversion.bigFromLong(8, x);
+        int[] b = DecimalConversion.bigFromLong(8, y);
+        BigInteger bx = unsigned(x);
+        BigInteger by = unsigned(y);
+        if (!value(a).equals(bx)) {
+            fail("bigFromLong " + Long.toHexString(x));
+        }
+        int c = DecimalConversion.bigCompare(a, b);
+        if (Integer.signum(c) != bx.compareTo(by)) {
+            fail("bigCompare " + bx + " " + by);
+        }
+        int m = 1 + random.nextInt(16);
+        DecimalConversion.bigMulSmall(a, m);
+        bx = bx.multiply(BigInteger.valueOf(m));
+        DecimalConversion.bigAdd(a, b, a);
+        bx = bx.add(by);
+        if (!value(a).equals(bx)) {
+            fail("bigMulSmall and bigAdd give " + value(a) + ", not " + bx);
+        }
+        if (by.signum() > 0 && bx.divide(by).compareTo(BigInteger.valueOf(40)) < 0) {
+            int q = DecimalConversion.bigQuotientDigit(a, b);
+            BigInteger[] qr = bx.divideAndRemainder(by);
+            if (q != qr[0].intValue() || !value(a).equals(qr[1])) {
+                fail("bigQuotientDigit of " + bx + " by " + by);
+            }
+        }
+    }
+
+    static BigInteger unsigned(long x) {
+        return new BigInteger(1, new byte[] {(byte) (x >>> 56), (byte) (x >>> 48), (byte) (x >>> 40),
+                                             (byte) (x >>> 32), (byte) (x >>> 24), (byte) (x >>> 16),
+                                             (byte) (x >>> 8), (byte) x});
+    }
+
+    static BigInteger value(int[] big) {
+        BigInteger v = BigInteger.ZERO;
+        for (int i = big[0]; i >= 1; i--) {
+            if (big[i] >>> 28 != 0 || (i == big[0] && big[i] == 0)) {
+                fail("limb " + i + " out of range or a leading zero limb");
+            }
+            v = v.shiftLeft(28).add(BigInteger.valueOf(big[i]));
+        }
+        return v;
     }
 
     // Significant digits of a toString text.

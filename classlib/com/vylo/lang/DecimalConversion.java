@@ -154,8 +154,11 @@ public final class DecimalConversion {
     }
 
     private static String format(long digits, int k, boolean negative) {
-        String text = Long.toString(digits);
-        int n = k + text.length();
+        int count = 0;
+        for (long rest = digits; rest != 0; rest /= 10) {
+            count++;
+        }
+        int n = k + count;
         StringBuffer sb = new StringBuffer(32);
         int exponent = 0;
         boolean scientific = n < -2 || n > 7;
@@ -167,7 +170,12 @@ public final class DecimalConversion {
             sb.append('0');
             n++;
         }
-        sb.append(text);
+        int first = sb.length();
+        sb.setLength(first + count);
+        for (int i = first + count - 1; i >= first; i--) {
+            sb.setCharAt(i, (char) ('0' + (int) (digits % 10)));
+            digits /= 10;
+        }
         while (sb.length() - n < 1) {
             sb.append('0');
         }
