@@ -81,6 +81,14 @@ public class PrintStream extends OutputStream {
         print(String.valueOf(l));
     }
 
+    public void print(float f) {
+        print(String.valueOf(f));
+    }
+
+    public void print(double d) {
+        print(String.valueOf(d));
+    }
+
     public void print(boolean b) {
         print(b ? "true" : "false");
     }
@@ -115,6 +123,16 @@ public class PrintStream extends OutputStream {
 
     public synchronized void println(long l) {
         print(l);
+        println();
+    }
+
+    public synchronized void println(float f) {
+        print(f);
+        println();
+    }
+
+    public synchronized void println(double d) {
+        print(d);
         println();
     }
 

@@ -56,13 +56,17 @@ public final class Character {
     }
 
     public static int digit(char c, int radix) {
-        int d = -1;
+        if (radix < 2 || radix > 36) {
+            return -1;
+        }
+        int d;
         if (c >= '0' && c <= '9') {
             d = c - '0';
-        } else if (c >= 'a' && c <= 'z') {
-            d = c - 'a' + 10;
-        } else if (c >= 'A' && c <= 'Z') {
-            d = c - 'A' + 10;
+        } else {
+            d = (c & ~0x20) - 0x37;  // letters of either case give 10..35
+            if (d < 10) {
+                return -1;
+            }
         }
         return d < radix ? d : -1;
     }

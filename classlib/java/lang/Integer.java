@@ -12,7 +12,27 @@ public final class Integer {
         this.value = value;
     }
 
+    public byte byteValue() {
+        return (byte) value;
+    }
+
+    public short shortValue() {
+        return (short) value;
+    }
+
     public int intValue() {
+        return value;
+    }
+
+    public long longValue() {
+        return value;
+    }
+
+    public float floatValue() {
+        return value;
+    }
+
+    public double doubleValue() {
         return value;
     }
 
@@ -52,6 +72,50 @@ public final class Integer {
         return new String(buf, pos, 33 - pos);
     }
 
+    public static int parseInt(String s) {
+        return parseInt(s, 10);
+    }
+
+    // Accumulated negatively, so MIN_VALUE parses without overflow.
+    public static int parseInt(String s, int radix) {
+        if (s == null || radix < 2 || radix > 36 || s.length() == 0) {
+            throw new NumberFormatException(s);
+        }
+        int i = 0;
+        int length = s.length();
+        int limit = -MAX_VALUE;
+        boolean negative = s.charAt(0) == '-';
+        if (negative) {
+            limit = MIN_VALUE;
+            i = 1;
+            if (length == 1) {
+                throw new NumberFormatException(s);
+            }
+        }
+        int multmin = limit / radix;
+        int result = 0;
+        for (; i < length; i++) {
+            int d = Character.digit(s.charAt(i), radix);
+            if (d < 0 || result < multmin) {
+                throw new NumberFormatException(s);
+            }
+            result *= radix;
+            if (result < limit + d) {
+                throw new NumberFormatException(s);
+            }
+            result -= d;
+        }
+        return negative ? result : -result;
+    }
+
+    public static Integer valueOf(String s) {
+        return new Integer(parseInt(s, 10));
+    }
+
+    public static Integer valueOf(String s, int radix) {
+        return new Integer(parseInt(s, radix));
+    }
+
     public static String toHexString(int i) {
         return toUnsignedString(i, 4);
     }
@@ -64,7 +128,7 @@ public final class Integer {
         return toUnsignedString(i, 1);
     }
 
-    private static String toUnsignedString(int i, int shift) {
+    static String toUnsignedString(int i, int shift) {
         char[] buf = new char[32];
         int pos = 32;
         int mask = (1 << shift) - 1;

@@ -14,6 +14,14 @@ public final class Long {
         return value;
     }
 
+    public float floatValue() {
+        return value;
+    }
+
+    public double doubleValue() {
+        return value;
+    }
+
     public int hashCode() {
         return (int) (value ^ (value >>> 32));
     }
@@ -48,5 +56,41 @@ public final class Long {
             buf[--pos] = '-';
         }
         return new String(buf, pos, 65 - pos);
+    }
+
+    public static long parseLong(String s) {
+        return parseLong(s, 10);
+    }
+
+    // Accumulated negatively, so MIN_VALUE parses without overflow.
+    public static long parseLong(String s, int radix) {
+        if (s == null || radix < 2 || radix > 36 || s.length() == 0) {
+            throw new NumberFormatException(s);
+        }
+        int i = 0;
+        int length = s.length();
+        long limit = -MAX_VALUE;
+        boolean negative = s.charAt(0) == '-';
+        if (negative) {
+            limit = MIN_VALUE;
+            i = 1;
+            if (length == 1) {
+                throw new NumberFormatException(s);
+            }
+        }
+        long multmin = limit / radix;
+        long result = 0;
+        for (; i < length; i++) {
+            int d = Character.digit(s.charAt(i), radix);
+            if (d < 0 || result < multmin) {
+                throw new NumberFormatException(s);
+            }
+            result *= radix;
+            if (result < limit + d) {
+                throw new NumberFormatException(s);
+            }
+            result -= d;
+        }
+        return negative ? result : -result;
     }
 }

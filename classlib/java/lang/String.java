@@ -423,6 +423,14 @@ public final class String {
         return Long.toString(l, 10);
     }
 
+    public static String valueOf(float f) {
+        return Float.toString(f);
+    }
+
+    public static String valueOf(double d) {
+        return Double.toString(d);
+    }
+
     // Start-up: the Latin-1 paths serve the default conversions when the
     // default encoding is ISO-8859-1 (or not given).
     static void initDefaultEncoding() {

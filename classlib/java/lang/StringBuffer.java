@@ -129,6 +129,14 @@ public final class StringBuffer {
         return append(Long.toString(l, 10));
     }
 
+    public StringBuffer append(float f) {
+        return append(Float.toString(f));
+    }
+
+    public StringBuffer append(double d) {
+        return append(Double.toString(d));
+    }
+
     public StringBuffer insert(int offset, String str) {
         if (offset < 0 || offset > count) {
             throw new StringIndexOutOfBoundsException();
@@ -181,6 +189,14 @@ public final class StringBuffer {
 
     public StringBuffer insert(int offset, long l) {
         return insert(offset, Long.toString(l, 10));
+    }
+
+    public StringBuffer insert(int offset, float f) {
+        return insert(offset, Float.toString(f));
+    }
+
+    public StringBuffer insert(int offset, double d) {
+        return insert(offset, Double.toString(d));
     }
 
     public StringBuffer reverse() {
