@@ -76,36 +76,14 @@ public final class Integer {
         return parseInt(s, 10);
     }
 
-    // Accumulated negatively, so MIN_VALUE parses without overflow.
+    // Long's parse (accumulated negatively, so MIN_VALUE parses), then the
+    // int range: the same text is the message of every failure.
     public static int parseInt(String s, int radix) {
-        if (s == null || radix < 2 || radix > 36 || s.length() == 0) {
+        long value = Long.parseLong(s, radix);
+        if (value < MIN_VALUE || value > MAX_VALUE) {
             throw new NumberFormatException(s);
         }
-        int i = 0;
-        int length = s.length();
-        int limit = -MAX_VALUE;
-        boolean negative = s.charAt(0) == '-';
-        if (negative) {
-            limit = MIN_VALUE;
-            i = 1;
-            if (length == 1) {
-                throw new NumberFormatException(s);
-            }
-        }
-        int multmin = limit / radix;
-        int result = 0;
-        for (; i < length; i++) {
-            int d = Character.digit(s.charAt(i), radix);
-            if (d < 0 || result < multmin) {
-                throw new NumberFormatException(s);
-            }
-            result *= radix;
-            if (result < limit + d) {
-                throw new NumberFormatException(s);
-            }
-            result -= d;
-        }
-        return negative ? result : -result;
+        return (int) value;
     }
 
     public static Integer valueOf(String s) {
