@@ -125,7 +125,8 @@ const vylo::platform::StringTableFile* OPL_res_loadLanguageModule() {
   char name[32];
   for (int32_t id : {kLocales[index].id, 0x409}) {
     std::snprintf(name, sizeof name, "vylo.exe.%04x.mui", id);
-    if (module->load(vylo::platform::devicePath(name))) return module;
+    // The module sits beside the runtime's private files, not in the device's file system.
+    if (module->load(vylo::platform::homeDirectory() + "/" + name)) return module;
   }
   module->parse(englishTexts());  // no module file: the program's own texts
   return module;

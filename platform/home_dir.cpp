@@ -22,8 +22,16 @@ std::string homeDirectory() {
   return home;
 }
 
+std::string fileRootDirectory() {
+  std::string home = homeDirectory();
+  if (home.empty()) return "";
+  std::string root = home + "/files";
+  if (mkdir(root.c_str(), 0700) != 0 && errno != EEXIST) return "";
+  return root;
+}
+
 std::string devicePath(const std::string& path) {
-  std::string out = homeDirectory();
+  std::string out = fileRootDirectory();
   size_t i = 0;
   while (i < path.size() && (path[i] == '\\' || path[i] == '/')) i++;
   out += '/';

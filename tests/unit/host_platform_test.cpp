@@ -92,8 +92,9 @@ TEST(SingleInstance, LockReleasedWithTheFirstInstance) {
 TEST(HostHome, DevicePathsLiveUnderTheHome) {
   testing::ScratchHome home;
   EXPECT_EQ(homeDirectory(), home.path());
-  EXPECT_EQ(devicePath("\\Windows\\appdb\\selector.utf"), home.path() + "/Windows/appdb/selector.utf");
-  EXPECT_EQ(devicePath("/Windows/VPreinstall/"), home.path() + "/Windows/VPreinstall/");
+  EXPECT_EQ(fileRootDirectory(), home.path() + "/files");
+  EXPECT_EQ(devicePath("\\Windows\\appdb\\selector.utf"), home.path() + "/files/Windows/appdb/selector.utf");
+  EXPECT_EQ(devicePath("/Windows/VPreinstall/"), home.path() + "/files/Windows/VPreinstall/");
   EXPECT_EQ(pathKind(devicePath("/Windows/")), -1);
   EXPECT_EQ(pathKind(home.path()), 2);
   EXPECT_GT(freePhysicalMemory(), 0u);

@@ -106,15 +106,15 @@ TEST_F(HostRun, EveryEndOfARunShutsItDownOnceBeforeTheNext) {
 }
 
 TEST_F(HostRun, PreinstallFolderWithoutSuiteListReplacesTheCommandLine) {
-  ASSERT_EQ(system(("mkdir -p '" + home.path() + "/Windows/VPreinstall'").c_str()), 0);
+  ASSERT_EQ(system(("mkdir -p '" + home.path() + "/files/Windows/VPreinstall'").c_str()), 0);
   vm.endReasons = {0};
   const char* argv[] = {"vylo", "-run", "x"};
   EXPECT_EQ(WinMain(3, argv, {&kFakeHooks, plentyOfMemory, home.path()}), 0);
   ASSERT_EQ(vm.started.size(), 1u);
   EXPECT_EQ(vm.started[0], (Args{"-preinstall", "\\Windows\\VPreinstall\\", "-manage"}));
 
-  ASSERT_EQ(system(("mkdir -p '" + home.path() + "/Windows/appdb'").c_str()), 0);
-  std::ofstream(home.path() + "/Windows/appdb/selector.utf") << "x";  // a suite list: the line stays
+  ASSERT_EQ(system(("mkdir -p '" + home.path() + "/files/Windows/appdb'").c_str()), 0);
+  std::ofstream(home.path() + "/files/Windows/appdb/selector.utf") << "x";  // a suite list: the line stays
   vm = FakeVm{};
   vm.endReasons = {0};
   EXPECT_EQ(WinMain(3, argv, {&kFakeHooks, plentyOfMemory, home.path()}), 0);
