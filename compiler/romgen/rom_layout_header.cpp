@@ -27,6 +27,8 @@ const std::vector<HeaderClass>& headerClasses() {
 #define VYLO_HEADER_CLASS(id, name) {#id, name},
       VYLO_KNOWN_CLASSES(VYLO_HEADER_CLASS)
 #undef VYLO_HEADER_CLASS
+      {"InflaterInputStream", "com.vylo.zip.InflaterInputStream"},
+      {"DeflaterOutputStream", "com.vylo.zip.DeflaterOutputStream"},
       {"StringBuffer", "java.lang.StringBuffer"},
       {"System", "java.lang.System"},
   };
