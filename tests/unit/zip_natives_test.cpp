@@ -13,6 +13,7 @@
 #include "native/vylo_zip.h"
 #include "tests/unit/kernel_fixture.h"
 #include "vm/host_text.h"
+#include "vm/type_check.h"
 #include "vm/vm_start.h"
 
 extern "C" {
@@ -21,12 +22,10 @@ int32_t vylo_native_InflaterInputStream_nativeCreate();
 int32_t vylo_native_InflaterInputStream_nativeInflate(vylo::ObjectHeader*, int32_t, vylo::ArrayObject*, int32_t,
                                                       int32_t, vylo::ArrayObject*, int32_t, int32_t);
 void vylo_native_InflaterInputStream_nativeEnd(int32_t);
-void vylo_native_InflaterInputStream_release(vylo::ObjectHeader*);
 int32_t vylo_native_DeflaterOutputStream_nativeCreate();
 int32_t vylo_native_DeflaterOutputStream_nativeDeflate(vylo::ObjectHeader*, int32_t, vylo::ArrayObject*, int32_t,
                                                        int32_t, vylo::ArrayObject*, int32_t, int32_t, int32_t);
 void vylo_native_DeflaterOutputStream_nativeEnd(int32_t);
-void vylo_native_DeflaterOutputStream_release(vylo::ObjectHeader*);
 }
 
 namespace vylo {
@@ -167,28 +166,31 @@ TEST_F(ZipNativesTest, DeflateChecksItsRangesAndFlushMode) {
   vylo_native_DeflaterOutputStream_nativeEnd(stream);
 }
 
-TEST_F(ZipNativesTest, ReleaseFreesAnOpenStreamOnce) {
+// What the collector does with a dead stream: Cleanup.finalize, which is
+// the release native.
+TEST_F(ZipNativesTest, CleanupOfAStreamLeftOpenFreesItsZlibStreamOnce) {
   struct Kind {
     const char* name;
     int32_t (*create)();
-    void (*release)(ObjectHeader*);
     int streamField;
   } kinds[] = {
-      {"com.vylo.zip.InflaterInputStream", vylo_native_InflaterInputStream_nativeCreate,
-       vylo_native_InflaterInputStream_release, inflater::field_stream},
-      {"com.vylo.zip.DeflaterOutputStream", vylo_native_DeflaterOutputStream_nativeCreate,
-       vylo_native_DeflaterOutputStream_release, deflater::field_stream},
+      {"com.vylo.zip.InflaterInputStream", vylo_native_InflaterInputStream_nativeCreate, inflater::field_stream},
+      {"com.vylo.zip.DeflaterOutputStream", vylo_native_DeflaterOutputStream_nativeCreate, deflater::field_stream},
   };
+  ClassDescriptor* cleanup = KnownClasses::get(KnownClass::Cleanup);
   for (const Kind& k : kinds) {
     ObjectHeader* self = instanceOf(k.name);
     ASSERT_NE(self, nullptr);
+    EXPECT_TRUE(self->vtable->klass->flags & cls::kCleanup) << k.name;
+    InterfaceTable* table = TypeCheck::interfaceTable(self, cleanup);
+    ASSERT_NE(table, nullptr);
     size_t before = mallocInUse();
     field(self, k.streamField) = k.create();
     ASSERT_NE(field(self, k.streamField), 0);
     size_t open = mallocInUse();
-    k.release(self);
+    EXPECT_EQ(callJava(table->methods[0], reinterpret_cast<uint32_t>(self)), nullptr);
     size_t released = mallocInUse();
-    k.release(self);  // ended already: nothing to do
+    EXPECT_EQ(callJava(table->methods[0], reinterpret_cast<uint32_t>(self)), nullptr);  // nothing left to end
     size_t again = mallocInUse();
     EXPECT_EQ(field(self, k.streamField), 0);
     // zlib's state is kilobytes; the allocator may keep the z_stream's
