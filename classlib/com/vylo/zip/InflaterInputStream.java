@@ -135,6 +135,10 @@ public class InflaterInputStream extends BinaryInputStream implements Cleanup {
             finished = result == 1;
             inputPosition += consumed;
             int made = produced;
+            if (!finished && made == 0 && consumed == 0 && inputPosition < inputEnd) {
+                // Input and room, and zlib moved neither: never spin on it.
+                throw new IOException("inflate failed");
+            }
             if (!finished && made == 0 && inputPosition == inputEnd) {
                 fillInput(block);
                 // Data that ends before the deflate stream does.
