@@ -80,14 +80,19 @@ std::string utf8Of(const std::vector<uint16_t>& text) {
 
 void driveChanged(int32_t change, const char* folder) { vylo::native::notifyDriveChange(change, folder); }
 
-}  // namespace
-
-void OPL_file_scanRoots() {
-  std::lock_guard<std::mutex> guard(RootTable::lock());
+// Under the table lock.
+void scanLocked() {
   for (const std::string& card : vylo::platform::presentStorageCards()) OPL_file_addRoot(card.c_str(), card.c_str());
   // An empty value turns the local root off.
   const char* local = OPL_os_getProperty("File.localroots");
   if (local != nullptr && *local != '\0') OPL_file_addRoot("/", local);
+}
+
+}  // namespace
+
+void OPL_file_scanRoots() {
+  std::lock_guard<std::mutex> guard(RootTable::lock());
+  scanLocked();
 }
 
 int32_t OPL_file_openRootEvents() {
@@ -111,17 +116,18 @@ int32_t OPL_file_listRoots(ArrayObject* holder, ObjectHeader*) {
   if (holder == nullptr || holder->length < 2) return -1;
   // Only this thread makes or frees the ring, so it may look without the lock.
   bool firstUse = ring == nullptr;
-  if (firstUse) {
-    // Watching first: a card that comes during the scan is then either in
-    // the table or reported later.
-    vylo::platform::StorageCardWatcher::start(driveChanged);
-    OPL_file_scanRoots();
-  }
+  // Watching starts before the scan, and the scan and the ring's opening
+  // share one hold of the lock: a card that comes meanwhile is either seen
+  // by the scan or reported once the ring exists.
+  if (firstUse) vylo::platform::StorageCardWatcher::start(driveChanged);
   Roots roots;
   int32_t opened;
   {
     std::lock_guard<std::mutex> guard(RootTable::lock());
+    if (firstUse) scanLocked();
     opened = OPL_file_openRootEvents();
+    // Without a ring the table is kept empty, so the next listing scans afresh.
+    if (opened != 0 && users == 0) RootTable::clear();
     for (int32_t slot = 0; opened == 0 && slot < RootTable::kSlots; slot++) {
       if (RootTable::name(slot) != nullptr) roots.emplace_back(RootTable::name(slot), RootTable::path(slot));
     }

@@ -29,7 +29,7 @@ struct Watch {
   DriveHandler handler = nullptr;
 };
 
-std::mutex watchLock;  // start and stop
+std::mutex watchLock;    // start and stop
 Watch* watch = nullptr;  // never destroyed while its thread may run
 
 void closeAll(Watch* w) {

@@ -45,8 +45,8 @@ void clearTable() {
 // A home whose registry lists the cards, with the given folders made in its file root.
 struct CardHome {
   CardHome(const std::string& folders, const std::vector<std::string>& made) {
-    std::ofstream(home.path() + "/registry") << "[" << vylo::platform::kStorageCardsKey << "]\nFolders=" << folders
-                                             << "\n";
+    std::ofstream(home.path() + "/registry")
+        << "[" << vylo::platform::kStorageCardsKey << "]\nFolders=" << folders << "\n";
     for (const std::string& name : made) make(name);
   }
   std::string path(const std::string& name) const { return vylo::platform::fileRootDirectory() + "/" + name; }
@@ -66,7 +66,7 @@ TEST(RootTable, ReplacesByNameFillsTheFirstEmptySlotAndStopsAtTen) {
   EXPECT_EQ(RootTable::count(), 10);
   EXPECT_STREQ(RootTable::path(0), "b/");
   EXPECT_STREQ(RootTable::name(9), "R9/");  // R10 was the 11th
-  OPL_file_removeRoot("b");                // paths compare as stored
+  OPL_file_removeRoot("b");                 // paths compare as stored
   OPL_file_removeRoot("b/");
   OPL_file_removeRoot("r/");  // the first of them only
   EXPECT_EQ(RootTable::count(), 8);
@@ -103,7 +103,9 @@ TEST(FileRoots, ScanTakesPresentCardsThenTheLocalRoot) {
     tenRows.push_back(std::to_string(i) + ":C" + std::to_string(i) + "/->C" + std::to_string(i) + "/");
   }
   const Case cases[] = {
-      {"Storage Card;Absent;SD2", {"SD2", "Storage Card", "Unlisted"}, nullptr,
+      {"Storage Card;Absent;SD2",
+       {"SD2", "Storage Card", "Unlisted"},
+       nullptr,
        {"0:Storage Card/->Storage Card/", "1:SD2/->SD2/", "2:/->/"}},
       {"", {}, "/data", {"0:/->/data/"}},
       {"SD2", {"SD2"}, "\\Storage\\data/", {"0:SD2/->SD2/", "1:/->\\Storage\\data/"}},
@@ -164,6 +166,26 @@ TEST(StorageCards, NoWatcherWithoutListedCards) {
 }
 
 class FileRootsRace : public vylo::testing::KernelTest {};
+
+TEST_F(FileRootsRace, AnEmptyTableLeavesTheHolderAndABadHolderIsRefused) {
+  CardHome cards("", {});
+  vylo::host::clearPropertiesForTests();
+  OPL_os_setProperty("File.localroots", "");
+  vylo::ArrayObject* holder = nullptr;
+  vylo::ArrayObject* shortHolder = nullptr;
+  EXPECT_EQ(catching([&] {
+              holder = vylo::Heap::newArrayOrNull(2, vylo::KnownClass::ObjectArray);
+              shortHolder = vylo::Heap::newArrayOrNull(1, vylo::KnownClass::ObjectArray);
+              EXPECT_EQ(OPL_file_listRoots(nullptr, nullptr), -1);
+              EXPECT_EQ(OPL_file_listRoots(shortHolder, nullptr), -1);
+              EXPECT_EQ(OPL_file_listRoots(holder, nullptr), 0);
+            }),
+            nullptr);
+  EXPECT_EQ(vylo::arrayData<vylo::ObjectHeader*>(holder)[0], nullptr);
+  EXPECT_EQ(vylo::arrayData<vylo::ObjectHeader*>(holder)[1], nullptr);
+  EXPECT_EQ(OPL_file_releaseRoots(), 0);
+  vylo::host::clearPropertiesForTests();
+}
 
 // Drive notifications from another thread while the roots are listed and
 // released over and over: the table's lock must outlive every use.
