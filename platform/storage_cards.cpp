@@ -67,7 +67,10 @@ void run(Watch* w) {
   alignas(inotify_event) char buffer[4096];  // room for at least one event with the longest name
   for (;;) {
     pollfd fds[2] = {{w->notify, POLLIN, 0}, {w->stopRead, POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0) continue;
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return;  // nothing more can be watched
+    }
     if (fds[1].revents != 0) return;
     if (fds[0].revents == 0) continue;
     for (ssize_t length; (length = read(w->notify, buffer, sizeof buffer)) > 0;) report(w, buffer, length);
