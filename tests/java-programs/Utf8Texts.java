@@ -90,6 +90,12 @@ public class Utf8Texts implements Runnable {
                     System.out.println("texts to " + t + ": digest " + Integer.toHexString(sum));
                 }
             }
+            String text = randomText(900);
+            byte[] b = text.getBytes("UTF-8");
+            byte[] streamed = throughWriter(text, text.length());
+            System.out.println("900 chars: " + b.length + " bytes, digest " + Integer.toHexString(digest(b)) + ", writer "
+                    + same(b, streamed) + ", reader " + throughReader(b, 5000, 700).equals(text) + " "
+                    + throughReader(b, 3, 1000).equals(text) + ", decoded " + new String(b, "UTF-8").equals(text));
             byte[] all = new byte[128];
             for (int i = 0; i < all.length; i++) {
                 all[i] = (byte) i;
@@ -139,7 +145,7 @@ public class Utf8Texts implements Runnable {
     private static String throughReader(byte[] b, int bytesPerRead, int charsPerRead) throws IOException {
         InputStreamReader r = new InputStreamReader(new Source(b, bytesPerRead), "UTF-8");
         StringBuffer out = new StringBuffer();
-        char[] cbuf = new char[12];
+        char[] cbuf = new char[charsPerRead + 2];
         while (true) {
             if (charsPerRead == 1) {
                 int c = r.read();

@@ -4,11 +4,15 @@ import com.vylo.io.CharConv;
 
 // Chars encoded onto a byte stream by a converter. Nothing is held back
 // between calls except a high surrogate waiting in the work buffer for its
-// partner.
+// partner. Both buffers exist from construction and Strings pass through
+// the text buffer in pieces, so writing allocates nothing: a print stream
+// still prints once the heap is full.
 public class OutputStreamWriter extends Writer {
     private OutputStream out;  // null once closed
     private CharConv converter;
-    private char[] text;  // a String's chars on their way to the converter
+    private static final int TEXT_CHARS = 128;
+
+    private final char[] text = new char[TEXT_CHARS];  // a String's chars on their way to the converter
     private final byte[] work = new byte[512];
 
     public OutputStreamWriter(OutputStream os) {
@@ -36,9 +40,6 @@ public class OutputStreamWriter extends Writer {
     public void write(int c) throws IOException {
         synchronized (lock) {
             ensureOpen();
-            if (text == null) {
-                text = new char[8];
-            }
             text[0] = (char) c;
             converter.write(text, 0, 1, out, null, work);
         }
@@ -60,12 +61,12 @@ public class OutputStreamWriter extends Writer {
         }
         synchronized (lock) {
             ensureOpen();
-            if (len > 0) {
-                if (text == null || text.length < len) {
-                    text = new char[len < 8 ? 8 : len];
-                }
-                str.getChars(off, off + len, text, 0);
-                converter.write(text, 0, len, out, null, work);
+            while (len > 0) {
+                int n = len < TEXT_CHARS ? len : TEXT_CHARS;
+                str.getChars(off, off + n, text, 0);
+                converter.write(text, 0, n, out, null, work);
+                off += n;
+                len -= n;
             }
         }
     }
