@@ -1,3 +1,7 @@
+import java.io.DataInput;
+import java.io.DataOutput;
+import java.io.EOFException;
+import java.io.IOException;
 import java.io.UnsupportedEncodingException;
 
 import com.vylo.io.CharConv;
@@ -6,8 +10,70 @@ import com.vylo.io.CharConv;
 // this runtime cuts malformed input short instead of replacing it, the
 // lookup by name with its cache and mapping properties (CharConverters.args
 // maps LATIN to the UTF-8 class and PLAIN to a class that is no converter),
-// and String's named conversions.
+// String's named conversions, and the converters' streaming forms over a
+// DataInput and a DataOutput.
 public class CharConverters implements Runnable {
+    // Bytes from an array through readFully, and into a buffer through
+    // write; the other methods of the interfaces are never called.
+    static final class Data implements DataInput, DataOutput {
+        final byte[] in;
+        int pos;
+        final StringBuffer out = new StringBuffer();
+
+        Data(String hex) {
+            in = bytes(hex);
+        }
+
+        public void readFully(byte[] b, int off, int len) throws IOException {
+            if (len > in.length - pos) {
+                throw new EOFException();
+            }
+            System.arraycopy(in, pos, b, off, len);
+            pos += len;
+        }
+
+        public void write(int b) {
+            out.append(out.length() > 0 ? " " : "").append(Integer.toHexString((b & 0xff) + 0x100).substring(1));
+        }
+
+        public void write(byte[] b, int off, int len) {
+            out.append(out.length() > 0 ? " [" : "[");
+            for (int i = 0; i < len; i++) {
+                out.append(i > 0 ? " " : "").append(Integer.toHexString((b[off + i] & 0xff) + 0x100).substring(1));
+            }
+            out.append(']');
+        }
+
+        private static IOException unused() {
+            return new IOException("unused");
+        }
+
+        public void readFully(byte[] b) throws IOException { throw unused(); }
+        public int skipBytes(int n) throws IOException { throw unused(); }
+        public boolean readBoolean() throws IOException { throw unused(); }
+        public byte readByte() throws IOException { throw unused(); }
+        public int readUnsignedByte() throws IOException { throw unused(); }
+        public short readShort() throws IOException { throw unused(); }
+        public int readUnsignedShort() throws IOException { throw unused(); }
+        public char readChar() throws IOException { throw unused(); }
+        public int readInt() throws IOException { throw unused(); }
+        public long readLong() throws IOException { throw unused(); }
+        public float readFloat() throws IOException { throw unused(); }
+        public double readDouble() throws IOException { throw unused(); }
+        public String readUTF() throws IOException { throw unused(); }
+        public void write(byte[] b) throws IOException { throw unused(); }
+        public void writeBoolean(boolean v) throws IOException { throw unused(); }
+        public void writeByte(int v) throws IOException { throw unused(); }
+        public void writeShort(int v) throws IOException { throw unused(); }
+        public void writeChar(int v) throws IOException { throw unused(); }
+        public void writeInt(int v) throws IOException { throw unused(); }
+        public void writeLong(long v) throws IOException { throw unused(); }
+        public void writeFloat(float v) throws IOException { throw unused(); }
+        public void writeDouble(double v) throws IOException { throw unused(); }
+        public void writeChars(String s) throws IOException { throw unused(); }
+        public void writeUTF(String s) throws IOException { throw unused(); }
+    }
+
     // bytes to decode as UTF-8
     private static final String[] DECODE = {
         "f0 9f 98 80", "e2 82", "c3 28 41 42", "41 42 c3 28 41 42", "41 e2 82", "41 80", "80 41 42 43 44", "ff",
@@ -42,7 +108,8 @@ public class CharConverters implements Runnable {
                     + encodeFails(utf8, new char[3], 2, 2) + " " + encodeFails(latin1, new char[3], -1, 0));
             lookups(utf8, latin1);
             strings();
-        } catch (UnsupportedEncodingException e) {
+            dataStreams(utf8, latin1);
+        } catch (IOException e) {
             say("failed: " + e);
         }
     }
@@ -74,6 +141,38 @@ public class CharConverters implements Runnable {
                 + chars(new String(b, 2, 3, "Utf-8").toCharArray()) + " latin1 " + chars(new String(b, 0, 2, "US-ASCII").toCharArray()));
         say("string errors " + stringFails(0) + " " + stringFails(1) + " " + stringFails(2) + " " + stringFails(3) + " "
                 + stringFails(4) + " " + stringFails(5));
+    }
+
+    private static void dataStreams(CharConv utf8, CharConv latin1) throws IOException {
+        Data d = new Data("41 c3 a9 f0 9f 98 80 e2 82 ac");
+        byte[] buf = new byte[512];
+        char[] c = new char[4];
+        StringBuffer seen = new StringBuffer("data in, utf-8:");
+        for (int i = 0; i < 5; i++) {
+            utf8.read(c, 0, 1, null, d, buf);
+            seen.append(' ').append(Integer.toHexString(c[0])).append('@').append(d.pos);
+        }
+        seen.append(" then ").append(readFails(utf8, c, d, buf));
+        say(seen.toString());
+        d = new Data("41 c3 a9 ff");
+        int n = latin1.read(c, 0, 4, null, d, buf);
+        say("data in, latin1: " + n + " " + chars(c) + " then " + readFails(latin1, c, d, buf));
+        d = new Data("");
+        buf = new byte[512];
+        utf8.write("A\ud83d".toCharArray(), 0, 2, null, d, buf);
+        utf8.write("\ude00\u00e9\ud83d".toCharArray(), 0, 3, null, d, buf);
+        utf8.finish(null, d, buf[buf.length - 1] != 0);
+        latin1.write("\u00e9\u0100".toCharArray(), 0, 2, null, d, buf);
+        latin1.finish(null, d, true);
+        say("data out: " + d.out);
+    }
+
+    private static String readFails(CharConv conv, char[] c, Data d, byte[] buf) {
+        try {
+            return "" + conv.read(c, 0, 1, null, d, buf);
+        } catch (IOException e) {
+            return shortName(e);
+        }
     }
 
     private static String stringFails(int which) {
