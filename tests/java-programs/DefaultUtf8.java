@@ -1,3 +1,4 @@
+import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.InputStreamReader;
 import java.io.OutputStreamWriter;
@@ -17,6 +18,11 @@ public class DefaultUtf8 implements Runnable {
             p.println("\u00e9");
             p.print('\u20ac');
             say("print stream: " + out.bytes);
+            ByteArrayOutputStream array = new ByteArrayOutputStream();
+            p = new PrintStream(array);
+            p.print("\u00e9\u20ac");
+            say("byte array: " + CharConverters.hex(array.toByteArray()) + " as text "
+                    + CharConverters.chars(array.toString().toCharArray()));
             String rom = "\u00e9\u20ac";
             byte[] b = rom.getBytes();
             say("getBytes " + CharConverters.hex(b) + " heap " + CharConverters.hex(new StringBuffer(rom).toString().getBytes())

@@ -1,3 +1,4 @@
+import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.InputStreamReader;
@@ -224,13 +225,13 @@ public class ReadersAndWriters implements Runnable {
     }
 
     private static void printStreams() {
-        Collector out = new Collector();
-        PrintStream p = new PrintStream(out);
+        ByteArrayOutputStream array = new ByteArrayOutputStream();
+        PrintStream p = new PrintStream(array);
         p.print('a');
         p.println();
         p.write('b');
-        say("print, println, write: " + out.bytes);
-        out = new Collector();
+        say("print, println, write: " + CharConverters.hex(array.toByteArray()));
+        Collector out = new Collector();
         p = new PrintStream(out);
         p.println("\u00e9");
         p.print(true);
