@@ -126,7 +126,7 @@ int32_t FileSystem::open(const std::u16string& path, int32_t flags, int32_t* han
   }
   size_t slot = 0;
   while (slot < files_.size() && files_[slot].fd >= 0) slot++;
-  if (slot == files_.size()) files_.emplace_back();
+  if (slot == files_.size()) files_.resize(slot + 1);
   files_[slot] = OpenFile{fd, 0, write};
   *handle = static_cast<int32_t>(slot + 1);
   return 0;
@@ -289,7 +289,7 @@ int32_t FileSystem::listNext(const std::u16string& prefix, int32_t* state, std::
     if (dir == nullptr) return -1;
     size_t slot = 0;
     while (slot < listings_.size() && listings_[slot].dir != nullptr) slot++;
-    if (slot == listings_.size()) listings_.emplace_back();
+    if (slot == listings_.size()) listings_.resize(slot + 1);
     listings_[slot].dir = dir;
     state[0] = 0;
     state[1] = static_cast<int32_t>(slot + 1);
@@ -441,7 +441,7 @@ int32_t FileSystem::canWrite(const std::u16string& path) {
 }
 
 int32_t FileSystem::checkName(const std::u16string& name, int32_t mode) {
-  if (name.empty() || name.size() >= kPathLimit + 1) return -1;
+  if (name.empty() || name.size() > kPathLimit) return -1;
   for (size_t i = 0; i < name.size(); i++) {
     char16_t c = name[i];
     if (c == 0 || c == u'\\' || (c == u'*' && mode != 3) || (c == u':' && i != 1)) return -1;
