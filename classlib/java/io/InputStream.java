@@ -17,7 +17,8 @@ public abstract class InputStream {
         if (b == null) {
             throw new NullPointerException();
         }
-        if (off < 0 || len < 0 || off > b.length - len) {
+        int end = off + len;
+        if (off < 0 || len < 0 || end < 0 || b.length - end < 0) {
             throw new IndexOutOfBoundsException();
         }
         if (len == 0) {
@@ -57,6 +58,8 @@ public abstract class InputStream {
     public void close() throws IOException {
     }
 
+    // Both hold the monitor so that a subclass's synchronized reads are
+    // never interleaved with them.
     public synchronized void mark(int readlimit) {
     }
 
