@@ -29,6 +29,7 @@ const std::vector<HeaderClass>& headerClasses() {
 #undef VYLO_HEADER_CLASS
       {"StringBuffer", "java.lang.StringBuffer"},
       {"System", "java.lang.System"},
+      {"NativeFile", "com.vylo.io.NativeFile"},
   };
   return list;
 }
