@@ -204,6 +204,13 @@ public class FileNatives implements Runnable {
             show("second input stream", failure(e, "/t.bin"));
         }
         reader.close();
+        NativeFile dropped = NativeFile.open("/t.bin", 1);
+        dropped.finalize();
+        try {
+            dropped.read(buffer, 0, 1);
+        } catch (IOException e) {
+            show("read after the cleanup closed the handle", failure(e, "/t.bin"));
+        }
         show("missing file's stream", String.valueOf(NativeFile.openInputStream("/none", 1)));
         show("directory's stream", String.valueOf(NativeFile.openInputStream("/Sized", 1)));
     }
