@@ -117,6 +117,16 @@ public class ByteArrayStreams implements Runnable {
         s.append(", after reset ").append(in.read()).append(", skip(-1) ").append(in.skip(-1));
         s.append(", skip(100) ").append(in.skip(100)).append(", available ").append(in.available());
         System.out.println("mark at 2: " + s + ", markSupported " + in.markSupported());
+        // A negative offset fails at the first read, through the array's checks.
+        for (int i = 0; i < 2; i++) {
+            in = new ByteArrayInputStream(ten(), -3, 5);
+            try {
+                System.out.println("(buf, -3, 5) read: " + (i == 0 ? in.read() : in.read(got, 0, 2)));
+            } catch (IndexOutOfBoundsException e) {
+                System.out.println("(buf, -3, 5) " + (i == 0 ? "read() " : "read(b, 0, 2) ") + e.getClass().getName()
+                        + ", available " + in.available());
+            }
+        }
         int[][] ranges = {{-1, 1}, {0, -1}, {15, 6}, {0, 0}};
         for (int i = 0; i < ranges.length; i++) {
             ByteArrayInputStream fresh = new ByteArrayInputStream(ten());

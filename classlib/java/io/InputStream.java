@@ -58,8 +58,7 @@ public abstract class InputStream {
     public void close() throws IOException {
     }
 
-    // Both hold the monitor so that a subclass's synchronized reads are
-    // never interleaved with them.
+    // Synchronized like the overrides of streams that keep a position.
     public synchronized void mark(int readlimit) {
     }
 

@@ -1,20 +1,28 @@
 package java.io;
 
-// Text to a byte stream, ISO-8859-1 for now. Never throws: a failure sets
-// the error flag that checkError reports.
+import com.vylo.io.CharConv;
+
+// Text through a writer of the default encoding, bytes straight to the byte
+// stream; a line ends with the single byte 0x0A. Never throws an
+// IOException: a failure, a closed stream included, sets the error flag
+// that checkError reports.
 public class PrintStream extends OutputStream {
-    private OutputStream out;
     private boolean trouble;
+    private OutputStreamWriter charOut;
+    private OutputStream out;  // null once closed
+    private boolean closing;
 
     public PrintStream(OutputStream out) {
         if (out == null) {
             throw new NullPointerException();
         }
+        charOut = new OutputStreamWriter(out, CharConv.converterFor(out));
         this.out = out;
     }
 
     public synchronized void write(int b) {
         try {
+            ensureOpen();
             out.write(b);
         } catch (IOException e) {
             trouble = true;
@@ -23,6 +31,7 @@ public class PrintStream extends OutputStream {
 
     public synchronized void write(byte[] b, int off, int len) {
         try {
+            ensureOpen();
             out.write(b, off, len);
         } catch (IOException e) {
             trouble = true;
@@ -31,22 +40,38 @@ public class PrintStream extends OutputStream {
 
     public synchronized void flush() {
         try {
-            out.flush();
+            ensureOpen();
+            charOut.flush();
         } catch (IOException e) {
             trouble = true;
         }
     }
 
+    // Once only; the writer flushes and closes the byte stream.
     public synchronized void close() {
+        if (closing) {
+            return;
+        }
+        closing = true;
         try {
-            out.close();
+            charOut.close();
         } catch (IOException e) {
             trouble = true;
         }
+        charOut = null;
+        out = null;
     }
 
-    public synchronized boolean checkError() {
-        flush();
+    void ensureOpen() throws IOException {
+        if (out == null) {
+            throw new IOException("Stream closed");
+        }
+    }
+
+    public boolean checkError() {
+        if (out != null) {
+            flush();
+        }
         return trouble;
     }
 
@@ -54,14 +79,50 @@ public class PrintStream extends OutputStream {
         trouble = true;
     }
 
-    public synchronized void print(String s) {
-        if (s == null) {
-            s = "null";
+    public void print(boolean b) {
+        print(b ? "true" : "false");
+    }
+
+    public void print(char c) {
+        try {
+            ensureOpen();
+            charOut.write(c);
+        } catch (IOException e) {
+            trouble = true;
         }
-        int n = s.length();
-        for (int i = 0; i < n; i++) {
-            char c = s.charAt(i);
-            write(c < 0x100 ? c : '?');
+    }
+
+    public void print(int i) {
+        print(Integer.toString(i, 10));
+    }
+
+    public void print(long l) {
+        print(Long.toString(l, 10));
+    }
+
+    public void print(float f) {
+        print(Float.toString(f));
+    }
+
+    public void print(double d) {
+        print(Double.toString(d));
+    }
+
+    public synchronized void print(char[] s) {
+        try {
+            ensureOpen();
+            charOut.write(s);
+        } catch (IOException e) {
+            trouble = true;
+        }
+    }
+
+    public synchronized void print(String s) {
+        try {
+            ensureOpen();
+            charOut.write(s != null ? s : "null");
+        } catch (IOException e) {
+            trouble = true;
         }
     }
 
@@ -69,45 +130,12 @@ public class PrintStream extends OutputStream {
         print(String.valueOf(obj));
     }
 
-    public void print(char c) {
-        print(String.valueOf(c));
+    public void println() {
+        write(0x0a);
     }
 
-    public void print(int i) {
-        print(String.valueOf(i));
-    }
-
-    public void print(long l) {
-        print(String.valueOf(l));
-    }
-
-    public void print(float f) {
-        print(String.valueOf(f));
-    }
-
-    public void print(double d) {
-        print(String.valueOf(d));
-    }
-
-    public void print(boolean b) {
-        print(b ? "true" : "false");
-    }
-
-    public void print(char[] s) {
-        print(new String(s));
-    }
-
-    public synchronized void println() {
-        write('\n');
-    }
-
-    public synchronized void println(String s) {
-        print(s);
-        println();
-    }
-
-    public synchronized void println(Object obj) {
-        print(obj);
+    public synchronized void println(boolean b) {
+        print(b);
         println();
     }
 
@@ -136,13 +164,18 @@ public class PrintStream extends OutputStream {
         println();
     }
 
-    public synchronized void println(boolean b) {
-        print(b);
+    public synchronized void println(char[] s) {
+        print(s);
         println();
     }
 
-    public synchronized void println(char[] s) {
+    public synchronized void println(String s) {
         print(s);
+        println();
+    }
+
+    public synchronized void println(Object obj) {
+        print(obj);
         println();
     }
 }

@@ -2,6 +2,8 @@ package java.lang;
 
 import java.io.UnsupportedEncodingException;
 
+import com.vylo.io.CharConv;
+
 // Immutable UTF-16 text. The characters of a String always lie at the
 // address value + offset: offset counts bytes from the start of the array
 // object (16 + 2 * index), or is the absolute address of a ROM string's
@@ -44,17 +46,19 @@ public final class String {
     }
 
     public String(byte[] bytes, int off, int length) {
-        if (!latin1Default) {
-            throw noDefaultConverter();
+        if (latin1Default) {
+            decodeLatin1(this, bytes, off, length);
+        } else {
+            decodeWith(CharConv.getDefaultConverter(), bytes, off, length);
         }
-        decodeLatin1(this, bytes, off, length);
     }
 
     public String(byte[] bytes, int off, int length, String enc) throws UnsupportedEncodingException {
-        if (!isLatin1(enc)) {
-            throw new UnsupportedEncodingException(enc);
+        if (isLatin1(enc)) {
+            decodeLatin1(this, bytes, off, length);
+        } else {
+            decodeWith(CharConv.getConverter(enc), bytes, off, length);
         }
-        decodeLatin1(this, bytes, off, length);
     }
 
     public String(byte[] bytes, String enc) throws UnsupportedEncodingException {
@@ -100,41 +104,41 @@ public final class String {
     }
 
     public byte[] getBytes() {
-        if (!latin1Default) {
-            throw noDefaultConverter();
+        if (latin1Default) {
+            return encodeLatin1(this);
         }
-        return encodeLatin1(this);
+        return encodeWith(this, CharConv.getDefaultConverter());
     }
 
     public byte[] getBytes(String enc) throws UnsupportedEncodingException {
-        if (!isLatin1(enc)) {
-            throw new UnsupportedEncodingException(enc);
+        if (isLatin1(enc)) {
+            return encodeLatin1(this);
         }
-        return encodeLatin1(this);
+        return encodeWith(this, CharConv.getConverter(enc));
     }
 
-    // Only the Latin-1 conversions exist so far: every other encoding name,
-    // and a default encoding other than ISO-8859-1, has no converter.
-    private static Error noDefaultConverter() {
-        return new Error("UnsupportedEncodingException for defaqult encoding");
-    }
-
-    // Whether an encoding name means ISO-8859-1 (US-ASCII included): '-' and
-    // '_' are dropped and the rest upper-cased before it is compared.
+    // Whether an encoding name means ISO-8859-1 (US-ASCII included); a null
+    // name throws NullPointerException.
     private static boolean isLatin1(String name) {
-        String n = normalizeEncoding(name);
-        return n.equals("ISO88591") || n.equals("USASCII");
+        if (name == null) {
+            throw new NullPointerException();
+        }
+        return CharConv.normalizeName(name).equals("ISO88591");
     }
 
-    private static String normalizeEncoding(String name) {
-        StringBuffer b = new StringBuffer(name.length());
-        for (int i = 0; i < name.length(); i++) {
-            char c = name.charAt(i);
-            if (c != '-' && c != '_') {
-                b.append(c);
-            }
+    private void decodeWith(CharConv converter, byte[] bytes, int off, int length) {
+        char[] chars = converter.bytesToChars(bytes, off, length);
+        share(this, 0, chars.length, chars);
+    }
+
+    // A ROM string has no array for the converter: its chars are copied first.
+    static byte[] encodeWith(String s, CharConv converter) {
+        if (s.value == null) {
+            char[] chars = new char[s.count];
+            copyChars(s, 0, chars, 0, s.count);
+            return converter.charsToBytes(chars, 0, s.count, false);
         }
-        return b.toString().toUpperCase();
+        return converter.charsToBytes(s.value, (s.offset - DATA) >> 1, s.count, false);
     }
 
     public boolean equals(Object obj) {

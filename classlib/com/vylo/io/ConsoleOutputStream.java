@@ -5,7 +5,9 @@ import java.io.PrintStream;
 
 import com.vylo.vm.VM;
 
-// Bytes to the host's console.
+// Bytes to the host's console. Its print stream encodes with the default
+// converter, or ISO-8859-1 when the default encoding has none
+// (CharConv.converterFor), so the console works whatever the encoding.
 public final class ConsoleOutputStream extends OutputStream {
     static {
         PrintStream console = new PrintStream(new ConsoleOutputStream());

@@ -4,9 +4,10 @@ import java.io.DataInputStream;
 import java.io.DataOutputStream;
 import java.io.InputStream;
 
-// The stream failures that carry no message here (the host JVM words
-// several of them).
-public class StreamExceptionTexts implements Runnable {
+// Where these streams differ from the host JVM's on purpose: failures carry
+// no message, a read of no bytes gives 0 even at the end, and a view that
+// starts past its array never skips backwards.
+public class StreamsUnlikeHostJvm implements Runnable {
     private static final String[] CASES = {"InputStream.reset", "ByteArrayOutputStream(-1)",
         "writeUTF of 65538 bytes", "readUTF of 00 01 80", "readUTF of 00 01 C3", "readInt of 3 bytes",
         "readFully(b, 0, -1)", "InputStream.read(b, -1, 1)"};
@@ -42,6 +43,13 @@ public class StreamExceptionTexts implements Runnable {
     }
 
     public void run() {
+        ByteArrayInputStream in = new ByteArrayInputStream(new byte[2]);
+        in.skip(2);
+        System.out.println("read(b, 0, 0) at the end: " + in.read(new byte[1], 0, 0) + ", then read(b, 0, 1) "
+                + in.read(new byte[1], 0, 1));
+        in = new ByteArrayInputStream(new byte[10], 20, 5);
+        System.out.println("(buf, 20, 5) on 10 bytes: read " + in.read() + ", available " + in.available()
+                + ", skip(5) " + in.skip(5) + ", read " + in.read());
         for (int i = 0; i < CASES.length; i++) {
             try {
                 fail(i);
