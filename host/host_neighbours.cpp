@@ -12,5 +12,3 @@ void resetPushRegistry() {}
 void freePushRegistry() {}
 void OPL_wma_resetListeners() {}
 void CPL_media_shutdown() {}
-void OPL_file_initialize() {}
-void OPL_file_finalize() {}

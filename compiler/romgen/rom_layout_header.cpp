@@ -31,6 +31,7 @@ const std::vector<HeaderClass>& headerClasses() {
       {"DeflaterOutputStream", "com.vylo.zip.DeflaterOutputStream"},
       {"StringBuffer", "java.lang.StringBuffer"},
       {"System", "java.lang.System"},
+      {"NativeFile", "com.vylo.io.NativeFile"},
   };
   return list;
 }

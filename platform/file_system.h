@@ -1,0 +1,120 @@
+// The device's file system as the file layer sees it: files below one root
+// directory, named by device paths (platform/file_paths.h), and one storage
+// quota over everything written through it.
+//
+// Results are codes: 0 success or a count, -1 failure, -3 end of file.
+// Every path is refused (-1) when it is empty, has 259 characters or more,
+// or does not stay below the root. The quota ("File.maxStorageSize",
+// 16 MB unless set) is charged with every byte a file grows by and credited
+// with every byte a file loses; what is left starts as the quota less the
+// files below "File.basedir". A file whose owner write bit is clear is
+// read-only: it opens for reading only. Hidden is the extended attribute
+// "user.vylo.hidden".
+//
+// Handles and listings are small positive numbers naming entries of tables,
+// so a stale or made-up number gives -1.
+#pragma once
+
+#include <dirent.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file_paths.h"
+
+namespace vylo::platform {
+
+class FileSystem {
+ public:
+  static constexpr int32_t kDefaultQuota = 16 * 1024 * 1024;
+  static constexpr int32_t kEndOfFile = -3;
+
+  // property: the value of a property, or null when unset.
+  FileSystem(const std::string& root, std::function<const char*(const char*)> property);
+  ~FileSystem();
+  FileSystem(const FileSystem&) = delete;
+  FileSystem& operator=(const FileSystem&) = delete;
+
+  // "File.maxStorageSize": decimal, optional K or M; a product beyond 31
+  // bits keeps the plain number; missing, non-positive or unreadable gives
+  // the default.
+  static int32_t parseMaxStorage(const char* text);
+
+  // Files. flags: bit 0 read, bit 1 write (creates a missing file).
+  int32_t open(const std::u16string& path, int32_t flags, int32_t* handle);
+  int32_t read(int32_t handle, uint8_t* buffer, int32_t count);
+  int32_t write(int32_t handle, const uint8_t* buffer, int32_t count);
+  int32_t seek(int32_t handle, int32_t position);
+  int32_t truncate(int32_t handle, int32_t length);
+  int32_t flush(int32_t handle);
+  int32_t close(int32_t handle);
+
+  // Paths.
+  int32_t size(const std::u16string& path);
+  int32_t kind(const std::u16string& path);  // -1 missing, 1 file, 2 directory
+  int32_t remove(const std::u16string& path);
+  // Never replaces: fails when `to` exists.
+  int32_t rename(const std::u16string& from, const std::u16string& to);
+  // Replaces `to` in one step (a file written under a temporary name).
+  int32_t renameReplacing(const std::u16string& from, const std::u16string& to);
+  int32_t mkdir(const std::u16string& path);
+
+  // Listing: the entries of the prefix's directory whose names begin with
+  // the rest of the prefix, as the prefix's directory part + name, a
+  // directory's with "/" after it. state: {first call, listing number}.
+  static void listOpen(int32_t* state);
+  // The entry's length, 0 at the end, -1 on failure; entries longer than
+  // capacity are skipped.
+  int32_t listNext(const std::u16string& prefix, int32_t* state, std::u16string* entry, int32_t capacity);
+  int32_t listClose(int32_t* state);
+
+  int32_t totalSize(const std::u16string& path);
+  int32_t freeQuota(const std::u16string& path);
+  int32_t directorySize(const std::u16string& path, bool recursive);
+  int64_t lastModified(const std::u16string& path);
+
+  int32_t setHidden(const std::u16string& path, bool hidden);
+  int32_t setWritable(const std::u16string& path, bool writable);
+  int32_t isHidden(const std::u16string& path);  // 0 yes, -1 no
+  int32_t canWrite(const std::u16string& path);  // 0 yes, -1 no
+
+  // 0 legal, -1 not: 1 to 259 characters, no NUL or "\", "*" only with
+  // mode 3, ":" only as the second character.
+  static int32_t checkName(const std::u16string& name, int32_t mode);
+  // 0 for the base directory and everything below it (compared after
+  // resolving both), or when there is no base directory; else 3.
+  int32_t accessMode(const std::u16string& path);
+
+  int32_t maxStorage();
+  int32_t quotaLeft();  // computes it first when unknown
+
+  // The rename that never replaces, by the system call or by link and unlink.
+  static int32_t renameWithoutReplacing(const std::string& from, const std::string& to, bool bySystemCall);
+
+ private:
+  struct OpenFile {
+    int fd = -1;
+    int64_t position = 0;
+    bool writable = false;
+  };
+  struct Listing {
+    DIR* dir = nullptr;
+  };
+
+  std::optional<std::string> hostPath(const std::u16string& path, bool followLast);
+  OpenFile* fileOf(int32_t handle);
+  int64_t sumDirectory(const std::string& host, size_t pathChars, bool recursive);
+  void credit(int64_t bytes);
+
+  std::string root_;
+  std::function<const char*(const char*)> property_;
+  std::vector<OpenFile> files_;
+  std::vector<Listing> listings_;
+  int32_t quota_ = 0;       // 0 until computed
+  int32_t quotaLeft_ = -1;  // -1 until computed
+};
+
+}  // namespace vylo::platform
