@@ -146,6 +146,11 @@ void ClassRegistry::setLoadError(ClassDescriptor* cls, ObjectHeader* error) {
   if (Entry* e = entryOf(cls)) e->error = error;
 }
 
+ObjectHeader** ClassRegistry::storageSlot(const ClassDescriptor* cls) {
+  Entry* e = cls->classId < 0 ? entryOf(cls) : nullptr;
+  return e == nullptr ? nullptr : &e->storage;
+}
+
 std::string_view ClassRegistry::nameOf(const ClassDescriptor* cls) {
   const Entry* e = entryOf(cls);
   return e == nullptr ? std::string_view() : std::string_view(e->name);

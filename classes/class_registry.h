@@ -59,6 +59,9 @@ class ClassRegistry {
   static bool hasFailed(const ClassDescriptor* cls);
 
   static void setLoadError(ClassDescriptor* cls, ObjectHeader* error);
+  // The heap object that keeps a loaded class's run-time storage alive
+  // (statics and tables); null for ROM classes.
+  static ObjectHeader** storageSlot(const ClassDescriptor* cls);
   static std::string_view nameOf(const ClassDescriptor* cls);
 
   // Forgets every loaded class: the next registration is -1 again.
@@ -79,6 +82,7 @@ class ClassRegistry {
     for (Entry& e : tables().loaded) {
       if (e.cls != nullptr) visit(reinterpret_cast<ObjectHeader**>(&e.cls));
       if (e.error != nullptr) visit(&e.error);
+      if (e.storage != nullptr) visit(&e.storage);
     }
   }
 
@@ -86,6 +90,7 @@ class ClassRegistry {
     ClassDescriptor* cls = nullptr;
     std::string name;
     ObjectHeader* error = nullptr;
+    ObjectHeader* storage = nullptr;  // loaded classes: what holds their statics and tables
   };
   // What the registry keeps; the current class model holds it.
   struct Tables {

@@ -27,6 +27,10 @@ class ClassMemory {
  public:
   virtual ~ClassMemory() = default;
   virtual void* allocatePermanent(size_t bytes) = 0;
+  // A class descriptor (a java.lang.Class object where the heap holds it).
+  virtual ClassDescriptor* allocateClass() {
+    return static_cast<ClassDescriptor*>(allocatePermanent(sizeof(ClassDescriptor)));
+  }
   // The interned, pinned java.lang.String of a modified UTF-8 text.
   virtual ObjectHeader* internString(std::string_view modifiedUtf8) = 0;
   // A class's static areas: primitive data, then its reference words (the

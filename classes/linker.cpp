@@ -12,10 +12,11 @@ Linker::Tables& Linker::tables() { return ClassModel::current().linker; }
 
 ClassDescriptor* Linker::newClass(std::string_view name) {
   ClassSpace& space = ClassSpace::current();
-  auto* cls = static_cast<ClassDescriptor*>(space.memory.allocatePermanent(sizeof(ClassDescriptor)));
-  if (cls == nullptr) raise(linkerr::outOfMemory());
-  cls->header.hashAndFlags = obj::kPinned;  // code refers to classes by address
+  // The name first: a heap-held class is reachable only once registered.
   ObjectHeader* javaName = space.memory.internString(name);
+  ClassDescriptor* cls = space.memory.allocateClass();
+  if (cls == nullptr) raise(linkerr::outOfMemory());
+  cls->header.hashAndFlags |= obj::kPinned;  // code refers to classes by address
   if (space.romMode) {
     cls->name = javaName;
     ClassRegistry::addRomClass(cls, name);

@@ -12,6 +12,10 @@ get_filename_component(directory "${EXPECTED}" DIRECTORY)
 if(IS_DIRECTORY "${directory}/${PROGRAM}.home")
   file(COPY "${directory}/${PROGRAM}.home/" DESTINATION "${home}")
 endif()
+# SUITES/P, when present, holds the compiled classes P defines while it runs.
+if(DEFINED SUITES AND IS_DIRECTORY "${SUITES}/${PROGRAM}")
+  file(COPY "${SUITES}/${PROGRAM}/" DESTINATION "${home}/files/suite")
+endif()
 # GC_STRESS=N: the heap's stress mode, a collection before every N-th allocation.
 if(DEFINED GC_STRESS)
   set(ENV{VYLO_GC_STRESS} "${GC_STRESS}")
