@@ -146,6 +146,11 @@ void ClassRegistry::setLoadError(ClassDescriptor* cls, ObjectHeader* error) {
   if (Entry* e = entryOf(cls)) e->error = error;
 }
 
+ObjectHeader* ClassRegistry::loadErrorOf(const ClassDescriptor* cls) {
+  Entry* e = entryOf(cls);
+  return e == nullptr ? nullptr : e->error;
+}
+
 ObjectHeader** ClassRegistry::storageSlot(const ClassDescriptor* cls) {
   Entry* e = cls->classId < 0 ? entryOf(cls) : nullptr;
   return e == nullptr ? nullptr : &e->storage;

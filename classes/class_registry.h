@@ -59,6 +59,7 @@ class ClassRegistry {
   static bool hasFailed(const ClassDescriptor* cls);
 
   static void setLoadError(ClassDescriptor* cls, ObjectHeader* error);
+  static ObjectHeader* loadErrorOf(const ClassDescriptor* cls);
   // The heap object that keeps a loaded class's run-time storage alive
   // (statics and tables); null for ROM classes.
   static ObjectHeader** storageSlot(const ClassDescriptor* cls);

@@ -73,14 +73,16 @@ StringObject* stringOrThrow(const std::string* text) {
 
 extern "C" {
 
-// The class of that name: a visible one, or a placeholder registered for it.
+// The class of that name: a visible or loaded one, whatever its state, or
+// a placeholder registered for it.
 ClassDescriptor* vylo_native_ClassPasses_findClass(StringObject* name) {
   if (name == nullptr) Throw::raise(KnownClass::NullPointerException);
   ClassDescriptor* found = nullptr;
   stepOrThrow([&] {
     std::string text;
     Utf8::append(text, stringChars(name), static_cast<size_t>(name->count));
-    found = Linker::findClass(text, false, true);
+    found = ClassRegistry::findByName(text, false);
+    if (found == nullptr) found = Linker::findClass(text, false, true);
   });
   return found;
 }
@@ -147,6 +149,14 @@ void vylo_native_ClassPasses_setSupers(ClassDescriptor* cls, ClassDescriptor* su
   cls->interfaces = list;
 }
 
+ClassDescriptor* vylo_native_ClassPasses_superclass(ClassDescriptor* cls) { return nonNullClass(cls)->superclass; }
+
+ClassDescriptor* vylo_native_ClassPasses_interfaceClass(ClassDescriptor* cls, int32_t i) {
+  ArrayObject* list = nonNullClass(cls)->interfaces;
+  if (list == nullptr || i < 0 || i >= list->length) return nullptr;
+  return arrayData<ClassDescriptor*>(list)[i];
+}
+
 void vylo_native_ClassPasses_prepare(ClassDescriptor* cls) {
   nonNullClass(cls);
   stepOrThrow([&] { check(ClassLinker::prepare(cls)); });
@@ -187,7 +197,7 @@ void vylo_native_ClassPasses_fail(ClassDescriptor* cls, ObjectHeader* error, int
 }
 
 ObjectHeader* vylo_native_ClassPasses_failure(ClassDescriptor* cls) {
-  return ClassRegistry::findLinked(Linker::nameOf(nonNullClass(cls))).error;
+  return ClassRegistry::loadErrorOf(nonNullClass(cls));
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 #include "native/run_time_compiler.h"
 
 #include "classes/symbol_table.h"
+#include "compiler/codestore/code_arena.h"
 #include "vm/kernel_entries.h"
 #include "vm/slice_timer.h"
 
@@ -37,13 +38,16 @@ RunTimeCompiler::RunTimeCompiler() {
   symbols_.variables[static_cast<int>(KernelVariable::RescheduleFlag)] =
       reinterpret_cast<uint32_t>(&vylo_reschedule_flag);
   symbols_.variables[static_cast<int>(KernelVariable::StaticArea)] = reinterpret_cast<uint32_t>(vylo_static_area);
-  store_ = std::make_unique<PlainCodeStore>(symbols_);
-  emitter_ = std::make_unique<ArmEmitter>(*store_);
-  emitter_->reset();
-  translator_ = std::make_unique<MethodTranslator>(*emitter_);
+  arenaMark_ = CodeArena::used();
+  reset();
 }
 
-void RunTimeCompiler::resetTranslator() {
+void RunTimeCompiler::reset() {
+  translator_.reset();
+  emitter_.reset();
+  store_ = std::make_unique<PlainCodeStore>(symbols_);
+  CodeArena::release(arenaMark_);
+  emitter_ = std::make_unique<ArmEmitter>(*store_);
   emitter_->reset();
   translator_ = std::make_unique<MethodTranslator>(*emitter_);
 }

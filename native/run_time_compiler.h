@@ -23,9 +23,9 @@ class RunTimeCompiler {
 
   ClassSpace& space() { return *space_; }
   MethodTranslator& translator() { return *translator_; }
-  // Forgets the run: emitter and translator state (the code already placed
-  // stays in the arena).
-  void resetTranslator();
+  // Forgets the run: emitter, translator and store state, and gives the
+  // run's code blocks back to the code arena.
+  void reset();
 
  private:
   RunTimeCompiler();
@@ -37,6 +37,7 @@ class RunTimeCompiler {
   std::unique_ptr<PlainCodeStore> store_;
   std::unique_ptr<ArmEmitter> emitter_;
   std::unique_ptr<MethodTranslator> translator_;
+  size_t arenaMark_ = 0;  // the arena's use before the first run
 };
 
 }  // namespace vylo

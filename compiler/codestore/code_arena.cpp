@@ -37,4 +37,8 @@ bool CodeArena::contains(const void* p) {
 
 size_t CodeArena::used() { return used_; }
 
+void CodeArena::release(size_t mark) {
+  if (mark < used_) used_ = mark;
+}
+
 }  // namespace vylo

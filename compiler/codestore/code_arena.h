@@ -22,6 +22,9 @@ class CodeArena {
   static void flush(const void* begin, const void* end);
   static bool contains(const void* p);
   static size_t used();
+  // Gives back every block allocated since used() was `mark` (their code
+  // must no longer be reachable).
+  static void release(size_t mark);
 
  private:
   static bool reserve();

@@ -60,4 +60,37 @@ public final class ClassPasses {
     public static native void fail(Class cls, Throwable error, boolean noMemory);
 
     public static native Throwable failure(Class cls);
+
+    // The loaded-class table: its length and the class in slot i (or null).
+    public static native int loadedSlots();
+
+    public static native Class loadedClass(int i);
+
+    // Forgets every loaded class, the run-time symbols and interned Strings,
+    // the translator's state, and gives the code of the run back.
+    public static native void reset();
+
+    public static native int codeArenaUsed();
+
+    public static native int methodCount(Class cls);
+
+    public static native byte[] poolTags(Class cls);
+
+    public static native int[] poolValues(Class cls);
+
+    // Method i's bytecode (byte[], kind 0), handler table (int[], kind 1) or
+    // stack map in 16-bit words (char[], kind 2); null when it has none.
+    public static native Object methodData(Class cls, int i, int kind);
+
+    public static native void setMethodData(Class cls, int i, byte[] code, int[] handlers, char[] stackMap);
+
+    public static native void releaseMethodData(Class cls);
+
+    public static native void dropConstantPool(Class cls);
+
+    // The superclass linked by setSupers (the element class of an array class).
+    public static native Class superclass(Class cls);
+
+    // The i-th interface linked by setSupers, null past the last.
+    public static native Class interfaceClass(Class cls, int i);
 }

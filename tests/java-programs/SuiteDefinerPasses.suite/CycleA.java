@@ -1,0 +1,2 @@
+public class CycleA extends CycleB {
+}

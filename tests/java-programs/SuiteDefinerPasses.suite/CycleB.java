@@ -1,0 +1,2 @@
+public class CycleB extends CycleX {
+}

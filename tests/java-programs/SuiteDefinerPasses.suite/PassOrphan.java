@@ -1,0 +1,4 @@
+public class PassOrphan extends PassMissing implements Runnable {
+    public void run() {
+    }
+}
