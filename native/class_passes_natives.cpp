@@ -69,6 +69,12 @@ StringObject* stringOrThrow(const std::string* text) {
   return s;
 }
 
+__attribute__((noinline)) ClassDescriptor* lookupVisible(const StringObject* name) {
+  std::string text;
+  Utf8::append(text, stringChars(name), static_cast<size_t>(name->count));
+  return ClassRegistry::findByName(text, false);
+}
+
 }  // namespace
 
 extern "C" {
@@ -84,6 +90,14 @@ ClassDescriptor* vylo_native_ClassPasses_findClass(StringObject* name) {
     found = ClassRegistry::findByName(text, false);
     if (found == nullptr) found = Linker::findClass(text, false, true);
   });
+  return found;
+}
+
+// A visible class of that name (served by the platform, or loaded), or
+// null; nothing is registered.
+ClassDescriptor* vylo_native_ClassPasses_findVisible(StringObject* name) {
+  if (name == nullptr) Throw::raise(KnownClass::NullPointerException);
+  ClassDescriptor* found = lookupVisible(name);
   return found;
 }
 

@@ -93,4 +93,7 @@ public final class ClassPasses {
 
     // The i-th interface linked by setSupers, null past the last.
     public static native Class interfaceClass(Class cls, int i);
+
+    // A visible class of that name, or null; registers nothing.
+    public static native Class findVisible(String name);
 }

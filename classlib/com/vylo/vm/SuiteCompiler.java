@@ -1,0 +1,195 @@
+package com.vylo.vm;
+
+import java.io.IOException;
+
+import com.vylo.ams.InstallListener;
+import com.vylo.io.BinaryOutputStream;
+import com.vylo.io.NativeFile;
+
+// The entry into on-device compilation: every class entry of a suite is
+// defined, then linked and compiled by SuiteClassDefiner's passes. One run
+// at a time (the class lock). When memory runs out the run is repeated once
+// with the swap file keeping class metadata out of the heap.
+public final class SuiteCompiler {
+    static final int DEFINE_WEIGHT = 30;
+
+    private static String swapPath;
+    private static NativeFile swapFile;
+    // The code store of the round; null outside a round, and for the plain
+    // store the in-memory mode uses.
+    private static Object currentStore;
+
+    private SuiteCompiler() {
+    }
+
+    // Compiles the suite into memory; its classes stay registered.
+    public static void compileInMemory(SuiteClassSource jar, InstallListener listener, int flags) throws CompilerExit {
+        compile(jar, listener, 0, null, flags);
+    }
+
+    public static int compile(SuiteClassSource jar, InstallListener listener, int mode, BinaryOutputStream out,
+            int flags) throws CompilerExit {
+        synchronized (SuiteCompiler.class) {
+            boolean swapping = false;
+            for (;;) {
+                SuiteClassDefiner.reset();
+                boolean done = false;
+                try {
+                    createPageCache(mode);
+                    if (out != null) {
+                        out.setLength(0);
+                    }
+                    currentStore = createCodeStore(mode, out, flags, null);
+                    if (swapping) {
+                        System.out.println("QORL: Compiling with swapping enabled.");
+                        openSwapFile();
+                    }
+                    SuiteClassDefiner.startProgress(listener, countClasses(jar), DEFINE_WEIGHT);
+                } catch (Throwable t) {
+                    // Nothing of the round may outlive it.
+                    closeRound(mode, false, swapping);
+                    rethrow(t);
+                }
+                try {
+                    SuiteClassDefiner.setCompileFlags(flags);
+                    if (!defineClasses(jar)) {
+                        throw new CompilerExit(0);
+                    }
+                    SuiteClassDefiner.linkAll();
+                    finishCodeStore(currentStore, out, mode, flags);
+                    done = true;
+                } catch (OutOfMemoryError e) {
+                    closeRound(mode, false, swapping);
+                    if (!swapping && !(e instanceof CompilerOutOfMemoryError)) {
+                        swapping = true;
+                        continue;
+                    }
+                    System.out.println("QORL Warning: Out of memory.");
+                    throw e;
+                } catch (CompilerExit e) {
+                    closeRound(mode, false, swapping);
+                    throw e;
+                } catch (Throwable t) {
+                    closeRound(mode, false, swapping);
+                    rethrow(t);
+                }
+                closeRound(mode, done, swapping);
+                return 0;
+            }
+        }
+    }
+
+    private static void closeRound(int mode, boolean succeeded, boolean swapping) {
+        currentStore = null;
+        try {
+            if (mode != 0 || !succeeded) {
+                SuiteClassDefiner.reset();
+            }
+        } finally {
+            try {
+                if (swapping) {
+                    closeSwapFile();
+                }
+            } finally {
+                SuiteClassDefiner.endProgress();
+            }
+        }
+    }
+
+    private static void rethrow(Throwable t) throws CompilerExit {
+        if (t instanceof CompilerExit) {
+            throw (CompilerExit) t;
+        }
+        if (t instanceof Error) {
+            throw (Error) t;
+        }
+        if (t instanceof RuntimeException) {
+            throw (RuntimeException) t;
+        }
+        throw new Error(t.toString());
+    }
+
+    // True when a class entry was met and the loop was not cancelled.
+    public static boolean defineClasses(SuiteClassSource jar) throws IOException {
+        int count = jar.entryCount();
+        boolean met = false;
+        for (int i = 0; i < count && !SuiteClassDefiner.isCancelled(); i++) {
+            String entry = jar.entryName(i);
+            if (!entry.endsWith(".class")) {
+                continue;
+            }
+            String name = entry.substring(0, entry.length() - 6).replace('/', '.');
+            Class visible = ClassPasses.findVisible(name);
+            if (visible != null && (ClassPasses.flags(visible) & ClassPasses.COMPILED) != 0) {
+                System.out.println("QORL Warning: attempt to override class " + visible.getName());
+            } else {
+                byte[] data = jar.readEntry(i);
+                if (data == null) {
+                    throw new Error(name + " not found");
+                }
+                SuiteClassDefiner.define(name, data, 0, data.length);
+            }
+            jar.markProcessed(i);
+            met = true;
+        }
+        return met && !SuiteClassDefiner.isCancelled();
+    }
+
+    public static int countClasses(SuiteClassSource jar) throws IOException {
+        int count = 0;
+        int n = jar.entryCount();
+        for (int i = 0; i < n; i++) {
+            if (jar.entryName(i).endsWith(".class")) {
+                count++;
+            }
+        }
+        return count;
+    }
+
+    // Only the in-memory mode runs here, into the plain store: no page cache,
+    // no store object.
+    static Object createPageCache(int mode) {
+        return null;
+    }
+
+    public static Object createCodeStore(int mode, BinaryOutputStream out, int flags, Object pageCache) {
+        return null;
+    }
+
+    public static int finishCodeStore(Object store, BinaryOutputStream out, int mode, int flags) {
+        return 0;
+    }
+
+    public static void openSwapFile() throws IOException {
+        if (swapPath == null) {
+            swapPath = System.getProperty("File.basedir") + "swapfile1.dat";
+        }
+        NativeFile file = NativeFile.open(swapPath, 3);
+        swapFile = file;
+        file.truncate(0);
+        SuiteClassDefiner.setSwapStreams(file);
+    }
+
+    public static void closeSwapFile() {
+        SuiteClassDefiner.clearSwapStreams();
+        NativeFile file = swapFile;
+        swapFile = null;
+        if (file == null) {
+            return;
+        }
+        try {
+            file.close();
+        } catch (IOException e) {
+            // the file goes all the same
+        }
+        try {
+            NativeFile.delete(swapPath);
+        } catch (IOException e) {
+            // nothing more to do
+        }
+    }
+
+    static String swapPath() {
+        return swapPath;
+    }
+}

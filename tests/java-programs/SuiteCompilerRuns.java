@@ -1,0 +1,145 @@
+import com.vylo.ams.InstallListener;
+import com.vylo.io.BinaryInputStream;
+import com.vylo.io.NativeFile;
+import com.vylo.vm.CompilerExit;
+import com.vylo.vm.CompilerOutOfMemoryError;
+import com.vylo.vm.SuiteClassSource;
+import com.vylo.vm.SuiteCompiler;
+
+// The suite compiler over entry lists read from the home's file root: a
+// suite of four classes compiled in memory and run (its code finds its own
+// classes by name), an entry naming a platform class, resources only, a
+// listener that refuses, an out-of-memory first round retried with the
+// swap file, and a compiler limit that is not retried.
+public class SuiteCompilerRuns implements Runnable {
+    static final String[] SUITE = {"META-INF/MANIFEST.MF", "SuiteShape.class", "SuiteSquare.class",
+            "SuiteHelper.class", "SuiteMain.class"};
+
+    static class Folder extends SuiteClassSource {
+        final String[] names;
+
+        Folder(String[] names) {
+            this.names = names;
+        }
+
+        public int entryCount() {
+            return names.length;
+        }
+
+        public String entryName(int i) {
+            return names[i];
+        }
+
+        public byte[] readEntry(int i) throws java.io.IOException {
+            String path = "/suite/" + names[i];
+            if (!NativeFile.exists(path)) {
+                return new byte[] {1, 2, 3};
+            }
+            int size = NativeFile.fileSize(path);
+            byte[] data = new byte[size];
+            BinaryInputStream in = NativeFile.openInputStream(path, 1);
+            int at = 0;
+            while (at < size) {
+                int n = in.read(data, at, size - at);
+                if (n < 0) {
+                    break;
+                }
+                at += n;
+            }
+            in.close();
+            return data;
+        }
+    }
+
+    // Records the progress values; refuses or fails on request.
+    static class Listener extends InstallListener {
+        StringBuffer seen = new StringBuffer();
+        boolean refuse;
+        Error failOnce;
+
+        public boolean downloadProgress(int percent) {
+            seen.append(' ').append(percent);
+            if (failOnce != null) {
+                Error e = failOnce;
+                failOnce = null;
+                throw e;
+            }
+            return !refuse;
+        }
+
+        public void storeStarted() {
+        }
+
+        public void confirmSuiteInfo(Object properties) {
+        }
+
+        public void reconfirmSuiteInfo(Object properties) {
+        }
+
+        public void confirmAuthenticity(Object request) {
+        }
+
+        public boolean keepRecordStores() {
+            return false;
+        }
+
+        public void showNotice(String text, int kind) {
+        }
+
+        public Object chooseFolder() {
+            return null;
+        }
+
+        public void installCancelled() {
+        }
+
+        public void dismissPrompt() {
+        }
+
+        public boolean compileStatus(int textId, boolean starting) {
+            return true;
+        }
+    }
+
+    public void run() {
+        compileAndRun("four classes", new Listener());
+        Listener oom = new Listener();
+        oom.failOnce = new OutOfMemoryError();
+        compileAndRun("out of memory in the first round", oom);
+        System.out.println("swap file left " + NativeFile.exists(System.getProperty("File.basedir") + "swapfile1.dat"));
+        attempt("platform class", new Folder(new String[] {"java/lang/String.class"}), new Listener());
+        attempt("resources only", new Folder(new String[] {"META-INF/MANIFEST.MF", "data.txt"}), new Listener());
+        Listener refusing = new Listener();
+        refusing.refuse = true;
+        attempt("refusing listener", new Folder(SUITE), refusing);
+        Listener limit = new Listener();
+        limit.failOnce = new CompilerOutOfMemoryError();
+        attempt("compiler limit", new Folder(SUITE), limit);
+    }
+
+    static void compileAndRun(String title, Listener listener) {
+        if (attempt(title, new Folder(SUITE), listener)) {
+            try {
+                ((Runnable) Class.forName("SuiteMain").newInstance()).run();
+            } catch (Exception e) {
+                System.out.println("run failed: " + e);
+            }
+        }
+    }
+
+    static boolean attempt(String title, SuiteClassSource source, Listener listener) {
+        System.out.println("-- " + title);
+        boolean ok = false;
+        try {
+            SuiteCompiler.compileInMemory(source, listener, 0);
+            ok = true;
+            System.out.println("compiled");
+        } catch (CompilerExit e) {
+            System.out.println("CompilerExit " + e.code);
+        } catch (Throwable t) {
+            System.out.println("thrown " + t);
+        }
+        System.out.println("progress" + listener.seen);
+        return ok;
+    }
+}

@@ -1,0 +1,9 @@
+public class SuiteHelper {
+    static {
+        System.out.println("SuiteHelper initialised");
+    }
+
+    public String toString() {
+        return "helper";
+    }
+}

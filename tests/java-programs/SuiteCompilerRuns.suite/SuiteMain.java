@@ -1,0 +1,22 @@
+// Compiled on the device: finds classes of its own suite by name.
+public class SuiteMain implements Runnable {
+    public void run() {
+        try {
+            Class helper = Class.forName("SuiteHelper");
+            Class again = Class.forName("SuiteHelper");
+            System.out.println("same class " + (helper == again) + ", " + helper.newInstance());
+            SuiteShape shape = (SuiteShape) Class.forName("SuiteSquare").newInstance();
+            System.out.println("area " + shape.area(6));
+        } catch (Exception e) {
+            System.out.println("unexpected " + e);
+        }
+        try {
+            Class.forName("SuiteAbsent");
+            System.out.println("SuiteAbsent found");
+        } catch (ClassNotFoundException e) {
+            System.out.println("not found: " + e.getMessage());
+        } catch (Exception e) {
+            System.out.println("unexpected " + e);
+        }
+    }
+}

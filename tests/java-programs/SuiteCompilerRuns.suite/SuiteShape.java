@@ -1,0 +1,3 @@
+public abstract class SuiteShape {
+    public abstract int area(int n);
+}
