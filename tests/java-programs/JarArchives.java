@@ -2,6 +2,7 @@ import java.io.IOException;
 import java.io.InputStream;
 
 import com.vylo.io.BinaryInputStream;
+import com.vylo.io.FastByteArrayInputStream;
 import com.vylo.io.NativeFile;
 import com.vylo.vm.ResourceFinder;
 import com.vylo.vm.SuiteResourceFinder;
@@ -33,6 +34,8 @@ public class JarArchives implements Runnable {
             ranges(jar, stored);
             lookups(jar, stored);
             resources(jar);
+            threads("/app-stored.zip");
+            threads("/app.jar");
             closing(jar);
             stored.close();
         } catch (Exception e) {
@@ -228,10 +231,73 @@ public class JarArchives implements Runnable {
         } catch (IOException e) {
             System.out.println("the file's stream is closed");
         }
-        jar.open(NativeFile.open("/app-stored.zip", 1).getInputStream());
+        jar.open(NativeFile.open("/app.jar", 1).getInputStream());
+        BinaryInputStream first = jar.stream;
+        ZipArchiveEntry[] before = jar.entries;
+        jar.setFile(first);
+        System.out.println("attached again to its own stream: directory read anew " + (jar.entries != before)
+                + ", " + jar.entries.length + " entries, stream " + (isClosed(first) ? "closed" : "open"));
+        jar.setFile(NativeFile.open("/app-stored.zip", 1).getInputStream());
         System.out.println("attached to app-stored.zip: " + jar.entries.length + " entries, b.txt method "
-                + JarLookup.findEntry(jar, "b.txt", false).method);
+                + JarLookup.findEntry(jar, "b.txt", false).method + ", new directory " + (jar.entries != before)
+                + ", " + (isClosed(first) ? "app.jar's stream closed" : "app.jar's stream open"));
         jar.close();
+    }
+
+    static boolean isClosed(InputStream in) {
+        try {
+            in.read();
+            return false;
+        } catch (IOException e) {
+            return true;
+        }
+    }
+
+    // Threads reading members of one archive at once, over a stream that
+    // lets another thread run after every seek and read: each member read
+    // takes the stream for itself, so every member comes out whole.
+    static void threads(String file) throws IOException, InterruptedException {
+        ZipArchive archive = new ZipArchive();
+        archive.open(new FastByteArrayInputStream(fileBytes(file)) {
+            public void seek(int offset) {
+                super.seek(offset);
+                Thread.yield();
+            }
+
+            public int read(byte[] b, int offset, int count) {
+                Thread.yield();
+                return super.read(b, offset, count);
+            }
+        });
+        final String[] names = {"data/far.bin", "text/lines.txt", "data/walk.bin", "icon.png"};
+        final ZipArchive shared = archive;
+        final int[] good = new int[1];
+        Thread[] threads = new Thread[names.length];
+        for (int t = 0; t < threads.length; t++) {
+            final String name = names[t];
+            threads[t] = new Thread() {
+                public void run() {
+                    for (int i = 0; i < 10; i++) {
+                        try {
+                            byte[] whole = JarLookup.readEntryBytes(shared, name, false);
+                            byte[] streamed = readAll(JarLookup.getEntryStream(shared, name, false));
+                            if (same(whole, streamed)) {
+                                synchronized (good) {
+                                    good[0]++;
+                                }
+                            }
+                        } catch (IOException e) {
+                            System.out.println(name + ": " + e);
+                        }
+                    }
+                }
+            };
+            threads[t].start();
+        }
+        for (int t = 0; t < threads.length; t++) {
+            threads[t].join();
+        }
+        System.out.println("4 threads, 10 reads each: " + good[0] + " whole and equal");
     }
 
     static void dump(String name) throws IOException {

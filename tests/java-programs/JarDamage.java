@@ -8,6 +8,7 @@ import java.util.Vector;
 import com.vylo.io.BinaryInputStream;
 import com.vylo.io.FastByteArrayInputStream;
 import com.vylo.io.NativeFile;
+import com.vylo.vm.SuiteResourceFinder;
 import com.vylo.vm.VM;
 import com.vylo.zip.JarLookup;
 import com.vylo.zip.ZipArchive;
@@ -34,6 +35,7 @@ public class JarDamage implements Runnable {
             jar = load("/by-jar.jar");
             stored = load("/app-stored.zip");
             directoryDamage();
+            reportsAndResources();
             memberDamage();
             truncations();
         } catch (Throwable t) {
@@ -134,7 +136,11 @@ public class JarDamage implements Runnable {
             return text;
         }
         String first = text.substring(0, end);
-        String named = first.substring(first.indexOf(": got exception: ") + 17);
+        int at = first.indexOf(": got exception: ");
+        if (at < 0) {
+            return first;
+        }
+        String named = first.substring(at + 17);
         return text.startsWith(named + "\n", end + 1) ? first : first + ", without its stack trace";
     }
 
@@ -265,6 +271,38 @@ public class JarDamage implements Runnable {
             quiet(false);
             System.out.println("a name twice: " + e);
         }
+    }
+
+    // While the directory cannot be read, every lookup tries again and
+    // reports again; a member that cannot be read is no resource.
+    void reportsAndResources() throws IOException {
+        byte[] b = copy(jar, jar.length);
+        b[endRecord(b)] = 'Q';
+        reports.reset();
+        quiet(true);
+        ZipArchive archive = open(b);
+        Object found = JarLookup.findEntry(archive, "one.txt", false);
+        Object read = JarLookup.readEntryBytes(archive, "one.txt", true);
+        quiet(false);
+        System.out.println("no directory: findEntry " + found + ", readEntryBytes " + read + ", "
+                + count(reports.toString(), ": got exception: ") + " reports");
+        b = copy(jar, jar.length);
+        b[local(b, "text/lines.txt") + 3] = 5;
+        SuiteResourceFinder finder = new SuiteResourceFinder(open(b));
+        reports.reset();
+        quiet(true);
+        InputStream in = finder.getResourceAsStream("text/lines.txt");
+        quiet(false);
+        System.out.println("resource with a damaged header: " + in + ", printed " + firstReport());
+        System.out.println("resource beside it: " + finder.getResourceAsStream("one.txt").read());
+    }
+
+    static int count(String text, String part) {
+        int n = 0;
+        for (int at = text.indexOf(part); at >= 0; at = text.indexOf(part, at + 1)) {
+            n++;
+        }
+        return n;
     }
 
     void memberDamage() {
