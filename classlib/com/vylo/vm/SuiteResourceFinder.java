@@ -11,6 +11,9 @@ import com.vylo.zip.ZipArchive;
 public class SuiteResourceFinder extends ResourceFinder {
     public ZipArchive archive;
 
+    public SuiteResourceFinder() {
+    }
+
     public SuiteResourceFinder(ZipArchive archive) {
         this.archive = archive;
     }

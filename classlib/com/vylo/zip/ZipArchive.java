@@ -75,10 +75,10 @@ public final class ZipArchive extends Archive {
     }
 
     synchronized void readCentralDirectory() throws IOException {
-        if (entries != null) {
+        BinaryInputStream in = stream;
+        if (entries != null || in == null) {
             return;
         }
-        BinaryInputStream in = stream;
         int length = in.length();
         if (length < 0) {
             throw new IOException("Stream must have a known length!");
