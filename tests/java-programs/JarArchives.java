@@ -94,14 +94,14 @@ public class JarArchives implements Runnable {
         for (int i = 0; i < entries.length; i++) {
             ZipArchiveEntry e = entries[i];
             names[i] = e.name;
+            if (e.name.endsWith("/")) {
+                directories++;
+                continue;
+            }
             if (e.method == 0) {
                 stored++;
             } else if (e.method == 8) {
                 deflated++;
-            }
-            if (e.name.endsWith("/")) {
-                directories++;
-                continue;
             }
             byte[] whole = JarLookup.readEntryBytes(archive, e.name, false);
             byte[] streamed = readAll(archive.getInputStream(e));
@@ -125,8 +125,8 @@ public class JarArchives implements Runnable {
         for (int i = 0; i < names.length; i++) {
             list.append(i == 0 ? "" : " ").append(names[i]);
         }
-        System.out.println(title + ": " + entries.length + " entries (" + directories + " folders, " + stored
-                + " stored, " + deflated + " deflated), " + matching + " members equal to their files");
+        System.out.println(title + ": " + entries.length + " entries: " + directories + " folders, " + stored
+                + " members stored, " + deflated + " deflated, " + matching + " members equal to their files");
         System.out.println("  " + list);
     }
 
