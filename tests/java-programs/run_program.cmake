@@ -12,6 +12,10 @@ get_filename_component(directory "${EXPECTED}" DIRECTORY)
 if(IS_DIRECTORY "${directory}/${PROGRAM}.home")
   file(COPY "${directory}/${PROGRAM}.home/" DESTINATION "${home}")
 endif()
+# The build tree's P.home, when present, holds files made at build time.
+if(IS_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${PROGRAM}.home")
+  file(COPY "${CMAKE_CURRENT_BINARY_DIR}/${PROGRAM}.home/" DESTINATION "${home}")
+endif()
 # GC_STRESS=N: the heap's stress mode, a collection before every N-th allocation.
 if(DEFINED GC_STRESS)
   set(ENV{VYLO_GC_STRESS} "${GC_STRESS}")
