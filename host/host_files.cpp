@@ -1,5 +1,6 @@
 #include "host/host_files.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,10 @@ std::u16string text(const uint16_t* chars, int32_t count) {
 platform::FileSystem& fileSystem() {
   if (current == nullptr) {
     current = std::make_unique<platform::FileSystem>(platform::fileRootDirectory(), OPL_os_getProperty);
+    // Tests run the hidden lists where the file system has attributes.
+    if (const char* lists = std::getenv("VYLO_HIDDEN_LISTS"); lists != nullptr && *lists == '1') {
+      current->useHiddenListsOnly();
+    }
   }
   return *current;
 }

@@ -32,6 +32,29 @@ bool isDotOrDotDot(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
+// Where user attributes are not supported, the hidden lists stand in.
+bool attributesUnsupported(int error) {
+#if EOPNOTSUPP != ENOTSUP
+  if (error == EOPNOTSUPP) return true;
+#endif
+  return error == ENOTSUP;
+}
+
+// A directory that holds nothing but a hidden list (its files removed by
+// other means) is empty to the file layer: the list goes.
+bool removeLoneHiddenList(const std::string& directory) {
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return false;
+  bool lone = true;
+  while (struct dirent* e = readdir(dir)) lone &= isDotOrDotDot(e->d_name) || isHiddenListName(e->d_name);
+  closedir(dir);
+  if (lone) {
+    unlink((directory + "/" + kHiddenListName).c_str());
+    unlink((directory + "/" + kHiddenListTemporary).c_str());
+  }
+  return lone;
+}
+
 }  // namespace
 
 FileSystem::FileSystem(const std::string& root, std::function<const char*(const char*)> property)
@@ -75,7 +98,9 @@ std::optional<std::string> FileSystem::hostPath(const std::u16string& path, bool
   if (path.empty() || path.size() >= kPathLimit) return std::nullopt;
   std::optional<Components> components = devicePathComponents(path);
   if (!components) return std::nullopt;
-  return resolveBelowRoot(root_, *components, followLast);
+  std::optional<std::string> host = resolveBelowRoot(root_, *components, followLast);
+  if (host && isHiddenListName(host->substr(host->rfind('/') + 1))) return std::nullopt;
+  return host;
 }
 
 FileSystem::OpenFile* FileSystem::fileOf(int32_t handle) {
@@ -112,7 +137,8 @@ int32_t FileSystem::open(const std::u16string& path, int32_t flags, int32_t* han
   std::optional<std::string> host = hostPath(path, true);
   if (!host || *host == root_) return -1;
   struct stat st;
-  if (lstat(host->c_str(), &st) == 0) {
+  bool exists = lstat(host->c_str(), &st) == 0;
+  if (exists) {
     if (!S_ISREG(st.st_mode)) return -1;
     if (write && (st.st_mode & S_IWUSR) == 0) return -1;  // read-only
   }
@@ -124,6 +150,7 @@ int32_t FileSystem::open(const std::u16string& path, int32_t flags, int32_t* han
     ::close(fd);
     return -1;
   }
+  if (!exists) setListed(*host, false);  // a name listed by a file removed by other means
   size_t slot = 0;
   while (slot < files_.size() && files_[slot].fd >= 0) slot++;
   if (slot == files_.size()) files_.resize(slot + 1);
@@ -218,9 +245,16 @@ int32_t FileSystem::remove(const std::u16string& path) {
   std::optional<std::string> host = hostPath(path, false);
   struct stat st;
   if (!host || *host == root_ || lstat(host->c_str(), &st) != 0) return -1;
-  if (S_ISDIR(st.st_mode)) return rmdir(host->c_str()) == 0 ? 0 : -1;
-  if (unlink(host->c_str()) != 0) return -1;
-  if (S_ISREG(st.st_mode)) credit(st.st_size);
+  if (S_ISDIR(st.st_mode)) {
+    if (rmdir(host->c_str()) != 0 &&
+        (errno != ENOTEMPTY || !removeLoneHiddenList(*host) || rmdir(host->c_str()) != 0)) {
+      return -1;
+    }
+  } else {
+    if (unlink(host->c_str()) != 0) return -1;
+    if (S_ISREG(st.st_mode)) credit(st.st_size);
+  }
+  setListed(*host, false);
   return 0;
 }
 
@@ -249,7 +283,9 @@ int32_t FileSystem::rename(const std::u16string& from, const std::u16string& to)
   struct stat st;
   if (!source || !target || *source == root_ || *target == root_) return -1;
   if (lstat(source->c_str(), &st) != 0 || lstat(target->c_str(), &st) == 0) return -1;
-  return renameWithoutReplacing(*source, *target, true);
+  if (renameWithoutReplacing(*source, *target, true) != 0) return -1;
+  moveListed(*source, *target);
+  return 0;
 }
 
 int32_t FileSystem::renameReplacing(const std::u16string& from, const std::u16string& to) {
@@ -259,13 +295,15 @@ int32_t FileSystem::renameReplacing(const std::u16string& from, const std::u16st
   int64_t replaced = lstat(target->c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : 0;
   if (::rename(source->c_str(), target->c_str()) != 0) return -1;
   credit(replaced);
+  moveListed(*source, *target);
   return 0;
 }
 
 int32_t FileSystem::mkdir(const std::u16string& path) {
   std::optional<std::string> host = hostPath(path, false);
-  if (!host || *host == root_) return -1;
-  return ::mkdir(host->c_str(), 0777) == 0 ? 0 : -1;
+  if (!host || *host == root_ || ::mkdir(host->c_str(), 0777) != 0) return -1;
+  setListed(*host, false);
+  return 0;
 }
 
 // ---------------------------------------------------------------- listings
@@ -301,7 +339,10 @@ int32_t FileSystem::listNext(const std::u16string& prefix, int32_t* state, std::
     errno = 0;
     struct dirent* e = readdir(dir);
     if (e == nullptr) return errno == 0 ? 0 : -1;
-    if (isDotOrDotDot(e->d_name) || std::strncmp(e->d_name, start->c_str(), start->size()) != 0) continue;
+    if (isDotOrDotDot(e->d_name) || isHiddenListName(e->d_name) ||
+        std::strncmp(e->d_name, start->c_str(), start->size()) != 0) {
+      continue;
+    }
     bool isDirectory = e->d_type == DT_DIR;
     if (e->d_type == DT_UNKNOWN) {
       struct stat st;
@@ -352,7 +393,7 @@ int64_t FileSystem::sumDirectory(const std::string& host, size_t pathChars, bool
     }
     top = false;
     while (struct dirent* e = readdir(dir)) {
-      if (isDotOrDotDot(e->d_name)) continue;
+      if (isDotOrDotDot(e->d_name) || isHiddenListName(e->d_name)) continue;
       struct stat st;
       if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
       if (S_ISREG(st.st_mode)) {
@@ -415,14 +456,67 @@ int32_t FileSystem::setHidden(const std::u16string& path, bool hidden) {
   std::optional<std::string> host = hostPath(path, true);
   struct stat st;
   if (!host || lstat(host->c_str(), &st) != 0) return -1;
-  if (hidden) return setxattr(host->c_str(), kHiddenAttribute, "1", 1, 0) == 0 ? 0 : -1;
-  return removexattr(host->c_str(), kHiddenAttribute) == 0 || errno == ENODATA ? 0 : -1;
+  if (!hiddenListsOnly_) {
+    const char* at = host->c_str();
+    int rc = hidden ? setxattr(at, kHiddenAttribute, "1", 1, 0) : removexattr(at, kHiddenAttribute);
+    if (rc == 0 || (!hidden && errno == ENODATA)) return 0;
+    if (!attributesUnsupported(errno)) return -1;
+  }
+  return setListed(*host, hidden) ? 0 : -1;
 }
 
 int32_t FileSystem::isHidden(const std::u16string& path) {
   std::optional<std::string> host = hostPath(path, true);
-  char value;
-  return host && getxattr(host->c_str(), kHiddenAttribute, &value, 1) >= 0 ? 0 : -1;
+  if (!host) return -1;
+  if (!hiddenListsOnly_) {
+    char value;
+    if (getxattr(host->c_str(), kHiddenAttribute, &value, 1) >= 0) return 0;
+    if (!attributesUnsupported(errno)) return -1;
+  }
+  struct stat st;
+  return lstat(host->c_str(), &st) == 0 && listedHidden(*host) ? 0 : -1;
+}
+
+// ---------------------------------------------------------------- hidden lists
+
+// The list of the directory holding host, resolved like every path.
+std::optional<HiddenList> FileSystem::hiddenListOf(const std::string& host, std::string* name) {
+  size_t slash = host.rfind('/');
+  if (slash == std::string::npos || slash < root_.size() || host.compare(0, root_.size(), root_) != 0) {
+    return std::nullopt;
+  }
+  *name = host.substr(slash + 1);
+  Components components;
+  for (size_t start = root_.size() + 1, end; start <= slash; start = end + 1) {
+    end = host.find('/', start);
+    components.push_back(host.substr(start, end - start));
+  }
+  components.push_back(kHiddenListName);
+  std::optional<std::string> path = resolveBelowRoot(root_, components, false);
+  components.back() = kHiddenListTemporary;
+  std::optional<std::string> temporary = resolveBelowRoot(root_, components, false);
+  if (!path || !temporary) return std::nullopt;
+  return HiddenList{*path, *temporary};
+}
+
+bool FileSystem::listedHidden(const std::string& host) {
+  std::string name;
+  std::optional<HiddenList> list = hiddenListOf(host, &name);
+  return list && hiddenListHas(*list, name);
+}
+
+bool FileSystem::setListed(const std::string& host, bool hidden) {
+  std::string name;
+  std::optional<HiddenList> list = hiddenListOf(host, &name);
+  return list && setListedHidden(*list, name, hidden);
+}
+
+// A renamed file keeps its own hidden entry and never inherits the
+// entry of the file it replaced.
+void FileSystem::moveListed(const std::string& from, const std::string& to) {
+  bool hidden = listedHidden(from);
+  setListed(from, false);
+  setListed(to, hidden);
 }
 
 int32_t FileSystem::setWritable(const std::u16string& path, bool writable) {

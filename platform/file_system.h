@@ -9,7 +9,9 @@
 // with every byte a file loses; what is left starts as the quota less the
 // files below "File.basedir". A file whose owner write bit is clear is
 // read-only: it opens for reading only. Hidden is the extended attribute
-// "user.vylo.hidden".
+// "user.vylo.hidden"; where the file system has no user attributes, the
+// name is kept in its directory's hidden list (platform/hidden_list.h),
+// which follows removes and renames.
 //
 // Handles and listings are small positive numbers naming entries of tables,
 // so a stale or made-up number gives -1.
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "platform/file_paths.h"
+#include "platform/hidden_list.h"
 
 namespace vylo::platform {
 
@@ -80,6 +83,8 @@ class FileSystem {
   int32_t setWritable(const std::u16string& path, bool writable);
   int32_t isHidden(const std::u16string& path);  // 0 yes, -1 no
   int32_t canWrite(const std::u16string& path);  // 0 yes, -1 no
+  // Keeps hidden names in the lists even where attributes work (tests).
+  void useHiddenListsOnly() { hiddenListsOnly_ = true; }
 
   // 0 legal, -1 not: 1 to 259 characters, no NUL or "\", "*" only with
   // mode 3, ":" only as the second character.
@@ -108,6 +113,10 @@ class FileSystem {
   OpenFile* fileOf(int32_t handle);
   int64_t sumDirectory(const std::string& host, size_t pathChars, bool recursive);
   void credit(int64_t bytes);
+  std::optional<HiddenList> hiddenListOf(const std::string& host, std::string* name);
+  bool listedHidden(const std::string& host);
+  bool setListed(const std::string& host, bool hidden);
+  void moveListed(const std::string& from, const std::string& to);
 
   std::string root_;
   std::function<const char*(const char*)> property_;
@@ -115,6 +124,7 @@ class FileSystem {
   std::vector<Listing> listings_;
   int32_t quota_ = 0;       // 0 until computed
   int32_t quotaLeft_ = -1;  // -1 until computed
+  bool hiddenListsOnly_ = false;
 };
 
 }  // namespace vylo::platform

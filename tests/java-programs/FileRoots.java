@@ -27,9 +27,15 @@ public class FileRoots implements Runnable, NativeEventListener {
     public void request(NativeEvent event) {
     }
 
-    // Prints the next n events, waiting up to 10 s for them.
-    synchronized void expect(int n) throws InterruptedException {
-        int end = received + n;
+    // Where the events of the next step begin: taken before the step, since
+    // the dispatcher may deliver some before the step is over.
+    synchronized int mark() {
+        return received;
+    }
+
+    // Prints the n events from the mark on, waiting up to 10 s for them.
+    synchronized void expect(int mark, int n) throws InterruptedException {
+        int end = mark + n;
         long deadline = System.currentTimeMillis() + 10000;
         while (received < end && System.currentTimeMillis() < deadline) {
             wait(100);
@@ -37,7 +43,7 @@ public class FileRoots implements Runnable, NativeEventListener {
         if (received < end) {
             System.out.println("  missing " + (end - received) + " event(s)");
         }
-        for (int i = end - n; i < received; i++) {
+        for (int i = mark; i < received && i < end; i++) {
             System.out.println("  event: " + events[i]);
         }
     }
@@ -72,37 +78,42 @@ public class FileRoots implements Runnable, NativeEventListener {
         System.out.println(list());
 
         System.out.println("a listed card comes:");
+        int mark = mark();
         makeCard("SD2");
-        expect(1);
+        expect(mark, 1);
         System.out.println(list());
         System.out.println("a listed card goes:");
+        mark = mark();
         removeCard("Storage Card");
-        expect(1);
+        expect(mark, 1);
         System.out.println(list());
         System.out.println("a folder nobody lists, then a listed card that fills the empty slot:");
+        mark = mark();
         makeCard("Unlisted");
         makeCard("Third");
-        expect(1);
+        expect(mark, 1);
         System.out.println(list());
 
         System.out.println("notifications until the table is full:");
+        mark = mark();
         for (int i = 1; i <= 8; i++) {
             notifyDrive(0, "Virtual" + i);
         }
         notifyDrive(1, "NotThere");
         notifyDrive(0, "Slashed/");
-        expect(10);
+        expect(mark, 10);
         System.out.println(list());
         System.out.println("releases: " + releaseRoots() + " " + releaseRoots() + " " + releaseRoots() + " " + releaseRoots());
         System.out.println("one use left: " + list());
         System.out.println("last release: " + releaseRoots() + " " + releaseRoots());
 
         System.out.println("while nobody lists, a notification and a card that goes:");
+        mark = mark();
         notifyDrive(0, "Late");
         removeCard("SD2");
         System.out.println(list());
         notifyDrive(0, "Check");
-        expect(1);
+        expect(mark, 1);
         System.out.println("released: " + releaseRoots() + " " + releaseRoots());
     }
 }

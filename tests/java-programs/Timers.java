@@ -5,9 +5,57 @@ import java.util.TimerTask;
 // cancelling, the argument and state checks, the order of tasks due at the
 // same time, and a task whose exception ends the timer's thread. Times are
 // checked only from below (never earlier than due); waits for runs give up
-// after a generous time, so a loaded machine slows the test but fails it not.
+// after a generous time, and where the order of a step and a run matters the
+// timer's thread is held by a gate, so a loaded machine slows the test but
+// fails it not.
 public class Timers implements Runnable {
     private static final long PATIENCE = 10000;
+
+    // Holds the timer's thread from its start until released.
+    static class Gate extends TimerTask {
+        private boolean started;
+        private boolean released;
+        private Thread ranOn;
+
+        public synchronized void run() {
+            started = true;
+            ranOn = Thread.currentThread();
+            notifyAll();
+            while (!released) {
+                try {
+                    wait();
+                } catch (InterruptedException e) {
+                    // look again
+                }
+            }
+        }
+
+        // Schedules the gate at once and waits until it holds the thread.
+        synchronized Thread hold(Timer timer) {
+            timer.schedule(this, 0);
+            while (!started) {
+                try {
+                    wait();
+                } catch (InterruptedException e) {
+                    // look again
+                }
+            }
+            return ranOn;
+        }
+
+        synchronized void release() {
+            released = true;
+            notifyAll();
+        }
+    }
+
+    private static void join(Thread thread) {
+        try {
+            thread.join();
+        } catch (InterruptedException e) {
+            // the checks that follow tell
+        }
+    }
 
     // Records the start and scheduled time of each run; the first run can
     // take a while.
@@ -16,7 +64,6 @@ public class Timers implements Runnable {
         final long[] starts = new long[16];
         final long[] scheduled = new long[16];
         int runs;
-        Thread ranOn;
         long firstRunMillis;
         StringBuffer order;
 
@@ -32,7 +79,6 @@ public class Timers implements Runnable {
                     scheduled[runs] = scheduledExecutionTime();
                 }
                 runs++;
-                ranOn = Thread.currentThread();
                 notifyAll();
             }
             if (order != null) {
@@ -149,10 +195,13 @@ public class Timers implements Runnable {
         }
     }
 
+    // The task already due when the timer is cancelled never runs.
     private static void checks() {
         Timer timer = new Timer();
+        Gate gate = new Gate();
+        Thread timerThread = gate.hold(timer);
         Probe twice = new Probe("twice");
-        System.out.println("first schedule: " + attempt(timer, twice, 300, ONE_SHOT));
+        System.out.println("first schedule: " + attempt(timer, twice, 0, ONE_SHOT));
         System.out.println("same task again: " + attempt(timer, twice, 100, ONE_SHOT));
         Probe cancelled = new Probe("cancelled");
         cancelled.cancel();
@@ -169,7 +218,8 @@ public class Timers implements Runnable {
         System.out.println("delay beyond the clock: " + attempt(timer, new Probe("x"), Long.MAX_VALUE, ONE_SHOT));
         timer.cancel();
         System.out.println("on a cancelled timer: " + attempt(timer, new Probe("x"), 10, ONE_SHOT));
-        sleep(500);
+        gate.release();
+        join(timerThread);
         show("task of a cancelled timer ran", twice.runs() > 0);
     }
 
@@ -177,33 +227,8 @@ public class Timers implements Runnable {
     // another task: it takes them newest first and runs C, A, B.
     private static void sameTime() {
         Timer timer = new Timer();
-        final Object gate = new Object();
-        final boolean[] state = new boolean[2];  // started, released
-        TimerTask busy = new TimerTask() {
-            public void run() {
-                synchronized (gate) {
-                    state[0] = true;
-                    gate.notifyAll();
-                    while (!state[1]) {
-                        try {
-                            gate.wait();
-                        } catch (InterruptedException e) {
-                            // look again
-                        }
-                    }
-                }
-            }
-        };
-        timer.schedule(busy, 0);
-        synchronized (gate) {
-            while (!state[0]) {
-                try {
-                    gate.wait();
-                } catch (InterruptedException e) {
-                    // look again
-                }
-            }
-        }
+        Gate gate = new Gate();
+        gate.hold(timer);
         StringBuffer order = new StringBuffer();
         Probe a = null;
         Probe b = null;
@@ -228,10 +253,7 @@ public class Timers implements Runnable {
             b.cancel();
             c.cancel();
         }
-        synchronized (gate) {
-            state[1] = true;
-            gate.notifyAll();
-        }
+        gate.release();
         show("A, B and C ran", a.awaitRuns(1) && b.awaitRuns(1) && c.awaitRuns(1));
         show("at the same time", a.scheduled[0] == b.scheduled[0] && b.scheduled[0] == c.scheduled[0]);
         synchronized (order) {
@@ -241,9 +263,12 @@ public class Timers implements Runnable {
     }
 
     // An exception out of a task ends the thread: later tasks never run
-    // and scheduling throws.
+    // and scheduling throws. Both tasks are handed over while the thread is
+    // held, before the failure can end it.
     private static void failingTask() {
         Timer timer = new Timer();
+        Gate gate = new Gate();
+        Thread timerThread = gate.hold(timer);
         Probe failing = new Probe("failing") {
             public void run() {
                 super.run();
@@ -253,12 +278,8 @@ public class Timers implements Runnable {
         Probe later = new Probe("later");
         timer.schedule(failing, 0);
         timer.schedule(later, 200);
-        failing.awaitRuns(1);
-        try {
-            failing.ranOn.join();
-        } catch (InterruptedException e) {
-            // the checks below tell
-        }
+        gate.release();
+        join(timerThread);
         show("task after the failure ran", later.runs() > 0);
         System.out.println("scheduling after the failure: " + attempt(timer, new Probe("x"), 0, ONE_SHOT));
     }

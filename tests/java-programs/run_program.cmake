@@ -16,6 +16,10 @@ endif()
 if(DEFINED SUITES AND IS_DIRECTORY "${SUITES}/${PROGRAM}")
   file(COPY "${SUITES}/${PROGRAM}/" DESTINATION "${home}/files/suite")
 endif()
+# The build tree's P.home, when present, holds files made at build time.
+if(IS_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${PROGRAM}.home")
+  file(COPY "${CMAKE_CURRENT_BINARY_DIR}/${PROGRAM}.home/" DESTINATION "${home}")
+endif()
 # GC_STRESS=N: the heap's stress mode, a collection before every N-th allocation.
 if(DEFINED GC_STRESS)
   set(ENV{VYLO_GC_STRESS} "${GC_STRESS}")

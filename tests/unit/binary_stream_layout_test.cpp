@@ -75,7 +75,7 @@ TEST_F(BinaryStreamLayoutTest, SlotsFollowTheBaseClassesOrder) {
   // The overrides keep the slots of InputStream.
   EXPECT_EQ(slotOf(libraryClass(bin), "read", "()I"), 3);
   EXPECT_EQ(slotOf(libraryClass(bin), "reset", "()V"), 10);
-  EXPECT_EQ(slotOf(libraryClass("com.vylo.io.FastByteArrayInputStream"), "readIntLE", "()I"), 19);
+  EXPECT_EQ(slotOf(libraryClass("com.vylo.io.FastByteArrayInputStream"), "readInts", "([IIIZ)I"), 17);
 
   const char* out = "java.io.OutputStream";
   const char* bout = "com.vylo.io.BinaryOutputStream";

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "tests/unit/host_home.h"
@@ -309,7 +310,7 @@ TEST_F(FileSystemTest, LinksInsideTheRootResolveAndSumsNeverFollowLinks) {
   EXPECT_EQ(fs().totalSize(u("/d")), 1024);
 }
 
-TEST_F(FileSystemTest, ReadOnlyOpensForReadingOnlyAndHiddenIsKept) {
+TEST_F(FileSystemTest, ReadOnlyOpensForReadingOnly) {
   makeFile("/f", 3);
   EXPECT_EQ(fs().canWrite(u("/f")), 0);
   EXPECT_EQ(fs().setWritable(u("/f"), false), 0);
@@ -319,14 +320,71 @@ TEST_F(FileSystemTest, ReadOnlyOpensForReadingOnlyAndHiddenIsKept) {
   EXPECT_EQ(fs().open(u("/f"), 1, &handle), 0);
   EXPECT_EQ(fs().setWritable(u("/f"), true), 0);
   EXPECT_EQ(fs().canWrite(u("/f")), 0);
-  EXPECT_EQ(fs().isHidden(u("/f")), -1);
-  EXPECT_EQ(fs().setHidden(u("/f"), true), 0);
-  EXPECT_EQ(fs().isHidden(u("/f")), 0);
-  EXPECT_EQ(fs().setHidden(u("/f"), false), 0);
-  EXPECT_EQ(fs().isHidden(u("/f")), -1);
   EXPECT_GT(fs().lastModified(u("/f")), 1600000000000LL);
   EXPECT_EQ(fs().lastModified(u("/missing")), -1);
   EXPECT_EQ(fs().read(handle + 5, nullptr, 1), -1);  // not a handle
+}
+
+// Hidden as the attribute, and as the directory's list where attributes are
+// missing: it follows the file through renames and removes, and the list
+// is never listed, summed or reachable by a device path.
+TEST_F(FileSystemTest, HiddenFollowsTheFileAsAttributeOrInTheDirectoryList) {
+  for (bool listsOnly : {false, true}) {
+    SCOPED_TRACE(listsOnly ? "list" : "attribute");
+    fs_.reset();
+    if (listsOnly) fs().useHiddenListsOnly();
+    std::string d = listsOnly ? "/l" : "/a";
+    makeDir(d);
+    makeFile(d + "/f", 3);
+    makeFile(d + "/g", 5);
+    makeFile(d + "/plain", 7);
+    EXPECT_EQ(fs().isHidden(u(d + "/f")), -1);
+    EXPECT_EQ(fs().setHidden(u(d + "/f"), true), 0);
+    EXPECT_EQ(fs().setHidden(u(d + "/g"), true), 0);
+    EXPECT_EQ(fs().setHidden(u(d + "/missing"), true), -1);
+    EXPECT_EQ(fs().isHidden(u(d + "/f")), 0);
+    EXPECT_EQ(fs().setHidden(u(d + "/g"), false), 0);
+    EXPECT_EQ(fs().isHidden(u(d + "/g")), -1);
+    EXPECT_EQ(fs().setHidden(u(d + "/g"), true), 0);
+    EXPECT_EQ(contents(host(d + "/.vylo-hidden")), listsOnly ? "f\ng\n" : "");
+
+    // A removed or renamed file leaves nothing behind for a new file of its name.
+    EXPECT_EQ(fs().remove(u(d + "/g")), 0);
+    EXPECT_EQ(fs().rename(u(d + "/f"), u(d + "/h")), 0);
+    EXPECT_EQ(fs().isHidden(u(d + "/h")), 0);
+    EXPECT_EQ(fs().close(openFile(d + "/f", 2)), 0);
+    makeFile(d + "/g", 0);
+    EXPECT_EQ(fs().isHidden(u(d + "/f")), -1);
+    EXPECT_EQ(fs().isHidden(u(d + "/g")), -1);
+    // A replacing rename takes the moved file's state, not the replaced one's.
+    EXPECT_EQ(fs().renameReplacing(u(d + "/plain"), u(d + "/h")), 0);
+    EXPECT_EQ(fs().isHidden(u(d + "/h")), -1);
+    EXPECT_EQ(fs().setHidden(u(d + "/h"), true), 0);
+    EXPECT_EQ(fs().renameReplacing(u(d + "/h"), u(d + "/f")), 0);
+    EXPECT_EQ(fs().isHidden(u(d + "/f")), 0);
+
+    int32_t state[2];
+    FileSystem::listOpen(state);
+    std::u16string entry;
+    std::vector<std::u16string> listed;
+    while (fs().listNext(u(d + "/"), state, &entry, 1024) > 0) listed.push_back(entry);
+    fs().listClose(state);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::u16string>{u(d + "/f"), u(d + "/g")}));
+    EXPECT_EQ(fs().directorySize(u(d), false), 7);
+    EXPECT_EQ(fs().freeQuota(u(d + "/x")), 16777216 - 7);
+    for (const char* name : {"/.vylo-hidden", "/.vylo-hidden.new"}) {
+      int32_t handle = 0;
+      EXPECT_EQ(fs().open(u(d + name), 3, &handle), -1) << name;
+      EXPECT_EQ(fs().kind(u(d + name)), -1) << name;
+    }
+
+    // A list left alone (its file removed by other means) does not keep
+    // the directory from being removed.
+    EXPECT_EQ(fs().remove(u(d + "/g")), 0);
+    ASSERT_EQ(::unlink(host(d + "/f").c_str()), 0);
+    EXPECT_EQ(fs().remove(u(d)), 0);
+  }
 }
 
 }  // namespace

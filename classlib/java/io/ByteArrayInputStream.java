@@ -24,13 +24,7 @@ public class ByteArrayInputStream extends InputStream {
     }
 
     public synchronized int read(byte[] b, int off, int len) {
-        if (b == null) {
-            throw new NullPointerException();
-        }
-        int end = off + len;
-        if (off < 0 || len < 0 || end < 0 || b.length - end < 0) {
-            throw new IndexOutOfBoundsException();
-        }
+        InputStream.checkRange(b, off, len);
         if (len == 0) {
             return 0;
         }

@@ -31,13 +31,7 @@ public class ByteArrayOutputStream extends OutputStream {
     }
 
     public synchronized void write(byte[] b, int off, int len) {
-        if (b == null) {
-            throw new NullPointerException();
-        }
-        int end = off + len;
-        if (off < 0 || len < 0 || end < 0 || b.length - end < 0) {
-            throw new IndexOutOfBoundsException();
-        }
+        InputStream.checkRange(b, off, len);
         if (len == 0) {
             return;
         }

@@ -14,13 +14,7 @@ public abstract class InputStream {
     // Byte by byte through read(); an exception after the first byte ends
     // the read with what was read.
     public int read(byte[] b, int off, int len) throws IOException {
-        if (b == null) {
-            throw new NullPointerException();
-        }
-        int end = off + len;
-        if (off < 0 || len < 0 || end < 0 || b.length - end < 0) {
-            throw new IndexOutOfBoundsException();
-        }
+        checkRange(b, off, len);
         if (len == 0) {
             return 0;
         }
@@ -68,5 +62,17 @@ public abstract class InputStream {
 
     public boolean markSupported() {
         return false;
+    }
+
+    // The range check of the byte-array forms: null, a negative offset or
+    // length, or a range past the array's end.
+    static void checkRange(byte[] b, int off, int len) {
+        if (b == null) {
+            throw new NullPointerException();
+        }
+        int end = off + len;
+        if (off < 0 || len < 0 || end < 0 || b.length - end < 0) {
+            throw new IndexOutOfBoundsException();
+        }
     }
 }

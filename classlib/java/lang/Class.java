@@ -2,6 +2,7 @@ package java.lang;
 
 import com.vylo.util.StringUtil;
 import com.vylo.vm.ResourceFinder;
+import com.vylo.vm.SuiteResourceFinder;
 
 // A Class object is the class descriptor itself: these fields lie exactly
 // where compiled code and the kernel read them.
@@ -45,8 +46,8 @@ public final class Class {
         Class found = findLinked(className);
         if (found == null) {
             ResourceFinder finder = ResourceFinder.installed();
-            if (finder != null) {
-                finder.findClass(className, false);
+            if (finder instanceof SuiteResourceFinder) {
+                ((SuiteResourceFinder) finder).findClass(className, false);
             }
             throw new ClassNotFoundException(className);
         }

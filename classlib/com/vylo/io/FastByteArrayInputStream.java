@@ -154,18 +154,6 @@ public class FastByteArrayInputStream extends BinaryInputStream {
         return count;
     }
 
-    public int readShortLE() throws IOException {
-        return readShort(false);
-    }
-
-    public int readIntLE() throws IOException {
-        return readInt(false);
-    }
-
-    public int readIntBE() throws IOException {
-        return readInt(true);
-    }
-
     public boolean isSeekable() {
         return true;
     }

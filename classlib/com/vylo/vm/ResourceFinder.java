@@ -21,10 +21,4 @@ public abstract class ResourceFinder {
 
     // The stream of an entry of the suite, or null.
     public abstract InputStream getResourceAsStream(String name);
-
-    // Classes of a suite are found only through the class registry: a name
-    // the registry lacks is not a class of the suite either.
-    public final void findClass(String name, boolean initialize) throws ClassNotFoundException {
-        throw new ClassNotFoundException(name);
-    }
 }

@@ -1,8 +1,267 @@
 package com.vylo.zip;
 
-// A ZIP archive's members and their checks.
-public class ZipArchive {
+import java.io.EOFException;
+import java.io.IOException;
+import java.io.InputStream;
+
+import com.vylo.io.BinaryInputStream;
+import com.vylo.io.CharConv;
+import com.vylo.io.FastByteArrayInputStream;
+import com.vylo.io.IOUtil;
+
+// A ZIP archive read from a seekable stream of known length: the central
+// directory once, then stored and deflated members, each read whole into
+// memory. No writer, no multi-disk archives, ZIP64 or encryption.
+//
+// Locks: the archive while the stream is swapped or the directory read;
+// the stream while a member (or the directory) is read from it, so reads
+// of one stream never interleave.
+public final class ZipArchive extends Archive {
+    private static final int END_SIGNATURE = 0x06054b50;
+    private static final int CENTRAL_SIGNATURE = 0x02014b50;
+    private static final int LOCAL_SIGNATURE = 0x04034b50;
+    private static final int END_RECORD_SIZE = 22;
+    private static final int LOCAL_HEADER_SIZE = 30;
+    // A comment is at most 65535 bytes: the scan looks no further back.
+    private static final int SCAN_LIMIT = 65536;
+    private static final int SCAN_BLOCK = 1024;
+    static final int STORED = 0;
+    static final int DEFLATED = 8;
+
+    // The attached stream, or null.
+    public BinaryInputStream stream;
+    // In central-directory order; null until read, and after a failed read.
+    public ZipArchiveEntry[] entries;
+
     // The CRC-32 of bytes[offset, offset + length); a range outside the
     // array raises IndexOutOfBoundsException.
     public static native int crc32(byte[] bytes, int offset, int length);
+
+    public void open(BinaryInputStream stream) throws IOException {
+        setFile(stream);
+    }
+
+    // Attaches the stream (null detaches), closing one attached before, and
+    // reads the directory. A damaged directory leaves an archive without
+    // members.
+    public synchronized void setFile(BinaryInputStream stream) throws IOException {
+        if (this.stream != null && this.stream != stream) {
+            this.stream.close();
+        }
+        this.stream = stream;
+        entries = null;
+        entries = readDirectory();
+    }
+
+    public synchronized void close() throws IOException {
+        setFile(null);
+    }
+
+    // The entries, read on first use. A directory that cannot be read is
+    // reported here and gives null; the next call tries again.
+    public ZipArchiveEntry[] readDirectory() {
+        BinaryInputStream in = stream;
+        if (entries == null && in != null) {
+            synchronized (in) {
+                try {
+                    readCentralDirectory();
+                } catch (IOException e) {
+                    System.out.println(getClass().getName() + ": got exception: " + e);
+                    e.printStackTrace();
+                }
+            }
+        }
+        return entries;
+    }
+
+    synchronized void readCentralDirectory() throws IOException {
+        BinaryInputStream in = stream;
+        if (entries != null || in == null) {
+            return;
+        }
+        int length = in.length();
+        if (length < 0) {
+            throw new IOException("Stream must have a known length!");
+        }
+        if (!findEndRecord(length)) {
+            throw invalidArchive();
+        }
+        IOUtil.skipFully(in, 6);  // disk numbers, entries on this disk
+        int count = in.readShortLE();
+        IOUtil.skipFully(in, 4);  // directory size
+        int directory = in.readIntLE();
+        ZipArchiveEntry[] read = new ZipArchiveEntry[count];
+        seek(in, directory, 0, length);
+        CharConv utf8 = CharConv.getConverter("UTF-8");
+        byte[] nameBytes = new byte[128];
+        for (int i = 0; i < count; i++) {
+            if (in.readIntLE() != CENTRAL_SIGNATURE) {
+                throw invalidArchive();
+            }
+            IOUtil.skipFully(in, 6);  // versions, flags
+            int method = in.readShortLE();
+            IOUtil.skipFully(in, 4);  // time, date
+            int crc = in.readIntLE();
+            int compressedSize = in.readIntLE();
+            int size = in.readIntLE();
+            int nameLength = in.readShortLE();
+            int extraLength = in.readShortLE();
+            int commentLength = in.readShortLE();
+            IOUtil.skipFully(in, 8);  // disk start, attributes
+            int localHeaderOffset = in.readIntLE();
+            if (nameLength > nameBytes.length) {
+                nameBytes = new byte[nameLength];
+            }
+            IOUtil.readFully(in, nameBytes, 0, nameLength);
+            String name = new String(utf8.bytesToChars(nameBytes, 0, nameLength));
+            read[i] = new ZipArchiveEntry(name, localHeaderOffset, method, crc, compressedSize, size);
+            IOUtil.skipFully(in, extraLength + commentLength);
+        }
+        entries = read;
+    }
+
+    private static IOException invalidArchive() {
+        return new IOException("Invalid ZIP header");
+    }
+
+    // Leaves the stream just after the end record's signature. The record
+    // usually ends the archive; after a comment it is found by scanning back.
+    boolean findEndRecord(int length) throws IOException {
+        BinaryInputStream in = stream;
+        int pos = length - END_RECORD_SIZE;
+        if (pos < 0) {
+            return false;
+        }
+        in.seek(pos);
+        if (in.readIntLE() == END_SIGNATURE) {
+            return true;
+        }
+        byte[] block = new byte[SCAN_BLOCK];
+        do {
+            int n = Math.min(pos, SCAN_BLOCK);
+            pos -= n;
+            in.seek(pos);
+            IOUtil.readFully(in, block, 0, n);
+            for (int i = n - 1; i >= 0; i--) {
+                if (block[i] == 'P') {
+                    in.seek(pos + i);
+                    if (in.readIntLE() == END_SIGNATURE) {
+                        return true;
+                    }
+                }
+            }
+        } while (pos > 0 && pos > length - SCAN_LIMIT);
+        return false;
+    }
+
+    // Seeks to where count bytes (count < 0: none are checked) must lie
+    // inside the archive; a damaged offset reads as the archive's end,
+    // whatever the stream does with positions outside it.
+    private static void seek(BinaryInputStream in, int position, int count, int length) throws IOException {
+        if (position < 0 || position > length || count > length - position) {
+            throw new EOFException();
+        }
+        in.seek(position);
+    }
+
+    // The offset of the member's data, once its local header agrees.
+    public int checkLocalHeader(ArchiveEntry entry) throws IOException {
+        ZipArchiveEntry member = (ZipArchiveEntry) entry;
+        BinaryInputStream in = stream;
+        int offset = member.localHeaderOffset;
+        seek(in, offset, 0, in.length());
+        if (in.readIntLE() != LOCAL_SIGNATURE) {
+            throw new IOException("Invalid File Header");
+        }
+        IOUtil.skipFully(in, 4);  // version, flags
+        if (in.readShortLE() != member.method) {
+            throw new IOException("Compression methods don't match");
+        }
+        IOUtil.skipFully(in, 16);  // time, date, CRC, sizes: the directory's count
+        int nameLength = in.readShortLE();
+        int extraLength = in.readShortLE();
+        return offset + LOCAL_HEADER_SIZE + nameLength + extraLength;
+    }
+
+    // The member's bytes in a stream of their own, or null without a stream
+    // or entry. The CRC is not checked here.
+    public InputStream getInputStream(ArchiveEntry entry) throws IOException {
+        BinaryInputStream in = stream;
+        if (in == null || entry == null) {
+            return null;
+        }
+        synchronized (in) {
+            ZipArchiveEntry member = (ZipArchiveEntry) entry;
+            int data = checkLocalHeader(member);
+            switch (member.method) {
+            case STORED:
+                return new FastByteArrayInputStream(readStored(in, data, member, new int[2]));
+            case DEFLATED:
+                return new FastByteArrayInputStream(inflate(in, data, member));
+            default:
+                throw unknownMethod(member.method);
+            }
+        }
+    }
+
+    // The member's bytes whole, or null without a stream or entry; range
+    // receives their start and length in the array.
+    public byte[] readEntry(ArchiveEntry entry, int[] range, boolean checkCrc) throws IOException {
+        BinaryInputStream in = stream;
+        if (in == null || entry == null) {
+            return null;
+        }
+        synchronized (in) {
+            ZipArchiveEntry member = (ZipArchiveEntry) entry;
+            int data = checkLocalHeader(member);
+            byte[] bytes;
+            switch (member.method) {
+            case STORED:
+                range[1] = member.compressedSize;
+                bytes = readStored(in, data, member, range);
+                break;
+            case DEFLATED:
+                bytes = inflate(in, data, member);
+                range[0] = 0;
+                range[1] = member.size;
+                break;
+            default:
+                throw unknownMethod(member.method);
+            }
+            if (checkCrc && crc32(bytes, range[0], range[1]) != member.crc) {
+                throw new IOException("Bad File CRC");
+            }
+            return bytes;
+        }
+    }
+
+    private static IOException unknownMethod(int method) {
+        return new IOException("Unknown compression method " + method);
+    }
+
+    private static byte[] readStored(BinaryInputStream in, int data, ZipArchiveEntry member, int[] range)
+            throws IOException {
+        seek(in, data, member.compressedSize, in.length());
+        return IOUtil.readAt(in, data, member.compressedSize, range);
+    }
+
+    // Inflated in full before anyone reads it.
+    private static byte[] inflate(BinaryInputStream in, int data, ZipArchiveEntry member) throws IOException {
+        seek(in, data, member.compressedSize, in.length());
+        byte[] bytes = new byte[member.size];
+        BinaryInputStream compressed = in.subStream(data, member.compressedSize);
+        InflaterInputStream inflater;
+        try {
+            inflater = new InflaterInputStream(compressed);
+        } catch (IOException e) {
+            compressed.close();
+            throw e;
+        }
+        try {
+            IOUtil.readFully(inflater, bytes, 0, member.size);
+        } finally {
+            inflater.close();
+        }
+        return bytes;
+    }
 }
