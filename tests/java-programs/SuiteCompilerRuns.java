@@ -5,6 +5,7 @@ import com.vylo.vm.CompilerExit;
 import com.vylo.vm.CompilerOutOfMemoryError;
 import com.vylo.vm.SuiteClassSource;
 import com.vylo.vm.SuiteCompiler;
+import com.vylo.zip.ZipArchive;
 
 // The suite compiler over entry lists read from the home's file root: a
 // suite of four classes compiled in memory and run (its code finds its own
@@ -112,6 +113,8 @@ public class SuiteCompilerRuns implements Runnable {
         Listener refusing = new Listener();
         refusing.refuse = true;
         attempt("refusing listener", new Folder(SUITE), refusing);
+        attemptJar("platform classes in a JAR", "/platform.jar");
+        attemptJar("a JAR of resources only", "/resources.jar");
         Listener limit = new Listener();
         limit.failOnce = new CompilerOutOfMemoryError();
         attempt("compiler limit", new Folder(SUITE), limit);
@@ -124,6 +127,20 @@ public class SuiteCompilerRuns implements Runnable {
             } catch (Exception e) {
                 System.out.println("run failed: " + e);
             }
+        }
+    }
+
+    static void attemptJar(String title, String path) {
+        System.out.println("-- " + title);
+        try {
+            ZipArchive jar = new ZipArchive();
+            jar.open(NativeFile.open(path, 1).getInputStream());
+            SuiteCompiler.compileInMemory(jar, null, 0);
+            System.out.println("compiled");
+        } catch (CompilerExit e) {
+            System.out.println("CompilerExit " + e.code);
+        } catch (Throwable t) {
+            System.out.println("thrown " + t);
         }
     }
 

@@ -4,6 +4,8 @@ package com.vylo.ams;
 // initialisers ran. This first manager starts the class named by the
 // property "com.vylo.ams.Main.manager" as a Runnable. A manager that cannot
 // be started ends the run with -1: codes 1, 2 and 5 would restart the VM.
+// With "com.vylo.ams.Main.suite" naming a JAR, that suite is compiled into
+// memory first and the manager may be one of its classes.
 public final class Main {
     private Main() {
     }
@@ -12,6 +14,11 @@ public final class Main {
         String name = System.getProperty("com.vylo.ams.Main.manager");
         if (name == null) {
             System.err.println("com.vylo.ams.Main: no manager class named by com.vylo.ams.Main.manager");
+            System.exit(-1);
+            return;
+        }
+        String suite = System.getProperty("com.vylo.ams.Main.suite");
+        if (suite != null && !SuiteLoader.compile(suite)) {
             System.exit(-1);
             return;
         }

@@ -5,6 +5,7 @@ import java.io.IOException;
 import com.vylo.ams.InstallListener;
 import com.vylo.io.BinaryOutputStream;
 import com.vylo.io.NativeFile;
+import com.vylo.zip.ZipArchive;
 
 // The entry into on-device compilation: every class entry of a suite is
 // defined, then linked and compiled by SuiteClassDefiner's passes. One run
@@ -22,9 +23,17 @@ public final class SuiteCompiler {
     private SuiteCompiler() {
     }
 
-    // Compiles the suite into memory; its classes stay registered.
-    public static void compileInMemory(SuiteClassSource jar, InstallListener listener, int flags) throws CompilerExit {
-        compile(jar, listener, 0, null, flags);
+    // Compiles the suite's JAR into memory; its classes stay registered and
+    // its members become the resources of Class.getResourceAsStream.
+    public static void compileInMemory(ZipArchive jar, InstallListener listener, int flags) throws CompilerExit {
+        compile(new JarClassSource(jar), listener, 0, null, flags);
+        ResourceFinder.install(new SuiteResourceFinder(jar));
+    }
+
+    // The same over entries from elsewhere; no resource finder changes.
+    public static void compileInMemory(SuiteClassSource source, InstallListener listener, int flags)
+            throws CompilerExit {
+        compile(source, listener, 0, null, flags);
     }
 
     public static int compile(SuiteClassSource jar, InstallListener listener, int mode, BinaryOutputStream out,
