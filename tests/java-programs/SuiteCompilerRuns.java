@@ -107,7 +107,9 @@ public class SuiteCompilerRuns implements Runnable {
         Listener oom = new Listener();
         oom.failOnce = new OutOfMemoryError();
         compileAndRun("out of memory in the first round", oom);
-        System.out.println("swap file left " + NativeFile.exists(System.getProperty("File.basedir") + "swapfile1.dat"));
+        String swapPath = System.getProperty("File.basedir") + "swapfile1.dat";
+        System.out.println("swap file left " + NativeFile.exists(swapPath));
+        swapFileUnusable(swapPath);
         attempt("platform class", new Folder(new String[] {"java/lang/String.class"}), new Listener());
         attempt("resources only", new Folder(new String[] {"META-INF/MANIFEST.MF", "data.txt"}), new Listener());
         Listener refusing = new Listener();
@@ -118,6 +120,22 @@ public class SuiteCompilerRuns implements Runnable {
         Listener limit = new Listener();
         limit.failOnce = new CompilerOutOfMemoryError();
         attempt("compiler limit", new Folder(SUITE), limit);
+    }
+
+    // A folder in the swap file's place: the second round cannot open it,
+    // and the round still ends its progress and leaves nothing behind.
+    static void swapFileUnusable(String swapPath) {
+        try {
+            NativeFile.mkdir(swapPath);
+            Listener oom = new Listener();
+            oom.failOnce = new OutOfMemoryError();
+            attempt("swap file cannot be opened", new Folder(SUITE), oom);
+            System.out.println("swapping after the failed round " + com.vylo.vm.SuiteClassDefiner.isSwapping());
+            NativeFile.delete(swapPath);
+        } catch (java.io.IOException e) {
+            System.out.println("unexpected " + e);
+        }
+        compileAndRun("after the failed round", new Listener());
     }
 
     static void compileAndRun(String title, Listener listener) {
