@@ -6,7 +6,8 @@ import com.vylo.vm.ClassPasses;
 // files of LoadedClasses.suite are read from the home's file root, defined,
 // prepared, verified and translated one step per call, then found by name
 // and run: statics, a class initialiser, virtual, super and interface calls,
-// and exceptions. A collection between the calls keeps their statics.
+// and exceptions caught in loaded code and escaping from it. A collection
+// between the calls keeps their statics.
 public class LoadedClasses implements Runnable {
     static final String[] NAMES = {"LoadedShape", "LoadedSquare", "LoadedCounter"};
 
@@ -52,6 +53,11 @@ public class LoadedClasses implements Runnable {
             System.gc();
             System.out.println(counter.getName() + " instance " + (p instanceof Runnable) + " " + (q instanceof Runnable) + " " + (q.getClass() == counter));
             p.run();
+            try {
+                p.run();
+            } catch (IllegalStateException e) {
+                System.out.println("caught from loaded code: " + e.getMessage());
+            }
             try {
                 Class.forName("LoadedAbsent");
             } catch (ClassNotFoundException e) {

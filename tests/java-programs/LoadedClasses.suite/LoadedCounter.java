@@ -4,7 +4,7 @@ public class LoadedCounter extends LoadedSquare {
     static int calls;
     static String last;
     static Object[] kept = new Object[2];
-    static int[] inputs = {3, -2, 7};
+    static int[] inputs = {3, -2, 7, 0};
 
     static {
         System.out.println("LoadedCounter initialised");
@@ -12,6 +12,9 @@ public class LoadedCounter extends LoadedSquare {
 
     public String probe(int n) {
         calls++;
+        if (n == 0) {
+            throw new IllegalStateException("zero in loaded code after " + calls + " calls");
+        }
         last = "call " + calls;
         kept[calls % 2] = new StringBuffer("kept ").append(n).toString();
         String r = super.probe(n);
