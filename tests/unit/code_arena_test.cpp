@@ -56,5 +56,19 @@ TEST(CodeArena, RefusesWhatDoesNotFit) {
   EXPECT_EQ(CodeArena::allocate(0), nullptr);
 }
 
+// A run's blocks go back at once: the next run is given the same pages.
+TEST(CodeArena, ReleaseGivesBackEverythingAfterTheMark) {
+  size_t mark = CodeArena::used();
+  uint8_t* first = CodeArena::allocate(3 * CodeArena::kPageSize);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(CodeArena::allocate(1), nullptr);
+  CodeArena::release(mark);
+  EXPECT_EQ(CodeArena::used(), mark);
+  EXPECT_FALSE(CodeArena::contains(first));
+  EXPECT_EQ(CodeArena::allocate(CodeArena::kPageSize), first);
+  CodeArena::release(CodeArena::used() + CodeArena::kPageSize);  // a mark ahead changes nothing
+  EXPECT_EQ(CodeArena::used(), mark + CodeArena::kPageSize);
+}
+
 }  // namespace
 }  // namespace vylo
