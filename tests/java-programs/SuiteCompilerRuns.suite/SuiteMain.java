@@ -7,6 +7,11 @@ public class SuiteMain implements Runnable {
             System.out.println("same class " + (helper == again) + ", " + helper.newInstance());
             SuiteShape shape = (SuiteShape) Class.forName("SuiteSquare").newInstance();
             System.out.println("area " + shape.area(6));
+            SuiteShape[][] grid = new SuiteSquare[2][3];
+            grid[1][2] = shape;
+            Object[] row = grid[1];
+            System.out.println("array " + grid.length + "x" + row.length + " " + (row instanceof SuiteShape[]) + " "
+                    + (grid[1][2] == shape));
         } catch (Exception e) {
             System.out.println("unexpected " + e);
         }

@@ -143,7 +143,7 @@ public final class SuiteClassDefiner {
                 Class cls = ClassPasses.loadedClass(i);
                 if (cls != null) {
                     verify(cls);
-                    step(true);
+                    countUnlessArray(cls);
                 }
             }
             for (int i = 0; i < ClassPasses.loadedSlots(); i++) {
@@ -161,7 +161,7 @@ public final class SuiteClassDefiner {
                         && (ClassPasses.flags(cls) & ClassPasses.TABLES_BUILT) == 0) {
                     ClassPasses.buildMethodTables(cls);
                     ClassPasses.setFlags(cls, ClassPasses.flags(cls) | ClassPasses.TABLES_BUILT);
-                    step(true);
+                    countUnlessArray(cls);
                 }
             }
             swap = null;
@@ -272,6 +272,13 @@ public final class SuiteClassDefiner {
     }
 
     // ---------------------------------------------------------------- progress
+
+    // Array classes made for a suite's classes are no work of their own.
+    private static void countUnlessArray(Class cls) {
+        if ((ClassPasses.flags(cls) & ClassPasses.ARRAY) == 0) {
+            step(true);
+        }
+    }
 
     public static void startProgress(InstallListener l, int classCount, int defineWeight) {
         listener = l;
