@@ -161,7 +161,12 @@ public final class SuiteCompiler {
         return null;
     }
 
+    // Mode 0: the plain store, which needs no object. The image and paged
+    // stores of the other modes are not built yet.
     public static Object createCodeStore(int mode, BinaryOutputStream out, int flags, Object pageCache) {
+        if (mode >= 1 && mode <= 3) {
+            throw new Error("no code store for mode " + mode);
+        }
         return null;
     }
 
