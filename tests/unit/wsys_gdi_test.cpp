@@ -287,12 +287,17 @@ TEST(WsysGdi, DrawingOnTheScreenMarksTheFramebufferChanged) {
   HDC dc = createScreenDC(Point{10, 20}, {Rect{0, 0, 100, 100}});
   RECT r{5, 5, 200, 8};
   FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  SelectObject(dc, red);
+  EXPECT_TRUE(BitBlt(dc, 0, 0, 2, 1, nullptr, 0, 0, PATCOPY));
   deleteScreenDC(dc);
+  EXPECT_TRUE(DeleteObject(red)) << "a deleted screen context lets go of its brush";
   std::lock_guard<std::mutex> hold(fb.lock());
   ASSERT_TRUE(fb.takeChanged(&changed));
-  EXPECT_EQ(changed, (Rect{15, 25, 100, 28}));
+  EXPECT_EQ(changed, (Rect{10, 20, 100, 28}));
   EXPECT_EQ(fb.pixels()[25 * fb.width() + 15], kWhite);
   EXPECT_EQ(fb.pixels()[25 * fb.width() + 100], 0);
+  EXPECT_EQ(fb.pixels()[20 * fb.width() + 11], kRed);
 }
 
 }  // namespace
