@@ -94,23 +94,32 @@ BOOL BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC s
   const uint32_t ones = pixelMask(to);
 
   ScreenLock hold(&to, from);
+  // Within one surface the source may overlap the destination, also across
+  // clip rectangles: read all of it (in destination coordinates) before writing.
   std::vector<uint32_t> snapshot;
+  Rect read{0, 0, 0, 0};
+  if (sameBits) {
+    read = intersect(intersect(Rect{x + dest->origin.x, y + dest->origin.y, x + dest->origin.x + width,
+                                    y + dest->origin.y + height},
+                               Rect{0, 0, to.width, to.height}),
+                     limit);
+    for (int32_t py = read.top; py < read.bottom; py++) {
+      for (int32_t px = read.left; px < read.right; px++) snapshot.push_back(readPixel(*from, px + dx, py + dy));
+    }
+  }
   forEachClipped(dest, Rect{x, y, x + width, y + height}, limit, [&](const Rect& r) {
     if (rop == SRCCOPY && !sameBits && from->bitsPerPixel == 16 && to.bitsPerPixel == 16) {
       copyRows16(*from, dx, dy, to, r);
       return;
     }
-    if (sameBits) {  // overlapping copies read everything before writing
-      snapshot.clear();
-      for (int32_t py = r.top; py < r.bottom; py++) {
-        for (int32_t px = r.left; px < r.right; px++) snapshot.push_back(readPixel(*from, px + dx, py + dy));
-      }
-    }
-    size_t next = 0;
     for (int32_t py = r.top; py < r.bottom; py++) {
       for (int32_t px = r.left; px < r.right; px++) {
         uint32_t s = 0;
-        if (withSource) s = convert(sameBits ? snapshot[next++] : readPixel(*from, px + dx, py + dy));
+        if (sameBits) {
+          s = snapshot[static_cast<size_t>(py - read.top) * read.width() + (px - read.left)];
+        } else if (withSource) {
+          s = convert(readPixel(*from, px + dx, py + dy));
+        }
         writePixel(to, px, py, combine(rop, s, readPixel(to, px, py), pattern, ones));
       }
     }

@@ -187,11 +187,17 @@ TEST(WsysGdi, OverlappingBlitWithinOneSurfaceScrolls) {
   uint16_t* px;
   HBITMAP b = makeDib16(1, 6, &px);  // rows padded to 2 words
   HDC dc = memoryDC(b);
-  for (int32_t y = 0; y < 6; y++) px[y * 2] = static_cast<uint16_t>(y + 1);
-  EXPECT_TRUE(BitBlt(dc, 0, 1, 1, 5, dc, 0, 0, SRCCOPY));
-  std::vector<uint16_t> got;
-  for (int32_t y = 0; y < 6; y++) got.push_back(px[y * 2]);
-  EXPECT_EQ(got, (std::vector<uint16_t>{1, 1, 2, 3, 4, 5}));
+  // Two clip rectangles: the second reads rows the first has written.
+  dc->clip = {Rect{0, 0, 1, 3}, Rect{0, 3, 1, 6}};
+  for (DWORD rop : {SRCCOPY, SRCPAINT}) {
+    for (int32_t y = 0; y < 6; y++) px[y * 2] = static_cast<uint16_t>(1 << y);
+    EXPECT_TRUE(BitBlt(dc, 0, 1, 1, 5, dc, 0, 0, rop));
+    std::vector<uint16_t> got;
+    for (int32_t y = 0; y < 6; y++) got.push_back(px[y * 2]);
+    const std::vector<uint16_t> expected =
+        rop == SRCCOPY ? std::vector<uint16_t>{1, 1, 2, 4, 8, 16} : std::vector<uint16_t>{1, 3, 6, 12, 24, 48};
+    EXPECT_EQ(got, expected) << std::hex << rop;
+  }
   DeleteDC(dc);
 }
 
