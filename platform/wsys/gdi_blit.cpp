@@ -94,6 +94,7 @@ BOOL BitBlt(HDC dest, int32_t x, int32_t y, int32_t width, int32_t height, HDC s
   const uint32_t ones = pixelMask(to);
 
   ScreenLock hold(&to, from);
+  if (!surfaceCurrent(to) || (withSource && !surfaceCurrent(*from))) return 0;
   // Within one surface the source may overlap the destination, also across
   // clip rectangles: read all of it (in destination coordinates) before writing.
   std::vector<uint32_t> snapshot;

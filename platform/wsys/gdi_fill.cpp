@@ -13,6 +13,7 @@ int32_t FillRect(HDC dc, const RECT* rect, HBRUSH handle) {
   const Surface& s = dc->surface;
   const uint32_t pixel = colorToPixel(s, brush->color);
   ScreenLock hold(&s, nullptr);
+  if (!surfaceCurrent(s)) return 0;
   const Rect everywhere{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
   forEachClipped(dc, *rect, everywhere, [&](const Rect& r) {
     for (int32_t y = r.top; y < r.bottom; y++) {

@@ -50,6 +50,14 @@ class ScreenLock {
   std::unique_lock<std::mutex> second_;
 };
 
+// False for a screen context made before the screen was resized or
+// rotated: its pixels are gone. Call with the screen locked.
+inline bool surfaceCurrent(const Surface& s) {
+  const Framebuffer* fb = s.screen;
+  return fb == nullptr || (s.bits == reinterpret_cast<const uint8_t*>(fb->pixels()) && s.width == fb->width() &&
+                           s.height == fb->height());
+}
+
 // Calls draw for each part of area (caller coordinates) inside the
 // context's surface, its clip rectangles and limit (surface coordinates),
 // in surface coordinates; marks the screen changed there. Call with the

@@ -306,5 +306,25 @@ TEST(WsysGdi, DrawingOnTheScreenMarksTheFramebufferChanged) {
   EXPECT_EQ(fb.pixels()[20 * fb.width() + 11], kRed);
 }
 
+TEST(WsysGdi, ScreenContextFromBeforeARotationNoLongerDraws) {
+  Framebuffer& fb = Framebuffer::screen();
+  {
+    std::lock_guard<std::mutex> hold(fb.lock());
+    fb.resize(240, 320);
+  }
+  HDC old = createScreenDC(Point{0, 0}, {Rect{0, 0, 240, 320}});
+  {
+    std::lock_guard<std::mutex> hold(fb.lock());
+    fb.resize(320, 240);
+  }
+  RECT bottom{0, 300, 240, 320};  // past the end of the rotated screen's rows
+  EXPECT_FALSE(FillRect(old, &bottom, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))));
+  HDC fresh = createScreenDC(Point{0, 0}, {fb.bounds()});
+  EXPECT_FALSE(BitBlt(fresh, 0, 0, 10, 10, old, 0, 0, SRCCOPY));
+  EXPECT_TRUE(BitBlt(fresh, 0, 0, 10, 10, nullptr, 0, 0, WHITENESS));
+  deleteScreenDC(old);
+  deleteScreenDC(fresh);
+}
+
 }  // namespace
 }  // namespace vylo::wsys
