@@ -1,13 +1,13 @@
 #!/bin/sh
 # The pattern shot as ImageMagick sees it: identify reads it as a 240 x 320
 # 8-bit PNG, and its pixels equal the golden image and a fresh drawing of it.
-#   check_pattern_shot.sh "emulator" shot-program fixtures-dir work-dir
+#   check_pattern_shot.sh "qemu command" shot-program fixtures-dir work-dir
 # Exits 77 (skipped) without ImageMagick.
 set -eu
-emulator=$1 program=$2 fixtures=$3 work=$4
+qemu=$1 program=$2 fixtures=$3 work=$4
 command -v identify >/dev/null && command -v compare >/dev/null || { echo "no ImageMagick: skipped"; exit 77; }
 mkdir -p "$work"
-$emulator "$program" "$work/shot.png"
+$qemu "$program" "$work/shot.png"
 described=$(identify -format '%m %w %h %z' "$work/shot.png")
 [ "$described" = "PNG 240 320 8" ] || { echo "identify says: $described"; exit 1; }
 "$fixtures/make_gdi_pattern.sh" "$work/drawn.png"
