@@ -11,6 +11,9 @@ armel_pkgs=(zlib1g-dev libjpeg62-turbo-dev libjpeg62-turbo libgtest-dev)
 # The JAR reader's test archives are made at build time by jar and zip.
 host_tools+=(jar zip)
 host_pkgs+=(default-jdk-headless zip)
+# The window system's screen shots are checked by ImageMagick's identify and compare.
+host_tools+=(identify compare)
+host_pkgs+=(imagemagick)
 
 sudo_() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 

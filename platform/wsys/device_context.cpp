@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/wsys/gdi_object.h"
+
 namespace vylo::wsys {
 
 HDC createScreenDC(Point origin, std::vector<Rect> clip) {
@@ -18,6 +20,10 @@ HDC createScreenDC(Point origin, std::vector<Rect> clip) {
   return dc;
 }
 
-void deleteScreenDC(HDC dc) { delete dc; }
+void deleteScreenDC(HDC dc) {
+  if (dc == nullptr) return;
+  releaseSelections(dc);  // brushes selected into it can be deleted again
+  delete dc;
+}
 
 }  // namespace vylo::wsys

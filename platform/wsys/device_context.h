@@ -30,7 +30,8 @@ struct DeviceContext {
   Point origin{0, 0};       // surface = caller + origin
   std::vector<Rect> clip;   // surface coordinates; drawing outside every rectangle is dropped
   bool memory = false;      // a memory context (CreateCompatibleDC)
-  HGDIOBJ selected[4] = {}; // GDI's current objects, by kind
+  HGDIOBJ selected[4] = {}; // GDI's current objects, by kind (brush, pen, font, bitmap); null: the default
+  COLORREF bkColor = 0xFFFFFF;  // 16-to-1 blits turn this colour into 1 bits
 };
 
 // A context on the screen framebuffer for a window whose client area starts

@@ -1,0 +1,48 @@
+// The headless front end's input script: one command a line, played in
+// order by the front end's thread into the installed InputSink.
+//   key NAME           press and release (NAME below)
+//   keydown NAME       press (again: an auto-repeat)
+//   keyup NAME         release
+//   char C             one character without a key of its own (UTF-8, one code point below U+10000)
+//   pen down|move|up X Y   framebuffer coordinates
+//   rotate DEGREES     0, 90, 180 or 270
+//   wait MS            sleep
+//   idle               wait until every queue is empty and the VM waits
+//   shot FILE.png      write the screen as PNG (relative to the working directory)
+//   close              the user closed the window
+// Key names: left right up down select(Return) soft1(F1) soft2(F2) call(F3)
+// end(F4) back 0-9 star pound. Blank lines and lines starting with '#' are
+// skipped.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/wsys/input.h"
+
+namespace vylo::wsys {
+
+enum class ScriptOp { kKey, kKeyDown, kKeyUp, kChar, kPen, kRotate, kWait, kIdle, kShot, kClose };
+
+struct ScriptCommand {
+  ScriptOp op = ScriptOp::kIdle;
+  int32_t line = 0;
+  int32_t value = 0;  // virtual key, character, degrees or milliseconds
+  PenAction pen = PenAction::kDown;
+  int32_t x = 0;
+  int32_t y = 0;
+  std::string path;  // shot
+};
+
+struct ParsedScript {
+  std::vector<ScriptCommand> commands;
+  std::string error;  // "line N: ..." for the first bad line; empty when all were read
+};
+
+ParsedScript parseInputScript(const std::string& text);
+
+// The virtual key of a script key name; false for an unknown name.
+bool scriptKeyByName(const std::string& name, int32_t* virtualKey);
+
+}  // namespace vylo::wsys
