@@ -11,6 +11,11 @@ armel_pkgs=(zlib1g-dev libjpeg62-turbo-dev libjpeg62-turbo libgtest-dev)
 # The JAR reader's test archives are made at build time by jar and zip.
 host_tools+=(jar zip)
 host_pkgs+=(default-jdk-headless zip)
+# The X11 front end links libxcb and its companions statically; its tests run
+# an Xvfb, grab the window with xwd, type with xdotool and compare with ImageMagick.
+armel_pkgs+=(libxcb1-dev libxau-dev libxdmcp-dev libbsd-dev libmd-dev)
+host_tools+=(Xvfb xwd xdotool compare)
+host_pkgs+=(xvfb x11-apps xdotool imagemagick)
 
 sudo_() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 

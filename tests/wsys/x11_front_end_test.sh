@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The X11 front end against a real X server.
+#   show: on an Xvfb of its own, x11-show's window (grabbed with xwd) equals
+#     its pattern enlarged twice by ImageMagick; keys typed and held (the
+#     server's auto-repeat), a click and a drag made by xdotool, unmap/map,
+#     the hidden state and the close message arrive at the sink as EXPECTED
+#     lists (repeated lines once); closing ends the program.
+#   unreachable: a display that is not there gives one line on stderr and
+#     headless mode.
+# Usage: x11_front_end_test.sh show|unreachable X11_SHOW X11_WM_STUB EXPECTED EMULATOR...
+set -u
+mode=$1 show=$2 stub=$3 expected=$4
+shift 4
+emulator=("$@")
+work=$(mktemp -d)
+xvfb= program=
+cleanup() {
+  [ -n "$program" ] && kill "$program" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; echo "--- output:"; cat "$work/out" 2>/dev/null; echo "--- stderr:"; cat "$work/err" 2>/dev/null; exit 1; }
+
+if [ "$mode" = unreachable ]; then
+  DISPLAY=:59999 "${emulator[@]}" "$show" >"$work/out" 2>"$work/err" || fail "exit status $?"
+  [ "$(cat "$work/out")" = headless ] || fail "did not go on headless"
+  [ "$(cat "$work/err")" = "vylo: cannot open X display ':59999'; running headless" ] || fail "not the one stderr line"
+  echo "one line on stderr, then headless"
+  exit 0
+fi
+
+for tool in Xvfb xwd xdotool convert compare; do
+  command -v "$tool" >/dev/null || { echo "skipped: no $tool (tools/setup.sh installs it)"; exit 77; }
+done
+
+# Xvfb takes a free display number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 800x700x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+export DISPLAY=:$(head -1 "$work/display")
+
+# wait_for LINE [N]: until the program has printed LINE N times (5 s at most).
+wait_for() {
+  for _ in $(seq 100); do [ "$(grep -cxF "$1" "$work/out")" -ge "${2:-1}" ] && return 0; sleep 0.05; done
+  fail "no '$1'"
+}
+
+# No VYLO_SCALE: the window is twice the framebuffer.
+env -u VYLO_SCALE "${emulator[@]}" "$show" "$work/pattern.ppm" >"$work/out" 2>"$work/err" &
+program=$!
+for _ in $(seq 200); do grep -q '^window ' "$work/out" 2>/dev/null && break; sleep 0.05; done
+window=$(sed -n 's/^window //p' "$work/out")
+[ -n "$window" ] || fail "no window"
+
+# The picture: grabbed until the first frame is there (2 s at most).
+convert "$work/pattern.ppm" -sample 200% "$work/want.ppm" || fail "convert"
+for _ in $(seq 40); do
+  xwd -silent -id "$window" >"$work/shot.xwd" 2>/dev/null &&
+    differing=$(compare -metric AE "$work/shot.xwd" "$work/want.ppm" null: 2>&1) && [ "$differing" = 0 ] && break
+  sleep 0.05
+done
+[ "${differing:-}" = 0 ] || fail "window differs from the pattern enlarged twice in ${differing:-every} pixels"
+echo "window equals the pattern enlarged twice"
+
+xdotool windowfocus --sync "$window" key --delay 20 Up Down Left Right Return Escape BackSpace F1 F3 F4 0 5 9 \
+  numbersign asterisk a || fail "xdotool key"
+wait_for "char 0x0061"
+# Held past the server's auto-repeat delay, F2 goes down several times, up once.
+xdotool keydown F2 sleep 1 keyup F2 || fail "xdotool keydown"
+wait_for "key 0x71 up"
+wait_for "key 0x71 down" 3
+xdotool mousemove --window "$window" 21 41 click 1 mousedown 1 mousemove --window "$window" 61 81 mouseup 1 ||
+  fail "xdotool mouse"
+wait_for "pen up 30 40"
+xdotool windowunmap "$window" || fail "xdotool windowunmap"
+wait_for "activate 0"
+xdotool windowmap "$window" || fail "xdotool windowmap"
+wait_for "activate 1"
+"${emulator[@]}" "$stub" hide "$window" || fail "stub hide"
+wait_for "activate 0" 2
+"${emulator[@]}" "$stub" show "$window" || fail "stub show"
+wait_for "activate 1" 2
+"${emulator[@]}" "$stub" close "$window" || fail "stub close"
+for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$program" 2>/dev/null && fail "still running after the close message"
+wait "$program" || fail "exit status $?"
+program=
+sed '/^window /d' "$work/out" | uniq | diff -u "$expected" - || fail "input differs from $expected"
+[ -s "$work/err" ] && fail "wrote to stderr"
+echo "input arrived as expected; closing ended the program"
