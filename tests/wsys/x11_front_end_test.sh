@@ -4,7 +4,9 @@
 #     its pattern enlarged twice by ImageMagick; keys typed and held (the
 #     server's auto-repeat), a click and a drag made by xdotool, unmap/map,
 #     the hidden state and the close message arrive at the sink as EXPECTED
-#     lists (repeated lines once); closing ends the program.
+#     lists (repeated lines once); the square the program paints on a pen
+#     down, and the whole picture after unmap and map, show in the window;
+#     closing ends the program.
 #   unreachable: a display that is not there gives one line on stderr and
 #     headless mode.
 # Usage: x11_front_end_test.sh show|unreachable X11_SHOW X11_WM_STUB EXPECTED EMULATOR...
@@ -54,14 +56,19 @@ for _ in $(seq 200); do grep -q '^window ' "$work/out" 2>/dev/null && break; sle
 window=$(sed -n 's/^window //p' "$work/out")
 [ -n "$window" ] || fail "no window"
 
-# The picture: grabbed until the first frame is there (2 s at most).
+# same_picture WANT WHAT: until the window (grabbed by xwd) equals WANT (2 s at most).
+same_picture() {
+  local differing=
+  for _ in $(seq 40); do
+    xwd -silent -id "$window" >"$work/shot.xwd" 2>/dev/null &&
+      differing=$(compare -metric AE "$work/shot.xwd" "$1" null: 2>&1) && [ "$differing" = 0 ] && return 0
+    sleep 0.05
+  done
+  fail "$2: the window differs from it in ${differing:-every} pixels"
+}
+
 convert "$work/pattern.ppm" -sample 200% "$work/want.ppm" || fail "convert"
-for _ in $(seq 40); do
-  xwd -silent -id "$window" >"$work/shot.xwd" 2>/dev/null &&
-    differing=$(compare -metric AE "$work/shot.xwd" "$work/want.ppm" null: 2>&1) && [ "$differing" = 0 ] && break
-  sleep 0.05
-done
-[ "${differing:-}" = 0 ] || fail "window differs from the pattern enlarged twice in ${differing:-every} pixels"
+same_picture "$work/want.ppm" "the pattern enlarged twice"
 echo "window equals the pattern enlarged twice"
 
 xdotool windowfocus --sync "$window" key --delay 20 Up Down Left Right Return Escape BackSpace F1 F3 F4 0 5 9 \
@@ -74,10 +81,18 @@ wait_for "key 0x71 down" 3
 xdotool mousemove --window "$window" 21 41 click 1 mousedown 1 mousemove --window "$window" 61 81 mouseup 1 ||
   fail "xdotool mouse"
 wait_for "pen up 30 40"
+# The pen down painted a white square at 10,20: only that part changed.
+convert "$work/pattern.ppm" +antialias -fill white -draw "rectangle 10,20 19,29" -sample 200% "$work/want.ppm" ||
+  fail "convert"
+same_picture "$work/want.ppm" "the pattern with the square"
+echo "the changed part reached the window"
 xdotool windowunmap "$window" || fail "xdotool windowunmap"
 wait_for "activate 0"
 xdotool windowmap "$window" || fail "xdotool windowmap"
 wait_for "activate 1"
+# Mapped again, the window has lost its pixels: it is drawn anew on Expose.
+same_picture "$work/want.ppm" "the picture after unmap and map"
+echo "exposed again, the window is drawn again"
 "${emulator[@]}" "$stub" hide "$window" || fail "stub hide"
 wait_for "activate 0" 2
 "${emulator[@]}" "$stub" show "$window" || fail "stub show"

@@ -1,5 +1,7 @@
 // Shows a known pattern in the X11 front end's window and prints what input
-// reaches the sink, one line each, until the window is closed. With an
+// reaches the sink, one line each, until the window is closed. A pen down
+// paints a white 10 x 10 square from the pen's point, so that changed part
+// has to reach the window. With an
 // argument, first writes the pattern as a PPM file (8 bits a channel) for the
 // test script to compare the window with. Prints "headless" when the display
 // cannot be opened.
@@ -17,6 +19,15 @@ using namespace vylo::wsys;
 
 namespace {
 
+void paintSquare(Framebuffer& fb, int32_t left, int32_t top) {
+  std::lock_guard<std::mutex> hold(fb.lock());
+  Rect square = intersect(Rect{left, top, left + 10, top + 10}, fb.bounds());
+  for (int32_t y = square.top; y < square.bottom; y++) {
+    for (int32_t x = square.left; x < square.right; x++) fb.pixels()[y * fb.width() + x] = 0xFFFF;
+  }
+  fb.markChanged(square);
+}
+
 class PrintingSink : public InputSink {
  public:
   void key(int32_t virtualKey, bool down) override { print("key 0x%02x %s", virtualKey, down ? "down" : "up"); }
@@ -24,6 +35,7 @@ class PrintingSink : public InputSink {
   void pen(PenAction action, int32_t x, int32_t y) override {
     const char* name = action == PenAction::kDown ? "down" : action == PenAction::kMove ? "move" : "up";
     print("pen %s %d %d", name, x, y);
+    if (action == PenAction::kDown) paintSquare(Framebuffer::screen(), x, y);
   }
   void rotate(int32_t degrees) override { print("rotate %d", degrees); }
   void close() override {
