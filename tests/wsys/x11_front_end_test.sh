@@ -5,7 +5,8 @@
 #     server's auto-repeat), a click and a drag made by xdotool, unmap/map,
 #     the hidden state and the close message arrive at the sink as EXPECTED
 #     lists (repeated lines once); the square the program paints on a pen
-#     down, and the whole picture after unmap and map, show in the window;
+#     down, the whole picture after unmap and map, and the turned screen
+#     (sides swapped) show in the window;
 #     closing ends the program.
 #   unreachable: a display that is not there gives one line on stderr and
 #     headless mode.
@@ -50,7 +51,7 @@ wait_for() {
 }
 
 # No VYLO_SCALE: the window is twice the framebuffer.
-env -u VYLO_SCALE "${emulator[@]}" "$show" "$work/pattern.ppm" >"$work/out" 2>"$work/err" &
+env -u VYLO_SCALE "${emulator[@]}" "$show" "$work/pattern.ppm" "$work/turned.ppm" >"$work/out" 2>"$work/err" &
 program=$!
 for _ in $(seq 200); do grep -q '^window ' "$work/out" 2>/dev/null && break; sleep 0.05; done
 window=$(sed -n 's/^window //p' "$work/out")
@@ -93,6 +94,12 @@ wait_for "activate 1"
 # Mapped again, the window has lost its pixels: it is drawn anew on Expose.
 same_picture "$work/want.ppm" "the picture after unmap and map"
 echo "exposed again, the window is drawn again"
+# Turned, the framebuffer's sides swap and so do the window's.
+xdotool windowfocus --sync "$window" key r || fail "xdotool key r"
+wait_for "char 0x0072"
+convert "$work/turned.ppm" -sample 200% "$work/want.ppm" || fail "convert"
+same_picture "$work/want.ppm" "the turned pattern enlarged twice"
+echo "turned, the window takes the new sides"
 "${emulator[@]}" "$stub" hide "$window" || fail "stub hide"
 wait_for "activate 0" 2
 "${emulator[@]}" "$stub" show "$window" || fail "stub show"

@@ -1,10 +1,10 @@
 // Shows a known pattern in the X11 front end's window and prints what input
 // reaches the sink, one line each, until the window is closed. A pen down
 // paints a white 10 x 10 square from the pen's point, so that changed part
-// has to reach the window. With an
-// argument, first writes the pattern as a PPM file (8 bits a channel) for the
-// test script to compare the window with. Prints "headless" when the display
-// cannot be opened.
+// has to reach the window; typing 'r' turns the screen (sides swapped,
+// pattern painted again). With arguments, first writes the pattern and the
+// turned pattern as PPM files (8 bits a channel) for the test script to
+// compare the window with. Prints "headless" when the display cannot be opened.
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -28,10 +28,35 @@ void paintSquare(Framebuffer& fb, int32_t left, int32_t top) {
   fb.markChanged(square);
 }
 
+// Every red level across, green levels down, blue from both: each bit of
+// 5-6-5 shows somewhere.
+void paintPattern(Framebuffer& fb) {
+  std::lock_guard<std::mutex> hold(fb.lock());
+  for (int32_t y = 0; y < fb.height(); y++) {
+    for (int32_t x = 0; x < fb.width(); x++) {
+      uint32_t r = static_cast<uint32_t>(x / 8) & 31, g = static_cast<uint32_t>(y / 5) & 63,
+               b = static_cast<uint32_t>(x ^ y) & 31;
+      fb.pixels()[y * fb.width() + x] = static_cast<uint16_t>(r << 11 | g << 5 | b);
+    }
+  }
+  fb.markChanged(fb.bounds());
+}
+
+void turn(Framebuffer& fb) {
+  {
+    std::lock_guard<std::mutex> hold(fb.lock());
+    fb.resize(fb.height(), fb.width());
+  }
+  paintPattern(fb);
+}
+
 class PrintingSink : public InputSink {
  public:
   void key(int32_t virtualKey, bool down) override { print("key 0x%02x %s", virtualKey, down ? "down" : "up"); }
-  void character(uint16_t ch) override { print("char 0x%04x", ch); }
+  void character(uint16_t ch) override {
+    print("char 0x%04x", ch);
+    if (ch == 'r') turn(Framebuffer::screen());
+  }
   void pen(PenAction action, int32_t x, int32_t y) override {
     const char* name = action == PenAction::kDown ? "down" : action == PenAction::kMove ? "move" : "up";
     print("pen %s %d %d", name, x, y);
@@ -64,20 +89,6 @@ class PrintingSink : public InputSink {
   bool closed_ = false;
 };
 
-// Every red level across, green levels down, blue from both: each bit of
-// 5-6-5 shows somewhere.
-void paintPattern(Framebuffer& fb) {
-  std::lock_guard<std::mutex> hold(fb.lock());
-  for (int32_t y = 0; y < fb.height(); y++) {
-    for (int32_t x = 0; x < fb.width(); x++) {
-      uint32_t r = static_cast<uint32_t>(x / 8) & 31, g = static_cast<uint32_t>(y / 5) & 63,
-               b = static_cast<uint32_t>(x ^ y) & 31;
-      fb.pixels()[y * fb.width() + x] = static_cast<uint16_t>(r << 11 | g << 5 | b);
-    }
-  }
-  fb.markChanged(fb.bounds());
-}
-
 bool writePpm(Framebuffer& fb, const char* path) {
   FILE* out = std::fopen(path, "wb");
   if (out == nullptr) return false;
@@ -95,8 +106,10 @@ bool writePpm(Framebuffer& fb, const char* path) {
 int main(int argc, char** argv) {
   Framebuffer& fb = Framebuffer::screen();
   paintPattern(fb);
-  if (argc > 1 && !writePpm(fb, argv[1])) {
-    std::fprintf(stderr, "x11-show: cannot write %s\n", argv[1]);
+  Framebuffer turned(fb.height(), fb.width());
+  paintPattern(turned);
+  if (argc > 2 && (!writePpm(fb, argv[1]) || !writePpm(turned, argv[2]))) {
+    std::fprintf(stderr, "x11-show: cannot write %s or %s\n", argv[1], argv[2]);
     return 2;
   }
   PrintingSink sink;
