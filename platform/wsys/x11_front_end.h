@@ -32,6 +32,7 @@ class X11FrontEnd {
   // stderr and false: the caller goes on headless.
   bool start(const char* display, int32_t scale);
   // Ends the thread (joined) and the window. Does nothing when not started.
+  // Not from the sink's calls: they run on the thread stop() joins.
   void stop();
 
   bool started() const { return thread_.joinable(); }

@@ -37,8 +37,15 @@ for tool in Xvfb xwd xdotool convert compare; do
   command -v "$tool" >/dev/null || { echo "skipped: no $tool (tools/setup.sh installs it)"; exit 77; }
 done
 
+# Only clients with the cookie get in (libXau reads it from $XAUTHORITY): an
+# entry for any address and display, MIT-MAGIC-COOKIE-1, 16 random bytes.
+{
+  printf '\377\377\0\0\0\0\0\22MIT-MAGIC-COOKIE-1\0\20'
+  head -c 16 /dev/urandom
+} >"$work/auth"
+export XAUTHORITY=$work/auth
 # Xvfb takes a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 800x700x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -auth "$work/auth" -screen 0 800x700x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
