@@ -8,9 +8,11 @@
 #     down, the whole picture after unmap and map, and the turned screen
 #     (sides swapped) show in the window;
 #     closing ends the program.
+#   depth16: on a 16-bit Xvfb with VYLO_SCALE=3, the window equals the
+#     pattern enlarged three times, and closing ends the program.
 #   unreachable: a display that is not there gives one line on stderr and
 #     headless mode.
-# Usage: x11_front_end_test.sh show|unreachable X11_SHOW X11_WM_STUB EXPECTED EMULATOR...
+# Usage: x11_front_end_test.sh show|depth16|unreachable X11_SHOW X11_WM_STUB EXPECTED EMULATOR...
 set -u
 mode=$1 show=$2 stub=$3 expected=$4
 shift 4
@@ -45,7 +47,9 @@ done
 } >"$work/auth"
 export XAUTHORITY=$work/auth
 # Xvfb takes a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -auth "$work/auth" -screen 0 800x700x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+depth=24 scale=2
+[ "$mode" = depth16 ] && depth=16 scale=3
+Xvfb -displayfd 3 -auth "$work/auth" -screen 0 1000x1000x$depth -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
@@ -57,8 +61,10 @@ wait_for() {
   fail "no '$1'"
 }
 
-# No VYLO_SCALE: the window is twice the framebuffer.
-env -u VYLO_SCALE "${emulator[@]}" "$show" "$work/pattern.ppm" "$work/turned.ppm" >"$work/out" 2>"$work/err" &
+# show: no VYLO_SCALE, the window is twice the framebuffer.
+settings=(-u VYLO_SCALE)
+[ "$scale" = 2 ] || settings=(VYLO_SCALE=$scale)
+env "${settings[@]}" "${emulator[@]}" "$show" "$work/pattern.ppm" "$work/turned.ppm" >"$work/out" 2>"$work/err" &
 program=$!
 for _ in $(seq 200); do grep -q '^window ' "$work/out" 2>/dev/null && break; sleep 0.05; done
 window=$(sed -n 's/^window //p' "$work/out")
@@ -75,9 +81,22 @@ same_picture() {
   fail "$2: the window differs from it in ${differing:-every} pixels"
 }
 
-convert "$work/pattern.ppm" -sample 200% "$work/want.ppm" || fail "convert"
-same_picture "$work/want.ppm" "the pattern enlarged twice"
-echo "window equals the pattern enlarged twice"
+# close_ends_program: sends the close message; the program must end well.
+close_ends_program() {
+  "${emulator[@]}" "$stub" close "$window" || fail "stub close"
+  for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$program" 2>/dev/null && fail "still running after the close message"
+  wait "$program" || fail "exit status $?"
+  program=
+}
+
+convert "$work/pattern.ppm" -sample "${scale}00%" "$work/want.ppm" || fail "convert"
+same_picture "$work/want.ppm" "the pattern enlarged $scale times"
+echo "window on a $depth-bit display equals the pattern enlarged $scale times"
+if [ "$mode" = depth16 ]; then
+  close_ends_program
+  exit 0
+fi
 
 xdotool windowfocus --sync "$window" key --delay 20 Up Down Left Right Return Escape BackSpace F1 F3 F4 0 5 9 \
   numbersign asterisk a || fail "xdotool key"
@@ -111,11 +130,7 @@ echo "turned, the window takes the new sides"
 wait_for "activate 0" 2
 "${emulator[@]}" "$stub" show "$window" || fail "stub show"
 wait_for "activate 1" 2
-"${emulator[@]}" "$stub" close "$window" || fail "stub close"
-for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$program" 2>/dev/null && fail "still running after the close message"
-wait "$program" || fail "exit status $?"
-program=
+close_ends_program
 sed '/^window /d' "$work/out" | uniq | diff -u "$expected" - || fail "input differs from $expected"
 [ -s "$work/err" ] && fail "wrote to stderr"
 echo "input arrived as expected; closing ended the program"
