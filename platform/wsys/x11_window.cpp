@@ -55,7 +55,8 @@ bool rootFormat(const xcb_setup_t* setup, const xcb_screen_t* screen, X11PixelFo
 
 std::unique_ptr<X11Window> X11Window::open(const char* display, int32_t scale, int32_t width, int32_t height,
                                            std::string* error) {
-  std::string name = display != nullptr ? display : (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+  if (display == nullptr) display = std::getenv("DISPLAY");
+  const std::string name = display != nullptr ? display : "";
   xcb_connection_t* c = xcb_connect(display, nullptr);
   if (xcb_connection_has_error(c)) {
     xcb_disconnect(c);
