@@ -14,6 +14,11 @@ host_pkgs+=(default-jdk-headless zip)
 # The window system's screen shots are checked by ImageMagick's identify and compare.
 host_tools+=(identify compare)
 host_pkgs+=(imagemagick)
+# The X11 front end links libxcb and its companions statically; its tests run
+# an Xvfb, grab the window with xwd, type with xdotool and compare with ImageMagick.
+armel_pkgs+=(libxcb1-dev libxau-dev libxdmcp-dev libbsd-dev libmd-dev)
+host_tools+=(Xvfb xwd xdotool)
+host_pkgs+=(xvfb x11-apps xdotool)
 
 sudo_() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
