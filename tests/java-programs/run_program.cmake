@@ -20,6 +20,14 @@ endif()
 if(IS_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${PROGRAM}.home")
   file(COPY "${CMAKE_CURRENT_BINARY_DIR}/${PROGRAM}.home/" DESTINATION "${home}")
 endif()
+# JAR, when given, is the program packed as a suite: it goes into the file
+# root and the run compiles it before starting the program.
+set(suite_argument "")
+if(DEFINED JAR)
+  get_filename_component(jar_name "${JAR}" NAME)
+  file(COPY "${JAR}" DESTINATION "${home}/files")
+  set(suite_argument "-Dcom.vylo.ams.Main.suite=/${jar_name}")
+endif()
 # GC_STRESS=N: the heap's stress mode, a collection before every N-th allocation.
 if(DEFINED GC_STRESS)
   set(ENV{VYLO_GC_STRESS} "${GC_STRESS}")
@@ -32,7 +40,7 @@ if(EXISTS "${directory}/${PROGRAM}.args")
   separate_arguments(arguments UNIX_COMMAND "${text}")
 endif()
 execute_process(
-  COMMAND ${emulator} ${RUNNER} -Dcom.vylo.ams.Main.manager=${PROGRAM} ${arguments}
+  COMMAND ${emulator} ${RUNNER} -Dcom.vylo.ams.Main.manager=${PROGRAM} ${suite_argument} ${arguments}
   OUTPUT_VARIABLE output
   ERROR_VARIABLE errors
   RESULT_VARIABLE code)
