@@ -90,4 +90,10 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL ReplyMessage(LRESULT result);
 BOOL InSendMessage();
 
+// True when no queue holds a posted message, a send or a quit, no visible
+// window waits for WM_PAINT, and every thread that runs a GetMessage loop is
+// waiting in it (timers not yet due do not count). Front ends wait for this
+// before a scripted step that needs a quiet screen.
+bool wsysQueuesIdle();
+
 }  // namespace vylo::wsys

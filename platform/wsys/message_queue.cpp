@@ -68,11 +68,13 @@ bool retrieve(MSG* out, HWND filter, UINT min, UINT max, UINT flags, bool wait) 
       return true;
     }
     if (!wait) return false;
+    q->looping = q->waiting = true;
     if (auto due = nextTimerDue(q)) {
       q->wake.wait_until(held, *due);
     } else {
       q->wake.wait(held);
     }
+    q->waiting = false;
   }
 }
 
@@ -136,6 +138,16 @@ void forgetWindowMessages(Window* w) {
       }
     }
   }
+}
+
+bool wsysQueuesIdle() {
+  std::lock_guard<std::mutex> held(windowSystem().lock);
+  for (ThreadQueue* q : allQueues()) {
+    if (!q->posted.empty() || !q->incoming.empty() || q->quitPosted || (q->looping && !q->waiting)) return false;
+    MSG paint;
+    if (takePaintMessage(q, nullptr, 0, 0, &paint)) return false;
+  }
+  return true;
 }
 
 DWORD GetCurrentThreadId() { return currentQueue()->id; }

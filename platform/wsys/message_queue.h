@@ -40,6 +40,8 @@ struct ThreadQueue {
   std::condition_variable wake;  // a wait_until on steady_clock waits on the monotonic clock
   bool quitPosted = false;
   int32_t quitCode = 0;
+  bool looping = false;  // has waited in GetMessage: idle only while waiting there
+  bool waiting = false;
 };
 
 // The calling thread's queue, made on first use. Never freed: windows and

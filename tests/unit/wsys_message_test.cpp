@@ -184,5 +184,25 @@ TEST(WsysMessages, PeekMessageLeavesOrRemovesAndFiltersByRange) {
   DestroyWindow(w);
 }
 
+TEST(WsysMessages, QueuesAreIdleOnlyWhenEveryLoopWaitsWithNothingToDo) {
+  Behaviour b{nullptr, pingAnswer()};
+  UiThread ui(&b);
+  ASSERT_TRUE(waitUntil([] { return wsysQueuesIdle(); }));
+  std::atomic<bool> release{false};
+  ui.runPosted([&] {
+    while (!release.load()) std::this_thread::yield();
+  });
+  PostMessage(ui.window(), kPosted, 0, 0);
+  EXPECT_FALSE(wsysQueuesIdle()) << "a procedure runs and a message waits";
+  release = true;
+  EXPECT_TRUE(waitUntil([] { return wsysQueuesIdle(); }));
+  HWND mine = makeWindow(nullptr, Rect{0, 0, 5, 5});
+  EXPECT_FALSE(wsysQueuesIdle()) << "a window waits for WM_PAINT";
+  pump();
+  EXPECT_TRUE(wsysQueuesIdle());
+  DestroyWindow(mine);
+  pump();
+}
+
 }  // namespace
 }  // namespace vylo::testing

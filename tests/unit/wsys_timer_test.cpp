@@ -43,16 +43,17 @@ TEST(WsysTimers, FireInOrderOfDueTimeUntilKilled) {
   EXPECT_FALSE(KillTimer(w, 99));
 }
 
-TEST(WsysTimers, ALateLoopFindsOneWmTimerPerTimer) {
+TEST(WsysTimers, ALateLoopFindsOneWmTimerPerTimerEarliestFirst) {
   HWND w = makeWindow(nullptr, Rect{0, 0, 10, 10}, nullptr, 0);
-  SetTimer(w, 5, 200, nullptr);
-  SetTimer(w, 6, 300, nullptr);
+  SetTimer(w, 5, 300, nullptr);
+  SetTimer(w, 6, 100, nullptr);
+  SetTimer(w, 7, 200, nullptr);
   std::this_thread::sleep_for(std::chrono::milliseconds(700));
   std::vector<WPARAM> ids;
   MSG m;
   while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
     if (m.message == WM_TIMER) ids.push_back(m.wParam);
-  EXPECT_EQ(ids, (std::vector<WPARAM>{5, 6}));
+  EXPECT_EQ(ids, (std::vector<WPARAM>{6, 7, 5})) << "all due: earliest first";
   ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE) == 0 || m.message != WM_TIMER);
   DestroyWindow(w);
 }
