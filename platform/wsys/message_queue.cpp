@@ -95,15 +95,31 @@ uint16_t characterOfKey(WPARAM key) {
 
 }  // namespace
 
-ThreadQueue* currentQueue() {
-  thread_local ThreadQueue* mine = nullptr;
-  if (mine == nullptr) {
+namespace {
+
+// Ends the queue with its thread: nobody will serve the sends waiting there.
+struct QueueOfThread {
+  ThreadQueue* queue = nullptr;
+  ~QueueOfThread() {
+    if (queue == nullptr) return;
     std::lock_guard<std::mutex> held(windowSystem().lock);
-    mine = new ThreadQueue();
-    allQueues().push_back(mine);
-    mine->id = static_cast<DWORD>(allQueues().size());
+    queue->ended = true;
+    for (SentMessage* sent : queue->incoming) completeSend(sent, 0);
+    queue->incoming.clear();
   }
-  return mine;
+};
+
+}  // namespace
+
+ThreadQueue* currentQueue() {
+  thread_local QueueOfThread mine;
+  if (mine.queue == nullptr) {
+    std::lock_guard<std::mutex> held(windowSystem().lock);
+    mine.queue = new ThreadQueue();
+    allQueues().push_back(mine.queue);
+    mine.queue->id = static_cast<DWORD>(allQueues().size());
+  }
+  return mine.queue;
 }
 
 ThreadQueue* queueById(DWORD id) {
@@ -143,6 +159,7 @@ void forgetWindowMessages(Window* w) {
 bool wsysQueuesIdle() {
   std::lock_guard<std::mutex> held(windowSystem().lock);
   for (ThreadQueue* q : allQueues()) {
+    if (q->ended) continue;
     if (!q->posted.empty() || !q->incoming.empty() || q->quitPosted || (q->looping && !q->waiting)) return false;
     MSG paint;
     if (takePaintMessage(q, nullptr, 0, 0, &paint)) return false;

@@ -40,6 +40,7 @@ struct ThreadQueue {
   std::condition_variable wake;  // a wait_until on steady_clock waits on the monotonic clock
   bool quitPosted = false;
   int32_t quitCode = 0;
+  bool ended = false;    // the thread has exited: sends to its windows return 0
   bool looping = false;  // has waited in GetMessage: idle only while waiting there
   bool waiting = false;
 };

@@ -39,7 +39,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   ThreadQueue* self = currentQueue();
   std::unique_lock<std::mutex> held(windowSystem().lock);
   Window* w = liveWindow(hwnd);
-  if (w == nullptr) return 0;
+  if (w == nullptr || (w->owner != nullptr && w->owner->ended)) return 0;
   if (w->owner == self || w->owner == nullptr) {
     WNDPROC proc = w->proc;
     Serving local{nullptr, false};

@@ -119,6 +119,16 @@ TEST(WsysMessages, ASendToAWindowDestroyedBeforeItIsServedReturnsZeroAtOnce) {
   EXPECT_EQ(SendMessage(target, kPing, 1, 0), 0) << "a window already gone";
 }
 
+TEST(WsysMessages, ASendToTheWindowOfAThreadThatEndedReturnsZero) {
+  MessageLog log;
+  Behaviour b{&log, pingAnswer()};
+  HWND orphan = nullptr;
+  std::thread([&] { orphan = makeWindow(&b, Rect{0, 0, 5, 5}, nullptr, 0); }).join();
+  ASSERT_TRUE(IsWindow(orphan));
+  EXPECT_EQ(SendMessage(orphan, kPing, 1, 0), 0);
+  EXPECT_TRUE(log.of(orphan, {kPing}).empty());
+}
+
 TEST(WsysMessages, ReplyMessageFreesTheSenderBeforeTheProcedureReturns) {
   constexpr UINT kReply = WM_APP + 3;
   std::atomic<bool> senderGot{false}, sawSenderFreed{false};
