@@ -91,9 +91,10 @@ BOOL ReplyMessage(LRESULT result);
 BOOL InSendMessage();
 
 // True when no queue holds a posted message, a send or a quit, no visible
-// window waits for WM_PAINT, and every thread that runs a GetMessage loop is
-// waiting in it (timers not yet due do not count). Front ends wait for this
-// before a scripted step that needs a quiet screen.
+// window waits for WM_PAINT, no thread serves another's send, and no thread
+// is still busy with what GetMessage last gave it (until it asks again).
+// Timers not yet due do not count. Front ends wait for this before a
+// scripted step that needs a quiet screen.
 bool wsysQueuesIdle();
 
 }  // namespace vylo::wsys

@@ -41,6 +41,7 @@ bool takeRotation(ThreadQueue* q, int32_t* degrees) {
 bool retrieve(MSG* out, HWND filter, UINT min, UINT max, UINT flags, bool wait) {
   ThreadQueue* q = currentQueue();
   std::unique_lock<std::mutex> held(windowSystem().lock);
+  q->handling = false;  // back for more: done with the last one
   for (;;) {
     if (serveOneSend(held, q)) continue;
     int32_t degrees;
@@ -68,13 +69,11 @@ bool retrieve(MSG* out, HWND filter, UINT min, UINT max, UINT flags, bool wait) 
       return true;
     }
     if (!wait) return false;
-    q->looping = q->waiting = true;
     if (auto due = nextTimerDue(q)) {
       q->wake.wait_until(held, *due);
     } else {
       q->wake.wait(held);
     }
-    q->waiting = false;
   }
 }
 
@@ -129,7 +128,9 @@ ThreadQueue* queueById(DWORD id) {
 
 ThreadQueue* uiQueue() {
   auto& topLevel = windowSystem().desktop.children;
-  return topLevel.empty() ? nullptr : topLevel.back()->owner;  // the oldest top-level window's thread
+  for (auto it = topLevel.rbegin(); it != topLevel.rend(); ++it)  // the oldest top-level window's thread
+    if (!(*it)->owner->ended) return (*it)->owner;
+  return nullptr;
 }
 
 void postLocked(ThreadQueue* q, const MSG& msg, bool atFront) {
@@ -160,7 +161,9 @@ bool wsysQueuesIdle() {
   std::lock_guard<std::mutex> held(windowSystem().lock);
   for (ThreadQueue* q : allQueues()) {
     if (q->ended) continue;
-    if (!q->posted.empty() || !q->incoming.empty() || q->quitPosted || (q->looping && !q->waiting)) return false;
+    if (!q->posted.empty() || !q->incoming.empty() || q->quitPosted || q->handling) return false;
+    for (const Serving* s : q->serving)
+      if (s->fromOtherThread) return false;
     MSG paint;
     if (takePaintMessage(q, nullptr, 0, 0, &paint)) return false;
   }
@@ -194,8 +197,12 @@ BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
 void PostQuitMessage(int32_t exitCode) { PostThreadMessage(GetCurrentThreadId(), WM_QUIT, static_cast<WPARAM>(exitCode), 0); }
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT min, UINT max) {
+  ThreadQueue* q = currentQueue();
   retrieve(msg, hwnd, min, max, PM_REMOVE, true);
-  return msg->message == WM_QUIT ? 0 : 1;
+  if (msg->message == WM_QUIT) return 0;
+  std::lock_guard<std::mutex> held(windowSystem().lock);
+  q->handling = true;
+  return 1;
 }
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags) {

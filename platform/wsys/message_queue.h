@@ -41,15 +41,15 @@ struct ThreadQueue {
   bool quitPosted = false;
   int32_t quitCode = 0;
   bool ended = false;    // the thread has exited: sends to its windows return 0
-  bool looping = false;  // has waited in GetMessage: idle only while waiting there
-  bool waiting = false;
+  bool handling = false;  // GetMessage returned a message the thread has not finished with
 };
 
 // The calling thread's queue, made on first use. Never freed: windows and
 // timers may outlive a quick thread's interest in them.
 ThreadQueue* currentQueue();
 ThreadQueue* queueById(DWORD id);  // null when no such thread
-// The queue of the thread owning the top-level windows (the UI thread), or null.
+// The queue of the thread owning the top-level windows (the UI thread), or
+// null. Windows left by a thread that has ended do not count.
 ThreadQueue* uiQueue();
 
 // With the lock held: posts and wakes the owner.

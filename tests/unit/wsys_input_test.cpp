@@ -35,6 +35,8 @@ TEST(WsysInput, KeysGoToTheFocusWindowWithRepeatBitsAndCharacters) {
     in.key(vk::kLeft, true);
     in.key(vk::kStar, true);
     in.character(u'\u00e9');
+    in.key(vk::kLeft, false);
+    in.key(vk::kStar, false);
   });
   pump();
   const UINT keys[] = {WM_KEYDOWN, WM_KEYUP, WM_CHAR};
@@ -53,6 +55,8 @@ TEST(WsysInput, KeysGoToTheFocusWindowWithRepeatBitsAndCharacters) {
       {WM_KEYDOWN, vk::kStar, 1},
       {WM_CHAR, '*', 1},
       {WM_CHAR, 0xE9, 1},
+      {WM_KEYUP, vk::kLeft, 1 | kWasDown | kReleased},
+      {WM_KEYUP, vk::kStar, 1 | kWasDown | kReleased},
   };
   ASSERT_EQ(seen.size(), std::size(expected));
   for (size_t i = 0; i < seen.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/wsys/input.h"
+#include "platform/wsys/input_dispatch.h"
 #include "tests/unit/wsys_test_support.h"
 
 namespace vylo::testing {
@@ -119,7 +120,7 @@ TEST(WsysMessages, ASendToAWindowDestroyedBeforeItIsServedReturnsZeroAtOnce) {
   EXPECT_EQ(SendMessage(target, kPing, 1, 0), 0) << "a window already gone";
 }
 
-TEST(WsysMessages, ASendToTheWindowOfAThreadThatEndedReturnsZero) {
+TEST(WsysMessages, TheWindowOfAThreadThatEndedNeitherAnswersNorServesAsTheUiThread) {
   MessageLog log;
   Behaviour b{&log, pingAnswer()};
   HWND orphan = nullptr;
@@ -127,6 +128,16 @@ TEST(WsysMessages, ASendToTheWindowOfAThreadThatEndedReturnsZero) {
   ASSERT_TRUE(IsWindow(orphan));
   EXPECT_EQ(SendMessage(orphan, kPing, 1, 0), 0);
   EXPECT_TRUE(log.of(orphan, {kPing}).empty());
+  HWND mine = makeWindow(&b, Rect{0, 0, 5, 5}, nullptr, 0);  // newer than the orphan
+  installWindowInput();
+  inputSink()->rotate(90);
+  EXPECT_EQ(wsysOrientation(), 0) << "the rotation waits for this thread's loop";
+  pump();
+  EXPECT_EQ(wsysOrientation(), 90);
+  inputSink()->rotate(0);
+  pump();
+  DestroyWindow(mine);
+  DestroyWindow(orphan);
 }
 
 TEST(WsysMessages, ReplyMessageFreesTheSenderBeforeTheProcedureReturns) {
@@ -194,7 +205,7 @@ TEST(WsysMessages, PeekMessageLeavesOrRemovesAndFiltersByRange) {
   DestroyWindow(w);
 }
 
-TEST(WsysMessages, QueuesAreIdleOnlyWhenEveryLoopWaitsWithNothingToDo) {
+TEST(WsysMessages, QueuesAreIdleOnlyWhenEveryLoopWaitsWithNothingLeft) {
   Behaviour b{nullptr, pingAnswer()};
   UiThread ui(&b);
   ASSERT_TRUE(waitUntil([] { return wsysQueuesIdle(); }));
