@@ -68,8 +68,14 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
     }
     if (x == CW_USEDEFAULT || width == CW_USEDEFAULT) {
       Rect area = (style & WS_CHILD) ? Rect{0, 0, 0, 0} : workArea();
-      if (x == CW_USEDEFAULT) x = area.left, y = area.top;
-      if (width == CW_USEDEFAULT) width = area.width(), height = area.height();
+      if (x == CW_USEDEFAULT) {
+        x = area.left;
+        y = area.top;
+      }
+      if (width == CW_USEDEFAULT) {
+        width = area.width();
+        height = area.height();
+      }
     }
     w->className = c->name;
     w->proc = c->wc.lpfnWndProc;

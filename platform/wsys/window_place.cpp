@@ -57,8 +57,14 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int32_t x, int32_t y, int32_t wid
     Window* w = hwnd;
     Region changed = shownArea(w);
     Rect old = w->rect;
-    if (flags & SWP_NOMOVE) x = old.left, y = old.top;
-    if (flags & SWP_NOSIZE) width = old.width(), height = old.height();
+    if (flags & SWP_NOMOVE) {
+      x = old.left;
+      y = old.top;
+    }
+    if (flags & SWP_NOSIZE) {
+      width = old.width();
+      height = old.height();
+    }
     w->rect = Rect{x, y, x + std::max(width, 0), y + std::max(height, 0)};
     now = w->rect;
     if (!(flags & SWP_NOZORDER)) {
