@@ -1,0 +1,126 @@
+#include "platform/wsys/input_dispatch.h"
+
+#include <atomic>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/wsys/framebuffer.h"
+#include "platform/wsys/message.h"
+#include "platform/wsys/message_queue.h"
+#include "platform/wsys/window_tree.h"
+
+namespace vylo::wsys {
+
+namespace {
+
+using Held = std::lock_guard<std::mutex>;
+
+std::atomic<int32_t> orientation{0};
+
+void post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  postLocked(hwnd->owner, MSG{hwnd, message, wParam, lParam, platform::tickCountMillis(), Point{0, 0}}, false);
+}
+
+// With the lock held: where keys go.
+HWND keyTarget() {
+  WindowSystem& ws = windowSystem();
+  if (ws.focus != nullptr) return ws.focus;
+  for (Window* w : ws.desktop.children)
+    if (w->style & WS_VISIBLE) return w;
+  return nullptr;
+}
+
+HWND deepestAt(Window* w, Point p) {
+  for (Window* c : w->children)
+    if ((c->style & WS_VISIBLE) && screenRect(c).contains(p)) return deepestAt(c, p);
+  return w;
+}
+
+void postToTopLevel(UINT message, WPARAM wParam) {
+  Held held(windowSystem().lock);
+  for (Window* w : windowSystem().desktop.children) post(w, message, wParam, 0);
+}
+
+}  // namespace
+
+void WindowInputSink::key(int32_t virtualKey, bool down) {
+  size_t k = static_cast<size_t>(virtualKey) & 0xFF;
+  bool wasDown = keysDown_[k];
+  keysDown_[k] = down;
+  LPARAM lParam = 1 | (wasDown ? 1 << 30 : 0) | (down ? 0 : static_cast<LPARAM>(1u << 31));
+  Held held(windowSystem().lock);
+  if (HWND target = keyTarget()) post(target, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtualKey), lParam);
+}
+
+void WindowInputSink::character(uint16_t ch) {
+  Held held(windowSystem().lock);
+  if (HWND target = keyTarget()) post(target, WM_CHAR, ch, 1);
+}
+
+void WindowInputSink::pen(PenAction action, int32_t x, int32_t y) {
+  if (action == PenAction::kDown) penDown_ = true;
+  if (action == PenAction::kUp) penDown_ = false;
+  Held held(windowSystem().lock);
+  WindowSystem& ws = windowSystem();
+  HWND target = ws.capture != nullptr ? ws.capture : deepestAt(&ws.desktop, Point{x, y});
+  if (target == &ws.desktop) return;
+  Point o = clientOrigin(target);
+  UINT message = action == PenAction::kDown ? WM_LBUTTONDOWN : action == PenAction::kUp ? WM_LBUTTONUP : WM_MOUSEMOVE;
+  WPARAM buttons = action == PenAction::kDown || (action == PenAction::kMove && penDown_) ? MK_LBUTTON : 0;
+  post(target, message, buttons, MAKELPARAM(x - o.x, y - o.y));
+}
+
+void WindowInputSink::rotate(int32_t degrees) {
+  {
+    Held held(windowSystem().lock);
+    if (ThreadQueue* ui = uiQueue()) {
+      postLocked(ui, MSG{nullptr, kRotateMessage, static_cast<WPARAM>(degrees), 0, platform::tickCountMillis(), {0, 0}},
+                 false);
+      return;
+    }
+  }
+  applyOrientation(degrees);  // no window draws yet
+}
+
+void WindowInputSink::close() { postToTopLevel(WM_CLOSE, 0); }
+
+void WindowInputSink::activate(bool active) { postToTopLevel(WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE); }
+
+void installWindowInput() {
+  static WindowInputSink* sink = new WindowInputSink();  // lives as long as the process
+  setInputSink(sink);
+}
+
+int32_t wsysOrientation() { return orientation.load(std::memory_order_acquire); }
+
+void applyOrientation(int32_t degrees) {
+  if (degrees != 0 && degrees != 90 && degrees != 180 && degrees != 270) return;
+  int32_t old = orientation.exchange(degrees, std::memory_order_acq_rel);
+  if ((degrees - old) % 180 == 0) return;
+  Framebuffer& fb = Framebuffer::screen();
+  Rect oldScreen, newScreen;
+  {
+    std::lock_guard<std::mutex> pixels(fb.lock());
+    oldScreen = fb.bounds();
+    fb.resize(oldScreen.height(), oldScreen.width());
+    newScreen = fb.bounds();
+  }
+  std::vector<HWND> topLevel;
+  std::vector<Rect> sizes;
+  {
+    Held held(windowSystem().lock);
+    for (Window* w : windowSystem().desktop.children) {
+      if (w->rect == oldScreen) {
+        w->rect = newScreen;
+        w->invalid = intersectRegion(w->invalid, newScreen);
+      }
+      topLevel.push_back(w);
+      sizes.push_back(w->rect);
+    }
+    invalidateScreenArea(Region{newScreen});  // the pixels were cleared
+  }
+  for (size_t i = 0; i < topLevel.size(); ++i)
+    SendMessage(topLevel[i], WM_SIZE, SIZE_RESTORED, MAKELPARAM(sizes[i].width(), sizes[i].height()));
+}
+
+}  // namespace vylo::wsys

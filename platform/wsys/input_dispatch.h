@@ -1,0 +1,41 @@
+// The window system's input sink: what the front ends report becomes posted
+// messages for the UI thread (the owner of the oldest top-level window).
+// Keys go to the focus window (or else the top visible top-level window), pen
+// input to the capture window or else the window under the point, in client
+// coordinates. Rotation is applied on the UI thread, whose contexts hold
+// pointers into the framebuffer.
+#pragma once
+
+#include <bitset>
+
+#include "platform/wsys/input.h"
+
+namespace vylo::wsys {
+
+class WindowInputSink : public InputSink {
+ public:
+  // WM_KEYDOWN/WM_KEYUP; lParam: repeat count 1, bit 30 the key was down
+  // before, bit 31 set for a release.
+  void key(int32_t virtualKey, bool down) override;
+  void character(uint16_t ch) override;  // WM_CHAR
+  void pen(PenAction action, int32_t x, int32_t y) override;
+  // Sides swap when the turn is a quarter; full-screen top-level windows
+  // follow the screen and every top-level window gets WM_SIZE.
+  void rotate(int32_t degrees) override;
+  void close() override;                // WM_CLOSE to the top-level windows
+  void activate(bool active) override;  // WM_ACTIVATE with WA_ACTIVE or WA_INACTIVE
+
+ private:
+  std::bitset<256> keysDown_;
+  bool penDown_ = false;
+};
+
+// Installs the window system's sink as the one front ends report to.
+void installWindowInput();
+
+// The screen's orientation: 0, 90, 180 or 270 degrees.
+int32_t wsysOrientation();
+// Turns the screen (on the UI thread; the message loop calls it).
+void applyOrientation(int32_t degrees);
+
+}  // namespace vylo::wsys

@@ -1,0 +1,93 @@
+#include "platform/wsys/metrics.h"
+
+#include <mutex>
+#include <utility>
+
+#include "platform/wsys/framebuffer.h"
+
+namespace vylo::wsys {
+
+namespace {
+
+// The handset's light theme.
+constexpr COLORREF kTheme[] = {
+    RGB(0xC0, 0xC0, 0xC0),  // scroll bar
+    RGB(0x00, 0x80, 0x80),  // background
+    RGB(0x00, 0x00, 0x80),  // active caption
+    RGB(0x80, 0x80, 0x80),  // inactive caption
+    RGB(0xFF, 0xFF, 0xFF),  // menu
+    RGB(0xFF, 0xFF, 0xFF),  // window
+    RGB(0x00, 0x00, 0x00),  // window frame
+    RGB(0x00, 0x00, 0x00),  // menu text
+    RGB(0x00, 0x00, 0x00),  // window text
+    RGB(0xFF, 0xFF, 0xFF),  // caption text
+    RGB(0xC0, 0xC0, 0xC0),  // active border
+    RGB(0xC0, 0xC0, 0xC0),  // inactive border
+    RGB(0x80, 0x80, 0x80),  // application workspace
+    RGB(0x00, 0x00, 0x80),  // highlight
+    RGB(0xFF, 0xFF, 0xFF),  // highlight text
+    RGB(0xC0, 0xC0, 0xC0),  // button face
+    RGB(0x80, 0x80, 0x80),  // button shadow
+    RGB(0x80, 0x80, 0x80),  // grey text
+    RGB(0x00, 0x00, 0x00),  // button text
+    RGB(0xC0, 0xC0, 0xC0),  // inactive caption text
+    RGB(0xFF, 0xFF, 0xFF),  // button highlight
+};
+
+std::mutex hookLock;
+MessageBoxHook& hook() {
+  static auto* h = new MessageBoxHook();  // lives as long as the process
+  return *h;
+}
+
+int32_t defaultAnswer(UINT type) {
+  static constexpr int32_t kButtons[][3] = {
+      {IDOK, IDOK, IDOK},        {IDOK, IDCANCEL, IDCANCEL}, {IDABORT, IDRETRY, IDIGNORE},
+      {IDYES, IDNO, IDCANCEL},   {IDYES, IDNO, IDNO},        {IDRETRY, IDCANCEL, IDCANCEL},
+  };
+  UINT buttons = type & 0xF;
+  UINT which = (type >> 8) & 0xF;
+  if (buttons > 5) buttons = 0;
+  if (which > 2) which = 0;
+  return kButtons[buttons][which];
+}
+
+}  // namespace
+
+int32_t GetSystemMetrics(int32_t index) {
+  Framebuffer& fb = Framebuffer::screen();
+  switch (index) {
+    case SM_CXSCREEN: return fb.width();
+    case SM_CYSCREEN: return fb.height();
+    default: return 0;
+  }
+}
+
+COLORREF GetSysColor(int32_t index) {
+  if (index < 0 || index >= static_cast<int32_t>(sizeof kTheme / sizeof kTheme[0])) return 0;
+  return kTheme[index];
+}
+
+Rect workArea() { return Framebuffer::screen().bounds(); }
+
+BOOL SystemParametersInfo(UINT action, UINT, void* param, UINT) {
+  if (action != SPI_GETWORKAREA || param == nullptr) return 0;
+  *static_cast<RECT*>(param) = workArea();
+  return 1;
+}
+
+void setMessageBoxHook(MessageBoxHook h) {
+  std::lock_guard<std::mutex> held(hookLock);
+  hook() = std::move(h);
+}
+
+int32_t MessageBox(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
+  MessageBoxHook h;
+  {
+    std::lock_guard<std::mutex> held(hookLock);
+    h = hook();
+  }
+  return h ? h(text, caption, type) : defaultAnswer(type);
+}
+
+}  // namespace vylo::wsys
