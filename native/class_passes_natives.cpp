@@ -210,6 +210,20 @@ void vylo_native_ClassPasses_fail(ClassDescriptor* cls, ObjectHeader* error, int
   ClassRegistry::setLoadError(cls, error);
 }
 
+// An array class takes its innermost element's public bit and its state:
+// usable (the array size) while the element is, else the element's failure.
+void vylo_native_ClassPasses_prepareArray(ClassDescriptor* array) {
+  ClassDescriptor* element = nonNullClass(array);
+  while ((element->flags & cls::kArray) != 0 && element->superclass != nullptr) element = element->superclass;
+  array->flags = (array->flags & ~cls::kPublic) | (element->flags & cls::kPublic) | cls::kPrepared;
+  if (element->instanceSize < 0 && (element->flags & cls::kPrimitive) == 0) {
+    array->instanceSize = element->instanceSize;
+    ClassRegistry::setLoadError(array, ClassRegistry::loadErrorOf(element));
+  } else {
+    array->instanceSize = cls::kArrayClassSize;
+  }
+}
+
 ObjectHeader* vylo_native_ClassPasses_failure(ClassDescriptor* cls) {
   return ClassRegistry::loadErrorOf(nonNullClass(cls));
 }

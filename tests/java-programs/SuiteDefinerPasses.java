@@ -55,6 +55,7 @@ public class SuiteDefinerPasses implements Runnable {
     public void run() {
         try {
             progressAndMissingClasses();
+            arraysFollowTheirElements();
             cycleAndSystemPackage();
             swapping();
             swapFileFailure();
@@ -82,6 +83,24 @@ public class SuiteDefinerPasses implements Runnable {
             Class.forName("PassOrphan");
         } catch (Throwable t) {
             System.out.println("PassOrphan: " + t);
+        }
+    }
+
+    // Array classes made before linking take their innermost element's state
+    // and public bit.
+    static void arraysFollowTheirElements() throws Exception {
+        System.out.println("-- arrays");
+        SuiteClassDefiner.reset();
+        Class baseArray = ClassPasses.findClass("[[LPassBase;");  // before its element is defined
+        define("PassBase");
+        define("PassOrphan");
+        define("PassHidden");
+        Class[] arrays = {ClassPasses.findClass("[LPassOrphan;"), baseArray, ClassPasses.findClass("[LPassHidden;")};
+        SuiteClassDefiner.linkAll();
+        for (int i = 0; i < arrays.length; i++) {
+            int flags = ClassPasses.flags(arrays[i]);
+            System.out.println(arrays[i].getName() + " state " + ClassPasses.state(arrays[i]) + ", public "
+                    + (flags & 1) + ", prepared " + ((flags & ClassPasses.PREPARED) != 0));
         }
     }
 

@@ -61,6 +61,10 @@ public final class ClassPasses {
 
     public static native Throwable failure(Class cls);
 
+    // Prepares an array class from its innermost element: the element's
+    // public bit, and its state (a failed element fails the array).
+    public static native void prepareArray(Class array);
+
     // The loaded-class table: its length and the class in slot i (or null).
     public static native int loadedSlots();
 

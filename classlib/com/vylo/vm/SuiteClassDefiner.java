@@ -174,7 +174,7 @@ public final class SuiteClassDefiner {
             return;
         }
         if ((flags & ClassPasses.ARRAY) != 0) {
-            ClassPasses.setFlags(cls, flags | ClassPasses.PREPARED);
+            ClassPasses.prepareArray(cls);
             return;
         }
         if (ClassPasses.state(cls) < 0) {
