@@ -14,7 +14,8 @@
 namespace vylo::wsys {
 
 // False, with *error, when the input script cannot be read or has a bad line.
-// onEnd is called on the front end's thread when a script has ended.
+// onEnd is called on the front end's thread when a script has ended; it
+// must not stop the front end (stopping joins that thread).
 bool startFrontEnd(HeadlessFrontEnd::ScriptEnd onEnd, std::string* error);
 // Stops whichever front end runs (joins its thread) and removes the sink and probe.
 void stopFrontEnd();

@@ -39,20 +39,21 @@ void fill(HDC dc, Rect r, COLORREF color) {
   DeleteObject(brush);
 }
 
-// The messages both windows log. True when the message was one of them.
-bool logged(const char* who, UINT msg, WPARAM wParam, LPARAM lParam) {
+// The messages both windows log.
+void logged(const char* who, UINT msg, WPARAM wParam, LPARAM lParam) {
   const int32_t repeat = (static_cast<uint32_t>(lParam) >> 30) & 1;
+  const std::string point = format("%d,%d", GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
   switch (msg) {
-    case WM_KEYDOWN: say(who, "WM_KEYDOWN", format("0x%02x repeat %d", wParam, repeat)); return true;
-    case WM_KEYUP: say(who, "WM_KEYUP", format("0x%02x repeat %d", wParam, repeat)); return true;
-    case WM_CHAR: say(who, "WM_CHAR", format("0x%04x repeat %d", wParam, repeat)); return true;
-    case WM_LBUTTONDOWN: say(who, "WM_LBUTTONDOWN", format("%d,%d", GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return true;
-    case WM_MOUSEMOVE: say(who, "WM_MOUSEMOVE", format("%d,%d", GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return true;
-    case WM_LBUTTONUP: say(who, "WM_LBUTTONUP", format("%d,%d", GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); return true;
-    case WM_SIZE: say(who, "WM_SIZE", format("%dx%d", LOWORD(lParam), HIWORD(lParam))); return true;
-    case WM_ACTIVATE: say(who, "WM_ACTIVATE", format("%d", LOWORD(wParam))); return true;
-    case WM_CLOSE: say(who, "WM_CLOSE"); return true;
-    default: return false;
+    case WM_KEYDOWN: say(who, "WM_KEYDOWN", format("0x%02x repeat %d", wParam, repeat)); break;
+    case WM_KEYUP: say(who, "WM_KEYUP", format("0x%02x repeat %d", wParam, repeat)); break;
+    case WM_CHAR: say(who, "WM_CHAR", format("0x%04x repeat %d", wParam, repeat)); break;
+    case WM_LBUTTONDOWN: say(who, "WM_LBUTTONDOWN", point); break;
+    case WM_MOUSEMOVE: say(who, "WM_MOUSEMOVE", point); break;
+    case WM_LBUTTONUP: say(who, "WM_LBUTTONUP", point); break;
+    case WM_SIZE: say(who, "WM_SIZE", format("%dx%d", LOWORD(lParam), HIWORD(lParam))); break;
+    case WM_ACTIVATE: say(who, "WM_ACTIVATE", format("%d", LOWORD(wParam))); break;
+    case WM_CLOSE: say(who, "WM_CLOSE"); break;
+    default: break;
   }
 }
 
