@@ -29,14 +29,7 @@ bool matches(const MSG& m, HWND filter, UINT min, UINT max) {
 }
 
 // The window system's own posted messages, taken whatever the filter.
-bool takeRotation(ThreadQueue* q, int32_t* degrees) {
-  auto it = std::find_if(q->posted.begin(), q->posted.end(),
-                         [](const MSG& m) { return m.hwnd == nullptr && m.message == kRotateMessage; });
-  if (it == q->posted.end()) return false;
-  *degrees = static_cast<int32_t>(it->wParam);
-  q->posted.erase(it);
-  return true;
-}
+bool isRotation(const MSG& m) { return m.hwnd == nullptr && m.message == kRotateMessage; }
 
 bool retrieve(MSG* out, HWND filter, UINT min, UINT max, UINT flags, bool wait) {
   ThreadQueue* q = currentQueue();
@@ -44,15 +37,17 @@ bool retrieve(MSG* out, HWND filter, UINT min, UINT max, UINT flags, bool wait) 
   q->handling = false;  // back for more: done with the last one
   for (;;) {
     if (serveOneSend(held, q)) continue;
-    int32_t degrees;
-    if (takeRotation(q, &degrees)) {
+    // A rotation keeps its place among the input posted around it.
+    auto it = std::find_if(q->posted.begin(), q->posted.end(),
+                           [&](const MSG& m) { return isRotation(m) || matches(m, filter, min, max); });
+    if (it != q->posted.end() && isRotation(*it)) {
+      const auto degrees = static_cast<int32_t>(it->wParam);
+      q->posted.erase(it);
       held.unlock();
       applyOrientation(degrees);
       held.lock();
       continue;
     }
-    auto it = std::find_if(q->posted.begin(), q->posted.end(),
-                           [&](const MSG& m) { return matches(m, filter, min, max); });
     if (it != q->posted.end()) {
       *out = *it;
       if (flags & PM_REMOVE) q->posted.erase(it);

@@ -58,15 +58,21 @@ BOOL UpdateWindow(HWND hwnd) {
 }
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
-  Held held(windowSystem().lock);
-  if (!isLive(hwnd) || ps == nullptr) return nullptr;
-  Point o = clientOrigin(hwnd);
-  Region clip = intersectRegions(visibleRegion(hwnd), offsetRegion(hwnd->invalid, o.x, o.y));
-  ps->rcPaint = regionBounds(hwnd->invalid);
-  ps->fErase = hwnd->eraseWanted ? 1 : 0;
-  hwnd->invalid.clear();
-  hwnd->eraseWanted = false;
-  ps->hdc = createScreenDC(o, std::move(clip));
+  bool erase;
+  {
+    Held held(windowSystem().lock);
+    if (!isLive(hwnd) || ps == nullptr) return nullptr;
+    Point o = clientOrigin(hwnd);
+    Region clip = intersectRegions(visibleRegion(hwnd), offsetRegion(hwnd->invalid, o.x, o.y));
+    ps->rcPaint = regionBounds(hwnd->invalid);
+    erase = hwnd->eraseWanted;
+    hwnd->invalid.clear();
+    hwnd->eraseWanted = false;
+    ps->hdc = createScreenDC(o, std::move(clip));
+  }
+  // The procedure runs without the lock; the context is clipped to the update area.
+  ps->fErase = erase && SendMessage(hwnd, WM_ERASEBKGND, static_cast<WPARAM>(reinterpret_cast<uintptr_t>(ps->hdc)),
+                                    0) == 0;
   return ps->hdc;
 }
 

@@ -3,8 +3,9 @@
 // the window's visible part (intersected, in BeginPaint, with the invalid
 // region). The framebuffer's pixels move when the screen is resized, so a
 // context lives only while the UI thread paints.
-// The background is not erased yet: BeginPaint reports fErase = 1 when an
-// erase was asked for, and the window paints its own background.
+// When an erase was asked for, BeginPaint sends WM_ERASEBKGND with the
+// context as wParam (DefWindowProc fills the update area with the class's
+// background brush); fErase = 1 when that left the background unerased.
 #pragma once
 
 #include "platform/wsys/window.h"
@@ -13,7 +14,7 @@ namespace vylo::wsys {
 
 struct PAINTSTRUCT {
   HDC hdc;
-  BOOL fErase;
+  BOOL fErase;  // the window still has to erase its background
   RECT rcPaint;  // client coordinates: the bounds of what is to be painted
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/wsys/gdi.h"
 #include "platform/wsys/message.h"
 #include "platform/wsys/message_queue.h"
 #include "platform/wsys/metrics.h"
@@ -198,8 +199,18 @@ BOOL IsWindowEnabled(HWND hwnd) {
   return isLive(hwnd) && (hwnd->style & WS_DISABLED) == 0;
 }
 
-LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM, LPARAM) {
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
   switch (msg) {
+    case WM_ERASEBKGND: {
+      HBRUSH brush;
+      {
+        Held held(windowSystem().lock);
+        brush = isLive(hwnd) ? hwnd->background : nullptr;
+      }
+      RECT client;
+      if (brush == nullptr || !GetClientRect(hwnd, &client)) return 0;
+      return FillRect(reinterpret_cast<HDC>(static_cast<uintptr_t>(wParam)), &client, brush) != 0 ? 1 : 0;
+    }
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(hwnd, &ps);

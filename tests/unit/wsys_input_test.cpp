@@ -196,5 +196,26 @@ TEST(WsysInput, RotationSwapsTheSidesOnTheUiThreadAndSendsWmSize) {
   DestroyWindow(full);
 }
 
+TEST(WsysInput, ARotationKeepsItsPlaceAmongTheInput) {
+  MessageLog log;
+  Behaviour b{&log, nullptr};
+  HWND full = CreateWindow(testClassName(), u"", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT, nullptr, nullptr, nullptr, &b);
+  pump();
+  log.clear();
+  fromFrontEnd([](InputSink& in) {
+    in.key(vk::kF1, true);
+    in.rotate(90);
+    in.key(vk::kF1, false);
+  });
+  pump();
+  auto seen = log.of(full, {WM_KEYDOWN, WM_SIZE, WM_KEYUP});
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].message, WM_KEYDOWN);
+  EXPECT_EQ(seen[1].message, WM_SIZE);
+  EXPECT_EQ(seen[2].message, WM_KEYUP);
+  DestroyWindow(full);
+}
+
 }  // namespace
 }  // namespace vylo::testing

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/wsys/device_context.h"
+#include "platform/wsys/framebuffer.h"
+#include "platform/wsys/gdi.h"
 #include "platform/wsys/paint.h"
 #include "tests/unit/wsys_test_support.h"
 
@@ -134,6 +136,49 @@ TEST(WsysPaint, ValidateRectAndUpdateWindow) {
   EXPECT_EQ(paints, 1) << "UpdateWindow paints at once";
   UpdateWindow(w);
   EXPECT_EQ(paints, 1) << "nothing left to paint";
+  DestroyWindow(w);
+}
+
+TEST(WsysPaint, AnEraseFillsOnlyTheUpdateAreaWithTheClassBrush) {
+  const COLORREF teal = RGB(0, 128, 128);
+  WNDCLASS wc;
+  wc.lpfnWndProc = testWindowProc;
+  wc.hbrBackground = CreateSolidBrush(teal);
+  wc.lpszClassName = u"WsysErasedWindow";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  MessageLog log;
+  std::vector<PAINTSTRUCT> paints;
+  Behaviour b{&log, [&](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                if (msg != WM_PAINT) return std::nullopt;
+                PAINTSTRUCT ps;
+                BeginPaint(hwnd, &ps);
+                paints.push_back(ps);
+                EndPaint(hwnd, &ps);
+                return 0;
+              }};
+  HWND w = CreateWindow(u"WsysErasedWindow", u"", WS_VISIBLE, 20, 30, 100, 100, nullptr, nullptr, nullptr, &b);
+  pump();
+  Framebuffer& fb = Framebuffer::screen();
+  std::fill(fb.pixels(), fb.pixels() + fb.width() * fb.height(), uint16_t{0});
+  const Rect kept{0, 0, 10, 10}, erased{10, 20, 30, 25};
+  log.clear();
+  InvalidateRect(w, &kept, 0);
+  pump();
+  EXPECT_TRUE(log.of(w, {WM_ERASEBKGND}).empty()) << "no erase asked for";
+  InvalidateRect(w, &erased, 1);
+  paints.clear();
+  pump();
+  std::vector<Seen> erases = log.of(w, {WM_ERASEBKGND});
+  ASSERT_EQ(erases.size(), 1u);
+  ASSERT_EQ(paints.size(), 1u);
+  EXPECT_EQ(erases[0].wParam, reinterpret_cast<uintptr_t>(paints[0].hdc)) << "wParam is the paint context";
+  EXPECT_EQ(paints[0].fErase, 0) << "DefWindowProc erased";
+  for (int32_t y = 0; y < 80; y++) {
+    for (int32_t x = 0; x < 60; x++) {
+      const bool inside = erased.contains(Point{x - 20, y - 30});
+      ASSERT_EQ(fb.pixels()[y * fb.width() + x], inside ? rgbTo565(teal) : 0) << "at " << x << "," << y;
+    }
+  }
   DestroyWindow(w);
 }
 
