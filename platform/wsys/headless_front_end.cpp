@@ -12,6 +12,10 @@ namespace vylo::wsys {
 HeadlessFrontEnd::~HeadlessFrontEnd() { stop(); }
 
 bool HeadlessFrontEnd::start(const DisplaySettings& settings, ScriptEnd onEnd, std::string* error) {
+  if (thread_.joinable()) {  // a second player would replace the running one's thread
+    *error = "the headless front end is already playing a script";
+    return false;
+  }
   {
     Framebuffer& fb = Framebuffer::screen();
     std::lock_guard<std::mutex> hold(fb.lock());

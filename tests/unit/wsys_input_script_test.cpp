@@ -176,6 +176,8 @@ TEST_F(WsysInputScript, HeadlessFrontEndPlaysTheScriptOnItsThreadAndRejectsBadSc
   std::string error;
   std::string ended = "not called";
   ASSERT_TRUE(frontEnd.start(settings, [&ended](const std::string& e) { ended = e; }, &error)) << error;
+  EXPECT_FALSE(frontEnd.start(settings, nullptr, &error));
+  EXPECT_EQ(error, "the headless front end is already playing a script");
   EXPECT_EQ(frontEnd.waitForScript(), "");
   EXPECT_EQ(ended, "");
   EXPECT_EQ(sink_.log(), "key 0x26 down\nkey 0x26 up\n");
