@@ -9,12 +9,12 @@
 #include <string>
 
 #include "platform/registry_file.h"
+#include "platform/wsys/input_dispatch.h"
 #include "vm/host_text.h"
 
 extern char** environ;
 
 namespace {
-std::atomic<int32_t> orientation{0};
 std::atomic<int32_t> toggleFlag{0};
 
 std::string utf8Of(const uint16_t* chars) {
@@ -40,11 +40,10 @@ int32_t wince_launchBrowser(const uint16_t* url) {
   return -1;
 }
 
-int32_t wince_getOrientation() { return orientation.load(); }
+// The orientation is the window system's: a rotation turns the screen.
+int32_t wince_getOrientation() { return vylo::wsys::wsysOrientation(); }
 
-void wince_setOrientation(int32_t degrees) {
-  if (degrees == 0 || degrees == 90 || degrees == 180 || degrees == 270) orientation.store(degrees);
-}
+void wince_setOrientation(int32_t degrees) { vylo::wsys::applyOrientation(degrees); }
 
 void wince_setToggleFlag(int32_t flag) { toggleFlag.store(flag); }
 int32_t wince_getToggleFlag() { return toggleFlag.load(); }
