@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -119,8 +120,11 @@ void X11FrontEnd::run() {
       s.showChanges();
       nextShow = now + kFramePeriod;
     }
+    // Never negative: poll would then wait for the next X event, however
+    // long the framebuffer's changes stay unshown (a slow showChanges on a
+    // loaded machine left the window black).
     auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextShow - Clock::now()).count() + 1;
-    poll(fds, 2, static_cast<int>(wait));
+    poll(fds, 2, static_cast<int>(std::max<decltype(wait)>(wait, 0)));
   }
 }
 

@@ -57,9 +57,9 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
 export DISPLAY=:$(head -1 "$work/display")
 
-# wait_for LINE: until the program has printed LINE (5 s at most).
+# wait_for LINE: until the program has printed LINE (10 s at most).
 wait_for() {
-  for _ in $(seq 100); do grep -qxF "$1" "$work/out" && return 0; sleep 0.05; done
+  for _ in $(seq 200); do grep -qxF "$1" "$work/out" && return 0; sleep 0.05; done
   fail "no '$1'"
 }
 
@@ -71,7 +71,7 @@ window=$(sed -n 's/^window //p' "$work/out")
 
 convert "$golden" -sample 200% "$work/want.ppm" || fail "convert"
 differing=
-for _ in $(seq 40); do
+for _ in $(seq 200); do  # up to 10 s: a loaded machine paints late
   xwd -silent -id "$window" >"$work/shot.xwd" 2>/dev/null &&
     differing=$(compare -metric AE "$work/shot.xwd" "$work/want.ppm" null: 2>&1) && [ "$differing" = 0 ] && break
   sleep 0.05

@@ -57,7 +57,7 @@ export DISPLAY=:$(head -1 "$work/display")
 
 # wait_for LINE [N]: until the program has printed LINE N times (5 s at most).
 wait_for() {
-  for _ in $(seq 100); do [ "$(grep -cxF "$1" "$work/out")" -ge "${2:-1}" ] && return 0; sleep 0.05; done
+  for _ in $(seq 200); do [ "$(grep -cxF "$1" "$work/out")" -ge "${2:-1}" ] && return 0; sleep 0.05; done
   fail "no '$1'"
 }
 
@@ -70,10 +70,11 @@ for _ in $(seq 200); do grep -q '^window ' "$work/out" 2>/dev/null && break; sle
 window=$(sed -n 's/^window //p' "$work/out")
 [ -n "$window" ] || fail "no window"
 
-# same_picture WANT WHAT: until the window (grabbed by xwd) equals WANT (2 s at most).
+# same_picture WANT WHAT: until the window (grabbed by xwd) equals WANT (10 s at most:
+# a loaded machine paints late).
 same_picture() {
   local differing=
-  for _ in $(seq 40); do
+  for _ in $(seq 200); do
     xwd -silent -id "$window" >"$work/shot.xwd" 2>/dev/null &&
       differing=$(compare -metric AE "$work/shot.xwd" "$1" null: 2>&1) && [ "$differing" = 0 ] && return 0
     sleep 0.05
