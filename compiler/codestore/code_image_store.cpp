@@ -213,4 +213,35 @@ uint32_t CodeImageStore::splitByPage(uint32_t head, uint32_t n) {
   return rest;
 }
 
+namespace {
+
+void putWord(std::vector<uint8_t>* out, uint32_t word) {
+  for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<uint8_t>(word >> shift));
+}
+
+}  // namespace
+
+void CodeImageStore::takeWindowSections(uint32_t n, std::vector<uint8_t>* block) {
+  struct Section {
+    std::vector<uint32_t>* chains;
+    const std::vector<uint32_t>* keys;  // null: the index is the key
+  } sections[] = {{&codeChains_, nullptr}, {&idChains_, nullptr}, {&absoluteChains_, &absoluteBases_},
+                  {&regionChains_, &regionKeys_}};
+  for (const Section& section : sections) {
+    size_t countAt = block->size();
+    putWord(block, 0);
+    uint32_t count = 0;
+    for (size_t i = 0; i < section.chains->size(); i++) {
+      uint32_t& head = (*section.chains)[i];
+      if (head == 0) continue;
+      head = splitByPage(head, n);
+      if (sortedHead_ == 0) continue;
+      putWord(block, section.keys != nullptr ? (*section.keys)[i] : static_cast<uint32_t>(i));
+      putWord(block, sortedHead_);
+      count++;
+    }
+    for (int k = 0; k < 4; k++) (*block)[countAt + k] = static_cast<uint8_t>(count >> (24 - 8 * k));
+  }
+}
+
 }  // namespace vylo

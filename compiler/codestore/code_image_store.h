@@ -65,6 +65,12 @@ class CodeImageStore : public PagedCodeStore {
   // The buffer and the bytes used of window page k.
   const uint8_t* windowPage(uint32_t k) const { return pages_[(ringOffset_ + k) & (kWindowPages - 1)]; }
   uint32_t windowUsage(uint32_t k) const { return pageUsage_[(ringOffset_ + k) & (kWindowPages - 1)]; }
+  // Moves the records of window pages 0 .. n-1 out of every chain and
+  // appends them to block as four sections (code, id, absolute, area): a
+  // count, then (key, head) of each page-ordered chain, big-endian.
+  void takeWindowSections(uint32_t n, std::vector<uint8_t>* block);
+  // The address after the last byte handed out.
+  uint32_t imageEnd() const { return openStart_; }
   void fail(const std::string& why) {
     if (failure_.empty()) failure_ = why;
   }
