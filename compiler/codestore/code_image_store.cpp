@@ -108,6 +108,7 @@ uint32_t CodeImageStore::allocateExact(const void* owner, uint32_t size) {
 }
 
 void CodeImageStore::setUsage(const void*, uint32_t end) {
+  if (openEnd_ == 0) return;  // no range open
   pageUsage_[pageIndex(openStart_)] = end - (openStart_ & ~(vspace::kPageSize - 1));
   openStart_ = (end + 3) & ~3u;
   openEnd_ = 0;

@@ -75,6 +75,7 @@ void CodeSpace::setUsage(const void*, uint32_t end) {
     openStart_ = openEnd_ = 0;
     return;
   }
+  if (openEnd_ == 0) return;  // no range open
   uint32_t index = pageIndex(openStart_);
   uint32_t used = end - (openStart_ & ~(vspace::kPageSize - 1));
   if (pageUsage_[index] > used) {

@@ -86,6 +86,9 @@ TEST(CodeImageStore, BlocksNeverCrossAPage) {
   EXPECT_EQ(store.allocate(nullptr, 300, 100), kBase + 8000) << "the rest of the page meets the minimum";
   EXPECT_EQ(store.limit(), kBase + kPage);
   EXPECT_EQ(store.allocate(nullptr, 300, 300), kBase + kPage) << "else the next page";
+  store.setUsage(nullptr, kBase + kPage + 300);
+  store.setUsage(nullptr, kBase);  // no range open: nothing changes
+  EXPECT_EQ(store.allocate(nullptr, 8, 8), kBase + kPage + 300);
   EXPECT_EQ(store.allocate(nullptr, 9000, 9000), 0u) << "a minimum over a page";
   EXPECT_EQ(store.allocateExact(nullptr, kPage + 1), 0u);
 }

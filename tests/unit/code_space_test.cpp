@@ -48,6 +48,7 @@ TEST(CodeSpace, AFullPageGivesWhatItHasToAMinimumItMeets) {
   EXPECT_EQ(space.allocate(nullptr, 300, 300), kBase + 8192) << "a new page for 300 exact";
   EXPECT_EQ(space.limit(), kBase + 8192 + 300);
   space.setUsage(nullptr, kBase + 8192 + 300);
+  space.setUsage(nullptr, kBase);  // no range open: nothing changes
   EXPECT_EQ(space.allocate(nullptr, 100, 100), kBase + 8000) << "the first page that fits";
 }
 
