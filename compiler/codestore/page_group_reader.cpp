@@ -22,13 +22,16 @@ uint32_t PageGroupReader::realAddress(VirtualAddress address) const {
 }
 
 void PageGroupReader::bindIds(const std::vector<uint32_t>& idAddresses) {
-  ids_.assign(idAddresses.size() < 1 ? 1 : idAddresses.size(), 0);
-  for (size_t i = 1; i < idAddresses.size(); i++) ids_[i] = idAddresses[i];  // virtual until load()
+  virtualIds_ = idAddresses;
+  if (virtualIds_.empty()) virtualIds_.push_back(0);
+  virtualIds_[0] = 0;
+  if (ids_.size() < virtualIds_.size()) ids_.resize(virtualIds_.size(), 0);
 }
 
 void PageGroupReader::defineId(uint32_t id, uint32_t realAddress) {
   if (id >= ids_.size()) ids_.resize(id + 1, 0);
   ids_[id] = realAddress;
+  if (id < virtualIds_.size()) virtualIds_[id] = 0;
 }
 
 void PageGroupReader::setArea(int area, uint32_t base, uint32_t size) {
@@ -53,9 +56,9 @@ bool PageGroupReader::load(const uint8_t* body, size_t length) {
     return fail("no pages for the image");
   }
   // Ids name virtual addresses until the pages are there.
-  for (size_t i = 1; i < ids_.size(); i++) {
-    if (ids_[i] == 0) continue;
-    uint32_t real = realAddress({ids_[i]});
+  for (size_t i = 1; i < virtualIds_.size(); i++) {
+    if (virtualIds_[i] == 0) continue;
+    uint32_t real = realAddress({virtualIds_[i]});
     if (real == 0) return fail("id " + std::to_string(i) + " bound outside the pages");
     ids_[i] = real;
   }

@@ -18,8 +18,8 @@ class PageGroupReader {
   // pageCount pages are claimed from cache by load().
   PageGroupReader(CodePageCache& cache, uint32_t pageCount) : cache_(cache), pageCount_(pageCount) {}
 
-  // Ids are bound before the pages are read: idAddresses[i] is the virtual
-  // address of id i (index 0 unused, 0 for an id never bound).
+  // The image's id table: idAddresses[i] is the virtual address of id i
+  // (index 0 unused, 0 for an id never bound); load() maps them to real ones.
   void bindIds(const std::vector<uint32_t>& idAddresses);
   // Real bases of the static areas (index: refs 0, data 1, VM static area 2,
   // class states 3) and their sizes.
@@ -32,6 +32,8 @@ class PageGroupReader {
   // ImageStore operations.
   uint32_t realAddress(VirtualAddress address) const;
   uint32_t addressOfId(uint32_t id) const { return id < ids_.size() ? ids_[id] : 0; }
+  // Binds id to an object outside the pages (a long String's loaded copy);
+  // takes the place of its entry in the id table.
   void defineId(uint32_t id, uint32_t realAddress);
 
  private:
@@ -52,7 +54,8 @@ class PageGroupReader {
   CodePageCache& cache_;
   uint32_t pageCount_;
   std::vector<uint8_t*> pages_;
-  std::vector<uint32_t> ids_{0};
+  std::vector<uint32_t> ids_{0};         // real
+  std::vector<uint32_t> virtualIds_{0};  // from the id table, until load()
   uint32_t areaBase_[4] = {}, areaSize_[4] = {};
   std::vector<Chain> chains_[kSections];
   uint8_t scratch_[vspace::kPageSize];

@@ -53,6 +53,7 @@ TEST(PageGroups, ChainsAcrossPagesAndGroupsLoadAsRealAddresses) {
   uint32_t unbound = w.referenceId(p1 + 24, 0);
   w.referenceId(p1 + 28, bound);
   uint32_t unboundBranch = w.branchToId(p1 + 32, 0xEB000000, unbound);
+  uint32_t outsideId = w.referenceId(p0 + 48, 0);  // an object the loader places itself
   EXPECT_EQ(unboundBranch, unbound);
   ASSERT_TRUE(w.storeLiteral(p0 + 36, {LiteralKind::DataRef, Operand::of(vspace::kStaticData + 8)}));
   ASSERT_TRUE(w.storeLiteral(p0 + 40, {LiteralKind::DataRef, Operand::variable(KernelVariable::StaticArea, 12)}));
@@ -73,7 +74,8 @@ TEST(PageGroups, ChainsAcrossPagesAndGroupsLoadAsRealAddresses) {
   uint32_t data[4] = {}, states[1] = {};
   CodePageCache cache;
   PageGroupReader reader(cache, w.pagesWritten());
-  reader.bindIds(idTable(w, unbound));
+  reader.bindIds(idTable(w, outsideId));
+  reader.defineId(outsideId, 0x7000);
   reader.setArea(1, reinterpret_cast<uint32_t>(data), sizeof data);
   reader.setArea(2, 0x9000, 0);
   reader.setArea(3, reinterpret_cast<uint32_t>(states), 1);
@@ -93,6 +95,7 @@ TEST(PageGroups, ChainsAcrossPagesAndGroupsLoadAsRealAddresses) {
   for (uint32_t at : {p0 + 20, p1 + 28, p5 + 12}) EXPECT_EQ(word(at), realBound);
   EXPECT_EQ(word(p1 + 24), 0u) << "an unbound id gives 0";
   EXPECT_EQ(word(p1 + 32), 0u);
+  EXPECT_EQ(word(p0 + 48), 0x7000u) << "bound by the loader before the pages";
   EXPECT_EQ(word(p0 + 36), reinterpret_cast<uint32_t>(data) + 8);
   EXPECT_EQ(word(p0 + 40), 0x9000u + 12);
   EXPECT_EQ(arm::branchTarget(reader.realAddress({p0 + 44}), word(p0 + 44)), outside);
