@@ -2,8 +2,10 @@
 
 #include "classes/symbol_table.h"
 #include "compiler/codestore/code_arena.h"
+#include "compiler/codestore/code_space.h"
 #include "vm/kernel_entries.h"
 #include "vm/slice_timer.h"
+#include "vm/vm_start.h"
 
 #define KERNEL_ENTRY(id, symbol, words, flags, ...) extern "C" void symbol();
 #include "vm/kernel_entries.def"
@@ -38,6 +40,7 @@ RunTimeCompiler::RunTimeCompiler() {
   symbols_.variables[static_cast<int>(KernelVariable::RescheduleFlag)] =
       reinterpret_cast<uint32_t>(&vylo_reschedule_flag);
   symbols_.variables[static_cast<int>(KernelVariable::StaticArea)] = reinterpret_cast<uint32_t>(vylo_static_area);
+  CodeSpace::setFatalHandler([](const char* message) { VM::fatalError(message); });
   arenaMark_ = CodeArena::used();
   reset();
 }

@@ -43,7 +43,7 @@ void PlainCodeStore::storeInt(uint32_t at, uint32_t value) {
 
 uint32_t PlainCodeStore::readInt(uint32_t at) const { return *reinterpret_cast<const uint32_t*>(at); }
 
-bool PlainCodeStore::resolve(const Operand& operand, uint32_t* address) const {
+bool resolveOperand(const KernelSymbols& symbols, const Operand& operand, uint32_t* address) {
   uint32_t base = 0;
   switch (operand.kind) {
     case OperandKind::Value:
@@ -51,14 +51,14 @@ bool PlainCodeStore::resolve(const Operand& operand, uint32_t* address) const {
       return true;
     case OperandKind::KernelEntry:
       if (operand.id >= static_cast<int>(KernelEntry::Count)) return false;
-      base = symbols_.entries[operand.id];
+      base = symbols.entries[operand.id];
       break;
     case OperandKind::KernelVariable:
       if (operand.id >= static_cast<int>(KernelVariable::Count)) return false;
-      base = symbols_.variables[operand.id];
+      base = symbols.variables[operand.id];
       break;
     case OperandKind::Symbol:
-      if (symbols_.lookupSymbol != nullptr) base = symbols_.lookupSymbol(operand.name);
+      if (symbols.lookupSymbol != nullptr) base = symbols.lookupSymbol(operand.name);
       break;
   }
   if (base == 0) return false;

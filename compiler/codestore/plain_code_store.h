@@ -17,6 +17,9 @@ struct KernelSymbols {
   uint32_t (*lookupSymbol)(const char* name) = nullptr;
 };
 
+// The real address an operand names; false when unknown.
+bool resolveOperand(const KernelSymbols& symbols, const Operand& operand, uint32_t* address);
+
 class PlainCodeStore : public CodeStore {
  public:
   static constexpr uint32_t kMinChunk = 16000;
@@ -35,7 +38,7 @@ class PlainCodeStore : public CodeStore {
   FarBranch storeFarBranch(uint32_t at, uint32_t instruction, const Operand& target) override;
 
   // The real address an operand names; false when unknown.
-  bool resolve(const Operand& operand, uint32_t* address) const;
+  bool resolve(const Operand& operand, uint32_t* address) const { return resolveOperand(symbols_, operand, address); }
 
  private:
   void flushWritten();
