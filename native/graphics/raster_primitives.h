@@ -1,0 +1,20 @@
+// The primitives of the rasteriser. Coordinates are already translated; the
+// context's clip lies inside the surface.
+#pragma once
+
+#include <cstdint>
+
+#include "native/graphics/raster_context.h"
+
+namespace vylo::graphics {
+
+// Both ends included, in either order.
+void rasterFillSpan(RasterContext* rc, int32_t xa, int32_t xb, int32_t y);
+// Both end points drawn; a line and its reverse cover the same pixels.
+void rasterLine(RasterContext* rc, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// [x, x + w) x [y, y + h).
+void rasterFillRect(RasterContext* rc, int32_t x, int32_t y, int32_t w, int32_t h);
+// Columns x..x + w, rows y..y + h.
+void rasterDrawRect(RasterContext* rc, int32_t x, int32_t y, int32_t w, int32_t h);
+
+}  // namespace vylo::graphics
