@@ -18,3 +18,12 @@ void rasterFillRect(RasterContext* rc, int32_t x, int32_t y, int32_t w, int32_t 
 void rasterDrawRect(RasterContext* rc, int32_t x, int32_t y, int32_t w, int32_t h);
 
 }  // namespace vylo::graphics
+
+namespace vylo::graphics {
+
+// Columns x..x + w and rows y..y + h; w and h at least 2.
+void rasterDrawRoundRect(RasterContext* rc, int32_t x, int32_t y, int32_t w, int32_t h, int32_t arcW, int32_t arcH);
+// Columns x..x + w - 1 and rows y..y + h - 1.
+void rasterFillRoundRect(RasterContext* rc, int32_t x, int32_t y, int32_t w, int32_t h, int32_t arcW, int32_t arcH);
+
+}  // namespace vylo::graphics
