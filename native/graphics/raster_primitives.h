@@ -27,3 +27,11 @@ void rasterDrawRoundRect(RasterContext* rc, int32_t x, int32_t y, int32_t w, int
 void rasterFillRoundRect(RasterContext* rc, int32_t x, int32_t y, int32_t w, int32_t h, int32_t arcW, int32_t arcH);
 
 }  // namespace vylo::graphics
+
+namespace vylo::graphics {
+
+// Scan-line fill of n vertices in 16.16 fixed point; (tx, ty) is added to
+// every vertex, which is then clamped to -65536..65535. Always SOLID.
+void rasterFillPolygon(RasterContext* rc, const int32_t* xs, const int32_t* ys, int32_t n, int32_t tx, int32_t ty);
+
+}  // namespace vylo::graphics
