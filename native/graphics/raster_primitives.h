@@ -35,3 +35,11 @@ namespace vylo::graphics {
 void rasterFillPolygon(RasterContext* rc, const int32_t* xs, const int32_t* ys, int32_t n, int32_t tx, int32_t ty);
 
 }  // namespace vylo::graphics
+
+namespace vylo::graphics {
+
+// Degenerate triangles (a repeated vertex, or all x or all y equal) draw the
+// lines 1-2 and 2-3.
+void rasterFillTriangle(RasterContext* rc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3);
+
+}  // namespace vylo::graphics
