@@ -1,0 +1,45 @@
+// The primitives of the rasteriser. Coordinates are already translated; the
+// context's clip lies inside the surface.
+#pragma once
+
+#include <cstdint>
+
+#include "native/graphics/raster_context.h"
+
+namespace vylo::graphics {
+
+// Both ends included, in either order.
+void rasterFillSpan(RasterContext* rc, int32_t xa, int32_t xb, int32_t y);
+// Both end points drawn; a line and its reverse cover the same pixels.
+void rasterLine(RasterContext* rc, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// [x, x + w) x [y, y + h).
+void rasterFillRect(RasterContext* rc, int32_t x, int32_t y, int32_t w, int32_t h);
+// Columns x..x + w, rows y..y + h.
+void rasterDrawRect(RasterContext* rc, int32_t x, int32_t y, int32_t w, int32_t h);
+
+}  // namespace vylo::graphics
+
+namespace vylo::graphics {
+
+// Columns x..x + w and rows y..y + h; w and h at least 2.
+void rasterDrawRoundRect(RasterContext* rc, int32_t x, int32_t y, int32_t w, int32_t h, int32_t arcW, int32_t arcH);
+// Columns x..x + w - 1 and rows y..y + h - 1.
+void rasterFillRoundRect(RasterContext* rc, int32_t x, int32_t y, int32_t w, int32_t h, int32_t arcW, int32_t arcH);
+
+}  // namespace vylo::graphics
+
+namespace vylo::graphics {
+
+// Scan-line fill of n vertices in 16.16 fixed point; (tx, ty) is added to
+// every vertex, which is then clamped to -65536..65535. Always SOLID.
+void rasterFillPolygon(RasterContext* rc, const int32_t* xs, const int32_t* ys, int32_t n, int32_t tx, int32_t ty);
+
+}  // namespace vylo::graphics
+
+namespace vylo::graphics {
+
+// Degenerate triangles (a repeated vertex, or all x or all y equal) draw the
+// lines 1-2 and 2-3.
+void rasterFillTriangle(RasterContext* rc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3);
+
+}  // namespace vylo::graphics

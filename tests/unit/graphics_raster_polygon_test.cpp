@@ -1,0 +1,105 @@
+// The polygon fill against the exact polygon: every filled pixel lies within
+// a pixel and a half of it, every pixel deeper inside is filled; exact cases
+// for axis-aligned shapes and the clamped range.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "native/graphics/raster_primitives.h"
+#include "tests/unit/graphics_surface_test.h"
+
+namespace vylo::graphics {
+namespace {
+
+using testing::PixelSet;
+using testing::TestSurface;
+
+struct Polygon {
+  std::vector<int32_t> xs, ys;
+};
+
+bool insideEvenOdd(const Polygon& p, double x, double y) {
+  bool in = false;
+  const size_t n = p.xs.size();
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const double xi = p.xs[i], yi = p.ys[i], xj = p.xs[j], yj = p.ys[j];
+    if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
+  }
+  return in;
+}
+
+double distanceToOutline(const Polygon& p, double x, double y) {
+  double best = 1e18;
+  const size_t n = p.xs.size();
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const double ax = p.xs[j], ay = p.ys[j], bx = p.xs[i], by = p.ys[i];
+    const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+    const double t = len2 == 0 ? 0 : std::clamp(((x - ax) * dx + (y - ay) * dy) / len2, 0.0, 1.0);
+    best = std::min(best, std::hypot(x - ax - t * dx, y - ay - t * dy));
+  }
+  return best;
+}
+
+TEST(GraphicsRasterPolygon, FillFollowsTheExactPolygon) {
+  const Polygon shapes[] = {
+      {{3, 30, 12}, {2, 9, 27}},                           // triangle
+      {{2, 35, 35, 20, 2}, {2, 4, 25, 10, 28}},            // concave
+      {{18, 22, 34, 24, 28, 18, 8, 12, 2, 14}, {1, 12, 12, 19, 30, 23, 30, 19, 12, 12}},  // star, crossing edges
+      {{-10, 50, 5}, {-5, 10, 40}},                        // cut by every edge of the surface
+  };
+  TestSurface s(40, 32);
+  for (const Polygon& p : shapes) {
+    s.fill(0);
+    RasterContext rc = s.context(0xFFFFFFFF, kStrokeDotted);  // the fill is SOLID whatever the stroke
+    rasterFillPolygon(&rc, p.xs.data(), p.ys.data(), static_cast<int32_t>(p.xs.size()), 0, 0);
+    const PixelSet filled = s.drawn();
+    for (int32_t y = 0; y < 32; ++y) {
+      for (int32_t x = 0; x < 40; ++x) {
+        const bool in = insideEvenOdd(p, x, y), near = distanceToOutline(p, x, y) <= 1.5;
+        if (filled.count({x, y}))
+          EXPECT_TRUE(in || near) << "stray pixel " << x << "," << y;
+        else
+          EXPECT_TRUE(!in || near) << "hole at " << x << "," << y;
+      }
+    }
+  }
+}
+
+PixelSet rectPixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  PixelSet out;
+  for (int32_t y = y1; y <= y2; ++y)
+    for (int32_t x = x1; x <= x2; ++x) out.insert({x, y});
+  return out;
+}
+
+TEST(GraphicsRasterPolygon, ExactCases) {
+  struct Case {
+    const char* name;
+    Polygon p;
+    int32_t tx, ty;
+    PixelSet expected;
+  };
+  const Case cases[] = {
+      // Lower rows excluded, both ends of each span included.
+      {"square", {{2, 8, 8, 2}, {2, 2, 6, 6}}, 0, 0, rectPixels(2, 2, 8, 5)},
+      {"translated", {{0, 6, 6, 0}, {0, 0, 4, 4}}, 2, 2, rectPixels(2, 2, 8, 5)},
+      {"flat", {{1, 9, 5}, {3, 3, 3}}, 0, 0, {}},
+      {"no vertices", {{}, {}}, 0, 0, {}},
+      // Clamped to -65536..65535: 16.16 values past 32 bits.
+      {"clamped range", {{-100000, 100000, 100000, -100000}, {-100000, -100000, 100000, 100000}}, 0, 0,
+       rectPixels(0, 0, 11, 9)},
+      {"translation past 2^31", {{0, 10, 10, 0}, {0, 0, 10, 10}}, INT32_MAX, 0, {}},
+      {"negative translation clamps", {{0, 70000, 70000, 0}, {0, 0, 5, 5}}, -70000, 0, rectPixels(0, 0, 0, 4)},
+  };
+  TestSurface s(12, 10);
+  for (const Case& c : cases) {
+    s.fill(0);
+    RasterContext rc = s.context();
+    rasterFillPolygon(&rc, c.p.xs.data(), c.p.ys.data(), static_cast<int32_t>(c.p.xs.size()), c.tx, c.ty);
+    EXPECT_EQ(s.drawn(), c.expected) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace vylo::graphics
