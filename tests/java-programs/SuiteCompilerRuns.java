@@ -1,5 +1,6 @@
 import com.vylo.ams.InstallListener;
 import com.vylo.io.BinaryInputStream;
+import com.vylo.io.IOUtil;
 import com.vylo.io.NativeFile;
 import com.vylo.vm.CompilerExit;
 import com.vylo.vm.CompilerOutOfMemoryError;
@@ -39,14 +40,7 @@ public class SuiteCompilerRuns implements Runnable {
             int size = NativeFile.fileSize(path);
             byte[] data = new byte[size];
             BinaryInputStream in = NativeFile.openInputStream(path, 1);
-            int at = 0;
-            while (at < size) {
-                int n = in.read(data, at, size - at);
-                if (n < 0) {
-                    break;
-                }
-                at += n;
-            }
+            IOUtil.readFully(in, data, 0, size);
             in.close();
             return data;
         }

@@ -1,5 +1,6 @@
 import com.vylo.ams.InstallListener;
 import com.vylo.io.BinaryInputStream;
+import com.vylo.io.IOUtil;
 import com.vylo.io.NativeFile;
 import com.vylo.vm.ClassPasses;
 import com.vylo.vm.SuiteClassDefiner;
@@ -210,14 +211,7 @@ public class SuiteDefinerPasses implements Runnable {
         int size = NativeFile.fileSize(path);
         byte[] data = new byte[size];
         BinaryInputStream in = NativeFile.openInputStream(path, 1);
-        int at = 0;
-        while (at < size) {
-            int n = in.read(data, at, size - at);
-            if (n < 0) {
-                break;
-            }
-            at += n;
-        }
+        IOUtil.readFully(in, data, 0, size);
         in.close();
         return data;
     }
