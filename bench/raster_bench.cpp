@@ -1,9 +1,11 @@
 // Drawing rates of the rasteriser on a 240 x 320 surface: full-screen fills,
-// lines and filled shapes per second. Optional argument: seconds per figure.
+// lines, filled shapes and image blits per second. Optional argument: seconds
+// per figure.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
+#include "native/graphics/blit_image.h"
 #include "native/graphics/raster_primitives.h"
 #include "native/graphics/surface_helpers.h"
 
@@ -58,6 +60,22 @@ int main(int argc, char** argv) {
           [&](long) { rasterFillRoundRect(context(0xFF00FF00, 0), 20, 20, 200, 280, 40, 40); });
   measure("filled triangles, half the screen", seconds,
           [&](long) { rasterFillTriangle(context(0xFFFF0000, 0), 0, 0, 239, 0, 120, 319); });
+  // A full-screen image: opaque, then with an alpha plane of partial values.
+  ImageSurface image{};
+  image.width = 240;
+  image.height = 320;
+  OPL_gfx_createDib(&image);
+  static uint8_t alpha[240 * 320];
+  for (int i = 0; i < 240 * 320; ++i) alpha[i] = static_cast<uint8_t>(i * 7);
+  measure("blits 240 x 320, opaque", seconds,
+          [&](long) { drawImageNative(*context(0xFFFFFFFF, 0), 0, 0, 0, &image, nullptr); });
+  measure("blits 240 x 240, rotated 90", seconds, [&](long) {
+    blitImage(*context(0xFFFFFFFF, 0), &image, 0, 0, 0, 0, 0, 240, 240, kTransRot90, true, false, nullptr, nullptr);
+  });
+  image.flags = kSurfaceTransparent | kSurfacePartialAlpha;
+  measure("blits 240 x 320, alpha plane", seconds,
+          [&](long) { drawImageNative(*context(0xFFFFFFFF, 0), 0, 0, 0, &image, alpha); });
+  OPL_gfx_destroyDib(&image);
   OPL_gfx_destroyDib(&surface);
   return 0;
 }
