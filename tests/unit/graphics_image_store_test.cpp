@@ -10,6 +10,10 @@
 #include "native/graphics/pixel_transfer.h"
 #include "native/graphics/surface_helpers.h"
 #include "tests/unit/graphics_image_test.h"
+#include "vm/collector_roots.h"
+#include "vm/mark_compact.h"
+#include "vm/mark_sweep.h"
+#include "vm/upcalls.h"
 #include "tests/unit/graphics_surface_test.h"
 
 namespace vylo::graphics {
@@ -72,6 +76,52 @@ TEST_F(ImageStoreTest, LimitIsReadOnceAndAReclaimThatFreesRoomLetsTheImageBe) {
   EXPECT_EQ(imageSurface(first)->bitmap, 0u);
   imageReleaseMemory(imageSurface(first));  // twice: nothing more
   EXPECT_EQ(imageMemoryInUse(), 2048u + 128u);
+}
+
+// The reclaim requests run the real collectors, the compactor included, in
+// the middle of allocSurface: the builder with its palette and the new
+// image's arrays come through, and the surface is the one in the record.
+TEST_F(ImageStoreTest, ABuilderOutlivesTheCollectionsItsReclaimsRun) {
+  Heap::setRunRoots([](Heap::RootVisitor, void*) {});
+  CollectorRoots::recordHostStack();
+  CollectorRoots::setReferenceStatics(0, 0);
+  MarkSweepCollector::install();
+  MarkCompactCollector::install();
+  Heap::setVerifying(true);
+  OPL_os_setProperty(kImageBufferLimitProperty, "4K");
+  ObjectHeader* first = build(32, 60);  // 3840 bytes: the next 320 pass the limit
+  const uint32_t collections = Heap::collections();
+  onReclaim() = [&](int32_t mode) {
+    Vylo_ReclaimMemory(mode);
+    if (mode == 1) imageReleaseMemory(imageSurface(first));
+  };
+  const uint32_t palette[] = {0x0000FF, 0x00FF00};
+  const uint8_t indexes[] = {1, 0, 1}, alpha[] = {9, 8, 7};
+  ObjectHeader** holder = nullptr;
+  EXPECT_EQ(thrownName([&] {
+              // Garbage between the image and its record, which may then slide.
+              holder = &newImage();
+              for (int i = 0; i < 300; ++i) Heap::newArrayOrNull(64, KnownClass::IntArray);
+              allocPixelArray(*holder, sizeof(ImageSurface), kImageRecordField);
+              ImageBuilder* b = createImageBuilder(0, allocPixelArray, dropImageAlpha, holder);
+              b->ops.setPalette(b, palette, 2);
+              for (int i = 0; i < 300; ++i) Heap::newArrayOrNull(64, KnownClass::IntArray);
+              ASSERT_EQ(b->ops.allocSurface(b, 3, 40, 1), 1);
+              EXPECT_EQ(b->surface, imageSurface(*b->holder));
+              EXPECT_EQ(b->alphaPlane, arrayData<uint8_t>(imageArray(*b->holder, kImageAlphaField)));
+              b->ops.writeIndexedRow(b, 39, indexes);
+              b->ops.writeRow(b, 0, nullptr, alpha, kRowIndexed);
+              b->ops.destroy(b);
+            }),
+            "");
+  Heap::setVerifying(false);
+  Heap::setRunRoots(nullptr);
+  EXPECT_EQ(modes(reclaims()), "0,1");
+  EXPECT_GE(Heap::collections(), collections + 2);
+  EXPECT_EQ(pixel(*holder, 0, 39), 0x07E0);
+  EXPECT_EQ(pixel(*holder, 1, 39), 0x001F);
+  EXPECT_EQ(arrayData<uint8_t>(imageArray(*holder, kImageAlphaField))[2], 7);
+  EXPECT_EQ(imageMemoryInUse(), 320u);
 }
 
 TEST_F(ImageStoreTest, SidesAbove65535AreRefusedBeforeAnythingIsAllocated) {
