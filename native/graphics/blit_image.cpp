@@ -78,6 +78,7 @@ void blitImage(const RasterContext& g, const ImageSurface* source, int32_t x, in
   if (transform < kTransNone || transform > kTransMirrorRot90 || xs < 0 || ys < 0 ||
       static_cast<int64_t>(xs) + w > source->width || static_cast<int64_t>(ys) + h > source->height)
     Vylo_ThrowByKind(kIllegalArgument);
+  if (g.surface == nullptr) return;  // a Graphics with nothing to draw into
   const bool swap = transform >= kTransMirrorRot270;
   const int64_t width = swap ? h : w, height = swap ? w : h;
   int64_t x0 = x, y0 = y;
@@ -101,13 +102,14 @@ void blitImage(const RasterContext& g, const ImageSurface* source, int32_t x, in
   p.src = surfaceRow(*source, sy) + sx;
   p.srcStepU = k.syu * srcPitch + k.sxu;
   p.srcStepV = k.syv * srcPitch + k.sxv;
-  p.alpha = sy * alphaPitch + sx;
-  p.alphaStepU = k.syu * alphaPitch + k.sxu;
-  p.alphaStepV = k.syv * alphaPitch + k.sxv;
+  // Plane indexes only where a plane exists: its length bounds them.
+  p.alpha = sourceAlpha != nullptr ? sy * alphaPitch + sx : 0;
+  p.alphaStepU = sourceAlpha != nullptr ? k.syu * alphaPitch + k.sxu : 0;
+  p.alphaStepV = sourceAlpha != nullptr ? k.syv * alphaPitch + k.sxv : 0;
   p.dst = surfaceRow(dest, static_cast<int32_t>(cy1)) + cx1;
   p.dstStride = dest.stride / 2;
-  p.dstAlpha = static_cast<int32_t>(cy1) * dest.width + static_cast<int32_t>(cx1);
-  p.dstAlphaStride = dest.width;
+  p.dstAlpha = destAlpha != nullptr ? static_cast<int32_t>(cy1) * dest.width + static_cast<int32_t>(cx1) : 0;
+  p.dstAlphaStride = destAlpha != nullptr ? dest.width : 0;
 
   const uint16_t flags = source->flags;
   const bool transparent = (flags & kSurfaceTransparent) != 0, keyed = (flags & kSurfaceKeyColour) != 0;

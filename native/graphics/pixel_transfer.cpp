@@ -35,6 +35,7 @@ void drawRgbNative(const RasterContext& g, ArrayObject* rgb, int32_t offset, int
   if (w < 0 || h < 0 || !rowsInside(rgb->length, offset, scanlength, w, h) ||
       std::llabs(static_cast<int64_t>(scanlength)) > rgb->length)
     Vylo_ThrowByKind(kArrayIndex);
+  if (g.surface == nullptr) return;  // a Graphics with nothing to draw into
   const int64_t cx1 = std::max<int64_t>(x, g.clipX1), cx2 = std::min<int64_t>(static_cast<int64_t>(x) + w, g.clipX2);
   const int64_t cy1 = std::max<int64_t>(y, g.clipY1), cy2 = std::min<int64_t>(static_cast<int64_t>(y) + h, g.clipY2);
   if (cx1 >= cx2 || cy1 >= cy2) return;
@@ -85,6 +86,7 @@ void getRgbNative(ArrayObject* rgb, int32_t offset, int32_t scanlength, int32_t 
 
 void copyAreaNative(const RasterContext& g, int32_t xs, int32_t ys, int32_t w, int32_t h, int32_t xd, int32_t yd,
                     int32_t anchor) {
+  if (g.surface == nullptr) return;  // the native refuses such a Graphics first
   const ImageSurface& s = *g.surface;
   if (xs < 0 || ys < 0 || static_cast<int64_t>(xs) + w > s.width || static_cast<int64_t>(ys) + h > s.height)
     Vylo_ThrowByKind(kIllegalArgument);
