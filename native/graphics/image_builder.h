@@ -28,8 +28,14 @@ using DropAlphaFn = void (*)(ImageBuilder* self);
 
 // In this order.
 struct ImageBuilderOps {
+  // Up to 256 ARGB entries; an entry with alpha bits set draws the key colour.
   void (*setPalette)(ImageBuilder* self, const uint32_t* palette, int32_t count);
   int32_t (*recordSize)(ImageBuilder* self);
+  // Counts the pixel bytes against the limit and makes the bitmap: white for
+  // a mutable image, cleared otherwise. A side above 65535:
+  // IllegalArgumentException, before anything is allocated. alpha non-zero
+  // makes the image an alpha array of w * h bytes when it has none. 0 when
+  // the image has no record.
   int32_t (*allocSurface)(ImageBuilder* self, int32_t w, int32_t h, int32_t alpha);
   void (*writeRow)(ImageBuilder* self, int32_t row, const uint8_t* data, const uint8_t* alpha, int32_t format);
   void (*writeIndexedRow)(ImageBuilder* self, int32_t row, const uint8_t* data);
