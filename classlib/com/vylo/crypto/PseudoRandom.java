@@ -12,6 +12,8 @@ public final class PseudoRandom extends RandomSource {
     private static final int RESEED_BYTES = 16;
     // Tests: holds every clock reading of the generator at this value.
     private static final String STILL_CLOCK_PROPERTY = "com.vylo.crypto.PseudoRandom.stillClock";
+    // 32 hex digits in place of the built-in state the first seed is mixed into.
+    private static final String INITIAL_STATE_PROPERTY = "com.vylo.crypto.PseudoRandom.initialState";
 
     private static final Object SETUP_LOCK = new Object();
     private static Digest generator;
@@ -44,12 +46,32 @@ public final class PseudoRandom extends RandomSource {
                     stillClock = false;
                 }
             }
+            String initial = System.getProperty(INITIAL_STATE_PROPERTY);
+            if (initial != null) {
+                setState(initial);
+            }
             Digest md5 = Digest.getInstance(Digest.MD5);
             block = new byte[16];
             reseed(md5, FIRST_SEED_BYTES);
             // Published last: a generator is there only once it is seeded.
             generator = md5;
         }
+    }
+
+    private static void setState(String hex) throws CryptoFailure {
+        if (hex.length() != 2 * state.length) {
+            throw new CryptoFailure(CryptoFailure.ILLEGAL_VALUE);
+        }
+        byte[] value = new byte[state.length];
+        for (int i = 0; i < value.length; i++) {
+            int high = Character.digit(hex.charAt(2 * i), 16);
+            int low = Character.digit(hex.charAt(2 * i + 1), 16);
+            if (high < 0 || low < 0) {
+                throw new CryptoFailure(CryptoFailure.ILLEGAL_VALUE);
+            }
+            value[i] = (byte) (high << 4 | low);
+        }
+        System.arraycopy(value, 0, state, 0, value.length);
     }
 
     public void nextBytes(byte[] target, int offset, int length) throws CryptoFailure {
