@@ -18,8 +18,8 @@ void clearWords(uint32_t* d, int32_t n) {
 
 bool BigNum::init(int32_t bytes) {
   sizeBytes = bytes;
-  int32_t words = (bytes * 8 + 31) / 32 * 2;
-  return reserve(words < 1 ? 1 : words);
+  int64_t words = (static_cast<int64_t>(bytes) * 8 + 31) / 32 * 2;
+  return reserve(words < 1 ? 1 : static_cast<int32_t>(words));
 }
 
 bool BigNum::reserve(int32_t words) {
