@@ -1,0 +1,5 @@
+package com.vylo.crypto;
+
+// What every generator of random bytes derives from.
+public abstract class RandomSource {
+}

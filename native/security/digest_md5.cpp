@@ -1,0 +1,101 @@
+// MD5 (RFC 1321): 64-byte blocks of little-endian words.
+#include <cstring>
+
+#include "native/security/digests.h"
+
+namespace vylo::security {
+namespace {
+
+inline uint32_t rotl(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+
+inline uint32_t loadLittle(const uint8_t* p) {
+  return p[0] | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// Per round: the shift of each step and the sine constants.
+constexpr int kShift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
+constexpr uint32_t kSine[64] = {
+    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
+    0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
+    0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
+    0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
+    0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
+    0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
+    0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+    0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
+
+void md5Block(uint32_t state[4], const uint8_t block[64]) {
+  uint32_t x[16];
+  for (int i = 0; i < 16; i++) x[i] = loadLittle(block + 4 * i);
+  uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+  for (int i = 0; i < 64; i++) {
+    uint32_t f;
+    int g;
+    switch (i >> 4) {
+      case 0: f = (b & c) | (~b & d); g = i; break;
+      case 1: f = (d & b) | (~d & c); g = (5 * i + 1) & 15; break;
+      case 2: f = b ^ c ^ d; g = (3 * i + 5) & 15; break;
+      default: f = c ^ (b | ~d); g = (7 * i) & 15; break;
+    }
+    uint32_t next = b + rotl(a + f + kSine[i] + x[g], kShift[i >> 4][i & 3]);
+    a = d;
+    d = c;
+    c = b;
+    b = next;
+  }
+  state[0] += a;
+  state[1] += b;
+  state[2] += c;
+  state[3] += d;
+  std::memset(x, 0, sizeof x);
+}
+
+}  // namespace
+
+void md5Init(Md5Context* c) {
+  std::memset(c, 0, sizeof *c);
+  c->state[0] = 0x67452301;
+  c->state[1] = 0xefcdab89;
+  c->state[2] = 0x98badcfe;
+  c->state[3] = 0x10325476;
+}
+
+void md5Update(Md5Context* c, const uint8_t* data, size_t length) {
+  uint32_t addBits = static_cast<uint32_t>(length << 3);
+  c->bits[0] += addBits;
+  c->bits[1] += static_cast<uint32_t>(length >> 29) + (c->bits[0] < addBits ? 1 : 0);
+  while (length > 0) {
+    if (c->buffered == 0 && length >= 64) {
+      md5Block(c->state, data);
+      data += 64;
+      length -= 64;
+      continue;
+    }
+    size_t take = 64 - c->buffered;
+    if (take > length) take = length;
+    std::memcpy(c->buffer + c->buffered, data, take);
+    c->buffered += static_cast<uint32_t>(take);
+    data += take;
+    length -= take;
+    if (c->buffered == 64) {
+      md5Block(c->state, c->buffer);
+      c->buffered = 0;
+    }
+  }
+}
+
+void md5Finish(Md5Context* c, uint8_t out[kMd5Length]) {
+  uint8_t tail[72] = {0x80};
+  uint32_t low = c->bits[0], high = c->bits[1];
+  size_t pad = (c->buffered < 56 ? 56 : 120) - c->buffered;
+  for (int i = 0; i < 4; i++) {
+    tail[pad + i] = static_cast<uint8_t>(low >> (8 * i));
+    tail[pad + 4 + i] = static_cast<uint8_t>(high >> (8 * i));
+  }
+  md5Update(c, tail, pad + 8);
+  for (int i = 0; i < 16; i++) out[i] = static_cast<uint8_t>(c->state[i >> 2] >> (8 * (i & 3)));
+  md5Init(c);
+}
+
+}  // namespace vylo::security

@@ -1,0 +1,177 @@
+import com.vylo.crypto.Bytes;
+import com.vylo.crypto.Cipher;
+import com.vylo.crypto.CryptoFailure;
+import com.vylo.crypto.Key;
+import com.vylo.crypto.KeyFactory;
+import com.vylo.crypto.RsaKey;
+import com.vylo.crypto.RsaSignature;
+import com.vylo.crypto.Signature;
+import com.vylo.io.NativeFile;
+import java.io.IOException;
+import java.io.InputStream;
+import java.util.Hashtable;
+
+// RSA with keys the host's openssl made for this run (tests/tools/
+// make_rsa_cases.py writes them into the home as /rsa/cases.txt):
+// encryption round trips, decryption of good and broken blocks, openssl's
+// signatures, crafted encodings and forgeries. Prints only labels and
+// results, never a key.
+public class RsaHostKeys implements Runnable {
+    private final Hashtable publicKeys = new Hashtable();
+    private final Hashtable privateKeys = new Hashtable();
+
+    private static byte[] fromHex(String text) {
+        if (text.length() % 2 != 0) {
+            text = "0" + text;
+        }
+        byte[] out = new byte[text.length() / 2];
+        for (int i = 0; i < out.length; i++) {
+            out[i] = (byte) Integer.parseInt(text.substring(2 * i, 2 * i + 2), 16);
+        }
+        return out;
+    }
+
+    private static String[] words(String line) {
+        int count = 1;
+        for (int i = 0; i < line.length(); i++) {
+            if (line.charAt(i) == ' ') {
+                count++;
+            }
+        }
+        String[] out = new String[count];
+        int start = 0;
+        for (int w = 0; w < count; w++) {
+            int end = line.indexOf(' ', start);
+            out[w] = line.substring(start, end < 0 ? line.length() : end);
+            start = end + 1;
+        }
+        return out;
+    }
+
+    private static String readAll(String path) throws IOException {
+        InputStream in = NativeFile.open(path, 1).openInputStream();
+        StringBuffer text = new StringBuffer();
+        int c;
+        while ((c = in.read()) != -1) {
+            text.append((char) c);
+        }
+        in.close();
+        return text.toString();
+    }
+
+    private static RsaKey key(int type, int bits, byte[] modulus, byte[] exponent) throws CryptoFailure {
+        RsaKey key = (RsaKey) KeyFactory.create(type, bits);
+        key.setModulus(modulus, 0, modulus.length);
+        key.setExponent(exponent, 0, exponent.length);
+        return key;
+    }
+
+    private static String outcome(CryptoFailure e) {
+        return "CryptoFailure " + e.getReason();
+    }
+
+    // Encrypts n bytes under one key of the pair and decrypts under the other.
+    private static String roundTrip(RsaKey encryptKey, RsaKey decryptKey, int n) {
+        byte[] data = new byte[n];
+        for (int i = 0; i < n; i++) {
+            data[i] = (byte) (i * 11 + 1);
+        }
+        int k = encryptKey.getSize() / 8;
+        try {
+            Cipher encrypt = Cipher.getInstance(Cipher.RSA);
+            encrypt.init(encryptKey, Cipher.MODE_ENCRYPT);
+            byte[] block = new byte[k];
+            int written = encrypt.doFinal(data, 0, n, block, 0);
+            Cipher decrypt = Cipher.getInstance(Cipher.RSA);
+            decrypt.init(decryptKey, Cipher.MODE_DECRYPT);
+            byte[] back = new byte[k];
+            int length = decrypt.doFinal(block, 0, k, back, 0);
+            return written + " bytes out, " + length + " back, "
+                    + (length == n && Bytes.rangeEquals(back, 0, data, 0, n) ? "the same" : "different");
+        } catch (CryptoFailure e) {
+            return outcome(e);
+        }
+    }
+
+    public void run() {
+        String[] lines;
+        try {
+            String text = readAll("/rsa/cases.txt");
+            int count = 0;
+            for (int i = 0; i < text.length(); i++) {
+                if (text.charAt(i) == '\n') {
+                    count++;
+                }
+            }
+            lines = new String[count];
+            int start = 0;
+            for (int i = 0; i < count; i++) {
+                int end = text.indexOf('\n', start);
+                lines[i] = text.substring(start, end);
+                start = end + 1;
+            }
+        } catch (IOException e) {
+            System.out.println("no cases: " + e);
+            return;
+        }
+        for (int i = 0; i < lines.length; i++) {
+            String[] w = words(lines[i]);
+            try {
+                if (w[0].equals("key")) {
+                    addKey(w);
+                } else if (w[0].equals("dec")) {
+                    decrypt(w);
+                } else if (w[0].equals("sig")) {
+                    verify(w);
+                }
+            } catch (CryptoFailure e) {
+                System.out.println(w[1] + " line " + i + ": " + outcome(e));
+            }
+        }
+    }
+
+    private void addKey(String[] w) throws CryptoFailure {
+        String name = w[1];
+        int bits = Integer.parseInt(w[2]);
+        byte[] modulus = fromHex(w[3]);
+        RsaKey publicKey = key(Key.RSA_PUBLIC, bits, modulus, fromHex(w[4]));
+        RsaKey privateKey = key(Key.RSA_PRIVATE, bits, modulus, fromHex(w[5]));
+        publicKeys.put(name, publicKey);
+        privateKeys.put(name, privateKey);
+        int k = bits / 8;
+        System.out.println(name + ": public then private, k - 11 bytes: " + roundTrip(publicKey, privateKey, k - 11));
+        System.out.println(name + ": private then public, k - 11 bytes: " + roundTrip(privateKey, publicKey, k - 11));
+        System.out.println(name + ": public then private, k - 10 bytes: " + roundTrip(publicKey, privateKey, k - 10));
+        System.out.println(name + ": private then public, 1 byte: " + roundTrip(privateKey, publicKey, 1));
+    }
+
+    private void decrypt(String[] w) throws CryptoFailure {
+        RsaKey key = (RsaKey) privateKeys.get(w[1]);
+        byte[] block = fromHex(w[2]);
+        Cipher rsa = Cipher.getInstance(Cipher.RSA);
+        rsa.init(key, Cipher.MODE_DECRYPT);
+        byte[] out = new byte[block.length];
+        String result;
+        try {
+            int n = rsa.doFinal(block, 0, block.length, out, 0);
+            result = "\"" + new String(out, 0, n) + "\"";
+        } catch (CryptoFailure e) {
+            result = outcome(e);
+        }
+        System.out.println(w[1] + " decrypts " + w[3] + ": " + result);
+    }
+
+    private void verify(String[] w) throws CryptoFailure {
+        RsaKey key = (RsaKey) publicKeys.get(w[1]);
+        RsaSignature signature = (RsaSignature) Signature.getInstance(Integer.parseInt(w[2]));
+        signature.initKey(key, RsaSignature.MODE_VERIFY);
+        byte[] data = fromHex(w[3]);
+        byte[] value = fromHex(w[4]);
+        // Offsets, so the ranges are honoured.
+        byte[] padded = new byte[value.length + 3];
+        System.arraycopy(value, 0, padded, 2, value.length);
+        boolean ok = signature.verify(data, 0, data.length, padded, 2, value.length);
+        System.out.println(w[1] + " " + w[6] + ": " + (ok ? "verified" : "refused")
+                + (String.valueOf(ok).equals(w[5]) ? "" : " (the case file expects otherwise)"));
+    }
+}
