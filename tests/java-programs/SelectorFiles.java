@@ -145,7 +145,7 @@ public class SelectorFiles implements Runnable {
         s.vendor = "Vendor " + number;
         s.installTime = 1165000000000L + number;
         for (int i = 1; i <= midlets; i++) {
-            add(s, SuiteEntry.MIDLET, name + " part " + i);
+            add(s, SuiteEntry.MIDLET, name + " #" + i);
         }
         return s;
     }
