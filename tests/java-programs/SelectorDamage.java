@@ -15,7 +15,7 @@ public class SelectorDamage implements Runnable {
     static final String UTF = "/appdb/selector.utf";
     static final String WRT = "/appdb/selector.wrt";
     static final String BAD = "/appdb/selector.bad";
-    static final String[] CASES = {"no-num", "num-mismatch", "root-empty", "root-outside", "bad-number",
+    static final String[] CASES = {"no-num", "num-mismatch", "root-empty", "root-outside", "root-twice", "bad-number",
                                    "no-equals", "truncated", "bad-utf8"};
 
     public void run() {

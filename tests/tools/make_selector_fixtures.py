@@ -34,6 +34,7 @@ DAMAGED = {
     "root-empty": GOOD + "suite=B, vendor=V, root=, num=1, install_time=2\nmidlet=M, class=M\n",
     "root-outside": GOOD + "suite=B, vendor=V, root=../x, num=1, install_time=2\nmidlet=M, class=M\n",
     "bad-number": GOOD + "suite=B, vendor=V, root=s2_, num=1x, install_time=2\nmidlet=M, class=M\n",
+    "root-twice": GOOD + "suite=B, vendor=V, root=s1_, num=1, install_time=2\nmidlet=M, class=M\n",
     "no-equals": GOOD + "suite=B, vendor V, root=s2_, num=1, install_time=2\nmidlet=M, class=M\n",
 }
 

@@ -3,6 +3,7 @@ package com.vylo.ams;
 import java.io.DataInputStream;
 import java.io.IOException;
 import java.io.InputStream;
+import java.util.Hashtable;
 
 import com.vylo.util.I18nText;
 
@@ -21,6 +22,8 @@ public class SelectorStream {
     // "num" of the open suite.
     int expectedMidlets;
     private final StringBuffer field = new StringBuffer();
+    // The storage names of the suites read so far.
+    private final Hashtable storageNames = new Hashtable();
 
     public SelectorStream(SuiteEntry root) {
         container = root;
@@ -256,6 +259,10 @@ public class SelectorStream {
         }
         if (suite.storageName == null) {
             throw new IOException("suite " + suite.name + " without root");
+        }
+        // Removing either suite would take the other's files.
+        if (storageNames.put(suite.storageName, suite) != null) {
+            throw new IOException("suite " + suite.name + ": storage name " + suite.storageName + " used twice");
         }
     }
 
