@@ -25,6 +25,7 @@ public class SelectorDamage implements Runnable {
                 damaged(CASES[i]);
             }
             badIsNeverOverwritten();
+            notKept();
             wrtAlone();
             wrtBesideUtf();
             wrtAloneCutShort();
@@ -62,6 +63,29 @@ public class SelectorDamage implements Runnable {
                 SelectorFiles.fileBytes("/fixtures/no-num.utf"), SelectorFiles.fileBytes(BAD)));
         AmsStorage.delete(BAD);
         AmsStorage.delete("/appdb/selector(1).bad");
+    }
+
+    // selector.bad cannot be written (a directory has its name): the
+    // damaged file is the only copy, so no save may replace it.
+    void notKept() throws IOException {
+        System.out.println("-- damaged file not kept");
+        NativeFile.mkdir(BAD);
+        SelectorFiles.putFile("/fixtures/no-num.utf", UTF);
+        SuiteRegistry.init();
+        try {
+            SuiteRegistry.save(SuiteRegistry.root);
+            System.out.println("saved");
+        } catch (IOException e) {
+            System.out.println("save refused: " + e.getMessage());
+        }
+        System.out.println("selector.utf unchanged: " + SelectorFiles.same(
+                SelectorFiles.fileBytes("/fixtures/no-num.utf"), SelectorFiles.fileBytes(UTF)));
+        AmsStorage.delete(BAD);
+        SuiteRegistry.init();
+        SuiteRegistry.save(SuiteRegistry.root);
+        System.out.println("kept on the next start, then saved: " + SelectorFiles.same(
+                SelectorFiles.fileBytes("/fixtures/no-num.utf"), SelectorFiles.fileBytes(BAD)));
+        AmsStorage.delete(BAD);
     }
 
     void wrtAlone() throws IOException {
