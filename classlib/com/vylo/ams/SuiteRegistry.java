@@ -366,8 +366,8 @@ public final class SuiteRegistry {
         InputStream in = null;
         try {
             in = AmsStorage.openInput(path);
-            String text = new DataInputStream(in).readUTF();
-            return in.read() < 0 && text != null;
+            new DataInputStream(in).readUTF();
+            return in.read() < 0;
         } catch (IOException e) {
             return false;
         } finally {
