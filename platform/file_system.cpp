@@ -55,6 +55,15 @@ bool removeLoneHiddenList(const std::string& directory) {
   return lone;
 }
 
+// A rename is on the disk once its directory is: a power cut after it then
+// finds the new file in place, never the old one back.
+void syncDirectoryOf(const std::string& path) {
+  int fd = ::open(path.substr(0, path.rfind('/')).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
 FileSystem::FileSystem(const std::string& root, std::function<const char*(const char*)> property)
@@ -294,6 +303,7 @@ int32_t FileSystem::renameReplacing(const std::u16string& from, const std::u16st
   if (!source || !target || *source == root_ || *target == root_ || lstat(source->c_str(), &st) != 0) return -1;
   int64_t replaced = lstat(target->c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : 0;
   if (::rename(source->c_str(), target->c_str()) != 0) return -1;
+  syncDirectoryOf(*target);
   credit(replaced);
   moveListed(*source, *target);
   return 0;

@@ -3,6 +3,9 @@ package com.vylo.ams;
 // Stand-in for the task manager's entries the system event handler calls;
 // it reports each call on the console until the task manager lands.
 public final class TaskManager {
+    // The AMS lock: the registry's save writes its file under it.
+    public static final Object lock = new Object();
+
     private TaskManager() {
     }
 
