@@ -5,9 +5,11 @@
 # - karaoke lyrics written by mido come out as one "lyrics" item;
 # - text events of a mido file with tempo changes are placed in time as mido
 #   places them (within 1 ms);
-# - the builder's two-track file has, by mido, the notes (milliseconds, keys,
-#   velocities) the program described.
-# Skipped (status 77) without abc2midi or python3-mido.
+# - the builder's two-track file has, by mido and by the host JVM's
+#   javax.sound.midi, the notes (milliseconds, keys, velocities) the program
+#   described.
+# Skipped (status 77) without abc2midi or python3-mido; the host JVM's
+# reading is left out without java.
 #   midi_tools_check.sh <emulator and runner...>
 set -euo pipefail
 python=/usr/bin/python3
@@ -53,9 +55,11 @@ for f in tune karaoke tempo; do
   describe "$work/$f.mid" > "$work/$f.txt"
 done
 VYLO_HOME="$work/home" "${runner[@]}" -Dcom.vylo.ams.Main.manager=MidiFiles -DMidiFiles.dump=1 > "$work/built.txt"
-"$python" - "$work" <<'PY'
-import mido, re, sys
-work = sys.argv[1]
+here=$(cd "$(dirname "$0")" && pwd)
+host_java=$(command -v java || true)
+"$python" - "$work" "$host_java" "$here/MidiHostRead.java" <<'PY'
+import mido, re, subprocess, sys
+work, java, reader = sys.argv[1], sys.argv[2], sys.argv[3]
 failures = []
 def items(name):
     # The console marks each piece of a long line with [JAVA]: drop the marks.
@@ -113,5 +117,20 @@ check(b.type == 1 and len(b.tracks) == 2 and b.ticks_per_beat == 500 and sorted(
 if sorted(events) != sorted(want):
     print('  mido:    ', sorted(events))
     print('  expected:', sorted(want))
+# The host JVM's javax.sound.midi reads the same file: the same events at
+# the same ticks (one tick is one millisecond at 500 ticks per quarter).
+if java:
+    lines = subprocess.check_output([java, reader, work + '/built.mid']).decode().splitlines()
+    host = []
+    for l in lines[1:]:
+        f = l.split()
+        if f[0] == 'event':
+            command, d1, d2 = int(f[3]), int(f[4]), int(f[5])
+            kind = {0x90: 'note_on', 0x80: 'note_off', 0xC0: 'program_change', 0xB0: 'control_change'}[command]
+            host.append((int(f[2]), kind) + ((d1,) if command == 0xC0 else (d1, d2)))
+    check(lines[0] == 'type 1 division 0.0 resolution 500' and sorted(host) == sorted(want),
+          'builder: javax.sound.midi reads "%s" and %d events as written' % (lines[0], len(host)))
+    lines = subprocess.check_output([java, reader, work + '/tune.mid']).decode().splitlines()
+    check('meta 0 0 3 Speed the Plough' in lines, 'abc2midi: javax.sound.midi finds the title as the track name too')
 sys.exit(1 if failures else 0)
 PY
