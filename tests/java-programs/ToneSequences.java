@@ -245,6 +245,12 @@ public class ToneSequences implements Runnable {
                 parseCase((String) CASES[i][0], (byte[]) CASES[i][1]);
             }
             seeks();
+            ToneSequenceParser fromStream = new ToneSequenceParser();
+            fromStream.contentType = ToneSequenceParser.CONTENT_TYPE;
+            fromStream.setStream(new java.io.ByteArrayInputStream(new byte[] {V, 1, T, 30, 60, 16, 62, 16}),
+                    ToneSequenceParser.CONTENT_TYPE, -1);
+            fromStream.parse();
+            System.out.println("from a stream: " + fromStream.duration + " ms; " + notes(fromStream));
             singleNotes();
             System.out.println("periods: 0 " + ToneSequenceSynth.period(0) + ", 60 " + ToneSequenceSynth.period(60)
                     + ", 69 " + ToneSequenceSynth.period(69) + ", 127 " + ToneSequenceSynth.period(127));
