@@ -48,7 +48,7 @@ for ((done = 0; done < count; done += batch)); do
   fi
 done
 echo "inputs $inputs, read whole $whole, format errors $formats"
-echo "other exceptions by class: ${others:- none (0)}"
+echo "other exceptions by class: ${others:-none (0)}"
 echo "hangs $hangs"
 echo "inputs per second $(awk -v n="$inputs" -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.1f", n / (ns / 1e9) }')"
 [ -z "$others" ] && [ "$hangs" = 0 ]
