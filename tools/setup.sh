@@ -20,10 +20,15 @@ armel_pkgs+=(libxcb1-dev libxau-dev libxdmcp-dev libbsd-dev libmd-dev)
 host_tools+=(Xvfb xwd xdotool)
 host_pkgs+=(xvfb x11-apps xdotool)
 
+# The media tests check WAV and MIDI files with sox, soxi, abc2midi and python3-mido.
+host_tools+=(sox soxi abc2midi)
+host_pkgs+=(sox abcmidi python3-mido)
+
 sudo_() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
 missing=0
 for t in "${host_tools[@]}"; do command -v "$t" >/dev/null || missing=1; done
+/usr/bin/python3 -c 'import mido' 2>/dev/null || missing=1
 stamp="$sysroot/.complete"
 if [ "$missing" = 0 ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "${armel_pkgs[*]}" ]; then
   exit 0
