@@ -63,7 +63,10 @@ public class FontChecks implements Runnable {
                 for (int k = 0; k < s.length(); k++) {
                     sum += f.charWidth(s.charAt(k));
                 }
-                System.out.println(values(f) + " Hello " + w + " sum of chars " + (sum == w) + " chars "
+                // The figures themselves are the baked strikes' (checked against their BDF files elsewhere).
+                System.out.println(f.getFace() + "/" + f.getSize() + " baseline inside height "
+                        + (f.getBaselinePosition() > 0 && f.getBaselinePosition() < f.getHeight()) + " Hello "
+                        + (w > 0) + " sum of chars " + (sum == w) + " chars "
                         + (f.charsWidth("xHellox".toCharArray(), 1, 5) == w) + " substring "
                         + (f.substringWidth("xHellox", 1, 5) == w));
             }
