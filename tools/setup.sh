@@ -19,6 +19,13 @@ host_pkgs+=(imagemagick)
 armel_pkgs+=(libxcb1-dev libxau-dev libxdmcp-dev libbsd-dev libmd-dev)
 host_tools+=(Xvfb xwd xdotool)
 host_pkgs+=(xvfb x11-apps xdotool)
+# The window system's fonts are baked at build time from Wine's Tahoma and
+# Liberation Mono, rendered to BDF by otf2bdf.
+host_tools+=(otf2bdf)
+host_pkgs+=(fonts-wine fonts-liberation2 otf2bdf)
+font_files=(/usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf
+            /usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf
+            /usr/share/fonts/truetype/liberation2/LiberationMono-Bold.ttf)
 
 # The media tests check WAV and MIDI files with sox, soxi, abc2midi and python3-mido.
 host_tools+=(sox soxi abc2midi)
@@ -29,6 +36,7 @@ sudo_() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 missing=0
 for t in "${host_tools[@]}"; do command -v "$t" >/dev/null || missing=1; done
 /usr/bin/python3 -c 'import mido' 2>/dev/null || missing=1
+for f in "${font_files[@]}"; do [ -f "$f" ] || missing=1; done
 stamp="$sysroot/.complete"
 if [ "$missing" = 0 ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "${armel_pkgs[*]}" ]; then
   exit 0

@@ -32,6 +32,7 @@ const std::vector<HeaderClass>& headerClasses() {
       {"StringBuffer", "java.lang.StringBuffer"},
       {"System", "java.lang.System"},
       {"NativeFile", "com.vylo.io.NativeFile"},
+      {"Font", "javax.microedition.lcdui.Font"},
   };
   return list;
 }

@@ -31,7 +31,10 @@ struct DeviceContext {
   std::vector<Rect> clip;   // surface coordinates; drawing outside every rectangle is dropped
   bool memory = false;      // a memory context (CreateCompatibleDC)
   HGDIOBJ selected[4] = {}; // GDI's current objects, by kind (brush, pen, font, bitmap); null: the default
-  COLORREF bkColor = 0xFFFFFF;  // 16-to-1 blits turn this colour into 1 bits
+  COLORREF bkColor = 0xFFFFFF;  // 16-to-1 blits turn this colour into 1 bits; text's opaque background
+  COLORREF textColor = 0;
+  int32_t bkMode = 2;           // OPAQUE (2) or TRANSPARENT (1)
+  Point position{0, 0};         // MoveToEx / LineTo pen position, caller coordinates
 };
 
 // A context on the screen framebuffer for a window whose client area starts

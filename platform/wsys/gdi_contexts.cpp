@@ -6,7 +6,14 @@ namespace vylo::wsys {
 
 namespace {
 
-int32_t selectedIndex(GdiKind kind) { return kind == GdiKind::kBitmap ? kSelectedBitmap : kSelectedBrush; }
+int32_t selectedIndex(GdiKind kind) {
+  switch (kind) {
+    case GdiKind::kBitmap: return kSelectedBitmap;
+    case GdiKind::kPen: return kSelectedPen;
+    case GdiKind::kFont: return kSelectedFont;
+    default: return kSelectedBrush;
+  }
+}
 
 void useBitmap(HDC dc, GdiObject* bitmap) {
   dc->surface = bitmap->surface;
@@ -53,7 +60,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ handle) {
   if (GdiObject* old = liveGdiObject(previous)) old->selectedCount--;
   object->selectedCount++;
   dc->selected[index] = object;
-  if (previous == nullptr && object->kind == GdiKind::kBrush) return defaultBrush();
+  if (previous == nullptr) return defaultSelection(index);
   return previous;
 }
 

@@ -10,11 +10,15 @@
 
 namespace vylo::wsys {
 
-enum class GdiKind : uint8_t { kBrush, kBitmap };
+enum class GdiKind : uint8_t { kBrush, kBitmap, kPen, kFont };
 
-// Index of DeviceContext::selected for each kind (pens and fonts take the others later).
+// Index of DeviceContext::selected for each kind.
 constexpr int32_t kSelectedBrush = 0;
+constexpr int32_t kSelectedPen = 1;
+constexpr int32_t kSelectedFont = 2;
 constexpr int32_t kSelectedBitmap = 3;
+
+struct BakedStrike;
 
 struct GdiObject {
   GdiKind kind = GdiKind::kBrush;
@@ -23,6 +27,13 @@ struct GdiObject {
   // Brushes
   COLORREF color = 0;
   bool hollow = false;         // NULL_BRUSH: draws nothing
+  // Pens (colour above): PS_SOLID, PS_DASH, PS_DOT or PS_NULL, and the width
+  int32_t penStyle = 0;
+  int32_t penWidth = 1;
+  // Fonts: the strike chosen for the request, and what is made of it
+  const BakedStrike* strike = nullptr;
+  bool italic = false;
+  bool underline = false;
   // Bitmaps: the pixels and their shape, copied into a context that selects it
   Surface surface;
   std::vector<uint8_t> storage;
@@ -38,6 +49,16 @@ GdiObject* liveGdiObject(HGDIOBJ handle);
 // contexts start with.
 HBITMAP defaultBitmap();
 HBRUSH defaultBrush();
+
+// The object a context uses for a kind when nothing was selected: the white
+// brush, the black pen, the system font.
+HGDIOBJ defaultSelection(int32_t index);
+
+// GetStockObject's pens (WHITE_PEN, BLACK_PEN, NULL_PEN) and SYSTEM_FONT;
+// null for other numbers.
+HGDIOBJ stockPenOrFont(int32_t which);
+// The system font: the medium Tahoma strike.
+HGDIOBJ stockFont();
 
 // Lets go of everything a context has selected (before it is deleted).
 void releaseSelections(HDC dc);

@@ -6,6 +6,8 @@
 
 #include "platform/wsys/gdi.h"
 #include "platform/wsys/gdi_object.h"
+#include "platform/wsys/gdi_shapes.h"
+#include "platform/wsys/gdi_text.h"
 
 namespace vylo::wsys {
 
@@ -75,6 +77,13 @@ GdiObject* liveGdiObject(HGDIOBJ handle, GdiKind kind) {
   return object != nullptr && object->kind == kind ? object : nullptr;
 }
 
+HGDIOBJ defaultSelection(int32_t index) {
+  if (index == kSelectedPen) return stockPenOrFont(BLACK_PEN);
+  if (index == kSelectedFont) return stockPenOrFont(SYSTEM_FONT);
+  if (index == kSelectedBrush) return defaultBrush();
+  return defaultBitmap();
+}
+
 HBITMAP defaultBitmap() { return stock().bitmap; }
 HBRUSH defaultBrush() { return stock().brushes[WHITE_BRUSH]; }
 
@@ -85,6 +94,7 @@ HBRUSH CreateSolidBrush(COLORREF color) {
 }
 
 HGDIOBJ GetStockObject(int32_t which) {
+  if (which > NULL_BRUSH) return stockPenOrFont(which);
   if (which < WHITE_BRUSH || which > NULL_BRUSH) return nullptr;
   return stock().brushes[which];
 }
