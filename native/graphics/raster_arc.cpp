@@ -2,7 +2,7 @@
 #include <limits>
 
 #include "native/graphics/raster_arc_geometry.h"
-#include "native/graphics/raster_ellipse.h"
+#include "native/graphics/raster_quadrant_window.h"
 #include "native/graphics/raster_pixel.h"
 #include "native/graphics/raster_primitives.h"
 
@@ -50,21 +50,19 @@ void rasterDrawArc(RasterContext* rc, int32_t x, int32_t y, int32_t w, int32_t h
   arcQuadrants(from, to, w, h, quadrants);
   const int32_t rx = w >> 1, ry = h >> 1, oddW = w & 1, oddH = h & 1;
   const int64_t cx = static_cast<int64_t>(x) + rx, cy = static_cast<int64_t>(y) + ry;
-  rc->dash = 3;
-  rc->dash2 = 0;
-  rasterEllipse(rx, ry, [&](int32_t px, int32_t py) {
-    bool onFirst = true, onSecond = true;
-    if (rc->stroke == kStrokeDotted) {
-      // Quadrants 1 and 3 follow the first counter, 0 and 2 the second.
-      onFirst = dashTick(&rc->dash);
-      onSecond = dashTick(&rc->dash2);
-    }
-    const int64_t right = cx + px + oddW, left = cx - px, top = cy - py, bottom = cy + py + oddH;
-    if (onSecond && arcQuadrantPlots(quadrants[0], px, py)) blendAt(*rc, right, top);
-    if (onFirst && arcQuadrantPlots(quadrants[1], px, py)) blendAt(*rc, left, top);
-    if (onSecond && arcQuadrantPlots(quadrants[2], px, py)) blendAt(*rc, left, bottom);
-    if (onFirst && arcQuadrantPlots(quadrants[3], px, py)) blendAt(*rc, right, bottom);
-  });
+  const bool dotted = rc->stroke == kStrokeDotted;
+  rasterEllipseWalk(rx, ry, outlineWindow(*rc, cx, 0, oddW, cy, 0, oddH, rx, ry),
+                    [&](int64_t px, int64_t py, int64_t index) {
+                      // Both counters tick once per stepped point: quadrants 1 and 3
+                      // follow the first (from 3), 0 and 2 the second (from 0).
+                      const bool onFirst = !dotted || dashAfter(3, index) >= 0;
+                      const bool onSecond = !dotted || dashAfter(0, index) >= 0;
+                      const int64_t right = cx + px + oddW, left = cx - px, top = cy - py, bottom = cy + py + oddH;
+                      if (onSecond && arcQuadrantPlots(quadrants[0], px, py)) blendAt(*rc, right, top);
+                      if (onFirst && arcQuadrantPlots(quadrants[1], px, py)) blendAt(*rc, left, top);
+                      if (onSecond && arcQuadrantPlots(quadrants[2], px, py)) blendAt(*rc, left, bottom);
+                      if (onFirst && arcQuadrantPlots(quadrants[3], px, py)) blendAt(*rc, right, bottom);
+                    });
 }
 
 void rasterFillArc(RasterContext* rc, int32_t x, int32_t y, int32_t w, int32_t h, int32_t start, int32_t extent) {
@@ -93,7 +91,17 @@ void rasterFillArc(RasterContext* rc, int32_t x, int32_t y, int32_t w, int32_t h
   };
   const bool upperFull = quadrants[0].state == kQuadrantFull && quadrants[1].state == kQuadrantFull;
   const bool lowerFull = quadrants[2].state == kQuadrantFull && quadrants[3].state == kQuadrantFull;
-  rasterEllipse(rx, ry, [&](int32_t px, int32_t py) {
+  // What a point draws changes along a row only at the end columns of the
+  // rays that end in region 1.
+  EllipseWindow window = fillWindow(*rc, cx, 0, oddW, cy, 0, oddH, rx, ry);
+  for (const ArcQuadrant& quadrant : quadrants) {
+    for (const ArcRay* ray : {&quadrant.first, &quadrant.second}) {
+      if (quadrant.state < kQuadrantUpToRay || !ray->inRegionOne()) continue;
+      window.breaks[window.breakCount++] = ray->endX();
+      window.breaks[window.breakCount++] = ray->endX() + 1;
+    }
+  }
+  rasterEllipseWalk(rx, ry, window, [&](int64_t px, int64_t py, int64_t) {
     const int64_t top = cy - py, bottom = cy + py + oddH;
     if (upperFull) {
       spanAt(rc, cx - px, cx + px + oddW, top);

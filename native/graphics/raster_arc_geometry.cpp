@@ -1,5 +1,7 @@
 #include "native/graphics/raster_arc_geometry.h"
 
+#include "native/graphics/wide_product.h"
+
 namespace vylo::graphics {
 
 namespace {
@@ -12,19 +14,6 @@ constexpr int32_t kSine[89] = {
     57319, 57865, 58393, 58903, 59396, 59870, 60326, 60764, 61183, 61584, 61966, 62328, 62672, 62997, 63303,
     63589, 63856, 64104, 64332, 64540, 64729, 64898, 65048, 65177, 65287, 65376, 65446, 65496, 65526,
 };
-
-// Unsigned 128-bit product from 32-bit limbs: sizes near 2^31 square past 64 bits.
-struct U128 {
-  uint64_t hi, lo;
-  bool operator<(const U128& o) const { return hi != o.hi ? hi < o.hi : lo < o.lo; }
-};
-
-U128 multiply(uint64_t a, uint64_t b) {
-  const uint64_t aLo = a & 0xFFFFFFFFu, aHi = a >> 32, bLo = b & 0xFFFFFFFFu, bHi = b >> 32;
-  const uint64_t lolo = aLo * bLo, lohi = aLo * bHi, hilo = aHi * bLo, hihi = aHi * bHi;
-  const uint64_t middle = (lolo >> 32) + (lohi & 0xFFFFFFFFu) + (hilo & 0xFFFFFFFFu);
-  return {hihi + (lohi >> 32) + (hilo >> 32) + (middle >> 32), (middle << 32) | (lolo & 0xFFFFFFFFu)};
-}
 
 bool angleInQuadrant(int32_t angle, int32_t base) { return angle - base >= 0 && angle - base <= 90; }
 
@@ -45,47 +34,27 @@ ArcRay::ArcRay(int32_t localAngle, int64_t w, int64_t h) {
     if (endY_ > 0) {
       const uint64_t b = static_cast<uint64_t>(h) * static_cast<uint64_t>(h) >> 2;
       const uint64_t a = static_cast<uint64_t>(w) * static_cast<uint64_t>(w) >> 2;
-      U128 right = multiply(a, static_cast<uint64_t>(2 * endY_ - 1));
+      U128 right = multiplyWide(a, static_cast<uint64_t>(2 * endY_ - 1));
       right = {right.hi >> 1, (right.lo >> 1) | (right.hi << 63)};
-      regionOne_ = multiply(b, static_cast<uint64_t>(endX_ + 1)) < right;
+      regionOne_ = multiplyWide(b, static_cast<uint64_t>(endX_ + 1)) < right;
     }
   }
-  if (endX_ > 0 && endY_ > 0) {
-    walks_ = true;
-    majorX_ = endX_ > endY_;
-    const int64_t major = majorX_ ? endX_ : endY_, minor = majorX_ ? endY_ : endX_;
-    x_ = endX_;
-    y_ = endY_;
-    error_ = 2 * minor - major;
-    grow_ = 2 * minor;
-    shrink_ = 2 * (minor - major);
-  }
 }
 
-void ArcRay::step() {
-  if (majorX_) {
-    --x_;
-    if (error_ >= 0) --y_;
-  } else {
-    --y_;
-    if (error_ >= 0) --x_;
-  }
-  error_ += error_ >= 0 ? shrink_ : grow_;
-}
-
-std::pair<int64_t, int64_t> ArcRay::rowRange(int64_t row) {
-  if (!walks_) return {0, 0};
+// The walk is Bresenham's from the end point, major axis the longer one:
+// error 2m - L at first, so after k major steps it has made
+// floor((2mk + L) / 2L) minor ones. Rows are found without walking them.
+std::pair<int64_t, int64_t> ArcRay::rowRange(int64_t row) const {
+  if (endX_ == 0 || endY_ == 0) return {0, 0};
   if (row > endY_) return {endX_, endX_};
-  if (row == cachedRow_) return {cachedHigh_, cachedLow_};
-  while (y_ > row) step();
-  cachedRow_ = row;
-  cachedHigh_ = x_;
-  // An x-major walk stays on the row while its error is negative.
-  if (majorX_) {
-    while (x_ > 0 && error_ < 0) step();
+  if (endX_ <= endY_) {  // one x per row
+    const int64_t k = endY_ - row, x = endX_ - (2 * endX_ * k + endY_) / (2 * endY_);
+    return {x, x};
   }
-  cachedLow_ = x_;
-  return {cachedHigh_, cachedLow_};
+  const int64_t major = endX_, minor = endY_, steps = endY_ - row;
+  const auto firstStep = [&](int64_t c) { return c == 0 ? 0 : (2 * major * c - major + 2 * minor - 1) / (2 * minor); };
+  const int64_t first = firstStep(steps), last = steps == minor ? major : firstStep(steps + 1) - 1;
+  return {endX_ - first, endX_ - last};
 }
 
 void arcQuadrants(int32_t start, int32_t end, int64_t w, int64_t h, ArcQuadrant quadrants[4]) {
@@ -152,9 +121,9 @@ bool arcQuadrantPlots(const ArcQuadrant& quadrant, int64_t px, int64_t py) {
   }
 }
 
-int32_t arcQuadrantRanges(ArcQuadrant& quadrant, int64_t px, int64_t py, std::pair<int64_t, int64_t> ranges[2]) {
-  ArcRay& first = quadrant.first;
-  ArcRay& second = quadrant.second;
+int32_t arcQuadrantRanges(const ArcQuadrant& quadrant, int64_t px, int64_t py, std::pair<int64_t, int64_t> ranges[2]) {
+  const ArcRay& first = quadrant.first;
+  const ArcRay& second = quadrant.second;
   switch (quadrant.state) {
     case kQuadrantFull:
       ranges[0] = {0, px};

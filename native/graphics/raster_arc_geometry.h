@@ -39,19 +39,14 @@ class ArcRay {
   // a point level with the end point is neither.
   bool after(int64_t px, int64_t py) const { return regionOne_ ? px > endX_ : py < endY_; }
   bool before(int64_t px, int64_t py) const { return regionOne_ ? px < endX_ : py > endY_; }
-  // The x range of the ray's Bresenham walk, from its end point to the centre,
-  // on the given row: {largest, smallest}. Rows are asked from the top down.
-  std::pair<int64_t, int64_t> rowRange(int64_t row);
+  // The x range of the ray's Bresenham walk, from its end point to the
+  // centre, on the given row: {largest, smallest}; the end point's x above
+  // it, 0 when the ray has no walk (an end on an axis).
+  std::pair<int64_t, int64_t> rowRange(int64_t row) const;
 
  private:
-  void step();
-
   int64_t endX_ = 0, endY_ = 0;
   bool regionOne_ = false;
-  // The walker.
-  bool walks_ = false, majorX_ = false;
-  int64_t x_ = 0, y_ = 0, error_ = 0, grow_ = 0, shrink_ = 0;
-  int64_t cachedRow_ = -1, cachedHigh_ = 0, cachedLow_ = 0;
 };
 
 struct ArcQuadrant {
@@ -67,6 +62,6 @@ void arcQuadrants(int32_t start, int32_t end, int64_t w, int64_t h, ArcQuadrant 
 bool arcQuadrantPlots(const ArcQuadrant& quadrant, int64_t px, int64_t py);
 
 // The local x ranges [a, b] a fill covers on the stepped point's row: up to two.
-int32_t arcQuadrantRanges(ArcQuadrant& quadrant, int64_t px, int64_t py, std::pair<int64_t, int64_t> ranges[2]);
+int32_t arcQuadrantRanges(const ArcQuadrant& quadrant, int64_t px, int64_t py, std::pair<int64_t, int64_t> ranges[2]);
 
 }  // namespace vylo::graphics
