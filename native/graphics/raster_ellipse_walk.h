@@ -13,10 +13,11 @@
 
 namespace vylo::graphics {
 
-// Quadrant-local box of the points wanted. A fill wants every point of a
-// visible row, but beyond x1 all of a row's points draw the same clipped
-// span unless a ray's end column lies between them: there it gets only the
-// first and last of each row and the points at the break columns.
+// Quadrant-local box of the points wanted. A fill wants the points of every
+// visible row, but outside [x0, x1] no span end moves inside the clip, so
+// a row's points there all draw the same clipped spans unless a ray's end
+// column lies between them: there it gets only the first and last point of
+// each such stretch and the points at the break columns.
 struct EllipseWindow {
   int64_t x0, x1, y0, y1;
   bool fill = false;
@@ -42,16 +43,24 @@ inline int64_t nextBreakAfter(const EllipseWindow& w, int64_t x, int64_t limit) 
   return next;
 }
 
+// A stretch of a row whose points all draw the same clipped spans between
+// breaks: its first and last point and those at the breaks.
+template <typename Plot>
+void collapsed(const EllipseWindow& w, int64_t row, int64_t xa, int64_t xb, int64_t index0, int64_t from, int64_t to,
+               Plot& plot) {
+  for (int64_t x = std::max(xa, from); x <= std::min(xb, to); x = nextBreakAfter(w, x, std::min(xb, to))) {
+    plot(x, row, index0 + x - xa);
+    if (x == std::min(xb, to)) break;
+  }
+}
+
 // The consecutive points xa..xb of one row, the first being point index0.
 template <typename Plot>
 void run(const EllipseWindow& w, int64_t row, int64_t xa, int64_t xb, int64_t index0, Plot& plot) {
   if (row < w.y0 || row > w.y1 || xa > xb) return;
+  if (w.fill) collapsed(w, row, xa, xb, index0, xa, w.x0 - 1, plot);
   for (int64_t x = std::max(xa, w.x0); x <= std::min(xb, w.x1); ++x) plot(x, row, index0 + x - xa);
-  if (!w.fill || xb <= w.x1) return;
-  for (int64_t x = std::max(xa, w.x1 + 1);; x = nextBreakAfter(w, x, xb)) {
-    plot(x, row, index0 + x - xa);
-    if (x == xb) break;
-  }
+  if (w.fill) collapsed(w, row, xa, xb, index0, std::max(w.x1, w.x0 - 1) + 1, xb, plot);
 }
 
 // px on row 0 at the end of region 2, which starts below (x1, y1).
@@ -79,35 +88,19 @@ void seeking(int64_t rx, int64_t ry, const EllipseWindow& w, Plot& plot) {
   }
   const int64_t x1 = px, y1 = py;
 
-  // Region 1: columns 0..x1, rows falling from ry to y1.
-  if (w.x0 <= x1 && w.y1 >= y1 && w.y0 <= ry) {
-    const int64_t first = std::max(w.x0, c.firstColumnAtOrBelow(w.y1, x1));
+  // Region 1: columns 0..x1, rows falling from ry to y1, taken a row's run
+  // at a time where the path follows Y, a point at a time after that.
+  if (w.y1 >= y1 && w.y0 <= ry && (w.fill || w.x0 <= x1)) {
+    int64_t first = c.firstColumnAtOrBelow(w.y1, x1);
+    if (!w.fill) first = std::max(first, w.x0);
     px = first >= seed ? seed : std::max<int64_t>(0, first - kEllipseSeekMargin);
-    py = px == seed ? (seed == 0 ? ry : c.rowOfColumn(seed)) : (px == 0 ? ry : c.rowOfColumn(px));
-    int64_t runStart = px;
-    while (py >= w.y0) {
-      const bool lastOfRow = px == x1 || c.outside(2 * (px + 1), 2 * py - 1);
-      if (py <= w.y1 && px >= w.x0) {
-        if (px <= w.x1) {
-          plot(px, py, px);
-        } else if (!w.fill) {
-          break;
-        } else if (px == std::max(runStart, w.x1 + 1) || lastOfRow || isBreak(w, px)) {
-          plot(px, py, px);
-        }
-      }
-      if (px == x1) break;
-      if (w.fill && px > w.x1 && !lastOfRow && px + 1 < seed) {
-        // Jump along the row to its next break or its last column.
-        const int64_t last = c.lastColumnAtOrAbove(py, px, seed - 1);
-        const int64_t next = nextBreakAfter(w, px, last);
-        if (next > px + 1) px = next - 1;
-      }
-      if (c.outside(2 * (px + 1), 2 * py - 1)) {
-        --py;
-        runStart = px + 1;
-      }
-      ++px;
+    py = px == 0 ? ry : c.rowOfColumn(px);
+    while (py >= w.y0 && (w.fill || px <= w.x1)) {
+      const int64_t last = px + 1 < seed ? c.lastColumnAtOrAbove(py, px, seed - 1) : px;
+      run(w, py, px, last, px, plot);
+      if (last == x1) break;
+      if (c.outside(2 * (last + 1), 2 * py - 1)) --py;
+      px = last + 1;
     }
   }
 
@@ -124,7 +117,7 @@ void seeking(int64_t rx, int64_t ry, const EllipseWindow& w, Plot& plot) {
       if (!c.outside(2 * p + 1, 2 * y)) ++p;
       if (y > top) continue;
       if (!w.fill && p > w.x1) break;
-      if (p >= w.x0) plot(p, y, x1 + (y1 - y));
+      if (w.fill || p >= w.x0) plot(p, y, x1 + (y1 - y));
     }
   }
 
@@ -141,8 +134,7 @@ void seeking(int64_t rx, int64_t ry, const EllipseWindow& w, Plot& plot) {
 // point of the whole stepping from 0 at (0, ry).
 template <typename Plot>
 void rasterEllipseWalk(int32_t rx, int32_t ry, const EllipseWindow& w, Plot plot) {
-  if (w.x0 > w.x1 && !w.fill) return;
-  if (w.y0 > w.y1) return;
+  if ((w.x0 > w.x1 && !w.fill) || w.y0 > w.y1) return;
   if (std::max(rx, ry) > kEllipseSteppedRadius) return ellipse_walk::seeking(rx, ry, w, plot);
   int64_t index = 0;
   rasterEllipse(rx, ry, [&](int32_t px, int32_t py) {

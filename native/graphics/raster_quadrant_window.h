@@ -40,17 +40,12 @@ inline EllipseWindow outlineWindow(const RasterContext& rc, int64_t cx, int64_t 
   return w;
 }
 
-// A fill wants every point of a visible row; beyond the last x whose span
-// end can fall inside the clip its spans all cover the clip's width.
+// A fill wants the points of the visible rows; only the ones between x0 and
+// x1 move a span end inside the clip.
 inline EllipseWindow fillWindow(const RasterContext& rc, int64_t cx, int64_t gx, int64_t oddW, int64_t cy, int64_t gy,
                                 int64_t oddH, int64_t rx, int64_t ry) {
-  const LocalRange y = mirroredRange(cy, gy, oddH, rc.clipY1, rc.clipY2 - 1, ry);
-  EllipseWindow w;
+  EllipseWindow w = outlineWindow(rc, cx, gx, oddW, cy, gy, oddH, rx, ry);
   w.fill = true;
-  w.x0 = 0;
-  w.x1 = std::min(std::max(rc.clipX2 - 1 - cx - gx - oddW, cx - gx - rc.clipX1), rx);
-  w.y0 = y.lo;
-  w.y1 = y.hi;
   return w;
 }
 

@@ -36,7 +36,7 @@ TEST(GraphicsRasterHugeShapes, WalkFromAnyWindowFollowsTheSteppingFromTheTop) {
     EllipseWindow w;
     w.fill = (i & 1) != 0;
     const auto [px0, py0, index0] = all[static_cast<size_t>(next(0, static_cast<int64_t>(all.size()) - 1))];
-    w.x0 = w.fill ? 0 : px0 - next(0, 200);
+    w.x0 = px0 - next(0, 200);
     w.x1 = px0 + next(-1, 200);
     w.y0 = py0 - next(0, 200);
     w.y1 = py0 + next(-1, 200);
@@ -48,20 +48,21 @@ TEST(GraphicsRasterHugeShapes, WalkFromAnyWindowFollowsTheSteppingFromTheTop) {
     std::vector<Point> got;
     auto plot = [&](int64_t px, int64_t py, int64_t index) { got.emplace_back(px, py, index); };
     ellipse_walk::seeking(rx, ry, w, plot);
-    // Outlines get exactly the window's points; fills every point of a row up
-    // to x1, then at least the first and last of the row and the breaks, in
-    // stepping order.
+    // Outlines get exactly the window's points; fills every point of a
+    // visible row inside [x0, x1], and at least the first and last point of
+    // each stretch of a row outside it and the breaks, in stepping order.
     std::vector<Point> wanted;
+    const auto side = [&](int64_t px) { return px < w.x0 ? -1 : px > w.x1 ? 1 : 0; };
     for (size_t k = 0; k < all.size(); ++k) {
       const auto [px, py, index] = all[k];
-      if (py < w.y0 || py > w.y1 || px < w.x0) continue;
-      if (px <= w.x1) {
+      if (py < w.y0 || py > w.y1) continue;
+      if (side(px) == 0) {
         wanted.push_back(all[k]);
         continue;
       }
       if (!w.fill) continue;
-      const bool first = k == 0 || std::get<1>(all[k - 1]) != py || std::get<0>(all[k - 1]) <= w.x1;
-      const bool last = k + 1 == all.size() || std::get<1>(all[k + 1]) != py;
+      const auto sameStretch = [&](size_t j) { return std::get<1>(all[j]) == py && side(std::get<0>(all[j])) == side(px); };
+      const bool first = k == 0 || !sameStretch(k - 1), last = k + 1 == all.size() || !sameStretch(k + 1);
       if (first || last || px == w.breaks[0] || px == w.breaks[1]) wanted.push_back(all[k]);
     }
     const auto context = [&] {
@@ -81,12 +82,17 @@ TEST(GraphicsRasterHugeShapes, WalkFromAnyWindowFollowsTheSteppingFromTheTop) {
   }
 }
 
-// Pixels off the ideal ellipse with centre (cx, cy) and radii (a, b), in
-// pixels along the ray from the centre.
+// Pixels off the ideal ellipse with centre (cx, cy) and radii (a, b), along
+// the row or the column, whichever is nearer: on a flat or tall stretch far
+// from the centre the distance along the ray from the centre would be huge.
 double offEllipse(double x, double y, double cx, double cy, double a, double b) {
-  const double dx = x - cx, dy = y - cy;
-  const double k = 1 / std::sqrt(dx * dx / (a * a) + dy * dy / (b * b));
-  return std::abs(std::hypot(dx, dy) * (1 - k));
+  const auto along = [](double u, double v, double cu, double cv, double ru, double rv) {
+    const double t = (u - cu) / ru;
+    if (std::abs(t) > 1) return 1e300;
+    const double reach = rv * std::sqrt(1 - t * t);
+    return std::min(std::abs(v - (cv - reach)), std::abs(v - (cv + reach)));
+  };
+  return std::min(along(x, y, cx, cy, a, b), along(y, x, cy, cx, b, a));
 }
 
 enum class Kind { kDrawArc, kFillArc, kDrawRoundRect, kFillRoundRect };
@@ -125,6 +131,8 @@ TEST(GraphicsRasterHugeShapes, EllipsesOfAnySizeDrawTheirVisibleCurve) {
       {"radius 10^9, bottom", 32 - 1000000000, 40 - 2000000000, 2000000000, 2000000000},
       {"flat, 10^9 by 20", 32 - 1000000000, 6, 2000000000, 40},
       {"tall, 20 by 10^9", 8, 24 - 1000000000, 40, 2000000000},
+      {"flat, 10^9 by 20, centre 5 x 10^8 to the left", -1500000000, 6, 2000000000, 40},
+      {"tall, 20 by 10^9, centre 5 x 10^8 below", 8, 500000000 - 1000000000 + 24, 40, 2000000000},
       // The point at 45 degrees of a 7 x 10^8 by 3 x 10^8 ellipse on (32, 24).
       {"7 x 10^8 by 3 x 10^8, slanted", 32 - 494974747 - 700000000, 24 + 212132034 - 300000000, 1400000000, 600000000},
   };
