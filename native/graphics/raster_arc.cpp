@@ -2,9 +2,9 @@
 #include <limits>
 
 #include "native/graphics/raster_arc_geometry.h"
-#include "native/graphics/raster_quadrant_window.h"
 #include "native/graphics/raster_pixel.h"
 #include "native/graphics/raster_primitives.h"
+#include "native/graphics/raster_quadrant_window.h"
 
 namespace vylo::graphics {
 
@@ -40,7 +40,8 @@ void spanAt(RasterContext* rc, int64_t xa, int64_t xb, int64_t y) {
 
 void rasterDrawArc(RasterContext* rc, int32_t x, int32_t y, int32_t w, int32_t h, int32_t start, int32_t extent) {
   if (w < 2 || h < 2) {
-    if (w >= 0 && h >= 0) rasterLine(rc, x, y, saturate(static_cast<int64_t>(x) + w), saturate(static_cast<int64_t>(y) + h));
+    if (w >= 0 && h >= 0)
+      rasterLine(rc, x, y, saturate(static_cast<int64_t>(x) + w), saturate(static_cast<int64_t>(y) + h));
     return;
   }
   if (extent <= 0) return;

@@ -17,8 +17,8 @@ int32_t arcSine(int32_t degrees);
 enum ArcQuadrantState : int32_t {
   kQuadrantEmpty = 0,
   kQuadrantFull = 1,
-  kQuadrantUpToRay = 2,    // from the top of the quadrant to its ray
-  kQuadrantFromRay = 3,    // from its ray to the axis
+  kQuadrantUpToRay = 2,      // from the top of the quadrant to its ray
+  kQuadrantFromRay = 3,      // from its ray to the axis
   kQuadrantOutsideRays = 4,  // all but the points between the rays
   kQuadrantBetweenRays = 5,
 };

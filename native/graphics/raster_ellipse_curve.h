@@ -24,8 +24,8 @@ class EllipseCurve {
   int64_t ry() const { return ry_; }
   // G(u, v) >= 0.
   bool outside(int64_t u, int64_t v) const;
-  int64_t rowOfColumn(int64_t x) const;   // Y(x)
-  int64_t columnOfRow(int64_t y) const;   // X(y)
+  int64_t rowOfColumn(int64_t x) const;  // Y(x)
+  int64_t columnOfRow(int64_t y) const;  // X(y)
   // The stepping's region-1 test B (px + 1) < A (2 py - 1) >> 1.
   bool regionOneGoesOn(int64_t px, int64_t py) const;
   // The last column of region 1 if the path followed Y all the way.

@@ -26,7 +26,7 @@ struct EllipseWindow {
 };
 
 constexpr int32_t kEllipseSteppedRadius = 32767;  // 64-bit terms stay below 2^63
-constexpr int64_t kEllipseSeekMargin = 64;  // rows or columns walked before the window, past any lag
+constexpr int64_t kEllipseSeekMargin = 64;        // rows or columns walked before the window, past any lag
 
 namespace ellipse_walk {
 

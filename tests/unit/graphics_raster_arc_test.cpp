@@ -16,8 +16,8 @@ namespace {
 using testing::PixelSet;
 using testing::TestSurface;
 
-PixelSet drawArc(TestSurface& s, bool fill, int32_t x, int32_t y, int32_t w, int32_t h, int32_t start,
-                 int32_t extent, int32_t stroke = kStrokeSolid) {
+PixelSet drawArc(TestSurface& s, bool fill, int32_t x, int32_t y, int32_t w, int32_t h, int32_t start, int32_t extent,
+                 int32_t stroke = kStrokeSolid) {
   s.fill(0);
   RasterContext rc = s.context(0xFFFFFFFF, stroke);
   (fill ? rasterFillArc : rasterDrawArc)(&rc, x, y, w, h, start, extent);
@@ -28,8 +28,7 @@ TEST(GraphicsRasterArc, SineTableEndsAtItsRoundedValues) {
   EXPECT_EQ(arcSine(1), 1144);
   EXPECT_EQ(arcSine(30), 32768);
   EXPECT_EQ(arcSine(89), 65526);
-  for (int32_t k = 1; k <= 89; ++k)
-    EXPECT_EQ(arcSine(k), std::lround(65536 * std::sin(k * M_PI / 180))) << k;
+  for (int32_t k = 1; k <= 89; ++k) EXPECT_EQ(arcSine(k), std::lround(65536 * std::sin(k * M_PI / 180))) << k;
 }
 
 TEST(GraphicsRasterArc, WholeArcsAreTheRoundRectanglesOfTheirBox) {

@@ -128,8 +128,7 @@ std::vector<Sheet> sheets() {
     Sheet s{shape == Shape::kArc ? "arcs" : "pies", {}};
     // Start and end on every quadrant boundary.
     for (int32_t start = 0; start < 360; start += 90)
-      for (int32_t extent : {90, 180, 270})
-        s.scenes.push_back({shape, {2, 3, 23, 21, start, extent}});
+      for (int32_t extent : {90, 180, 270}) s.scenes.push_back({shape, {2, 3, 23, 21, start, extent}});
     for (auto angles : {std::pair{0, 0}, {0, 360}, {45, 400}, {30, 30}, {60, 300}, {100, 130}, {350, 20}, {-45, 90}})
       s.scenes.push_back({shape, {2, 3, 24, 20, angles.first, angles.second}});
     addVariants(&s.scenes, shape, {2, 2, 24, 23, 20, 250});
@@ -203,8 +202,8 @@ TEST(GraphicsRasterGolden, SheetsEqualTheirReviewedImages) {
         wsys::encodePNG565(surfaceRow(s, 0), width, height, static_cast<int32_t>(s.stride / 2));
     const std::string path = std::string(VYLO_GRAPHICS_GOLDEN "/") + sheet.name + ".png";
     if (regenerate) {
-      std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                  static_cast<std::streamsize>(png.size()));
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
       ADD_FAILURE() << "wrote " << path << ": review it, then run again without VYLO_REGENERATE_GOLDEN";
       continue;
     }

@@ -61,7 +61,9 @@ TEST(GraphicsRasterHugeShapes, WalkFromAnyWindowFollowsTheSteppingFromTheTop) {
         continue;
       }
       if (!w.fill) continue;
-      const auto sameStretch = [&](size_t j) { return std::get<1>(all[j]) == py && side(std::get<0>(all[j])) == side(px); };
+      const auto sameStretch = [&](size_t j) {
+        return std::get<1>(all[j]) == py && side(std::get<0>(all[j])) == side(px);
+      };
       const bool first = k == 0 || !sameStretch(k - 1), last = k + 1 == all.size() || !sameStretch(k + 1);
       if (first || last || px == w.breaks[0] || px == w.breaks[1]) wanted.push_back(all[k]);
     }
