@@ -1,6 +1,6 @@
 // Drawing rates of the rasteriser on a 240 x 320 surface: full-screen fills,
-// lines, filled shapes and image blits per second. Optional argument: seconds
-// per figure.
+// lines, arcs, filled shapes and image blits per second. Optional argument:
+// seconds per figure.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +58,14 @@ int main(int argc, char** argv) {
   });
   measure("filled round rects 200 x 280", seconds,
           [&](long) { rasterFillRoundRect(context(0xFF00FF00, 0), 20, 20, 200, 280, 40, 40); });
+  measure("arcs 200 x 280, 300 degrees", seconds,
+          [&](long i) { rasterDrawArc(context(0xFFFFFFFF, 0), 20, 20, 200, 280, static_cast<int32_t>(i % 360), 300); });
+  measure("pies 200 x 280, 300 degrees", seconds,
+          [&](long i) { rasterFillArc(context(0xFF00FF00, 0), 20, 20, 200, 280, static_cast<int32_t>(i % 360), 300); });
+  measure("pies of radius 10^9 over the screen", seconds, [&](long i) {
+    rasterFillArc(context(0xFF00FF00, 0), 120 - 1000000000, 160 - 1000000000, 2000000000, 2000000000,
+                  static_cast<int32_t>(i % 360), 100);
+  });
   measure("filled triangles, half the screen", seconds,
           [&](long) { rasterFillTriangle(context(0xFFFF0000, 0), 0, 0, 239, 0, 120, 319); });
   // A full-screen image: opaque, then with an alpha plane of partial values.

@@ -1,6 +1,7 @@
 // Midpoint ellipse stepping over one quadrant, from (0, ry) to (rx, 0); the
 // callers mirror each point into the quadrants they draw. Products are 64-bit
-// so radii above a thousand do not wrap.
+// so radii above a thousand do not wrap; past 32767 the region-2 terms would,
+// and rasterEllipseWalk (raster_ellipse_walk.h) takes such radii another way.
 #pragma once
 
 #include <cstdint>

@@ -43,3 +43,16 @@ namespace vylo::graphics {
 void rasterFillTriangle(RasterContext* rc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3);
 
 }  // namespace vylo::graphics
+
+namespace vylo::graphics {
+
+// The arc from start counter-clockwise over extent degrees (not negative; 0
+// draws nothing, above 360 the whole ellipse) of the ellipse in the box
+// columns x..x + w, rows y..y + h; thinner boxes draw the line of the box's
+// diagonal.
+void rasterDrawArc(RasterContext* rc, int32_t x, int32_t y, int32_t w, int32_t h, int32_t start, int32_t extent);
+// The pie of the same arc over columns x..x + w - 1 and rows y..y + h - 1;
+// w = h = 1 is one pixel, other boxes thinner than 2 nothing.
+void rasterFillArc(RasterContext* rc, int32_t x, int32_t y, int32_t w, int32_t h, int32_t start, int32_t extent);
+
+}  // namespace vylo::graphics

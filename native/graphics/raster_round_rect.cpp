@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "native/graphics/raster_ellipse.h"
 #include "native/graphics/raster_pixel.h"
 #include "native/graphics/raster_primitives.h"
+#include "native/graphics/raster_quadrant_window.h"
 
 namespace vylo::graphics {
 
@@ -11,6 +11,18 @@ namespace {
 // True when the box [x1, x2] x [y1, y2] (inclusive) misses the clip.
 bool boxMissesClip(const RasterContext& rc, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   return x2 < rc.clipX1 || x1 >= rc.clipX2 || y2 < rc.clipY1 || y1 >= rc.clipY2;
+}
+
+void blendAt(const RasterContext& rc, int64_t x, int64_t y) {
+  if (x >= rc.clipX1 && x < rc.clipX2 && y >= rc.clipY1 && y < rc.clipY2)
+    putPixel(rc, static_cast<int32_t>(x), static_cast<int32_t>(y));
+}
+
+int32_t saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+void spanAt(RasterContext* rc, int64_t xa, int64_t xb, int64_t y) {
+  if (y < rc->clipY1 || y >= rc->clipY2) return;
+  rasterFillSpan(rc, saturate(xa), saturate(xb), static_cast<int32_t>(y));
 }
 
 }  // namespace
@@ -22,28 +34,26 @@ void rasterDrawRoundRect(RasterContext* rc, int32_t x, int32_t y, int32_t w, int
   const int32_t gx = (w - 2 * rx) >> 1, gy = (h - 2 * ry) >> 1;
   const int32_t oddW = w & 1, oddH = h & 1;
   const int64_t cx = static_cast<int64_t>(x) + rx + gx, cy = static_cast<int64_t>(y) + ry + gy;
-  rc->dash = 3;
-  rc->dash2 = 0;
-  rasterEllipse(rx, ry, [&](int32_t px, int32_t py) {
-    const auto left = static_cast<int32_t>(cx - (px + gx)), right = static_cast<int32_t>(cx + px + gx + oddW);
-    const auto top = static_cast<int32_t>(cy - (py + gy)), bottom = static_cast<int32_t>(cy + py + gy + oddH);
-    if (rc->stroke == kStrokeDotted) {
-      // Quadrants 1 and 3 follow the first counter, 0 and 2 the second.
-      const bool onFirst = dashTick(&rc->dash), onSecond = dashTick(&rc->dash2);
-      if (onSecond) rasterBlendPixel(*rc, right, top);
-      if (onFirst) rasterBlendPixel(*rc, left, top);
-      if (onSecond) rasterBlendPixel(*rc, left, bottom);
-      if (onFirst) rasterBlendPixel(*rc, right, bottom);
-    } else {
-      rasterBlendPixel(*rc, right, top);
-      rasterBlendPixel(*rc, left, top);
-      rasterBlendPixel(*rc, left, bottom);
-      rasterBlendPixel(*rc, right, bottom);
-    }
-  });
-  const int32_t xa = x + rx + 1, xb = x + rx + 2 * gx + oddW;
-  const int32_t ya = y + ry + 1, yb = y + ry + 2 * gy + oddH - 1;
-  const int32_t bottomRow = y + 2 * ry + 2 * gy + oddH, rightColumn = x + 2 * rx + 2 * gx + oddW;
+  const bool dotted = rc->stroke == kStrokeDotted;
+  rasterEllipseWalk(rx, ry, outlineWindow(*rc, cx, gx, oddW, cy, gy, oddH, rx, ry),
+                    [&](int64_t px, int64_t py, int64_t index) {
+                      const int64_t left = cx - (px + gx), right = cx + px + gx + oddW;
+                      const int64_t top = cy - (py + gy), bottom = cy + py + gy + oddH;
+                      // Quadrants 1 and 3 follow the first counter (from 3), 0 and 2 the
+                      // second (from 0); both tick once per stepped point.
+                      const bool onFirst = !dotted || dashAfter(3, index) >= 0;
+                      const bool onSecond = !dotted || dashAfter(0, index) >= 0;
+                      if (onSecond) blendAt(*rc, right, top);
+                      if (onFirst) blendAt(*rc, left, top);
+                      if (onSecond) blendAt(*rc, left, bottom);
+                      if (onFirst) blendAt(*rc, right, bottom);
+                    });
+  // The far sides lie up to 2^31 past a visible near side.
+  const int32_t xa = saturate(static_cast<int64_t>(x) + rx + 1), xb = saturate(static_cast<int64_t>(x) + rx + 2 * gx + oddW);
+  const int32_t ya = saturate(static_cast<int64_t>(y) + ry + 1);
+  const int32_t yb = saturate(static_cast<int64_t>(y) + ry + 2 * gy + oddH - 1);
+  const int32_t bottomRow = saturate(static_cast<int64_t>(y) + 2 * ry + 2 * gy + oddH);
+  const int32_t rightColumn = saturate(static_cast<int64_t>(x) + 2 * rx + 2 * gx + oddW);
   rc->dash = 3;
   if (xa <= xb) rasterLine(rc, xa, y, xb, y);
   rc->dash = 3;
@@ -62,10 +72,10 @@ void rasterFillRoundRect(RasterContext* rc, int32_t x, int32_t y, int32_t w, int
   const int32_t gx = (w - 1 - 2 * rx) >> 1, gyFull = h - 1 - 2 * ry, gy = gyFull >> 1;
   const int32_t oddW = (w - 1) & 1, oddH = gyFull & 1;
   const int64_t cx = static_cast<int64_t>(x) + rx + gx, cy = static_cast<int64_t>(y) + ry + gy;
-  rasterEllipse(rx, ry, [&](int32_t px, int32_t py) {
-    const auto left = static_cast<int32_t>(cx - gx - px), right = static_cast<int32_t>(cx + gx + oddW + px);
-    rasterFillSpan(rc, left, right, static_cast<int32_t>(cy - gy - py));
-    rasterFillSpan(rc, left, right, static_cast<int32_t>(cy + gy + oddH + py));
+  rasterEllipseWalk(rx, ry, fillWindow(*rc, cx, gx, oddW, cy, gy, oddH, rx, ry), [&](int64_t px, int64_t py, int64_t) {
+    const int64_t left = cx - gx - px, right = cx + gx + oddW + px;
+    spanAt(rc, left, right, cy - gy - py);
+    spanAt(rc, left, right, cy + gy + oddH + py);
   });
   rasterFillRect(rc, x, y + ry + 1, w, gyFull - 1);
 }

@@ -28,6 +28,33 @@ triangle 2 2 62 2 30 46|-fill white -stroke none -draw "polygon 2,2 62,2 30,46"
 polygon 5 10 2 60 10 50 45 30 20 3 40|-fill white -stroke none -draw "polygon 10,2 60,10 50,45 30,20 3,40"
 LIST
 
+# Arcs: ImageMagick's angles run clockwise, ours counter-clockwise; pies are
+# paths from the centre. Outlines cover columns x..x + w, fills x..x + w - 1.
+python3 - >> "$work/scenes" <<'ARCS'
+import math
+scenes = ["arc 4 4 56 40 0 360", "arc 4 4 56 40 30 100", "arc 10 2 41 43 200 120", "arc 4 6 55 35 300 150",
+          "arc 20 4 20 40 90 180", "arc -20 -10 80 60 10 300",
+          "fillarc 4 4 56 40 0 400", "fillarc 4 4 56 40 30 100", "fillarc 10 2 41 43 200 120",
+          "fillarc 4 6 55 35 300 150", "fillarc 20 4 21 40 90 180", "fillarc 6 3 50 42 45 270"]
+for scene in scenes:
+    kind, *v = scene.split()
+    x, y, w, h, start, extent = map(int, v)
+    if kind == "fillarc":
+        w, h = w - 1, h - 1
+    cx, cy, rx, ry = x + w / 2, y + h / 2, w / 2, h / 2
+    if extent >= 360:
+        paint = "-fill white -stroke none" if kind == "fillarc" else "-fill none -stroke white"
+        print(f'{scene}|{paint} -draw "ellipse {cx},{cy} {rx},{ry} 0,360"')
+    elif kind == "arc":
+        print(f'{scene}|-fill none -stroke white -draw "ellipse {cx},{cy} {rx},{ry} {-(start + extent)},{-start}"')
+    else:
+        point = lambda a: (cx + rx * math.cos(math.radians(a)), cy - ry * math.sin(math.radians(a)))
+        (x0, y0), (x1, y1) = point(start), point(start + extent)
+        large = 1 if extent > 180 else 0
+        print(f"{scene}|-fill white -stroke none -draw \"path 'M {cx},{cy} L {x0:.3f},{y0:.3f} "
+              f"A {rx},{ry} 0 {large},0 {x1:.3f},{y1:.3f} Z'\"")
+ARCS
+
 cut -d'|' -f1 "$work/scenes" | "$@" "$scenes_bin" > "$work/ours.raw"
 i=0
 while IFS='|' read -r scene draw; do

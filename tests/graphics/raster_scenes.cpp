@@ -1,6 +1,7 @@
 // Draws the scenes read from stdin, one a line ("line x1 y1 x2 y2", "rect x y
 // w h", "fillrect x y w h", "roundrect x y w h arcW arcH", "fillroundrect ...",
-// "triangle x1 y1 x2 y2 x3 y3", "polygon n x1 y1 ... xn yn") into a 64 x 48
+// "triangle x1 y1 x2 y2 x3 y3", "polygon n x1 y1 ... xn yn", "arc x y w h
+// start extent", "fillarc ...") into a 64 x 48
 // surface each, and writes each as 64 x 48 gray bytes (255 drawn, 0 not).
 #include <cstdio>
 #include <cstring>
@@ -45,6 +46,9 @@ int main() {
     } else if (kind == "roundrect" || kind == "fillroundrect") {
       need(6);
       (kind == "roundrect" ? rasterDrawRoundRect : rasterFillRoundRect)(&rc, v[0], v[1], v[2], v[3], v[4], v[5]);
+    } else if (kind == "arc" || kind == "fillarc") {
+      need(6);
+      (kind == "arc" ? rasterDrawArc : rasterFillArc)(&rc, v[0], v[1], v[2], v[3], v[4], v[5]);
     } else if (kind == "triangle") {
       need(6);
       rasterFillTriangle(&rc, v[0], v[1], v[2], v[3], v[4], v[5]);
