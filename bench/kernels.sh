@@ -38,8 +38,8 @@ qemu=(qemu-arm -cpu arm926)
 
 sudo_() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 export DEBIAN_FRONTEND=noninteractive
-# GNU time reports the peak memory of a run.
-if [ ! -x /usr/bin/time ]; then
+# GNU time reports the peak memory of a run; the quick mode goes without.
+if [ "$quick" != 1 ] && [ ! -x /usr/bin/time ]; then
   sudo_ apt-get update -qq </dev/null
   sudo_ apt-get install -y -qq --no-install-recommends time </dev/null
 fi
@@ -102,12 +102,14 @@ arm-linux-gnueabi-gcc -O2 -marm -march=armv5te -static -ffp-contract=off \
 
 # Runs a command with its output in $1 and its stderr in $1.err, writing
 # the microseconds from its start to its first output line into $1.first
-# and its peak memory in KB into $1.rss. Returns the command's status.
+# and, but in quick mode, its peak memory in KB into $1.rss. Returns the
+# command's status.
 run_stamped() {
-  local out=$1 t0
+  local out=$1 t0 meter=()
   shift
+  if [ "$quick" != 1 ]; then meter=(/usr/bin/time -f %M -o "$out.rss"); fi
   t0=$(date +%s%N)
-  /usr/bin/time -f %M -o "$out.rss" "$@" 2>"$out.err" | {
+  "${meter[@]}" "$@" 2>"$out.err" | {
     if IFS= read -r line; then
       echo $(( ($(date +%s%N) - t0) / 1000 )) > "$out.first"
       printf '%s\n' "$line"
