@@ -124,37 +124,50 @@ properties=("-Dvylo.bench.kernels=$spec" "${wrong[@]}")
 vylo=(env VYLO_HOME="$work/home" "${qemu[@]}" "$build/vylo" -Dcom.vylo.ams.Main.suite=/kernels.jar
       -Dcom.vylo.ams.Main.manager=KernelMain)
 failed=()
-status=0
-run_stamped "$work/c" "${qemu[@]}" "$work/kernels-c" "$spec" "$runs_c" || { status=$?; failed+=("C (status $status)"); }
-status=0
-run_stamped "$work/vylo" "${vylo[@]}" "${properties[@]}" "-Dvylo.bench.runs=$runs_vylo" || { status=$?; failed+=("Vylo (status $status)"); }
+mkdir -p "$work/c" "$work/vylo" "$work/openjdk" "$work/start" "$work/compile"
+# Round r runs each runtime that still owes a run, one process each, so a
+# burst of load from elsewhere falls on all of them alike.
+rounds=$(printf '%s\n' "$runs_c" "$runs_vylo" "$runs_openjdk" | sort -n | tail -1)
+for r in $(seq "$rounds"); do
+  if [ "$r" -le "$runs_c" ]; then
+    run_stamped "$work/c/$r" "${qemu[@]}" "$work/kernels-c" "$spec" 1 || failed+=("C run $r (status $?)")
+  fi
+  if [ "$r" -le "$runs_vylo" ]; then
+    run_stamped "$work/vylo/$r" "${vylo[@]}" "${properties[@]}" || failed+=("Vylo run $r (status $?)")
+  fi
+  if [ "$r" -le "$runs_openjdk" ]; then
+    run_stamped "$work/openjdk/$r" "${qemu[@]}" -L "$jdk_root" "$jdk_java" -cp "$work/classes" \
+      "${properties[@]}" KernelMain || failed+=("OpenJDK run $r (status $?)")
+  fi
+done
 # Start-up: process start to the first line of a one-class suite; the
 # kernels' suite without kernels to run adds its compilation.
-for i in $(seq "$startup_runs"); do
-  run_stamped "$work/start$i" env VYLO_HOME="$work/home" "${qemu[@]}" "$build/vylo" \
-    -Dcom.vylo.ams.Main.suite=/first.jar -Dcom.vylo.ams.Main.manager=FirstLine || failed+=("Vylo start-up")
-  run_stamped "$work/compile$i" "${vylo[@]}" || failed+=("Vylo compile")
+for r in $(seq "$startup_runs"); do
+  run_stamped "$work/start/$r" env VYLO_HOME="$work/home" "${qemu[@]}" "$build/vylo" \
+    -Dcom.vylo.ams.Main.suite=/first.jar -Dcom.vylo.ams.Main.manager=FirstLine || failed+=("Vylo start-up $r")
+  run_stamped "$work/compile/$r" "${vylo[@]}" || failed+=("Vylo compile $r")
 done
-if [ "$runs_openjdk" -gt 0 ]; then
-  status=0
-  run_stamped "$work/openjdk" "${qemu[@]}" -L "$jdk_root" "$jdk_java" -cp "$work/classes" \
-    "${properties[@]}" "-Dvylo.bench.runs=$runs_openjdk" KernelMain || { status=$?; failed+=("OpenJDK (status $status)"); }
-fi
 if command -v java >/dev/null; then
   java -cp "$work/classes" "${properties[@]}" KernelMain > "$work/host" 2> "$work/host.err" || failed+=("host JVM")
 fi
-for run in c vylo openjdk host; do
-  if [ -s "$work/$run.err" ]; then
-    echo "$run: stderr:" >&2
-    tail -5 "$work/$run.err" >&2
+for err in "$work"/*/*.err "$work/host.err"; do
+  if [ -s "$err" ]; then
+    echo "${err#"$work/"}:" >&2
+    tail -5 "$err" >&2
   fi
 done
+# Each runtime's outputs in one file, named after it for the table.
+for run in c vylo openjdk; do
+  for r in $(seq "$rounds"); do cat "$work/$run/$r" 2>/dev/null || true; done > "$work/$run.all"
+done
+cp "$work/host" "$work/host.all" 2>/dev/null || true
 
-firsts() { for i in $(seq "$startup_runs"); do cat "$work/$1$i.first" 2>/dev/null || true; done | tr '\n' ' '; }
+# The values of the files $1/*.$2, on one line.
+values() { cat "$work/$1"/*."$2" 2>/dev/null | grep -E '^[0-9]+$' | tr '\n' ' ' || true; }
 report=0
-awk -v spec="$spec" -v startups="$(firsts start)" -v compiles="$(firsts compile)" \
-    -v vylo_rss="$(cat "$work/vylo.rss" 2>/dev/null | tail -1)" -v c_rss="$(cat "$work/c.rss" 2>/dev/null | tail -1)" \
-    -v jdk_first="$(cat "$work/openjdk.first" 2>/dev/null || true)" -v runs="C $runs_c, Vylo $runs_vylo, OpenJDK $runs_openjdk" \
+awk -v spec="$spec" -v startups="$(values start first)" -v compiles="$(values compile first)" \
+    -v vylo_rss="$(values vylo rss)" -v c_rss="$(values c rss)" \
+    -v jdk_first="$(values openjdk first)" -v runs="C $runs_c, Vylo $runs_vylo, OpenJDK $runs_openjdk" \
     -v with_jdk="$([ "$runs_openjdk" -gt 0 ] && echo 1 || echo 0)" -v with_host="$([ -f "$work/host" ] && echo 1 || echo 0)" '
   function median(list,    a, n, i, j, t) {
     n = split(list, a, " ")
@@ -172,7 +185,12 @@ awk -v spec="$spec" -v startups="$(firsts start)" -v compiles="$(firsts compile)
   }
   function ms(us) { return us < 0 ? "-" : sprintf("%.1f", us / 1000) }
   function ratio(a, b) { return (a <= 0 || b <= 0) ? "-" : sprintf("%.2f", a / b) }
-  FNR == 1 { rt = FILENAME; sub(/.*\//, "", rt) }
+  function largest(list,    a, n, i, m) {
+    n = split(list, a, " ")
+    for (i = 1; i <= n; i++) if (a[i] + 0 > m) m = a[i] + 0
+    return m
+  }
+  FNR == 1 { rt = FILENAME; sub(/.*\//, "", rt); sub(/\.all$/, "", rt) }
   NF == 3 && $2 ~ /^[0-9]+$/ {
     times[rt, $1] = times[rt, $1] " " $2
     if (!((rt, $1) in sums)) sums[rt, $1] = $3
@@ -205,14 +223,14 @@ awk -v spec="$spec" -v startups="$(firsts start)" -v compiles="$(firsts compile)
     } else {
       print "Vylo start-up: not measured in quick mode"
     }
-    if (vylo_rss != "") printf "Vylo peak memory (qemu-arm process RSS): %.1f MB; the C kernels'\'' process: %.1f MB\n", vylo_rss / 1024, c_rss / 1024
-    if (jdk_first != "") printf "OpenJDK start-up (process start to first line): %s ms\n", ms(jdk_first)
+    if (vylo_rss != "") printf "Vylo peak memory (qemu-arm process RSS): %.1f MB; the C kernels'\'' process: %.1f MB\n", largest(vylo_rss) / 1024, largest(c_rss) / 1024
+    if (jdk_first != "") printf "OpenJDK start-up (process start to first line): %s ms\n", ms(median(jdk_first))
     if (bad != "") {
       printf "checksums differ:%s\n", bad
       exit 1
     }
     print "all checksums agree"
-  }' "$work/c" "$work/vylo" $([ -f "$work/openjdk" ] && echo "$work/openjdk") $([ -f "$work/host" ] && echo "$work/host") || report=$?
+  }' "$work/c.all" "$work/vylo.all" "$work/openjdk.all" $([ -f "$work/host.all" ] && echo "$work/host.all") || report=$?
 if [ ${#failed[@]} -gt 0 ]; then
   printf 'failed runs: %s\n' "${failed[*]}"
   exit 1
