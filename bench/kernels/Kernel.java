@@ -1,0 +1,23 @@
+// One benchmark kernel: run(n) does n units of its work and returns a
+// checksum of it, the same number the C version of the kernel returns.
+public abstract class Kernel {
+    public abstract int run(int n);
+
+    public static Kernel named(String name) {
+        if (name.equals("sieve")) return new SieveKernel();
+        if (name.equals("loops")) return new LoopsKernel();
+        if (name.equals("long")) return new LongKernel();
+        if (name.equals("float")) return new FloatKernel();
+        if (name.equals("double")) return new DoubleKernel();
+        if (name.equals("arraycopy")) return new ArrayCopyKernel();
+        if (name.equals("virtual")) return new VirtualKernel();
+        if (name.equals("interface")) return new InterfaceKernel();
+        if (name.equals("fields")) return new FieldsKernel();
+        if (name.equals("alloc")) return new AllocKernel();
+        if (name.equals("strings")) return new StringsKernel();
+        if (name.equals("hashtable")) return new HashtableKernel();
+        if (name.equals("sync")) return new SyncKernel();
+        if (name.equals("exceptions")) return new ExceptionsKernel();
+        return null;
+    }
+}

@@ -1,0 +1,27 @@
+/* The C versions of the benchmark kernels: each does n units of the same
+   work as its Java class and returns the same checksum. Java's int and long
+   are uint32_t and uint64_t here (wrapping); signed views are taken only
+   where Java's operation is signed (>>, /, %, compares, conversions). */
+#ifndef VYLO_BENCH_KERNELS_H
+#define VYLO_BENCH_KERNELS_H
+#include <stdint.h>
+
+uint32_t sieve_kernel(uint32_t n);
+uint32_t loops_kernel(uint32_t n);
+uint32_t long_kernel(uint32_t n);
+uint32_t float_kernel(uint32_t n);
+uint32_t double_kernel(uint32_t n);
+uint32_t arraycopy_kernel(uint32_t n);
+uint32_t virtual_kernel(uint32_t n);
+uint32_t interface_kernel(uint32_t n);
+uint32_t fields_kernel(uint32_t n);
+uint32_t alloc_kernel(uint32_t n);
+uint32_t strings_kernel(uint32_t n);
+uint32_t hashtable_kernel(uint32_t n);
+uint32_t sync_kernel(uint32_t n);
+uint32_t exceptions_kernel(uint32_t n);
+
+/* Java's >> on an int. */
+static inline uint32_t sar32(uint32_t x, int s) { return (uint32_t)((int32_t)x >> s); }
+
+#endif
