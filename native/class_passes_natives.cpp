@@ -224,6 +224,18 @@ void vylo_native_ClassPasses_prepareArray(ClassDescriptor* array) {
   }
 }
 
+// Why the code store stopped the run at one of its fixed limits: null when
+// it did not, "" when the page cache refused, else the store's message.
+StringObject* vylo_native_ClassPasses_storeFailure() {
+  CodeSpace& store = RunTimeCompiler::get().store();
+  const char* why = store.failure();
+  if (why == nullptr && !store.refused()) return nullptr;
+  if (why == nullptr) why = "";
+  StringObject* s = Utf8::toJavaStringOrNull(why, static_cast<int32_t>(std::strlen(why)));
+  if (s == nullptr) Throw::athrow(Heap::outOfMemoryError());
+  return s;
+}
+
 ObjectHeader* vylo_native_ClassPasses_failure(ClassDescriptor* cls) {
   return ClassRegistry::loadErrorOf(nonNullClass(cls));
 }

@@ -31,9 +31,15 @@ uint32_t CodeSpace::allocate(const void*, uint32_t size, uint32_t minSize) {
   uint32_t need = size < minSize ? size : minSize;
   if (need > vspace::kPageSize) {
     // Large blocks are placed downward, each below the previous one.
-    if (size > vspace::kPageBase / 2 - largeTotal_) return 0;
+    if (size > vspace::kPageBase / 2 - largeTotal_) {
+      refused_ = true;
+      return 0;
+    }
     uint8_t* block = pageCache_->allocateBlock(size);
-    if (block == nullptr) return 0;
+    if (block == nullptr) {
+      refused_ = true;
+      return 0;
+    }
     large_.push_back({block, size});
     largeTotal_ += size;
     openStart_ = vspace::kPageBase - largeTotal_;
@@ -57,7 +63,10 @@ uint32_t CodeSpace::allocate(const void*, uint32_t size, uint32_t minSize) {
   }
   if (best == UINT32_MAX) {
     uint8_t* page = nullptr;
-    if (!pageCache_->allocatePages(1, &page, vspace::kPageSize)) return 0;
+    if (!pageCache_->allocatePages(1, &page, vspace::kPageSize)) {
+      refused_ = true;
+      return 0;
+    }
     best = pagesUsed_;
     addPage(page);
     granted = size < vspace::kPageSize ? size : vspace::kPageSize;
@@ -108,6 +117,23 @@ uint8_t* CodeSpace::realAddress(VirtualAddress address) const {
     if (a >= top) return block.address + (a - top);
   }
   return nullptr;
+}
+
+uint32_t CodeSpace::storeAddressOf(uint32_t runtime) const {
+  // Found through the buffers themselves: a real address is never judged
+  // by its range.
+  auto* p = reinterpret_cast<const uint8_t*>(runtime);
+  for (uint32_t k = 0; k < pagesUsed_; k++) {
+    uint32_t page = vspace::kPageBase + k * vspace::kPageSize;
+    const uint8_t* buffer = pages_[pageIndex(page)];
+    if (p >= buffer && p < buffer + vspace::kPageSize) return page + static_cast<uint32_t>(p - buffer);
+  }
+  uint32_t top = vspace::kPageBase;
+  for (const Large& block : large_) {
+    top -= block.size;
+    if (p >= block.address && p < block.address + block.size) return top + static_cast<uint32_t>(p - block.address);
+  }
+  return 0;
 }
 
 uint32_t* CodeSpace::wordAt(uint32_t at) const {

@@ -36,6 +36,10 @@ class CodeSpace final : public PagedCodeStore {
   bool storeLiteral(uint32_t at, const Literal& literal) override;
   void storeBranch(uint32_t at, uint32_t instruction) override;
   FarBranch storeFarBranch(uint32_t at, uint32_t instruction, const Operand& target) override;
+  uint32_t runtimeAddress(uint32_t at) const override {
+    return reinterpret_cast<uint32_t>(realAddress({at}));
+  }
+  uint32_t storeAddressOf(uint32_t runtime) const override;
 
   // The word at `at` is to receive the real address bound to id (a new id
   // when 0) when the space is finished; returns the id.
@@ -49,6 +53,8 @@ class CodeSpace final : public PagedCodeStore {
   // The first failure met while writing (a branch beyond reach, a word
   // outside every page), or null.
   const char* failure() const { return failure_; }
+  // True once the page cache refused a page or a block.
+  bool refused() const { return refused_; }
 
   CodePageCache& pageCache() { return *pageCache_; }
   // Hands the pages over to whoever keeps the code loaded.
@@ -76,6 +82,7 @@ class CodeSpace final : public PagedCodeStore {
   uint8_t* statesArea_ = nullptr;
   std::vector<uint32_t> pendingChains_;  // head per id
   const char* failure_ = nullptr;
+  bool refused_ = false;
 };
 
 }  // namespace vylo

@@ -166,11 +166,31 @@ TEST(CodeSpace, ARefusedPageRefusesTheBlock) {
   CodePageCache hog;
   std::vector<uint8_t*> pages(CodePageCache::kMaxInUse - CodePageCache::inUse());
   ASSERT_TRUE(hog.allocatePages(static_cast<int>(pages.size()), pages.data(), CodePageCache::kPageSize));
+  EXPECT_FALSE(space.refused());
   EXPECT_EQ(space.allocate(nullptr, 100, 100), 0u);
+  EXPECT_TRUE(space.refused());  // the compile run ends with CompilerOutOfMemoryError
   EXPECT_EQ(space.limit(), 0u);
   EXPECT_EQ(space.allocate(nullptr, 9000, 9000), 0u);
   hog.release();
   EXPECT_EQ(space.allocate(nullptr, 100, 100), kBase);
+}
+
+// Class structures hold real addresses; a later call into that code finds
+// its virtual address again through the buffers, and nothing else.
+TEST(CodeSpace, RealAddressesLeadBackToTheirVirtualOnes) {
+  KernelSymbols symbols;
+  CodeSpace space(symbols);
+  uint32_t inPage = space.allocate(nullptr, 64, 64);
+  space.setUsage(nullptr, inPage + 64);
+  uint32_t block = space.allocate(nullptr, 9000, 9000);
+  space.setUsage(nullptr, block + 9000);
+  for (uint32_t at : {inPage + 8, block, block + 8996}) {
+    uint32_t runtime = space.runtimeAddress(at);
+    EXPECT_NE(runtime, at);
+    EXPECT_EQ(space.storeAddressOf(runtime), at);
+  }
+  uint32_t outside = 0;
+  EXPECT_EQ(space.storeAddressOf(reinterpret_cast<uint32_t>(&outside)), 0u);
 }
 
 }  // namespace
