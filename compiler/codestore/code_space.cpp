@@ -23,7 +23,7 @@ CodeSpace::FatalHandler fatalHandler = abortWith;
 void CodeSpace::setFatalHandler(FatalHandler handler) { fatalHandler = handler != nullptr ? handler : abortWith; }
 
 CodeSpace::CodeSpace(const KernelSymbols& symbols)
-    : PagedCodeStore(kInitialPages), symbols_(symbols), pageCache_(std::make_unique<CodePageCache>()) {}
+    : PagedCodeStore(kInitialPages), symbols_(symbols), pageCache_(std::make_shared<CodePageCache>()) {}
 
 uint32_t CodeSpace::allocate(const void*, uint32_t size, uint32_t minSize) {
   openEnd_ = 0;

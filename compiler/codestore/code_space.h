@@ -57,8 +57,8 @@ class CodeSpace final : public PagedCodeStore {
   bool refused() const { return refused_; }
 
   CodePageCache& pageCache() { return *pageCache_; }
-  // Hands the pages over to whoever keeps the code loaded.
-  std::unique_ptr<CodePageCache> takePageCache() { return std::move(pageCache_); }
+  // Shared with whoever keeps the code loaded: the pages stay while either holds them.
+  std::shared_ptr<CodePageCache> sharedPageCache() const { return pageCache_; }
 
  private:
   struct Large {
@@ -73,7 +73,7 @@ class CodeSpace final : public PagedCodeStore {
   void resolvePending();
 
   const KernelSymbols& symbols_;
-  std::unique_ptr<CodePageCache> pageCache_;
+  std::shared_ptr<CodePageCache> pageCache_;
   std::vector<Large> large_;
   uint32_t largeTotal_ = 0;
   bool largeOpen_ = false;
