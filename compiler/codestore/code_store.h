@@ -59,6 +59,7 @@ class CodeStore {
   uint32_t newId();
   void defineId(uint32_t id, uint32_t address);
   uint32_t addressOfId(uint32_t id) const;  // 0 while unbound
+  uint32_t idCount() const { return static_cast<uint32_t>(idTable_.size() - 1); }  // the highest id
   virtual bool isImageStore() const { return false; }
 
   // ---- addresses the running system sees
