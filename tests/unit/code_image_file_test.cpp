@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "compiler/arm/arm_encoding.h"
 #include "compiler/codestore/page_group_reader.h"
+#include "vm/host_text.h"
 
 namespace vylo {
 namespace {
@@ -120,11 +123,19 @@ TEST(CodeImageFile, DamagedImagesAreRefused) {
   EXPECT_EQ(CodePageCache::inUse(), 0);
 }
 
-// Seeded random damage anywhere but the two header words no reader checks.
+uint32_t fromEnvironment(const char* name, uint32_t otherwise) {
+  const char* text = std::getenv(name);
+  return text != nullptr ? static_cast<uint32_t>(std::strtoul(text, nullptr, 10)) : otherwise;
+}
+
+// Seeded random damage anywhere but the two header words no reader checks:
+// one to three bytes changed. tools/image_damage_campaign runs more seeds
+// and rounds through the environment.
 TEST(CodeImageFile, ThousandRandomDamagesAreRefused) {
   const std::vector<uint8_t> file = sampleImage();
-  uint32_t seed = 2026, refused = 0;
-  for (int round = 0; round < 1000; round++) {
+  uint32_t seed = fromEnvironment("VYLO_IMAGE_DAMAGE_SEED", 2026), refused = 0;
+  uint32_t rounds = fromEnvironment("VYLO_IMAGE_DAMAGE_COUNT", 1000);
+  for (uint32_t round = 0; round < rounds; round++) {
     std::vector<uint8_t> damaged = file;
     size_t at;
     do {
@@ -133,11 +144,39 @@ TEST(CodeImageFile, ThousandRandomDamagesAreRefused) {
     } while (at >= 16 && at < 24);
     seed = seed * 1103515245 + 12345;
     damaged[at] ^= static_cast<uint8_t>(1 + (seed >> 24) % 255);
+    for (uint32_t more = (seed >> 12) % 3; more > 0; more--) {
+      seed = seed * 1103515245 + 12345;
+      size_t next = 24 + (seed >> 8) % (damaged.size() - 24);
+      damaged[next] = static_cast<uint8_t>(seed >> 24);
+    }
     std::string error;
     refused += load(damaged, damaged.size(), &error) != Check::Ok;
   }
-  std::printf("random damages refused: %u of 1000\n", refused);
-  EXPECT_EQ(refused, 1000u);
+  std::printf("random damages refused: %u of %u\n", refused, rounds);
+  EXPECT_EQ(refused, rounds);
+  EXPECT_EQ(CodePageCache::inUse(), 0);
+}
+
+// Damage past the checksum: the end word is made to match again, so the
+// trailer's counts, the deflate stream and the page groups meet it. Each
+// image is refused or loads; nothing reads or writes outside its buffers.
+TEST(CodeImageFile, DamageBehindAMatchingChecksumNeverCrashes) {
+  const std::vector<uint8_t> file = sampleImage();
+  uint32_t seed = fromEnvironment("VYLO_IMAGE_DAMAGE_SEED", 2026), refused = 0;
+  uint32_t rounds = fromEnvironment("VYLO_IMAGE_DAMAGE_COUNT", 1000);
+  for (uint32_t round = 0; round < rounds; round++) {
+    std::vector<uint8_t> damaged = file;
+    for (uint32_t n = 1 + round % 3; n > 0; n--) {
+      seed = seed * 1103515245 + 12345;
+      damaged[28 + (seed >> 8) % (damaged.size() - 32)] ^= static_cast<uint8_t>(1 + (seed >> 24) % 255);
+    }
+    uint32_t crc = Vylo_crc32(0, damaged.data() + 28, static_cast<uint32_t>(damaged.size() - 32));
+    for (int k = 0; k < 4; k++) damaged[damaged.size() - 4 + k] = static_cast<uint8_t>(crc >> (24 - 8 * k));
+    std::string error;
+    refused += load(damaged, damaged.size(), &error) != Check::Ok;
+  }
+  std::printf("damages behind a matching checksum refused: %u of %u\n", refused, rounds);
+  EXPECT_GT(refused, rounds / 2);
   EXPECT_EQ(CodePageCache::inUse(), 0);
 }
 
