@@ -161,6 +161,14 @@ uint32_t CodeSpace::realValue(uint32_t value) const {
   return reinterpret_cast<uint32_t>(realAddress({value}));
 }
 
+uint32_t CodeSpace::dataValue(uint32_t value) const {
+  // A data reference never names code: only the static areas this space
+  // was given are its own, every other value is a real address already.
+  if (!vspace::isArea(value) || vspace::areaOf(value) == 2) return value;
+  uint8_t* real = realAddress({value});
+  return real != nullptr ? reinterpret_cast<uint32_t>(real) : value;
+}
+
 bool CodeSpace::storeLiteral(uint32_t at, const Literal& literal) {
   if (literal.kind == LiteralKind::ExceptionTable) {
     storeInt(at, 0);
@@ -168,9 +176,9 @@ bool CodeSpace::storeLiteral(uint32_t at, const Literal& literal) {
   }
   uint32_t value = 0;
   if (!resolveOperand(symbols_, literal.operand, &value)) return false;
-  bool mapped = literal.operand.kind == OperandKind::Value &&
-                (literal.kind == LiteralKind::CodeAddress || literal.kind == LiteralKind::DataRef);
-  storeInt(at, mapped ? realValue(value) : value);
+  if (literal.operand.kind == OperandKind::Value && literal.kind == LiteralKind::CodeAddress) value = realValue(value);
+  if (literal.operand.kind == OperandKind::Value && literal.kind == LiteralKind::DataRef) value = dataValue(value);
+  storeInt(at, value);
   return true;
 }
 

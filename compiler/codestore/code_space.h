@@ -67,6 +67,7 @@ class CodeSpace final : public PagedCodeStore {
   };
   uint32_t* wordAt(uint32_t at) const;
   uint32_t realValue(uint32_t value) const;  // a code or area address as real, others unchanged
+  uint32_t dataValue(uint32_t value) const;  // an area address as real, others unchanged
   void fail(const char* why) {
     if (failure_ == nullptr) failure_ = why;
   }

@@ -159,6 +159,20 @@ TEST(CodeSpace, StaticAreaAddressesAreStoredReal) {
   EXPECT_FALSE(space.storeLiteral(at, {LiteralKind::DataRef, Operand::entry(KernelEntry::Count)}));
 }
 
+// Static fields of the heap are data references at real addresses; one that
+// happens to lie where the large blocks' virtual addresses are stays itself.
+TEST(CodeSpace, RealDataAddressesAreNeverTakenForVirtualOnes) {
+  KernelSymbols symbols;
+  CodeSpace space(symbols);
+  uint32_t block = space.allocate(nullptr, 9000, 9000);
+  space.setUsage(nullptr, block + 9000);
+  uint32_t at = space.allocate(nullptr, 32, 32);
+  ASSERT_TRUE(space.storeLiteral(at, {LiteralKind::DataRef, Operand::of(block + 100)}));
+  EXPECT_EQ(space.readInt(at), block + 100);
+  ASSERT_TRUE(space.storeLiteral(at, {LiteralKind::CodeAddress, Operand::of(block + 100)}));
+  EXPECT_EQ(space.readInt(at), real(space, block + 100)) << "code addresses are the space's own";
+}
+
 // A page the cache refuses is a refused block, never an address.
 TEST(CodeSpace, ARefusedPageRefusesTheBlock) {
   KernelSymbols symbols;
