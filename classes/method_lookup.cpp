@@ -104,6 +104,15 @@ int addCodePiece(CodeAddress start, CodeAddress end) {
 
 void resetCodePieces() { pieces().clear(); }
 
+void setCodePiece(int pair, CodeAddress start, CodeAddress end) {
+  pieces()[2 * static_cast<size_t>(pair)] = start;
+  pieces()[2 * static_cast<size_t>(pair) + 1] = end;
+}
+
+std::pair<CodeAddress, CodeAddress> codePiece(int pair) {
+  return {pieces()[2 * static_cast<size_t>(pair)], pieces()[2 * static_cast<size_t>(pair) + 1]};
+}
+
 int32_t codeOffset(const MethodInfo& m, CodeAddress address) {
   if (!m.is(methodflag::kCodeInPieces)) {
     if (m.code == 0 || address < m.code || address - m.code >= m.size) return -1;

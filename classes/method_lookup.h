@@ -31,6 +31,9 @@ std::string nameOf(const MethodInfo& m);
 // their class's records.
 int addCodePiece(CodeAddress start, CodeAddress end);  // the pair's number
 void resetCodePieces();
+void setCodePiece(int pair, CodeAddress start, CodeAddress end);
+// The (start, end) pair of that number.
+std::pair<CodeAddress, CodeAddress> codePiece(int pair);
 
 // Offset of an address within the method's code (pieces counted in order), or -1.
 int32_t codeOffset(const MethodInfo& m, CodeAddress address);

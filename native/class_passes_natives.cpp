@@ -16,6 +16,7 @@
 #include "native/run_time_compiler.h"
 #include "vm/heap.h"
 #include "vm/known_classes.h"
+#include "vm/native_handle_holder.h"
 #include "vm/native_call_state.h"
 #include "vm/throw.h"
 
@@ -202,7 +203,13 @@ void vylo_native_ClassPasses_buildMethodTables(ClassDescriptor* cls) {
 // trap, and everything written becomes runnable.
 void vylo_native_ClassPasses_finishRun() {
   stepOrThrow([&] { RunTimeCompiler::get().translator().finishRun(); });
+  // The run's code is now the running suite's: its pages stay until the end
+  // of the run, even when the compiler is reset for another suite.
+  NativeHandleHolder::create(nullptr, RunTimeCompiler::get().store().sharedPageCache());
 }
+
+// Code pages held by every page cache.
+int32_t vylo_native_ClassPasses_codePagesInUse() { return CodePageCache::inUse(); }
 
 // Records a class's failure: its state word and the error its users get.
 void vylo_native_ClassPasses_fail(ClassDescriptor* cls, ObjectHeader* error, int32_t noMemory) {
@@ -222,6 +229,18 @@ void vylo_native_ClassPasses_prepareArray(ClassDescriptor* array) {
   } else {
     array->instanceSize = cls::kArrayClassSize;
   }
+}
+
+// Why the code store stopped the run at one of its fixed limits: null when
+// it did not, "" when the page cache refused, else the store's message.
+StringObject* vylo_native_ClassPasses_storeFailure() {
+  CodeSpace& store = RunTimeCompiler::get().store();
+  const char* why = store.failure();
+  if (why == nullptr && !store.refused()) return nullptr;
+  if (why == nullptr) why = "";
+  StringObject* s = Utf8::toJavaStringOrNull(why, static_cast<int32_t>(std::strlen(why)));
+  if (s == nullptr) Throw::athrow(Heap::outOfMemoryError());
+  return s;
 }
 
 ObjectHeader* vylo_native_ClassPasses_failure(ClassDescriptor* cls) {

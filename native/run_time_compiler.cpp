@@ -1,7 +1,6 @@
 #include "native/run_time_compiler.h"
 
 #include "classes/symbol_table.h"
-#include "compiler/codestore/code_arena.h"
 #include "compiler/codestore/code_space.h"
 #include "vm/kernel_entries.h"
 #include "vm/slice_timer.h"
@@ -41,18 +40,19 @@ RunTimeCompiler::RunTimeCompiler() {
       reinterpret_cast<uint32_t>(&vylo_reschedule_flag);
   symbols_.variables[static_cast<int>(KernelVariable::StaticArea)] = reinterpret_cast<uint32_t>(vylo_static_area);
   CodeSpace::setFatalHandler([](const char* message) { VM::fatalError(message); });
-  arenaMark_ = CodeArena::used();
   reset();
 }
 
 void RunTimeCompiler::reset() {
   translator_.reset();
   emitter_.reset();
-  store_ = std::make_unique<PlainCodeStore>(symbols_);
-  CodeArena::release(arenaMark_);
+  store_.reset();
+  store_ = std::make_unique<CodeSpace>(symbols_);
   emitter_ = std::make_unique<ArmEmitter>(*store_);
   emitter_->reset();
   translator_ = std::make_unique<MethodTranslator>(*emitter_);
+  // Code pages split long methods; the pieces keep them findable.
+  translator_->setCompileFlags(MethodTranslator::kRecordPieces);
 }
 
 }  // namespace vylo

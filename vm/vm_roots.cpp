@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "vm/build_identity.h"
 #include "vm/fatal.h"
 
 namespace vylo {
@@ -19,6 +20,8 @@ void VmRoots::install() {
   if ((start >> 24) == 0x55 || ((end - 1) >> 24) == 0x55) fatalError("static area inside the code store's range");
   std::memset(reinterpret_cast<void*>(start), 0, end - start);
   copy_ = *rom;
+  // The ROM cannot hold its own executable's build id; the copy names it.
+  copy_.slots[root::kImageDisplacement] = buildIdentityWord();
   installed_ = true;
 }
 

@@ -26,6 +26,7 @@
 #include "vm/mark_compact.h"
 #include "vm/mark_sweep.h"
 #include "vm/native_call_state.h"
+#include "vm/native_handle_holder.h"
 #include "vm/native_stack.h"
 #include "vm/scheduler.h"
 #include "vm/stack_limit.h"
@@ -189,7 +190,10 @@ void VM::visitRoots(Heap::RootVisitor visit, void* context) {
   }
   StringIntern::visitRoots(visit, context);
   EventRings::visitRoots(visit, context);
+  NativeHandleHolder::visitRoots(visit, context);
 }
+
+void VM::releaseCodeImage() { NativeHandleHolder::release(); }
 
 void VM::shutdown() {
   mainIsolate_ = nullptr;
@@ -201,6 +205,7 @@ void VM::shutdown() {
   Heap::cleanupAll();
   AsyncCalls::endAll();  // completers forget their records before the heap goes
   Scheduler::shutdown();
+  releaseCodeImage();  // no Java runs any more
   StringIntern::clear();
   Heap::releaseChunks();
   ClassRegistry::resetLoaded();

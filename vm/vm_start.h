@@ -44,6 +44,8 @@ class VM {
   static int32_t runForHost(int32_t ms);
   static int32_t exitCode() { return exitCode_; }
   static void shutdown();
+  // End of the run: the running suite's code pages are given back.
+  static void releaseCodeImage();
 
   // From Java (System.exit): stores the code and hands over to the host,
   // whose runForHost then answers -3.

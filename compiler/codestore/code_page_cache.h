@@ -8,15 +8,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "classes/suite_code_pages.h"
+
 namespace vylo {
 
-class CodePageCache {
+class CodePageCache final : public SuiteCodePages {
  public:
   static constexpr int kMaxInUse = 512;
   static constexpr uint32_t kPageSize = 8192;
 
   CodePageCache();
-  ~CodePageCache() { release(); }
+  ~CodePageCache() override { release(); }
   CodePageCache(const CodePageCache&) = delete;
   CodePageCache& operator=(const CodePageCache&) = delete;
 
@@ -27,7 +29,7 @@ class CodePageCache {
   uint8_t* allocateBlock(uint32_t size);
   // Gives back every buffer of this cache. Pages are kept for reuse and
   // gathered at the front of the tables; other sizes are dropped.
-  void release();
+  void release() override;
 
   int id() const { return id_; }
   static int inUse() { return inUse_; }

@@ -23,7 +23,7 @@ CodeSpace::FatalHandler fatalHandler = abortWith;
 void CodeSpace::setFatalHandler(FatalHandler handler) { fatalHandler = handler != nullptr ? handler : abortWith; }
 
 CodeSpace::CodeSpace(const KernelSymbols& symbols)
-    : PagedCodeStore(kInitialPages), symbols_(symbols), pageCache_(std::make_unique<CodePageCache>()) {}
+    : PagedCodeStore(kInitialPages), symbols_(symbols), pageCache_(std::make_shared<CodePageCache>()) {}
 
 uint32_t CodeSpace::allocate(const void*, uint32_t size, uint32_t minSize) {
   openEnd_ = 0;
@@ -31,9 +31,15 @@ uint32_t CodeSpace::allocate(const void*, uint32_t size, uint32_t minSize) {
   uint32_t need = size < minSize ? size : minSize;
   if (need > vspace::kPageSize) {
     // Large blocks are placed downward, each below the previous one.
-    if (size > vspace::kPageBase / 2 - largeTotal_) return 0;
+    if (size > vspace::kPageBase / 2 - largeTotal_) {
+      refused_ = true;
+      return 0;
+    }
     uint8_t* block = pageCache_->allocateBlock(size);
-    if (block == nullptr) return 0;
+    if (block == nullptr) {
+      refused_ = true;
+      return 0;
+    }
     large_.push_back({block, size});
     largeTotal_ += size;
     openStart_ = vspace::kPageBase - largeTotal_;
@@ -57,7 +63,10 @@ uint32_t CodeSpace::allocate(const void*, uint32_t size, uint32_t minSize) {
   }
   if (best == UINT32_MAX) {
     uint8_t* page = nullptr;
-    if (!pageCache_->allocatePages(1, &page, vspace::kPageSize)) return 0;
+    if (!pageCache_->allocatePages(1, &page, vspace::kPageSize)) {
+      refused_ = true;
+      return 0;
+    }
     best = pagesUsed_;
     addPage(page);
     granted = size < vspace::kPageSize ? size : vspace::kPageSize;
@@ -110,6 +119,23 @@ uint8_t* CodeSpace::realAddress(VirtualAddress address) const {
   return nullptr;
 }
 
+uint32_t CodeSpace::storeAddressOf(uint32_t runtime) const {
+  // Found through the buffers themselves: a real address is never judged
+  // by its range.
+  auto* p = reinterpret_cast<const uint8_t*>(runtime);
+  for (uint32_t k = 0; k < pagesUsed_; k++) {
+    uint32_t page = vspace::kPageBase + k * vspace::kPageSize;
+    const uint8_t* buffer = pages_[pageIndex(page)];
+    if (p >= buffer && p < buffer + vspace::kPageSize) return page + static_cast<uint32_t>(p - buffer);
+  }
+  uint32_t top = vspace::kPageBase;
+  for (const Large& block : large_) {
+    top -= block.size;
+    if (p >= block.address && p < block.address + block.size) return top + static_cast<uint32_t>(p - block.address);
+  }
+  return 0;
+}
+
 uint32_t* CodeSpace::wordAt(uint32_t at) const {
   uint8_t* real = realAddress({at});
   return real != nullptr && (at & 3) == 0 ? reinterpret_cast<uint32_t*>(real) : nullptr;
@@ -135,6 +161,14 @@ uint32_t CodeSpace::realValue(uint32_t value) const {
   return reinterpret_cast<uint32_t>(realAddress({value}));
 }
 
+uint32_t CodeSpace::dataValue(uint32_t value) const {
+  // A data reference never names code: only the static areas this space
+  // was given are its own, every other value is a real address already.
+  if (!vspace::isArea(value) || vspace::areaOf(value) == 2) return value;
+  uint8_t* real = realAddress({value});
+  return real != nullptr ? reinterpret_cast<uint32_t>(real) : value;
+}
+
 bool CodeSpace::storeLiteral(uint32_t at, const Literal& literal) {
   if (literal.kind == LiteralKind::ExceptionTable) {
     storeInt(at, 0);
@@ -142,9 +176,9 @@ bool CodeSpace::storeLiteral(uint32_t at, const Literal& literal) {
   }
   uint32_t value = 0;
   if (!resolveOperand(symbols_, literal.operand, &value)) return false;
-  bool mapped = literal.operand.kind == OperandKind::Value &&
-                (literal.kind == LiteralKind::CodeAddress || literal.kind == LiteralKind::DataRef);
-  storeInt(at, mapped ? realValue(value) : value);
+  if (literal.operand.kind == OperandKind::Value && literal.kind == LiteralKind::CodeAddress) value = realValue(value);
+  if (literal.operand.kind == OperandKind::Value && literal.kind == LiteralKind::DataRef) value = dataValue(value);
+  storeInt(at, value);
   return true;
 }
 

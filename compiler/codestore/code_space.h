@@ -36,6 +36,10 @@ class CodeSpace final : public PagedCodeStore {
   bool storeLiteral(uint32_t at, const Literal& literal) override;
   void storeBranch(uint32_t at, uint32_t instruction) override;
   FarBranch storeFarBranch(uint32_t at, uint32_t instruction, const Operand& target) override;
+  uint32_t runtimeAddress(uint32_t at) const override {
+    return reinterpret_cast<uint32_t>(realAddress({at}));
+  }
+  uint32_t storeAddressOf(uint32_t runtime) const override;
 
   // The word at `at` is to receive the real address bound to id (a new id
   // when 0) when the space is finished; returns the id.
@@ -49,10 +53,12 @@ class CodeSpace final : public PagedCodeStore {
   // The first failure met while writing (a branch beyond reach, a word
   // outside every page), or null.
   const char* failure() const { return failure_; }
+  // True once the page cache refused a page or a block.
+  bool refused() const { return refused_; }
 
   CodePageCache& pageCache() { return *pageCache_; }
-  // Hands the pages over to whoever keeps the code loaded.
-  std::unique_ptr<CodePageCache> takePageCache() { return std::move(pageCache_); }
+  // Shared with whoever keeps the code loaded: the pages stay while either holds them.
+  std::shared_ptr<CodePageCache> sharedPageCache() const { return pageCache_; }
 
  private:
   struct Large {
@@ -61,13 +67,14 @@ class CodeSpace final : public PagedCodeStore {
   };
   uint32_t* wordAt(uint32_t at) const;
   uint32_t realValue(uint32_t value) const;  // a code or area address as real, others unchanged
+  uint32_t dataValue(uint32_t value) const;  // an area address as real, others unchanged
   void fail(const char* why) {
     if (failure_ == nullptr) failure_ = why;
   }
   void resolvePending();
 
   const KernelSymbols& symbols_;
-  std::unique_ptr<CodePageCache> pageCache_;
+  std::shared_ptr<CodePageCache> pageCache_;
   std::vector<Large> large_;
   uint32_t largeTotal_ = 0;
   bool largeOpen_ = false;
@@ -76,6 +83,7 @@ class CodeSpace final : public PagedCodeStore {
   uint8_t* statesArea_ = nullptr;
   std::vector<uint32_t> pendingChains_;  // head per id
   const char* failure_ = nullptr;
+  bool refused_ = false;
 };
 
 }  // namespace vylo

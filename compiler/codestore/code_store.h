@@ -59,7 +59,17 @@ class CodeStore {
   uint32_t newId();
   void defineId(uint32_t id, uint32_t address);
   uint32_t addressOfId(uint32_t id) const;  // 0 while unbound
+  uint32_t idCount() const { return static_cast<uint32_t>(idTable_.size() - 1); }  // the highest id
   virtual bool isImageStore() const { return false; }
+
+  // ---- addresses the running system sees
+  // What the kernel and the class structures hold for a code address of
+  // this store (method entries, initialisers, code pieces): the address
+  // itself in stores that write real addresses.
+  virtual uint32_t runtimeAddress(uint32_t at) const { return at; }
+  // The store's own address of a runtime address it handed out earlier, or
+  // 0 when that address lies outside this store.
+  virtual uint32_t storeAddressOf(uint32_t runtime) const { return runtime; }
 
  private:
   std::vector<uint32_t> idTable_{0};  // index 0 is never an id

@@ -26,6 +26,8 @@ void MethodTranslator::emitPrologue() {
   bool sync = f.isSynchronized, handlers = !ranges_.empty();
   codeStart_ = e_.pc();
   method_->code = codeStart_;
+  remember(&method_->code);
+  inStoreForm_.insert(method_);
   if (method_->is(methodflag::kClassInitializer)) {
     // Calling the method's code initialises the class once; the
     // initialiser proper is the class's static-initialiser entry.
@@ -33,6 +35,7 @@ void MethodTranslator::emitPrologue() {
     e_.emitCall(Cond::AL, false, Operand::entry(KernelEntry::EnsureInitialized));
     e_.dumpLiteralPool();
     method_->klass->staticInit = e_.pc();
+    remember(&method_->klass->staticInit);
   }
   // A synchronized frame gets its table-and-flags word only once its monitor
   // is entered (below); until then it is a plain frame.
@@ -146,6 +149,7 @@ void MethodTranslator::recordCodeSize() {
     int first = -1;
     for (const auto& [start, stop] : pieces_) {
       int pair = MethodLookup::addCodePiece(start, stop);
+      unpublishedPieces_.push_back(pair);
       if (first < 0) first = pair;
     }
     MethodLookup::addCodePiece(0, 0);

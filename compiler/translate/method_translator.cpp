@@ -35,6 +35,7 @@ bool MethodTranslator::compileClass(ClassDescriptor* cls) {
     }
     if (m.is(methodflag::kConstructor) && m.descriptor == method::kVoidNoArgs && !chain::isPending(m.code)) {
       cls->constructor = m.code;
+      remember(&cls->constructor);
       cls->flags = (cls->flags & ~(cls::kCtorAnyPackage | cls::kCtorNotFromOtherClass)) |
                    (m.access & 3) << 14;
     }
@@ -96,11 +97,14 @@ void MethodTranslator::failMethod(const LinkError& error) {
     e_.emitCall(Cond::AL, false, Operand::entry(KernelEntry::EnsureInitialized));
     e_.dumpLiteralPool();
     method_->klass->staticInit = e_.pc();
+    remember(&method_->klass->staticInit);
   }
   e_.emitCall(Cond::AL, false, Operand::entry(trap));
   method_->size = static_cast<uint16_t>(method_->is(methodflag::kClassInitializer) ? e_.pc() - start - 4 : 0);
   e_.closeBlock();
   method_->code = start;
+  remember(&method_->code);
+  inStoreForm_.insert(method_);
 }
 
 void MethodTranslator::finishRun() {
@@ -118,6 +122,28 @@ void MethodTranslator::finishRun() {
     }
   }
   e_.store().finish();
+  publish();
+}
+
+// Addresses in class structures are read by the running system: a store
+// that places code at addresses of its own gives their real form here.
+void MethodTranslator::publish() {
+  CodeStore& store = e_.store();
+  std::sort(unpublished_.begin(), unpublished_.end());
+  unpublished_.erase(std::unique(unpublished_.begin(), unpublished_.end()), unpublished_.end());
+  for (uint32_t* word : unpublished_) {
+    if (*word != 0 && !chain::isPending(*word)) *word = store.runtimeAddress(*word);
+  }
+  for (int pair : unpublishedPieces_) {
+    auto [start, end] = MethodLookup::codePiece(pair);
+    if (start == 0) continue;
+    uint32_t realStart = store.runtimeAddress(start);
+    uint32_t realEnd = end > start ? store.runtimeAddress(end - 4) + 4 : realStart;
+    MethodLookup::setCodePiece(pair, realStart, realEnd);
+  }
+  unpublished_.clear();
+  unpublishedPieces_.clear();
+  inStoreForm_.clear();
 }
 
 int MethodTranslator::returnWords() const { return callShape(method_->descriptor).returnWords; }

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "classes/class_info.h"
@@ -210,6 +211,13 @@ class MethodTranslator {
   std::vector<std::pair<uint32_t, uint32_t>> pieces_;  // blocks left for a new one
   ArmEmitter::Error lastEmitterError_ = ArmEmitter::Error::None;
   std::vector<MethodInfo*> pendingCallees_;
+  // Code addresses this run wrote into method and class structures, in the
+  // store's form until finishRun hands them over in the running system's.
+  void remember(uint32_t* word) { unpublished_.push_back(word); }
+  void publish();
+  std::vector<uint32_t*> unpublished_;
+  std::unordered_set<const MethodInfo*> inStoreForm_;  // methods whose code word is one of them
+  std::vector<int> unpublishedPieces_;
 };
 
 }  // namespace vylo

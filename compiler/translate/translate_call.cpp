@@ -65,6 +65,17 @@ void MethodTranslator::emitClassInitCall(ClassDescriptor* cls) {
 }
 
 void MethodTranslator::callMethodDirect(MethodInfo& callee) {
+  if (callee.code != 0 && !chain::isPending(callee.code) && inStoreForm_.count(&callee) == 0) {
+    // Code of an earlier run or of the ROM: the store's own address when it
+    // holds that code, else a call to the real address.
+    uint32_t own = e_.store().storeAddressOf(callee.code);
+    if (own != 0) {
+      e_.emitBranch(Cond::AL, true, own);
+    } else {
+      e_.emitCall(Cond::AL, true, Operand::of(callee.code));
+    }
+    return;
+  }
   bool waiting = callee.code == 0 || chain::isPending(callee.code);
   uint32_t chain = e_.emitBranch(Cond::AL, true, callee.code);
   if (waiting) {

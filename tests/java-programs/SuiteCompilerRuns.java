@@ -114,6 +114,32 @@ public class SuiteCompilerRuns implements Runnable {
         Listener limit = new Listener();
         limit.failOnce = new CompilerOutOfMemoryError();
         attempt("compiler limit", new Folder(SUITE), limit);
+        cycles();
+    }
+
+    // Each compilation's pages replace the previous suite's: the pages in
+    // use stay flat; a reset of the compiler leaves the running suite's
+    // pages alone, and the next suite's code still runs.
+    static void cycles() {
+        System.out.println("-- twenty compile cycles");
+        int first = 0;
+        for (int i = 1; i <= 20; i++) {
+            try {
+                SuiteCompiler.compileInMemory(new Folder(SUITE), null, 0);
+            } catch (Throwable t) {
+                System.out.println("cycle " + i + " thrown " + t);
+                return;
+            }
+            int inUse = com.vylo.vm.ClassPasses.codePagesInUse();
+            if (i == 1) {
+                first = inUse;
+            } else if (i == 20) {
+                System.out.println("pages in use after cycle 1: " + first + ", after cycle 20: " + inUse);
+            }
+        }
+        com.vylo.vm.SuiteClassDefiner.reset();
+        System.out.println("pages in use after a reset: " + com.vylo.vm.ClassPasses.codePagesInUse());
+        compileAndRun("after the cycles", new Listener());
     }
 
     // A folder in the swap file's place: the second round cannot open it,

@@ -159,6 +159,20 @@ TEST(CodeSpace, StaticAreaAddressesAreStoredReal) {
   EXPECT_FALSE(space.storeLiteral(at, {LiteralKind::DataRef, Operand::entry(KernelEntry::Count)}));
 }
 
+// Static fields of the heap are data references at real addresses; one that
+// happens to lie where the large blocks' virtual addresses are stays itself.
+TEST(CodeSpace, RealDataAddressesAreNeverTakenForVirtualOnes) {
+  KernelSymbols symbols;
+  CodeSpace space(symbols);
+  uint32_t block = space.allocate(nullptr, 9000, 9000);
+  space.setUsage(nullptr, block + 9000);
+  uint32_t at = space.allocate(nullptr, 32, 32);
+  ASSERT_TRUE(space.storeLiteral(at, {LiteralKind::DataRef, Operand::of(block + 100)}));
+  EXPECT_EQ(space.readInt(at), block + 100);
+  ASSERT_TRUE(space.storeLiteral(at, {LiteralKind::CodeAddress, Operand::of(block + 100)}));
+  EXPECT_EQ(space.readInt(at), real(space, block + 100)) << "code addresses are the space's own";
+}
+
 // A page the cache refuses is a refused block, never an address.
 TEST(CodeSpace, ARefusedPageRefusesTheBlock) {
   KernelSymbols symbols;
@@ -166,11 +180,31 @@ TEST(CodeSpace, ARefusedPageRefusesTheBlock) {
   CodePageCache hog;
   std::vector<uint8_t*> pages(CodePageCache::kMaxInUse - CodePageCache::inUse());
   ASSERT_TRUE(hog.allocatePages(static_cast<int>(pages.size()), pages.data(), CodePageCache::kPageSize));
+  EXPECT_FALSE(space.refused());
   EXPECT_EQ(space.allocate(nullptr, 100, 100), 0u);
+  EXPECT_TRUE(space.refused());  // the compile run ends with CompilerOutOfMemoryError
   EXPECT_EQ(space.limit(), 0u);
   EXPECT_EQ(space.allocate(nullptr, 9000, 9000), 0u);
   hog.release();
   EXPECT_EQ(space.allocate(nullptr, 100, 100), kBase);
+}
+
+// Class structures hold real addresses; a later call into that code finds
+// its virtual address again through the buffers, and nothing else.
+TEST(CodeSpace, RealAddressesLeadBackToTheirVirtualOnes) {
+  KernelSymbols symbols;
+  CodeSpace space(symbols);
+  uint32_t inPage = space.allocate(nullptr, 64, 64);
+  space.setUsage(nullptr, inPage + 64);
+  uint32_t block = space.allocate(nullptr, 9000, 9000);
+  space.setUsage(nullptr, block + 9000);
+  for (uint32_t at : {inPage + 8, block, block + 8996}) {
+    uint32_t runtime = space.runtimeAddress(at);
+    EXPECT_NE(runtime, at);
+    EXPECT_EQ(space.storeAddressOf(runtime), at);
+  }
+  uint32_t outside = 0;
+  EXPECT_EQ(space.storeAddressOf(reinterpret_cast<uint32_t>(&outside)), 0u);
 }
 
 }  // namespace

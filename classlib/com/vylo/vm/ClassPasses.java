@@ -76,6 +76,13 @@ public final class ClassPasses {
 
     public static native int codeArenaUsed();
 
+    // Code pages held by the run's code and the running suite's.
+    public static native int codePagesInUse();
+
+    // Why the code store stopped at one of its fixed limits: null when it
+    // did not, "" when no code page was granted, else the store's message.
+    public static native String storeFailure();
+
     public static native int methodCount(Class cls);
 
     public static native byte[] poolTags(Class cls);

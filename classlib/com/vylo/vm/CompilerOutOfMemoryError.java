@@ -5,4 +5,8 @@ package com.vylo.vm;
 public class CompilerOutOfMemoryError extends OutOfMemoryError {
     public CompilerOutOfMemoryError() {
     }
+
+    public CompilerOutOfMemoryError(String message) {
+        super(message);
+    }
 }

@@ -155,6 +155,7 @@ public final class SuiteClassDefiner {
             // Calls waiting for methods without code go to the error trap
             // before the method tables take the code addresses.
             ClassPasses.finishRun();
+            checkCodeStore();
             for (int i = 0; i < ClassPasses.loadedSlots(); i++) {
                 Class cls = ClassPasses.loadedClass(i);
                 if (cls != null && ClassPasses.state(cls) >= 0
@@ -240,6 +241,14 @@ public final class SuiteClassDefiner {
         }
     }
 
+    // A code store at one of its fixed limits ends the run: no retry helps.
+    static void checkCodeStore() {
+        String why = ClassPasses.storeFailure();
+        if (why != null) {
+            throw why.length() == 0 ? new CompilerOutOfMemoryError() : new CompilerOutOfMemoryError(why);
+        }
+    }
+
     public static void compile(Class cls) {
         int flags = ClassPasses.flags(cls);
         if ((flags & ClassPasses.COMPILED) != 0 || ClassPasses.state(cls) < 0) {
@@ -263,7 +272,13 @@ public final class SuiteClassDefiner {
             warn(e, cls, "compile");
             return;
         }
-        ClassPasses.compile(cls);
+        try {
+            ClassPasses.compile(cls);
+        } catch (OutOfMemoryError e) {
+            checkCodeStore();
+            throw e;
+        }
+        checkCodeStore();
         step(true);
         ClassPasses.dropConstantPool(cls);
         if (ClassPasses.state(cls) < 0 && ClassPasses.failure(cls) instanceof OutOfMemoryError) {

@@ -3,7 +3,9 @@ package com.vylo.vm;
 import java.io.IOException;
 
 import com.vylo.ams.InstallListener;
+import com.vylo.io.BinaryInputStream;
 import com.vylo.io.BinaryOutputStream;
+import com.vylo.io.IOUtil;
 import com.vylo.io.NativeFile;
 import com.vylo.zip.ZipArchive;
 
@@ -28,6 +30,79 @@ public final class SuiteCompiler {
     public static void compileInMemory(ZipArchive jar, InstallListener listener, int flags) throws CompilerExit {
         compile(new JarClassSource(jar), listener, 0, null, flags);
         ResourceFinder.install(new SuiteResourceFinder(jar));
+    }
+
+    // Compiles every class of the suite's JAR into its saved code image at
+    // imagePath. A failed run leaves no file.
+    public static void compileToFile(ZipArchive jar, String imagePath, InstallListener listener)
+            throws CompilerExit, IOException {
+        BinaryOutputStream out = null;
+        try {
+            out = NativeFile.openOutputStream(imagePath, 2);
+            compile(new JarClassSource(jar), listener, 1, out, 0);
+        } catch (Throwable t) {
+            closeQuietly(out);
+            try {
+                NativeFile.delete(imagePath);
+            } catch (IOException e) {
+                // nothing more to do
+            }
+            if (t instanceof IOException) {
+                throw (IOException) t;
+            }
+            rethrow(t);
+        }
+        closeQuietly(out);
+    }
+
+    // Loads the suite's saved code image: CompilerExit 2 when there is none,
+    // 3 when it cannot be used (another build, another image version, or
+    // damaged: the launcher then compiles the suite in memory). Nothing of a
+    // refused image stays in use, and the resource finder stays as it was.
+    public static void loadImage(ZipArchive jar, String imagePath) throws CompilerExit {
+        if (!NativeFile.exists(imagePath)) {
+            throw new CompilerExit(2);
+        }
+        BinaryInputStream in = null;
+        try {
+            int size = NativeFile.fileSize(imagePath);
+            in = NativeFile.openInputStream(imagePath, 1);
+            if (in == null) {
+                throw new CompilerExit(2);
+            }
+            byte[] image = new byte[size];
+            IOUtil.readFully(in, image, 0, size);
+            in.close();
+            in = null;
+            CodeImage.load(image, 0);
+        } catch (IOException e) {
+            // A bad magic as well: what launches do with a damaged image is
+            // to compile the suite again.
+            throw new CompilerExit(3);
+        } finally {
+            closeQuietly(in);
+        }
+        ResourceFinder.install(new SuiteResourceFinder(jar));
+    }
+
+    private static void closeQuietly(java.io.InputStream in) {
+        if (in != null) {
+            try {
+                in.close();
+            } catch (IOException e) {
+                // the stream goes all the same
+            }
+        }
+    }
+
+    private static void closeQuietly(java.io.OutputStream out) {
+        if (out != null) {
+            try {
+                out.close();
+            } catch (IOException e) {
+                // the stream goes all the same
+            }
+        }
     }
 
     // The same over entries from elsewhere; no resource finder changes.
@@ -161,8 +236,9 @@ public final class SuiteCompiler {
         return null;
     }
 
-    // Mode 0: the plain store, which needs no object. The image and paged
-    // stores of the other modes are not built yet.
+    // Mode 0: the run-time compiler's own CodeSpace, which needs no object
+    // here. The image store of mode 1 is not built into the run-time
+    // compiler yet: a run in mode 1 ends with this Error.
     public static Object createCodeStore(int mode, BinaryOutputStream out, int flags, Object pageCache) {
         if (mode >= 1 && mode <= 3) {
             throw new Error("no code store for mode " + mode);

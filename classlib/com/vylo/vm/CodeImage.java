@@ -1,0 +1,66 @@
+package com.vylo.vm;
+
+import java.io.IOException;
+import java.io.InputStream;
+
+import com.vylo.io.IOUtil;
+
+// The saved code image of a suite: a 28-byte header of seven big-endian
+// words (magic, the writer's two build words, the expected word, two fixed
+// words, the trailer's offset), deflated page groups, and a trailer closed
+// by a CRC-32 of everything after the header.
+public final class CodeImage {
+    public static final int MAGIC = 0xCAFEB00B;
+    public static final int HEADER_SIZE = 28;
+
+    private CodeImage() {
+    }
+
+    // Checks the header; the trailer's offset.
+    public static int readHeader(InputStream in, int expected) throws IOException {
+        byte[] header = new byte[HEADER_SIZE];
+        IOUtil.readFully(in, header, 0, HEADER_SIZE);
+        return checkHeader(header, expected);
+    }
+
+    static int checkHeader(byte[] header, int expected) throws CodeImageException {
+        if (word(header, 0) != MAGIC) {
+            throw new CodeImageException(CodeImageException.BAD_MAGIC);
+        }
+        if (word(header, 4) != buildWord() || word(header, 8) != romRootTable()) {
+            throw new CodeImageException(CodeImageException.OTHER_BUILD);
+        }
+        if (word(header, 12) != expected) {
+            throw new CodeImageException(CodeImageException.OTHER_EXPECTED);
+        }
+        return word(header, 24);
+    }
+
+    // Loads a whole image read into memory. Everything in it is checked
+    // before any of it is used; a damaged image is an IOException saying
+    // what, and leaves nothing in use.
+    public static void load(byte[] image, int expected) throws IOException {
+        if (image.length < HEADER_SIZE) {
+            throw new IOException("code image damaged: no whole header");
+        }
+        checkHeader(image, expected);
+        String refusal = check(image, expected);
+        if (refusal != null) {
+            throw new IOException("code image damaged: " + refusal);
+        }
+    }
+
+    static int word(byte[] b, int at) {
+        return (b[at] & 0xff) << 24 | (b[at + 1] & 0xff) << 16 | (b[at + 2] & 0xff) << 8 | (b[at + 3] & 0xff);
+    }
+
+    // The running machine's build words.
+    public static native int buildWord();
+
+    public static native int romRootTable();
+
+    // Checks and loads the image's pages into a page cache of their own, and
+    // gives them back: null when the image is whole and could be installed,
+    // else why not.
+    private static native String check(byte[] image, int expected);
+}
