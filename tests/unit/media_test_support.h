@@ -155,4 +155,20 @@ inline std::vector<uint8_t> wavData(const std::string& path) {
   return {};
 }
 
+// A Standard MIDI File from the bytes of its tracks (each without its
+// chunk header).
+inline std::vector<uint8_t> midiFile(int format, int declaredTracks, int division,
+                                     const std::vector<std::vector<uint8_t>>& tracks) {
+  std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, static_cast<uint8_t>(format),
+                               static_cast<uint8_t>(declaredTracks >> 8), static_cast<uint8_t>(declaredTracks),
+                               static_cast<uint8_t>(division >> 8), static_cast<uint8_t>(division)};
+  for (const auto& track : tracks) {
+    auto n = static_cast<uint32_t>(track.size());
+    file.insert(file.end(), {'M', 'T', 'r', 'k', static_cast<uint8_t>(n >> 24), static_cast<uint8_t>(n >> 16),
+                             static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n)});
+    file.insert(file.end(), track.begin(), track.end());
+  }
+  return file;
+}
+
 }  // namespace vylo::testing
