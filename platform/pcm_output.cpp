@@ -44,7 +44,7 @@ void serve() {
       PcmOutput::Due due = output->advance(now);
       if (due.chunksDone == 0 && !due.wantsFill && !due.ended) continue;
       output->inCallback = true;
-      work.push_back({output, due, output->generation(), output->fillWanted()});
+      work.push_back({output, due, output->generationLocked(), output->fillWanted()});
     }
     if (!work.empty()) {
       held.unlock();
@@ -53,7 +53,7 @@ void serve() {
         for (int32_t i = 0; i < w.due.chunksDone; i++) owner->chunkDone();
         if (w.due.wantsFill && w.fillBytes > 0) {
           buffer.resize(static_cast<size_t>(w.fillBytes));
-          int32_t got = owner->fill(buffer.data(), w.fillBytes);
+          int32_t got = owner->fill(buffer.data(), w.fillBytes, &w.generation);
           std::lock_guard<std::mutex> again(lock);
           w.output->takeFill(buffer.data(), std::min(got, w.fillBytes), w.generation);
         }
@@ -149,6 +149,11 @@ void PcmOutput::reset(int64_t frames) {
   playedNanos_ = 0;
   lastNanos_ = nowNanos();
   changed.notify_all();
+}
+
+uint32_t PcmOutput::generation() {
+  std::lock_guard<std::mutex> held(lock);
+  return generation_;
 }
 
 int64_t PcmOutput::positionFrames() {

@@ -29,8 +29,11 @@ class PcmOutput {
   struct Owner {
     virtual ~Owner() = default;
     virtual void chunkDone() {}
-    // Up to max bytes of samples; 0 when the source has no more.
-    virtual int32_t fill(uint8_t*, int32_t) { return 0; }
+    // Up to max bytes of samples; 0 when the source has no more. A source
+    // that resets its output stores the output's generation() read under
+    // the same lock as it makes the samples, so samples made before a reset
+    // are dropped and none made after it.
+    virtual int32_t fill(uint8_t*, int32_t, uint32_t*) { return 0; }
     virtual void ended() {}
   };
   static constexpr int32_t kLeadMs = 100;
@@ -60,7 +63,8 @@ class PcmOutput {
   };
   Due advance(int64_t nowNanos);
   void takeFill(const uint8_t* data, int32_t length, uint32_t generation);
-  uint32_t generation() const { return generation_; }
+  uint32_t generation();
+  uint32_t generationLocked() const { return generation_; }
   int32_t fillWanted() const;
   Owner* owner() const { return owner_; }
 

@@ -26,10 +26,11 @@ int32_t NativeMidiPlayer::realize() {
 }
 
 // Audio thread.
-int32_t NativeMidiPlayer::fill(uint8_t* buffer, int32_t max) {
+int32_t NativeMidiPlayer::fill(uint8_t* buffer, int32_t max, uint32_t* generation) {
   std::lock_guard<std::mutex> held(lock_);
   if (magic != kAlive) reportFreedPlayerTouched();
-  if (synth_ == nullptr) return 0;
+  if (synth_ == nullptr || output_ == nullptr) return 0;
+  *generation = output_->generation();  // seeks reset the output under this lock
   int16_t samples[2048];
   int32_t made = synth_->render(samples, std::min<int32_t>(max / 2, 2048));
   for (int32_t i = 0; i < made; i++) {

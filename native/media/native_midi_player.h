@@ -36,7 +36,7 @@ class NativeMidiPlayer : public NativePlayer, private platform::PcmOutput::Owner
   int32_t waitDrained(AsyncCallRecord*) override { return -2; }
 
  private:
-  int32_t fill(uint8_t* buffer, int32_t max) override;
+  int32_t fill(uint8_t* buffer, int32_t max, uint32_t* generation) override;
   void ended() override;
   void seekLocked(int32_t ms);
 
