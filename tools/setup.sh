@@ -19,6 +19,10 @@ host_pkgs+=(imagemagick)
 armel_pkgs+=(libxcb1-dev libxau-dev libxdmcp-dev libbsd-dev libmd-dev)
 host_tools+=(Xvfb xwd xdotool)
 host_pkgs+=(xvfb x11-apps xdotool)
+# The media tests make tones with sox and MIDI files with csvmidi and abc2midi,
+# and measure the players' output with sox.
+host_tools+=(sox csvmidi abc2midi)
+host_pkgs+=(sox midicsv abcmidi)
 
 sudo_() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
