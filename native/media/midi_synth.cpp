@@ -146,9 +146,14 @@ int32_t MidiSynth::render(int16_t* out, int32_t count) {
     until = std::max(until, position_ + 1);
     for (; position_ < until; position_++) {
       int32_t mix = 0;
+      bool any = false;
       for (Voice& v : voices_) {
-        if (v.active) mix += next(v);
+        if (v.active) {
+          mix += next(v);
+          any = true;
+        }
       }
+      if (endReleased_ && !any) break;  // the last release is over: the output ends here
       out[written++] = static_cast<int16_t>(std::clamp(mix, -32768, 32767));
     }
   }

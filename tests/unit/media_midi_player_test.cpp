@@ -4,6 +4,7 @@
 // format-1 tracks; hostile files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 #include "native/media/midi_file.h"
@@ -197,6 +198,87 @@ TEST(MidiFileReader, HostileFilesFailAtCreationOrPlayBoundedOutput) {
     EXPECT_LE(renderedSamples(song, bound + 1), bound) << row.what;
   }
   CPL_media_serviceStop();
+}
+
+}  // namespace
+}  // namespace vylo::testing
+
+namespace vylo::testing {
+namespace {
+
+// One song rendered offline into a WAV file of the scratch directory.
+std::string renderToWav(const std::vector<uint8_t>& file, const std::string& dir, int sequence) {
+  MidiSong song;
+  EXPECT_EQ(media::readMidiFile(file.data(), file.size(), &song), "");
+  platform::PcmFormat format{MidiSynth::kRate, 16, 1};
+  auto sink = platform::openPcmSink("wav:" + dir, sequence, 2, format);
+  MidiSynth synth(&song);
+  int16_t buffer[1024];
+  int32_t n;
+  while ((n = synth.render(buffer, 1024)) > 0) sink->write(reinterpret_cast<uint8_t*>(buffer), n * 2u);
+  return dir + "/" + std::to_string(sequence) + "-2.wav";
+}
+
+TEST(MidiSynthesizer, VelocityChannelVolumePitchBendAndDrums) {
+  if (!haveTool("sox")) GTEST_SKIP() << "sox missing";
+  WavOutputDir scratch;
+  // One second of a note (480 ticks a quarter, 500 ms a quarter), after the lead-in events.
+  auto song = [](std::vector<uint8_t> leadIn, uint8_t channel, uint8_t note, uint8_t velocity) {
+    std::vector<uint8_t> track = std::move(leadIn);
+    uint8_t on = static_cast<uint8_t>(0x90 | channel), off = static_cast<uint8_t>(0x80 | channel);
+    track.insert(track.end(), {0x00, on, note, velocity, 0x87, 0x40, off, note, 0, 0x00, 0xff, 0x2f, 0x00});
+    return midiFile(0, 1, 480, {track});
+  };
+  struct Row {
+    const char* what;
+    std::vector<uint8_t> file;
+    double frequency;    // 0: not checked
+    double decibels;     // RMS against the plain A4
+    double maxSeconds;   // length of the output
+    // (controller 7 starts at 100)
+  } rows[] = {
+      {"plain A4", song({}, 0, 69, 127), 440, 0, 1.05},
+      {"velocity 64", song({}, 0, 69, 64), 440, 20 * std::log10(64.0 / 127), 1.05},
+      {"controller 7 at 64", song({0x00, 0xb0, 7, 64}, 0, 69, 127), 440, 20 * std::log10(64.0 / 100), 1.05},
+      {"bend up a semitone", song({0x00, 0xe0, 0x00, 0x60}, 0, 69, 127), 466.16, 0, 1.05},
+      {"E5 on channel 2", song({}, 1, 76, 127), 659.26, 0, 1.05},
+      {"a drum on channel 10", song({}, 9, 38, 127), 0, -100, 1.0},
+  };
+  double plainRms = 0;
+  int sequence = 0;
+  for (const Row& row : rows) {
+    SoxFigures f = soxFigures(renderToWav(row.file, scratch.path(), ++sequence));
+    if (plainRms == 0) plainRms = f.rms;
+    if (row.frequency > 0) {
+      EXPECT_NEAR(f.frequency, row.frequency, MidiSynth::kRate / 4096.0) << row.what;
+    }
+    if (row.decibels > -100) {
+      EXPECT_NEAR(20 * std::log10(f.rms / plainRms), row.decibels, 0.3) << row.what;
+    }
+    EXPECT_LE(f.length, row.maxSeconds) << row.what;
+  }
+  // The drum is a burst: it has faded long before its note-off.
+  double drum = audibleSeconds(scratch.path() + "/6-2.wav");
+  EXPECT_GT(drum, 0.05);
+  EXPECT_LE(drum, 0.125);
+}
+
+// Seventeen notes at once: the first is stolen, the other sixteen sound.
+TEST(MidiSynthesizer, TheSeventeenthNoteStealsTheOldestVoice) {
+  std::vector<uint8_t> track;
+  for (uint8_t n = 0; n < 17; n++) track.insert(track.end(), {0x00, 0x90, static_cast<uint8_t>(40 + n), 100});
+  track.insert(track.end(), {0x83, 0x60, 0xff, 0x2f, 0x00});
+  std::vector<uint8_t> file = midiFile(0, 1, 480, {track});
+  MidiSong all;
+  ASSERT_EQ(media::readMidiFile(file.data(), file.size(), &all), "");
+  MidiSong rest = all;  // the same without the first note
+  rest.events.erase(rest.events.begin());
+  // The notes all start at sample 0, so the stolen one never sounds.
+  MidiSynth a(&all), b(&rest);
+  std::vector<int16_t> x(11025), y(11025);
+  a.render(x.data(), 11025);
+  b.render(y.data(), 11025);
+  EXPECT_EQ(x, y);
 }
 
 }  // namespace
