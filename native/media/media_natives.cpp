@@ -43,10 +43,9 @@ void closeHeld(NativePlayer* player) {
 
 namespace vylo::media {
 
-std::unique_ptr<platform::PcmSink> openSink(int32_t id, int32_t code, const platform::PcmFormat& format) {
+std::unique_ptr<platform::PcmSink> openSink(int32_t code, const platform::PcmFormat& format) {
   const char* setting = OPL_os_getProperty("vylo.audio");
   if (setting == nullptr || *setting == '\0') setting = std::getenv("VYLO_AUDIO");
-  (void)id;
   return platform::openPcmSink(setting != nullptr ? setting : "", ++sinkSequence, code, format);
 }
 

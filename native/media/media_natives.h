@@ -45,7 +45,7 @@ constexpr int32_t kEndOfMedia = 3;
 
 // The output of a new native player, chosen by the property "vylo.audio" or
 // else the environment's VYLO_AUDIO (see platform/pcm_sink.h).
-std::unique_ptr<platform::PcmSink> openSink(int32_t id, int32_t code, const platform::PcmFormat& format);
+std::unique_ptr<platform::PcmSink> openSink(int32_t code, const platform::PcmFormat& format);
 // A callback reached a player after its deletion (only seen with poisoning).
 void reportFreedPlayerTouched();
 

@@ -21,7 +21,7 @@ int32_t NativeMidiPlayer::realize() {
   data_.shrink_to_fit();
   synth_ = std::make_unique<MidiSynth>(&song_);
   platform::PcmFormat format{MidiSynth::kRate, 16, 1};
-  output_ = platform::PcmOutput::open(format, openSink(id, kCode, format), this, true);
+  output_ = platform::PcmOutput::open(format, openSink(kCode, format), this, true);
   return output_ != nullptr ? 0 : -1;
 }
 

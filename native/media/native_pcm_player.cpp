@@ -16,7 +16,7 @@ int32_t NativePcmPlayer::open(int32_t rate, int32_t bits, int32_t channels) {
   sampleRate_ = format.rate;
   bitsPerSample_ = bits;
   channels_ = channels;
-  output_ = platform::PcmOutput::open(format, openSink(id, kCode, format), this, false);
+  output_ = platform::PcmOutput::open(format, openSink(kCode, format), this, false);
   if (output_ == nullptr) return -1;
   output_->setVolume(volume_);
   return 0;

@@ -80,6 +80,17 @@ TEST_F(MediaNativesTest, CreationByCodeAndTheSeventeenthPlayer) {
   EXPECT_EQ(CPL_media_shortMidiEvent(again, 0x90, 60, 100), again);
   EXPECT_EQ(CPL_media_longMidiEvent(again, kShortNote.data(), 0, 4), -1);
   EXPECT_EQ(CPL_media_filterMessage(nullptr, 957, 0, 0), 0);
+  CPL_media_command(again, 3, 2, 0, nullptr);
+  // PCM formats: 8 or 16 bits, 1 or 2 channels; a rate of 0 or less is 11025.
+  struct Format {
+    int32_t rate, bits, channels, answer;
+  } formats[] = {{8000, 12, 1, -1}, {8000, 16, 3, -1}, {8000, 8, 0, -1}, {0, 16, 2, 0}, {-1, 8, 1, 0}};
+  for (const Format& f : formats) {
+    int32_t id = CPL_media_createPlayer(3, nullptr, 0);
+    int32_t answer = CPL_media_prefetch(3, id, f.rate, f.bits, f.channels, nullptr, 0, &caller.record);
+    EXPECT_EQ(answer, f.answer == 0 ? id : -1) << f.rate << " " << f.bits << " " << f.channels;
+    CPL_media_command(id, 3, 2, 0, nullptr);
+  }
 }
 
 TEST_F(MediaNativesTest, ClosedAndUnknownIdsAnswerZeroToCommandsAndMinusOneToWrites) {
