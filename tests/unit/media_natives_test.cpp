@@ -182,5 +182,34 @@ TEST_F(MediaNativesTest, ClosingAPlayerUnderAParkedWriterTouchesNoFreedMemory) {
   media::poisonFreedPlayers(false);
 }
 
+// A long call (a seek replaying 100,000 notes) on one thread while another
+// closes the player: the player is deleted only when the seek returned.
+TEST_F(MediaNativesTest, ClosingAPlayerDuringALongCallWaitsForTheCall) {
+  std::vector<uint8_t> track;
+  for (int i = 0; i < 100000; i++) track.insert(track.end(), {0x01, 0x90, 60, 100, 0x01, 0x80, 60, 0});
+  track.insert(track.end(), {0x00, 0xff, 0x2f, 0x00});
+  std::vector<uint8_t> file = midiFile(0, 1, 480, {track});
+  CPL_media_serviceStart();
+  media::poisonFreedPlayers(true);
+  std::mt19937 random(99);
+  int answeredDuringClose = 0;
+  for (int round = 0; round < 20; round++) {
+    int32_t id = CPL_media_createPlayer(2, file.data(), static_cast<int32_t>(file.size()));
+    ASSERT_GT(id, 0);
+    int32_t end = CPL_media_command(id, 2, 6, 0, nullptr);
+    std::atomic<int> seeks{0};
+    std::thread seeker([&] {
+      while (CPL_media_command(id, 2, 8, end - static_cast<int32_t>(seeks % 7), nullptr) != 0) seeks++;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(random() % 40));
+    EXPECT_EQ(CPL_media_command(id, 2, 2, 0, nullptr), 0);
+    seeker.join();
+    answeredDuringClose += seeks > 0 ? 1 : 0;
+  }
+  EXPECT_EQ(media::freedPlayerTouches(), 0);
+  EXPECT_GT(answeredDuringClose, 10);
+  media::poisonFreedPlayers(false);
+}
+
 }  // namespace
 }  // namespace vylo::testing
