@@ -29,7 +29,8 @@ bool running = false;
 struct Work {
   PcmOutput* output;
   PcmOutput::Due due;
-  uint32_t generation;
+  uint32_t generation;  // the fill's, which the owner may replace
+  uint32_t endedGeneration;
   int32_t fillBytes;
 };
 
@@ -44,7 +45,7 @@ void serve() {
       PcmOutput::Due due = output->advance(now);
       if (due.chunksDone == 0 && !due.wantsFill && !due.ended) continue;
       output->inCallback = true;
-      work.push_back({output, due, output->generationLocked(), output->fillWanted()});
+      work.push_back({output, due, output->generationLocked(), output->generationLocked(), output->fillWanted()});
     }
     if (!work.empty()) {
       held.unlock();
@@ -57,7 +58,7 @@ void serve() {
           std::lock_guard<std::mutex> again(lock);
           w.output->takeFill(buffer.data(), std::min(got, w.fillBytes), w.generation);
         }
-        if (w.due.ended) owner->ended();
+        if (w.due.ended) owner->ended(w.endedGeneration);
       }
       held.lock();
       for (Work& w : work) w.output->inCallback = false;
@@ -224,7 +225,7 @@ PcmOutput::Due PcmOutput::advance(int64_t now) {
     due.chunksDone++;
   }
   due.wantsFill = fillWanted() > 0;
-  if (pulls_ && sourceDone_ && !endedSent_ && (bytesIn_ - bytesPlayed_) < frameBytes) {
+  if (pulls_ && playing_ && sourceDone_ && !endedSent_ && (bytesIn_ - bytesPlayed_) < frameBytes) {
     endedSent_ = true;
     due.ended = true;
   }

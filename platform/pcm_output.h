@@ -9,7 +9,8 @@
 //
 // An output may instead pull its samples from a source (fill), which the
 // audio thread asks to keep about kLeadMs ahead of the clock; when the source
-// has no more and every byte played, the owner hears "ended" once.
+// has no more and every byte played while playing, the owner hears "ended"
+// once.
 //
 // Owner callbacks run on the audio thread with no output lock held; close()
 // returns only when no callback of that output runs or will run.
@@ -34,7 +35,8 @@ class PcmOutput {
     // the same lock as it makes the samples, so samples made before a reset
     // are dropped and none made after it.
     virtual int32_t fill(uint8_t*, int32_t, uint32_t*) { return 0; }
-    virtual void ended() {}
+    // Of the output's generation then: a reset since makes it stale.
+    virtual void ended(uint32_t) {}
   };
   static constexpr int32_t kLeadMs = 100;
 

@@ -21,6 +21,8 @@ int32_t NativeMidiPlayer::realize() {
   data_.shrink_to_fit();
   synth_ = std::make_unique<MidiSynth>(&song_);
   platform::PcmFormat format{MidiSynth::kRate, 16, 1};
+  // The audio thread may ask for samples before open returns: it waits here.
+  std::lock_guard<std::mutex> held(lock_);
   output_ = platform::PcmOutput::open(format, openSink(kCode, format), this, true);
   return output_ != nullptr ? 0 : -1;
 }
@@ -41,11 +43,12 @@ int32_t NativeMidiPlayer::fill(uint8_t* buffer, int32_t max, uint32_t* generatio
 }
 
 // Audio thread: the last release has played.
-void NativeMidiPlayer::ended() {
+void NativeMidiPlayer::ended(uint32_t generation) {
   int32_t handle;
   {
     std::lock_guard<std::mutex> held(lock_);
     if (magic != kAlive) reportFreedPlayerTouched();
+    if (output_ == nullptr || output_->generation() != generation) return;  // a seek came since
     finished_ = true;
     if (output_ != nullptr) output_->pause();
     handle = id;

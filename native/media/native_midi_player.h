@@ -37,7 +37,7 @@ class NativeMidiPlayer : public NativePlayer, private platform::PcmOutput::Owner
 
  private:
   int32_t fill(uint8_t* buffer, int32_t max, uint32_t* generation) override;
-  void ended() override;
+  void ended(uint32_t generation) override;
   void seekLocked(int32_t ms);
 
   std::mutex lock_;
