@@ -124,7 +124,7 @@ TEST_F(MediaPcmPlayerTest, APauseHoldsTheMediaTimeAndLeavesNoGap) {
   EXPECT_EQ(CPL_media_command(id, 3, 4, 0, nullptr), 0);
   int32_t paused = CPL_media_command(id, 3, 7, 0, nullptr);
   EXPECT_GT(paused, 100);
-  EXPECT_LT(paused, 333);
+  EXPECT_LE(paused, 333) << "the first chunk is all that was written";
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(CPL_media_command(id, 3, 7, 0, nullptr), paused) << "paused time does not count";
   CPL_media_command(id, 3, 3, 0, nullptr);
