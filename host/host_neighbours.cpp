@@ -11,4 +11,3 @@ void pollPushRegistry() {}
 void resetPushRegistry() {}
 void freePushRegistry() {}
 void OPL_wma_resetListeners() {}
-void CPL_media_shutdown() {}

@@ -27,9 +27,10 @@ font_files=(/usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf
             /usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf
             /usr/share/fonts/truetype/liberation2/LiberationMono-Bold.ttf)
 
-# The media tests check WAV and MIDI files with sox, soxi, abc2midi and python3-mido.
-host_tools+=(sox soxi abc2midi)
-host_pkgs+=(sox abcmidi python3-mido)
+# The media tests make tones with sox and MIDI files with csvmidi, abc2midi
+# and python3-mido, and check WAV files and the players' output with sox and soxi.
+host_tools+=(sox soxi csvmidi abc2midi)
+host_pkgs+=(sox midicsv abcmidi python3-mido)
 
 sudo_() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 

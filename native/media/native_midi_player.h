@@ -1,0 +1,52 @@
+// The player of format code 2: a Standard MIDI File given at creation,
+// rendered by the synthesizer into its own output just ahead of the clock.
+// When the last release has played, end of media is posted on channel 301.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "native/media/midi_file.h"
+#include "native/media/midi_synth.h"
+#include "native/media/native_player.h"
+#include "platform/pcm_output.h"
+
+namespace vylo::media {
+
+class NativeMidiPlayer : public NativePlayer, private platform::PcmOutput::Owner {
+ public:
+  static constexpr int32_t kCode = 2;
+  ~NativeMidiPlayer() override;
+
+  int32_t play() override;
+  int32_t pause() override;
+  int32_t stop() override { return pause(); }
+  int32_t rewind() override;
+  void shutdown() override { close(); }
+  int32_t realize() override;
+  int32_t close() override;
+  int32_t getMediaTime() override;
+  int32_t setMediaTime(int32_t ms) override;
+  int32_t getVolume() override;
+  int32_t setVolume(int32_t volume) override;
+  int32_t getDuration() override;
+  int32_t streamWrite(const void*, int32_t, int32_t, AsyncCallRecord*) override { return -1; }
+  int32_t setData(const void* data, int32_t length) override;
+  int32_t waitDrained(AsyncCallRecord*) override { return -2; }
+
+ private:
+  int32_t fill(uint8_t* buffer, int32_t max, uint32_t* generation) override;
+  void ended(uint32_t generation) override;
+  void seekLocked(int32_t ms);
+
+  std::mutex lock_;
+  std::vector<uint8_t> data_;
+  MidiSong song_;
+  std::unique_ptr<MidiSynth> synth_;
+  platform::PcmOutput* output_ = nullptr;
+  int32_t volume_ = 100;
+  bool finished_ = false;
+};
+
+}  // namespace vylo::media

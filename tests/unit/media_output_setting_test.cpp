@@ -1,0 +1,80 @@
+// The output setting of the PCM players: a stand-in aplay (first on PATH)
+// records how it was started and what it was sent; outputs that cannot work
+// (a missing directory, an aplay that quits at once, an unknown setting)
+// never fail playback.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/pcm_output.h"
+#include "tests/unit/media_test_support.h"
+
+namespace vylo::testing {
+namespace {
+
+class MediaOutputSettingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* path = std::getenv("PATH");
+    oldPath_ = path != nullptr ? path : "/usr/bin:/bin";
+    bin_ = dir_.path() + "/bin";
+    ASSERT_EQ(std::system(("mkdir -p '" + bin_ + "'").c_str()), 0);
+    setenv("PATH", (bin_ + ":" + oldPath_).c_str(), 1);
+    for (int i = 0; i < 4000; i++) samples_.push_back(static_cast<uint8_t>(i * 7));
+    CPL_media_serviceStart();
+  }
+  void TearDown() override {
+    CPL_media_serviceStop();
+    setenv("PATH", oldPath_.c_str(), 1);
+    unsetenv("VYLO_AUDIO");
+    EXPECT_EQ(platform::livePcmOutputs(), 0);
+  }
+  void fakeAplay(const std::string& body) {
+    std::ofstream(bin_ + "/aplay") << "#!/bin/sh\n" << body << "\n";
+    ASSERT_EQ(std::system(("chmod +x '" + bin_ + "/aplay'").c_str()), 0);
+  }
+  // 16-bit stereo at 8000 Hz: 4000 bytes play in 125 ms.
+  void playAll() {
+    int32_t id = CPL_media_createPlayer(3, nullptr, 0);
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(CPL_media_prefetch(3, id, 8000, 16, 2, nullptr, 0, &caller_.record), id);
+    CPL_media_command(id, 3, 3, 0, nullptr);
+    for (size_t at = 0; at < samples_.size(); at += 1001) {
+      auto length = static_cast<int32_t>(std::min<size_t>(1001, samples_.size() - at));
+      EXPECT_EQ(caller_.repeat([&](AsyncCallRecord* r) { return CPL_media_streamWrite(id, &samples_[at], length, 0, r); }),
+                length);
+    }
+    EXPECT_EQ(caller_.repeat([&](AsyncCallRecord* r) { return CPL_media_command(id, 3, 12, 0, r); }), 1);
+    EXPECT_EQ(CPL_media_command(id, 3, 7, 0, nullptr), 125);
+    EXPECT_EQ(CPL_media_command(id, 3, 2, 0, nullptr), 0);
+  }
+
+  WavOutputDir dir_;
+  std::string oldPath_, bin_;
+  std::vector<uint8_t> samples_;
+  TestCaller caller_;
+};
+
+TEST_F(MediaOutputSettingTest, AlsaStartsAplayWithoutAShellAndPipesTheSamples) {
+  fakeAplay("echo \"$@\" > '" + dir_.path() + "/args'\ncat > '" + dir_.path() + "/played'");
+  setenv("VYLO_AUDIO", "alsa", 1);
+  playAll();
+  std::string args;
+  std::getline(std::ifstream(dir_.path() + "/args"), args);
+  EXPECT_EQ(args, "-q -t raw -f S16_LE -r 8000 -c 2 -");
+  EXPECT_EQ(fileBytes(dir_.path() + "/played"), samples_);
+}
+
+TEST_F(MediaOutputSettingTest, OutputsThatCannotWorkNeverFailPlayback) {
+  fakeAplay("exit 1");
+  for (const char* setting : {"alsa", "none", "wav:/nonexistent/directory", "speakers"}) {
+    SCOPED_TRACE(setting);
+    setenv("VYLO_AUDIO", setting, 1);
+    playAll();
+  }
+  EXPECT_TRUE(dir_.files().empty());
+}
+
+}  // namespace
+}  // namespace vylo::testing
