@@ -1,0 +1,12 @@
+#include "native/graphics/image_decoders.h"
+
+#include "vm/upcalls.h"
+
+namespace vylo::graphics {
+
+// Not decoded yet: the data is refused as malformed.
+int32_t gifDecode(ImageBuilder*, const uint8_t*, int32_t) {
+  Vylo_ThrowByKind(17);  // IllegalArgumentException
+}
+
+}  // namespace vylo::graphics
