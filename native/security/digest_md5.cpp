@@ -1,6 +1,7 @@
 // MD5 (RFC 1321): 64-byte blocks of little-endian words.
 #include <cstring>
 
+#include "native/security/block_feed.h"
 #include "native/security/digests.h"
 
 namespace vylo::security {
@@ -62,27 +63,7 @@ void md5Init(Md5Context* c) {
 }
 
 void md5Update(Md5Context* c, const uint8_t* data, size_t length) {
-  uint32_t addBits = static_cast<uint32_t>(length << 3);
-  c->bits[0] += addBits;
-  c->bits[1] += static_cast<uint32_t>(length >> 29) + (c->bits[0] < addBits ? 1 : 0);
-  while (length > 0) {
-    if (c->buffered == 0 && length >= 64) {
-      md5Block(c->state, data);
-      data += 64;
-      length -= 64;
-      continue;
-    }
-    size_t take = 64 - c->buffered;
-    if (take > length) take = length;
-    std::memcpy(c->buffer + c->buffered, data, take);
-    c->buffered += static_cast<uint32_t>(take);
-    data += take;
-    length -= take;
-    if (c->buffered == 64) {
-      md5Block(c->state, c->buffer);
-      c->buffered = 0;
-    }
-  }
+  feedBlocks(c, data, length, md5Block);
 }
 
 void md5Finish(Md5Context* c, uint8_t out[kMd5Length]) {
