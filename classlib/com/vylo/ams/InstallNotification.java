@@ -99,12 +99,12 @@ public class InstallNotification {
         try {
             in = AmsStorage.openDataInput(path);
             for (;;) {
-                int retries;
-                try {
-                    retries = in.readInt();
-                } catch (IOException end) {
+                int first = in.read();
+                if (first < 0) {
                     return;
                 }
+                int retries = first << 24 | in.readUnsignedByte() << 16 | in.readUnsignedByte() << 8
+                        | in.readUnsignedByte();
                 String key = in.readBoolean() ? in.readUTF() : null;
                 String body = in.readUTF();
                 String url = in.readUTF();
