@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -24,6 +25,9 @@ struct HostArguments {
   int32_t argc;
   const char* const* argv;
 };
+
+// Set once before the VM thread starts, read by it.
+std::atomic<bool> testRunnerBuilt{false};
 
 std::mutex forwardedLock;
 std::string forwardedUrl;
@@ -135,6 +139,7 @@ int OPL_os_main(std::vector<std::string> args, const HostStart& start) {
 }
 
 int WinMain(int argc, const char* const* argv, const HostStart& start) {
+  testRunnerBuilt.store(start.testRunner, std::memory_order_release);
   OPL_os_loadRegistryProperties();
   std::vector<std::string> args;
   if (platform::pathKind(platform::devicePath("\\Windows\\appdb\\selector.utf")) != 1 &&
@@ -147,3 +152,5 @@ int WinMain(int argc, const char* const* argv, const HostStart& start) {
 }
 
 }  // namespace vylo::host
+
+int32_t OPL_os_testRunnerBuilt() { return vylo::host::testRunnerBuilt.load(std::memory_order_acquire) ? 1 : 0; }

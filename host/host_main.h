@@ -10,6 +10,10 @@
 #include "vm/host_heap_region.h"
 #include "vm/host_vm_hooks.h"
 
+// 1 in a build whose entry enabled the test runner (the test image): its
+// options and entry points exist only there; 0 in the shipped runtime.
+extern "C" int32_t OPL_os_testRunnerBuilt();
+
 namespace vylo::host {
 
 constexpr uint32_t kForwardInstallUrl = 0x8002;  // request kinds sent to a running instance
@@ -20,6 +24,7 @@ struct HostStart {
   const VmRunHooks* vm;
   uint64_t (*freePhysicalMemory)();
   std::string home;  // lock, socket, registry and device files
+  bool testRunner = false;  // the build has the test runner (the test image only)
 };
 HostStart defaultStart(const VmRunHooks& vm);
 

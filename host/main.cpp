@@ -12,6 +12,9 @@ int main(int argc, char** argv) {
         "A second start forwards \"-ginstall\" to the running instance and ends.\n");
     return 0;
   }
-  const vylo::host::HostStart start = vylo::host::defaultStart(vylo::host::vmRunHooks());
+  vylo::host::HostStart start = vylo::host::defaultStart(vylo::host::vmRunHooks());
+#ifdef VYLO_TEST_RUNNER
+  start.testRunner = true;  // the test image; never the shipped runtime
+#endif
   return vylo::host::WinMain(argc, argv, start);
 }

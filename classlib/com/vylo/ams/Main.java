@@ -7,7 +7,21 @@ package com.vylo.ams;
 // With "com.vylo.ams.Main.suite" naming a JAR, that suite is compiled into
 // memory first and the manager may be one of its classes.
 public final class Main {
+    // The command of this run; the manager, the installer and the task
+    // manager read and change it.
+    public static CommandState commandState;
+
     private Main() {
+    }
+
+    // The command state's domain in place of a suite's own, where the build
+    // has the test runner that sets it.
+    public static String domainOverride(String domain) {
+        CommandState state = commandState;
+        if (state == null || state.domain == null || !BuildSettings.testRunner()) {
+            return domain;
+        }
+        return state.domain;
     }
 
     public static void main(String[] args) {

@@ -16,4 +16,15 @@ public final class TaskManager {
     public static void handleSystemEvent(int orientation) {
         System.out.println("TaskManager.handleSystemEvent " + orientation);
     }
+
+    // The storage name of the installed suite of that vendor and name, null
+    // when there is none. Only the registry is asked until the task manager
+    // knows the suite that runs.
+    public static String suiteStorageName(String vendor, String name) {
+        if (vendor == null || name == null || SuiteRegistry.root == null) {
+            return null;
+        }
+        SuiteEntry suite = SuiteRegistry.findByVendorName(name, vendor);
+        return suite == null ? null : suite.storageName;
+    }
 }
