@@ -85,8 +85,16 @@ public final class SuiteCompiler {
         } finally {
             closeQuietly(in);
         }
-        // The definer remakes the image's classes as the compiling run made them.
-        compile(classes, null, 0, null, 0);
+        // The definer remakes the image's classes as the compiling run made
+        // them. Classes it refuses make the image stale like any other damage;
+        // the failed round left nothing installed.
+        try {
+            compile(classes, null, 0, null, 0);
+        } catch (OutOfMemoryError e) {
+            throw e;
+        } catch (Throwable t) {
+            throw new CompilerExit(3);
+        }
         if (jar != null) {
             ResourceFinder.install(new SuiteResourceFinder(jar));
         }
