@@ -15,8 +15,9 @@
 // copying them would need every such pointer expressed as an id, and the
 // definer already makes them, in a fresh machine, exactly as the compiling
 // run did when it is given the same classes in the same order. Install
-// therefore defines the image's classes again, which sizes the lock table,
-// fills the intern table and the registry's loaded classes as that run did.
+// therefore defines the image's classes again, which leaves the lock table,
+// the runtime intern table and the registry's loaded classes as that run
+// left them.
 // Until the run-time compiler writes relocatable code (object literals as
 // ids), the code is translated again at install rather than taken from the
 // pages.
