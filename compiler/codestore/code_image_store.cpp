@@ -148,8 +148,17 @@ void CodeImageStore::storeBranch(uint32_t at, uint32_t instruction) {
   addCodeRelocation(at, arm::branchTarget(at, instruction), reloc::kBranch | branchKind(instruction) << 10);
 }
 
+bool CodeImageStore::absoluteOf(const Operand& operand, uint32_t* address) const {
+  if (operand.kind == OperandKind::Value || symbols_ == nullptr) return false;
+  if (operand.kind == OperandKind::KernelVariable && operand.id == static_cast<uint16_t>(KernelVariable::StaticArea)) {
+    return false;  // a region of the static area, not an absolute address
+  }
+  return resolveOperand(*symbols_, operand, address) && *address != 0;
+}
+
 bool CodeImageStore::storeLiteral(uint32_t at, const Literal& literal) {
   const Operand& op = literal.operand;
+  uint32_t absolute = 0;
   switch (literal.kind) {
     case LiteralKind::ExceptionTable:
       storeInt(at, 0);
@@ -159,13 +168,26 @@ bool CodeImageStore::storeLiteral(uint32_t at, const Literal& literal) {
       storeInt(at, op.value);
       return true;
     case LiteralKind::CodeAddress:
-      if (op.kind != OperandKind::Value || op.value < vspace::kPageBase || vspace::isArea(op.value)) return false;
-      addCodeRelocation(at, op.value, 0);
+      if (absoluteOf(op, &absolute)) {
+        addAbsoluteRelocation(at, absolute, 0);
+        return true;
+      }
+      if (op.kind != OperandKind::Value || op.value == 0 || vspace::isArea(op.value)) return false;
+      if (op.value < vspace::kPageBase) {
+        // ROM code: image stores place no large blocks below the pages.
+        addAbsoluteRelocation(at, op.value, 0);
+      } else {
+        addCodeRelocation(at, op.value, 0);
+      }
       return true;
     case LiteralKind::DataRef:
       if (op.kind == OperandKind::KernelVariable && op.id == static_cast<uint16_t>(KernelVariable::StaticArea)) {
         if (op.value >= vspace::kAreaLimit) return false;
         addRegionRelocation(at, vspace::kStaticArea + op.value);
+        return true;
+      }
+      if (absoluteOf(op, &absolute)) {
+        addAbsoluteRelocation(at, absolute, 0);
         return true;
       }
       if (op.kind != OperandKind::Value || !vspace::isArea(op.value)) return false;
@@ -180,8 +202,9 @@ bool CodeImageStore::storeLiteral(uint32_t at, const Literal& literal) {
 
 FarBranch CodeImageStore::storeFarBranch(uint32_t at, uint32_t instruction, const Operand& target) {
   // Targets outside the image are the same in every process of this build.
-  if (target.kind != OperandKind::Value || target.value == 0) return FarBranch::Unresolved;
-  addAbsoluteRelocation(at, target.value, reloc::kBranch | branchKind(instruction) << 10);
+  uint32_t address = target.kind == OperandKind::Value ? target.value : 0;
+  if (address == 0 && !absoluteOf(target, &address)) return FarBranch::Unresolved;
+  addAbsoluteRelocation(at, address, reloc::kBranch | branchKind(instruction) << 10);
   return FarBranch::Placed;
 }
 

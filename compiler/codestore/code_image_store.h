@@ -5,6 +5,11 @@
 // When allocation passes the window, the pending calls below its fifth page
 // are resolved and its first four pages are written out (flushPages), and the
 // window slides on by four. Code never crosses a page boundary.
+//
+// Kernel entries and variables and ROM code are at the same addresses in
+// every process of one build (the image's build words say which), so words
+// naming them are absolute records: the address itself, re-encoded for the
+// word's final place when it is a branch.
 #pragma once
 
 #include <functional>
@@ -12,6 +17,7 @@
 #include <vector>
 
 #include "compiler/codestore/paged_code_store.h"
+#include "compiler/codestore/plain_code_store.h"
 
 namespace vylo {
 
@@ -40,6 +46,10 @@ class CodeImageStore : public PagedCodeStore {
   uint32_t referenceId(uint32_t at, uint32_t id);
   // A B/BL at `at` to the code of id (a new one when 0).
   uint32_t branchToId(uint32_t at, uint32_t instruction, uint32_t id);
+
+  // Where kernel entries, variables and ROM symbols are; without them such
+  // operands are refused.
+  void setSymbols(const KernelSymbols* symbols) { symbols_ = symbols; }
 
   // Resolves the pending calls that lie below an address before the pages
   // there are written out (the class definer's resolveAll).
@@ -87,6 +97,8 @@ class CodeImageStore : public PagedCodeStore {
   void addCodeRelocation(uint32_t at, uint32_t target, uint32_t bits);
   void addAbsoluteRelocation(uint32_t at, uint32_t target, uint32_t bits);
   void addRegionRelocation(uint32_t at, uint32_t value);
+  // The address of a kernel or ROM operand; false for others and unknown ones.
+  bool absoluteOf(const Operand& operand, uint32_t* address) const;
 
   std::vector<uint8_t> window_;
   std::vector<uint32_t> codeChains_, idChains_;
@@ -94,6 +106,7 @@ class CodeImageStore : public PagedCodeStore {
   std::vector<uint32_t> regionKeys_, regionChains_;
   uint32_t sortedHead_ = 0;
   std::function<void(uint32_t)> resolver_;
+  const KernelSymbols* symbols_ = nullptr;
   std::string failure_;
 };
 

@@ -84,6 +84,10 @@ bool ImageWriter::writeObjects(std::string* error) {
     store_.defineId(e.id, at);
   }
   if (const char* why = store_.failure()) return refuse(error, why);
+  if (!classes_.empty()) {
+    classArray_ = image_classes::write(store_, classes_, error);
+    if (classArray_ == 0) return false;
+  }
   return true;
 }
 
@@ -108,7 +112,7 @@ std::vector<uint8_t> ImageWriter::tables() const {
   putWord(out, static_cast<uint32_t>(bucketHeads_.size()));
   for (uint32_t head : bucketHeads_) putWord(out, head);
   putWord(out, 0);  // no further addresses
-  putWord(out, 0);  // the class array: no classes are written yet
+  putWord(out, classArray_);
   return out;
 }
 

@@ -6,6 +6,21 @@
 // in the trailer under an id of their own ("long Strings"). References
 // between records go through the store as ids and code addresses, so they
 // become relocation records.
+//
+// Classes are saved as class records from which the class definer remakes
+// our class model at install (image_class_records.h), not as copies of the
+// model's objects. Why: a heap descriptor, its member records, vtable and
+// static storage point at pinned heap objects, ROM symbols and each other,
+// and compiled code names class objects and Strings by their heap address;
+// copying them would need every such pointer expressed as an id, and the
+// definer already makes them, in a fresh machine, exactly as the compiling
+// run did when it is given the same classes in the same order. Install
+// therefore defines the image's classes again, which leaves the lock table,
+// the runtime intern table and the registry's loaded classes as that run
+// left them.
+// Until the run-time compiler writes relocatable code (object literals as
+// ids), the code is translated again at install rather than taken from the
+// pages.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +28,7 @@
 #include <vector>
 
 #include "compiler/codestore/code_image_store.h"
+#include "compiler/codestore/image_class_records.h"
 
 namespace vylo {
 
@@ -30,6 +46,8 @@ class ImageWriter {
   // The String's id, adding it under a new one when absent (identity is
   // what names the String at the caller).
   uint32_t addString(const void* identity, const std::u16string& chars);
+  // A class of the image, in the order it was defined.
+  void addClass(ImageClass c) { classes_.push_back(std::move(c)); }
   // Writes every record; false with *error set when the store refused.
   bool writeObjects(std::string* error);
   // The trailer's part: long Strings, lockCount, the three area sizes, the
@@ -51,6 +69,8 @@ class ImageWriter {
   Layout layout_;
   std::vector<Entry> entries_;
   std::vector<uint32_t> bucketHeads_;
+  std::vector<ImageClass> classes_;
+  uint32_t classArray_ = 0;
   uint32_t lockCount_ = 0;
 };
 

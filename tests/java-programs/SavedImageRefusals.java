@@ -6,6 +6,7 @@ import com.vylo.vm.CodeImageException;
 import com.vylo.vm.CompilerExit;
 import com.vylo.vm.ResourceFinder;
 import com.vylo.vm.SuiteCompiler;
+import com.vylo.zip.ZipArchive;
 
 // Saved code images the loader must refuse, one row each: none at all, a
 // wrong magic, another build, another expected word, a cut header, a body
@@ -43,7 +44,15 @@ public class SavedImageRefusals implements Runnable {
         System.out.println("pages in use before: " + pages + ", after 20 refused loads: " + ClassPasses.codePagesInUse());
         System.out.println("resource finder unchanged " + (ResourceFinder.installed() == before));
         try {
-            SuiteCompiler.compileToFile(null, PATH, null);
+            // A JAR with no class: the run ends with CompilerExit 0.
+            byte[] emptyZip = new byte[22];
+            emptyZip[0] = 'P';
+            emptyZip[1] = 'K';
+            emptyZip[2] = 5;
+            emptyZip[3] = 6;
+            ZipArchive jar = new ZipArchive();
+            jar.open(new com.vylo.io.FastByteArrayInputStream(emptyZip));
+            SuiteCompiler.compileToFile(jar, PATH, null);
             System.out.println("compiled");
         } catch (Throwable t) {
             System.out.println("compile to file: " + t);

@@ -39,12 +39,44 @@ if(EXISTS "${directory}/${PROGRAM}.args")
   file(READ "${directory}/${PROGRAM}.args" text)
   separate_arguments(arguments UNIX_COMMAND "${text}")
 endif()
+# IMAGE=write: a first process compiles the JAR into a saved code image and
+# prints nothing; the run then installs the suite from that image. With
+# DAMAGE=N the image is cut to N bytes in between, so the run must refuse it
+# and compile in memory.
+set(image_argument "")
+if(DEFINED IMAGE AND DEFINED JAR)
+  execute_process(
+    COMMAND ${emulator} ${RUNNER} -Dcom.vylo.ams.Main.manager=${PROGRAM} ${suite_argument}
+            -Dcom.vylo.ams.Main.compileTo=/${PROGRAM}.img ${arguments}
+    OUTPUT_VARIABLE image_output
+    ERROR_VARIABLE image_errors
+    RESULT_VARIABLE image_code)
+  if(NOT image_code EQUAL 0 OR NOT image_output STREQUAL "" OR NOT EXISTS "${home}/files/${PROGRAM}.img")
+    file(REMOVE_RECURSE "${home}")
+    message(FATAL_ERROR "${PROGRAM}: no saved code image (status ${image_code})\n${image_output}${image_errors}")
+  endif()
+  if(DEFINED DAMAGE)
+    execute_process(COMMAND truncate -s ${DAMAGE} "${home}/files/${PROGRAM}.img")
+  endif()
+  set(image_argument "-Dcom.vylo.ams.Main.image=/${PROGRAM}.img")
+endif()
 execute_process(
-  COMMAND ${emulator} ${RUNNER} -Dcom.vylo.ams.Main.manager=${PROGRAM} ${suite_argument} ${arguments}
+  COMMAND ${emulator} ${RUNNER} -Dcom.vylo.ams.Main.manager=${PROGRAM} ${suite_argument} ${image_argument}
+          ${arguments}
   OUTPUT_VARIABLE output
   ERROR_VARIABLE errors
   RESULT_VARIABLE code)
 file(REMOVE_RECURSE "${home}")
+# An image run that fell back to compiling in memory must have been meant to;
+# the console line saying so is not part of the program's output.
+string(FIND "${output}${errors}" "saved code image" fell_back)
+string(REGEX REPLACE "\\[JAVA\\]com\\.vylo\\.ams\\.Main: saved code image [^\n]*\n" "" output "${output}")
+if(DEFINED IMAGE AND NOT DEFINED DAMAGE AND NOT fell_back EQUAL -1)
+  message(FATAL_ERROR "${PROGRAM}: the saved code image was not used\n${errors}")
+endif()
+if(DEFINED DAMAGE AND fell_back EQUAL -1)
+  message(FATAL_ERROR "${PROGRAM}: a damaged saved code image was not refused\n${errors}")
+endif()
 file(READ "${EXPECTED}" expected)
 if(NOT output STREQUAL expected)
   message(FATAL_ERROR "${PROGRAM}: output differs\n--- expected\n${expected}--- got\n${output}--- stderr\n${errors}")

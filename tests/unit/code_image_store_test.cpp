@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "compiler/arm/arm_encoding.h"
+#include "compiler/codestore/page_group_reader.h"
+#include "compiler/codestore/page_group_writer.h"
 #include "compiler/codestore/relocation_chains.h"
 
 namespace vylo {
@@ -150,6 +152,44 @@ TEST(CodeImageStore, FarTargetsAndStaticAreasChainByBaseAndRegion) {
   EXPECT_EQ(store.readInt(a), 0x144u | 0x200 | 0x1d << 10);
   EXPECT_EQ(store.regionChain(vspace::kStaticArea + 12), a + 8);
   EXPECT_EQ(store.readInt(a + 8), 12u);
+}
+
+// Kernel entries and variables and ROM code are absolute records: loaded,
+// the words hold the addresses themselves; without symbols they are refused.
+TEST(CodeImageStore, KernelAndRomOperandsLoadAsTheirAddresses) {
+  KernelSymbols symbols;
+  symbols.entries[0] = 0x00012340;
+  symbols.variables[static_cast<int>(KernelVariable::RescheduleFlag)] = 0x00098764;
+  PageGroupWriter store;
+  uint32_t a = store.allocate(nullptr, 64, 64);
+  const Literal entry{LiteralKind::CodeAddress, Operand::entry(static_cast<KernelEntry>(0))};
+  const Literal flag{LiteralKind::DataRef, Operand::variable(KernelVariable::RescheduleFlag, 8)};
+  EXPECT_FALSE(store.storeLiteral(a, entry)) << "no symbols yet";
+  EXPECT_FALSE(store.storeLiteral(a, flag)) << "no symbols yet";
+  store.setSymbols(&symbols);
+  ASSERT_TRUE(store.storeLiteral(a, entry));
+  ASSERT_TRUE(store.storeLiteral(a + 4, flag));
+  ASSERT_TRUE(store.storeLiteral(a + 8, {LiteralKind::CodeAddress, Operand::of(0x00054320)})) << "ROM code";
+  ASSERT_TRUE(store.storeLiteral(a + 12, {LiteralKind::DataRef, Operand::variable(KernelVariable::StaticArea, 16)}));
+  EXPECT_FALSE(store.storeLiteral(a + 16, {LiteralKind::DataRef, Operand::of(0x00054320)})) << "a heap address";
+  EXPECT_FALSE(store.storeLiteral(a + 16, {LiteralKind::Int, Operand::entry(static_cast<KernelEntry>(0))}));
+  store.storeInt(a + 16, 0);
+  EXPECT_EQ(store.absoluteChain(0x00012340), a);
+  EXPECT_EQ(store.absoluteChain(0x0009876c), a + 4);
+  store.setUsage(nullptr, a + 20);
+  store.close();
+  ASSERT_EQ(store.failure(), nullptr);
+
+  CodePageCache cache;
+  PageGroupReader reader(cache, store.pagesWritten());
+  uint32_t statics[8] = {};
+  reader.setArea(2, reinterpret_cast<uint32_t>(statics), sizeof statics);
+  ASSERT_TRUE(reader.load(store.body().data(), store.body().size())) << reader.error();
+  const uint32_t* words = reinterpret_cast<const uint32_t*>(reader.realAddress({a}));
+  EXPECT_EQ(words[0], 0x00012340u);
+  EXPECT_EQ(words[1], 0x0009876cu);
+  EXPECT_EQ(words[2], 0x00054320u);
+  EXPECT_EQ(words[3], reinterpret_cast<uint32_t>(statics) + 16);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@ package com.vylo.ams;
 // property "com.vylo.ams.Main.manager" as a Runnable. A manager that cannot
 // be started ends the run with -1: codes 1, 2 and 5 would restart the VM.
 // With "com.vylo.ams.Main.suite" naming a JAR, that suite is compiled into
-// memory first and the manager may be one of its classes.
+// memory first and the manager may be one of its classes. With
+// "com.vylo.ams.Main.compileTo" naming a file as well, the suite is only
+// compiled into that saved code image and the run ends; with
+// "com.vylo.ams.Main.image" naming one, the suite is installed from it.
 public final class Main {
     // The command of this run; the manager, the installer and the task
     // manager read and change it.
@@ -32,7 +35,12 @@ public final class Main {
             return;
         }
         String suite = System.getProperty("com.vylo.ams.Main.suite");
-        if (suite != null && !SuiteLoader.compile(suite)) {
+        String compileTo = System.getProperty("com.vylo.ams.Main.compileTo");
+        if (suite != null && compileTo != null) {
+            System.exit(SuiteLoader.compileToFile(suite, compileTo) ? 0 : -1);
+            return;
+        }
+        if (suite != null && !SuiteLoader.compile(suite, System.getProperty("com.vylo.ams.Main.image"))) {
             System.exit(-1);
             return;
         }

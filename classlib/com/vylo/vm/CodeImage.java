@@ -36,10 +36,10 @@ public final class CodeImage {
         return word(header, 24);
     }
 
-    // Loads a whole image read into memory. Everything in it is checked
-    // before any of it is used; a damaged image is an IOException saying
-    // what, and leaves nothing in use.
-    public static void load(byte[] image, int expected) throws IOException {
+    // Loads a whole image read into memory: its classes, for the definer to
+    // install. Everything in it is checked before any of it is used; a
+    // damaged image is an IOException saying what, and leaves nothing in use.
+    public static SuiteClassSource load(byte[] image, int expected) throws IOException {
         if (image.length < HEADER_SIZE) {
             throw new IOException("code image damaged: no whole header");
         }
@@ -48,6 +48,18 @@ public final class CodeImage {
         if (refusal != null) {
             throw new IOException("code image damaged: " + refusal);
         }
+        int count = acceptedCount();
+        String[] names = new String[count];
+        byte[][] bytes = new byte[count][];
+        try {
+            for (int i = 0; i < count; i++) {
+                names[i] = acceptedName(i);
+                bytes[i] = acceptedBytes(i);
+            }
+        } finally {
+            dropClasses();
+        }
+        return new ImageClassSource(names, bytes);
     }
 
     static int word(byte[] b, int at) {
@@ -59,8 +71,26 @@ public final class CodeImage {
 
     public static native int romRootTable();
 
+    // Entries of the running machine's lock table.
+    public static native int lockTableSize();
+
     // Checks and loads the image's pages into a page cache of their own, and
     // gives them back: null when the image is whole and could be installed,
     // else why not.
     private static native String check(byte[] image, int expected);
+
+    // The classes of the image check() accepted last, in their order.
+    private static native int acceptedCount();
+
+    private static native String acceptedName(int i);
+
+    private static native byte[] acceptedBytes(int i);
+
+    // Collects a class for writeImage; dropClasses forgets every one.
+    static native void addClass(String name, byte[] bytes, int length);
+
+    static native void dropClasses();
+
+    // The saved code image of the classes added, which it forgets.
+    static native byte[] writeImage(int expected);
 }

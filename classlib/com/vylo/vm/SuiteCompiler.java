@@ -21,6 +21,8 @@ public final class SuiteCompiler {
     // The code store of the round; null outside a round, and for the plain
     // store the in-memory mode uses.
     private static Object currentStore;
+    // The store of mode 1: the classes defined are collected for the image.
+    private static final Object IMAGE_STORE = new Object();
 
     private SuiteCompiler() {
     }
@@ -64,6 +66,7 @@ public final class SuiteCompiler {
             throw new CompilerExit(2);
         }
         BinaryInputStream in = null;
+        SuiteClassSource classes;
         try {
             int size = NativeFile.fileSize(imagePath);
             in = NativeFile.openInputStream(imagePath, 1);
@@ -74,7 +77,7 @@ public final class SuiteCompiler {
             IOUtil.readFully(in, image, 0, size);
             in.close();
             in = null;
-            CodeImage.load(image, 0);
+            classes = CodeImage.load(image, 0);
         } catch (IOException e) {
             // A bad magic as well: what launches do with a damaged image is
             // to compile the suite again.
@@ -82,7 +85,19 @@ public final class SuiteCompiler {
         } finally {
             closeQuietly(in);
         }
-        ResourceFinder.install(new SuiteResourceFinder(jar));
+        // The definer remakes the image's classes as the compiling run made
+        // them. Classes it refuses make the image stale like any other damage;
+        // the failed round left nothing installed.
+        try {
+            compile(classes, null, 0, null, 0);
+        } catch (OutOfMemoryError e) {
+            throw e;
+        } catch (Throwable t) {
+            throw new CompilerExit(3);
+        }
+        if (jar != null) {
+            ResourceFinder.install(new SuiteResourceFinder(jar));
+        }
     }
 
     private static void closeQuietly(java.io.InputStream in) {
@@ -165,6 +180,9 @@ public final class SuiteCompiler {
 
     private static void closeRound(int mode, boolean succeeded, boolean swapping) {
         currentStore = null;
+        if (mode == 1) {
+            CodeImage.dropClasses();
+        }
         try {
             if (mode != 0 || !succeeded) {
                 SuiteClassDefiner.reset();
@@ -211,6 +229,9 @@ public final class SuiteCompiler {
                 if (data == null) {
                     throw new Error(name + " not found");
                 }
+                if (currentStore == IMAGE_STORE) {
+                    CodeImage.addClass(name, data, data.length);
+                }
                 SuiteClassDefiner.define(name, data, 0, data.length);
             }
             jar.markProcessed(i);
@@ -237,16 +258,26 @@ public final class SuiteCompiler {
     }
 
     // Mode 0: the run-time compiler's own CodeSpace, which needs no object
-    // here. The image store of mode 1 is not built into the run-time
-    // compiler yet: a run in mode 1 ends with this Error.
+    // here. Mode 1 compiles into it as well, every class checked and
+    // translated, and collects the classes for the image, which holds them
+    // as the records the definer installs from (ImageWriter). Modes 2 and 3
+    // have no store: such a run ends with this Error.
     public static Object createCodeStore(int mode, BinaryOutputStream out, int flags, Object pageCache) {
-        if (mode >= 1 && mode <= 3) {
+        if (mode == 1) {
+            CodeImage.dropClasses();
+            return IMAGE_STORE;
+        }
+        if (mode >= 2 && mode <= 3) {
             throw new Error("no code store for mode " + mode);
         }
         return null;
     }
 
-    public static int finishCodeStore(Object store, BinaryOutputStream out, int mode, int flags) {
+    public static int finishCodeStore(Object store, BinaryOutputStream out, int mode, int flags) throws IOException {
+        if (store == IMAGE_STORE) {
+            byte[] image = CodeImage.writeImage(0);
+            out.write(image, 0, image.length);
+        }
         return 0;
     }
 
