@@ -50,7 +50,11 @@ for _ in $(seq 200); do grep -q '^window ' "$work/out" 2>/dev/null && break; sle
 window=$(sed -n 's/^window //p' "$work/out")
 [ -n "$window" ] || fail "no window"
 xdotool windowfocus --sync "$window" key --delay 30 Up Down Left Right Return F1 F2 F3 F4 BackSpace \
-  0 1 2 3 4 5 6 7 8 9 asterisk numbersign shift+3 shift+8 shift+5 KP_Begin Return Return || fail "xdotool"
+  0 1 2 3 4 5 6 7 8 9 asterisk numbersign shift+3 shift+8 shift+5 || fail "xdotool"
+# The action key with the device's Enter inside its press, then a real Enter.
+for step in "keydown KP_Begin" "key Return" "keyup KP_Begin" "key Return"; do
+  xdotool $step || fail "xdotool $step"
+done
 want=$(grep -vc exit "$dir/main_window_keys.expected")
 for _ in $(seq 200); do [ "$(grep -vc "^window " "$work/out")" -ge "$want" ] && break; sleep 0.05; done
 "${emulator[@]}" "$stub" close "$window" || fail "stub close"

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -218,6 +219,15 @@ TEST_F(UiMainWindow, ShowTaskManagerAndMediaEvents) {
   SendMessage(main_, vylo::ui::kMsgShowTaskManager, 0, 0);
   SendMessage(main_, vylo::ui::kMsgMediaEvent, 3, 0x123456);
   EXPECT_EQ(codes(takePosted()), (std::vector<int32_t>{0x39, static_cast<int32_t>(0x30234568)}));
+}
+
+// No help viewer here: the URL it would have been given goes to stderr.
+TEST_F(UiMainWindow, HelpNamesTheHelpFileBesideTheProgram) {
+  start("240x320");
+  ::testing::internal::CaptureStderr();
+  SendMessage(main_, vylo::ui::kMsgHelp, 0, 0);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(std::regex_search(said, std::regex("^vylo: help file:///.*/Vylo-help\\.[0-9a-f]{4}\\.htm\n$"))) << said;
 }
 
 TEST_F(UiMainWindow, ScreenGeometry) {
