@@ -72,9 +72,19 @@ public class ScreenAndDevices implements Runnable {
         System.out.println("supported: vibrator " + DeviceControlNatives.isSupported(1) + ", backlight "
                 + DeviceControlNatives.isSupported(6) + ", 15 " + DeviceControlNatives.isSupported(15));
         int threads = Thread.activeCount();
-        System.out.println("setStateFor(1, 200): " + DeviceControlNatives.setStateFor(1, 200));
-        System.out.println("setState(1, true): " + DeviceControlNatives.setState(1, true));
-        System.out.println("setState(1, false): " + DeviceControlNatives.setState(1, false));
+        clearVibrator();
+        System.out.println("setStateFor(1, 500): " + DeviceControlNatives.setStateFor(1, 500) + ", vibrating "
+                + vibratorOn());
+        for (int i = 0; i < 300 && vibratorOn(); i++) {
+            pause(10);
+        }
+        int ran = lastVibrationMillis();
+        System.out.println("stopped by itself: " + !vibratorOn() + ", after at least 500 ms: " + (ran >= 500));
+        System.out.println("setState(1, true): " + DeviceControlNatives.setState(1, true) + ", vibrating "
+                + vibratorOn());
+        pause(50);
+        System.out.println("setState(1, false): " + DeviceControlNatives.setState(1, false) + ", vibrating "
+                + vibratorOn());
         System.out.println("setState(6, true): " + DeviceControlNatives.setState(6, true));
         System.out.println("setStateFor(6, 100): " + DeviceControlNatives.setStateFor(6, 100));
         System.out.println("setStateFor(8, 100): " + DeviceControlNatives.setStateFor(8, 100));
@@ -85,6 +95,21 @@ public class ScreenAndDevices implements Runnable {
         refused("getDeviceInfo(14)", 4);
         System.out.println("no thread left behind: " + (Thread.activeCount() == threads));
     }
+
+    private static void pause(int millis) {
+        try {
+            Thread.sleep(millis);
+        } catch (InterruptedException e) {
+            System.out.println("interrupted");
+        }
+    }
+
+    private static native void clearVibrator();
+
+    private static native boolean vibratorOn();
+
+    // From the last switch on to the switch off after it, -1 for none.
+    private static native int lastVibrationMillis();
 
     private static void refused(String call, int which) {
         try {
