@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -20,7 +21,11 @@
 #include "native/ui/main_window.h"
 #include "platform/clock.h"
 #include "platform/wsys/message.h"
+#include "platform/wsys/message_queue.h"
 #include "platform/wsys/metrics.h"
+#include "platform/wsys/timer.h"
+#include "platform/wsys/timer_table.h"
+#include "platform/wsys/window_tree.h"
 #include "vm/object_layout.h"
 
 namespace {
@@ -100,6 +105,25 @@ TEST_F(UiMainWindow, DeferredUpdatesGiveOneRefreshForTheEarlierDeadline) {
     std::lock_guard<std::mutex> held(uiWindowState().criticalSection);
     EXPECT_EQ(uiWindowState().formUpdateDeadline, 0);
   }
+}
+
+// A delay beyond 32 bits sets the timer for one day.
+TEST_F(UiMainWindow, UpdateTimerBeyondThirtyTwoBitsWaitsOneDay) {
+  start("240x320");
+  for (int64_t delay : {int64_t{1} << 32, int64_t{-1}, int64_t{250}}) {
+    OPL_ui_setUpdateTimer(delay);
+    std::optional<vylo::wsys::Clock::time_point> due;
+    {
+      std::lock_guard<std::mutex> held(windowSystem().lock);
+      due = nextTimerDue(uiQueue());
+    }
+    ASSERT_TRUE(due.has_value());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*due - vylo::wsys::Clock::now()).count();
+    const int64_t want = delay == 250 ? 250 : 86400000;
+    EXPECT_LE(left, want) << delay;
+    EXPECT_GT(left, want - 5000) << delay;
+  }
+  KillTimer(main_, vylo::ui::kFormUpdateTimer);
 }
 
 // A java.lang.String of the VM whose characters lie outside the heap.
