@@ -121,7 +121,9 @@ LRESULT key(UINT msg, WPARAM virtualKey) {
   const bool down = msg == WM_KEYDOWN;
   const int32_t code = OPL_ui_translateKey(static_cast<int32_t>(virtualKey), GetKeyState(kVkShift) < 0);
   if (virtualKey == static_cast<WPARAM>(kVkAction)) {
-    if (down) s.actionKey = true;  // the Enter the device sends after it is swallowed
+    // Only its press arms the swallowing of the device's Enter: were its release to
+    // arm it too, the next real Enter (or the UI thread's wake-up) would be lost.
+    if (down) s.actionKey = true;
   } else if (s.actionKey && virtualKey == static_cast<WPARAM>(vk::kReturn)) {
     if (!down) s.actionKey = false;
     return 0;
