@@ -98,7 +98,11 @@ TEST_F(UiMainWindow, DeferredUpdatesGiveOneRefreshForTheEarlierDeadline) {
     const int64_t now = nowMillis();
     OPL_ui_scheduleFormUpdate(now, now + (laterFirst ? 300 : 100));
     OPL_ui_scheduleFormUpdate(now, now + (laterFirst ? 100 : 300));
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    {
+      std::unique_lock<std::mutex> held(lock);
+      changed.wait_for(held, std::chrono::seconds(5), [] { return !posted.empty(); });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // past the later deadline: nothing more
     const std::vector<Posted> got = takePosted();
     ASSERT_EQ(codes(got), std::vector<int32_t>{0x59}) << "scheduled " << (laterFirst ? "300, 100" : "100, 300");
     EXPECT_GE(got[0].at - begin, std::chrono::milliseconds(100));
