@@ -6,6 +6,7 @@
 #include "host/host_neighbours.h"
 #include "host/host_run_state.h"
 #include "platform/event.h"
+#include "platform/wsys/headless_idle.h"
 #include "vm/native_timers.h"
 #include "vm/slice_timer.h"
 
@@ -14,6 +15,11 @@ namespace {
 const vylo::host::VmRunHooks* hooks = nullptr;
 std::atomic<vylo::platform::Event*> wakeup{nullptr};
 std::atomic<void*> systemQueue{nullptr};
+std::atomic<vylo::host::PostedEventObserver> postedObserver{nullptr};
+// The VM thread sleeps with no time-out: every Java thread waits for an event.
+std::atomic<bool> waitingForEvents{false};
+
+bool vmWaitsForEvents() { return waitingForEvents.load(std::memory_order_acquire); }
 
 // Loop flags: stop-loop and restart are set by the state callback on the VM
 // thread, exit-requested by any thread.
@@ -67,6 +73,7 @@ void OPL_os_runVM(int32_t argc, const char* const* argv) {
   stopLoop = false;
   exitRequested = false;
   OPL_file_initialize();
+  vylo::wsys::setIdleProbe(vylo::wsys::IdleProbeOwner::kHost, vmWaitsForEvents);
   OPL_ui_start();
   loadPushRegistry(1);
   do {
@@ -90,6 +97,7 @@ void OPL_os_runVM(int32_t argc, const char* const* argv) {
   } while (!exitRequested && restart);
   freePushRegistry();
   OPL_ui_stop();
+  vylo::wsys::setIdleProbe(vylo::wsys::IdleProbeOwner::kHost, nullptr);
   CPL_media_shutdown();
   OPL_file_finalize();
 }
@@ -123,10 +131,14 @@ void OPL_os_wakeVM() {
 void OPL_os_waitForWakeup(int32_t ms) {
   vylo::platform::Event* event = wakeup.load(std::memory_order_acquire);
   if (event == nullptr) return;
-  event->wait(ms >= vylo::host::kWaitForever ? vylo::platform::Event::kInfinite : ms);
+  const bool forever = ms >= vylo::host::kWaitForever;
+  waitingForEvents.store(forever, std::memory_order_release);
+  event->wait(forever ? vylo::platform::Event::kInfinite : ms);
+  waitingForEvents.store(false, std::memory_order_release);
 }
 
 void OPL_os_postEvent(int32_t code) {
+  if (vylo::host::PostedEventObserver observer = postedObserver.load(std::memory_order_acquire)) observer(code);
   void* queue = systemQueue.load(std::memory_order_acquire);
   if (queue == nullptr) return;
   if (code == -1) {
@@ -142,5 +154,6 @@ namespace vylo::host {
 void createWakeupEvent() { wakeup.store(platform::Event::named("vylowakeup", true, false)); }
 void useVmHooks(const VmRunHooks* h) { hooks = h; }
 int32_t lastEndReason() { return endReason.load(); }
+void observePostedEvents(PostedEventObserver observer) { postedObserver.store(observer, std::memory_order_release); }
 
 }  // namespace vylo::host

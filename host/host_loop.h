@@ -40,5 +40,9 @@ void createWakeupEvent();
 void useVmHooks(const VmRunHooks* hooks);
 // End reason of the last run (0 before any run ended).
 int32_t lastEndReason();
+// Told of every code OPL_os_postEvent is given, on the posting thread,
+// before the queue takes or drops it; null removes it. For tests.
+using PostedEventObserver = void (*)(int32_t code);
+void observePostedEvents(PostedEventObserver observer);
 
 }  // namespace vylo::host

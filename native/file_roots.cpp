@@ -9,6 +9,7 @@
 #include "classes/utf8.h"
 #include "host/host_loop.h"
 #include "host/host_properties.h"
+#include "native/ui/main_window.h"
 #include "platform/root_table.h"
 #include "platform/storage_cards.h"
 #include "vm/event_ring.h"
@@ -78,7 +79,10 @@ std::string utf8Of(const std::vector<uint16_t>& text) {
   return out;
 }
 
-void driveChanged(int32_t change, const char* folder) { vylo::native::notifyDriveChange(change, folder); }
+// Through the main window when it runs, as the shell's notices come on the handset.
+void driveChanged(int32_t change, const char* folder) {
+  if (!vylo::ui::postDriveNotice(change, folder)) vylo::native::notifyDriveChange(change, folder);
+}
 
 // Under the table lock.
 void scanLocked() {

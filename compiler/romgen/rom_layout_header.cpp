@@ -33,6 +33,8 @@ const std::vector<HeaderClass>& headerClasses() {
       {"System", "java.lang.System"},
       {"NativeFile", "com.vylo.io.NativeFile"},
       {"Font", "javax.microedition.lcdui.Font"},
+      {"ScreenInfo", "com.vylo.midp.lcdui.ScreenInfo"},
+      {"ScreenRotation", "com.vylo.midp.lcdui.ScreenRotation"},
   };
   return list;
 }

@@ -55,6 +55,11 @@ void stopFrontEnd() {
   setInputSink(nullptr);
 }
 
+void showVibration(bool on) {
+  std::lock_guard<std::mutex> held(lock);
+  if (x11) x11->setTitleSuffix(on ? " (vibrating)" : "");
+}
+
 uint32_t frontEndWindow() {
   std::lock_guard<std::mutex> held(lock);
   return x11 ? x11->window() : 0;

@@ -21,5 +21,7 @@ bool startFrontEnd(HeadlessFrontEnd::ScriptEnd onEnd, std::string* error);
 void stopFrontEnd();
 // The X11 window's id, 0 when headless.
 uint32_t frontEndWindow();
+// While the vibrator runs the X11 window's title says so; nothing headless.
+void showVibration(bool on);
 
 }  // namespace vylo::wsys

@@ -13,6 +13,7 @@ namespace vylo::wsys {
 // Virtual key codes the front ends produce (the handset's values).
 namespace vk {
 constexpr int32_t kBack = 0x08;
+constexpr int32_t kShift = 0x10;  // the script's; the X11 front end shifts the keysym instead
 constexpr int32_t kReturn = 0x0D;
 constexpr int32_t kEscape = 0x1B;
 constexpr int32_t kLeft = 0x25;
@@ -26,6 +27,7 @@ constexpr int32_t kF3 = 0x72;  // call (talk)
 constexpr int32_t kF4 = 0x73;  // end
 constexpr int32_t kStar = 0x77;   // '*' (the handset's F8)
 constexpr int32_t kPound = 0x78;  // '#' (the handset's F9)
+constexpr int32_t kAction = 0x86;  // the navigation pad's centre press
 }  // namespace vk
 
 enum class PenAction { kDown, kMove, kUp };

@@ -16,6 +16,8 @@ namespace {
 using Held = std::lock_guard<std::mutex>;
 
 std::atomic<int32_t> orientation{0};
+std::atomic<bool> keyDown[256];
+HWND fallback = nullptr;  // under the window system's lock
 
 void post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   postLocked(hwnd->owner, MSG{hwnd, message, wParam, lParam, platform::tickCountMillis(), Point{0, 0}}, false);
@@ -27,7 +29,7 @@ HWND keyTarget() {
   if (ws.focus != nullptr) return ws.focus;
   for (Window* w : ws.desktop.children)
     if (w->style & WS_VISIBLE) return w;
-  return nullptr;
+  return fallback != nullptr && isLive(fallback) ? fallback : nullptr;
 }
 
 HWND deepestAt(Window* w, Point p) {
@@ -63,7 +65,8 @@ void WindowInputSink::pen(PenAction action, int32_t x, int32_t y) {
   Held held(windowSystem().lock);
   WindowSystem& ws = windowSystem();
   HWND target = ws.capture != nullptr ? ws.capture : deepestAt(&ws.desktop, Point{x, y});
-  if (target == &ws.desktop) return;
+  if (target == &ws.desktop) target = fallback != nullptr && isLive(fallback) ? fallback : nullptr;
+  if (target == nullptr) return;
   Point o = clientOrigin(target);
   UINT message = action == PenAction::kDown ? WM_LBUTTONDOWN : action == PenAction::kUp ? WM_LBUTTONUP : WM_MOUSEMOVE;
   WPARAM buttons = action == PenAction::kDown || (action == PenAction::kMove && penDown_) ? MK_LBUTTON : 0;
@@ -89,6 +92,21 @@ void WindowInputSink::activate(bool active) { postToTopLevel(WM_ACTIVATE, active
 void installWindowInput() {
   static WindowInputSink* sink = new WindowInputSink();  // lives as long as the process
   setInputSink(sink);
+}
+
+void setInputFallbackWindow(HWND hwnd) {
+  Held held(windowSystem().lock);
+  fallback = hwnd;
+}
+
+void noteKeyMessage(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_KEYUP) return;
+  keyDown[static_cast<size_t>(msg.wParam) & 0xFF].store(msg.message == WM_KEYDOWN, std::memory_order_release);
+}
+
+int16_t GetKeyState(int32_t virtualKey) {
+  return keyDown[static_cast<size_t>(virtualKey) & 0xFF].load(std::memory_order_acquire) ? static_cast<int16_t>(0x8000)
+                                                                                       : 0;
 }
 
 int32_t wsysOrientation() { return orientation.load(std::memory_order_acquire); }

@@ -9,6 +9,7 @@
 #include <bitset>
 
 #include "platform/wsys/input.h"
+#include "platform/wsys/message.h"
 
 namespace vylo::wsys {
 
@@ -32,6 +33,18 @@ class WindowInputSink : public InputSink {
 
 // Installs the window system's sink as the one front ends report to.
 void installWindowInput();
+
+// The window that gets keys when no window has the focus and none is
+// visible, and pen input that lands on no visible window (in screen
+// coordinates); null for none. Cleared when the window is destroyed.
+void setInputFallbackWindow(HWND hwnd);
+
+// Bit 15 set while the key is down, as of the key messages retrieved so far
+// (not as the front end sees it now): a key's message is read with the Shift
+// state of its own time.
+int16_t GetKeyState(int32_t virtualKey);
+// GetMessage and PeekMessage tell it of every key message they remove.
+void noteKeyMessage(const MSG& msg);
 
 // The screen's orientation: 0, 90, 180 or 270 degrees.
 int32_t wsysOrientation();

@@ -17,6 +17,7 @@ constexpr KeyName kKeyNames[] = {
     {"left", vk::kLeft},   {"right", vk::kRight}, {"up", vk::kUp},     {"down", vk::kDown},
     {"select", vk::kReturn}, {"soft1", vk::kF1}, {"soft2", vk::kF2},   {"call", vk::kF3},
     {"end", vk::kF4},      {"back", vk::kBack},   {"star", vk::kStar}, {"pound", vk::kPound},
+    {"shift", vk::kShift}, {"action", vk::kAction},
 };
 
 // What follows a command's word.
@@ -90,7 +91,7 @@ std::string readOperands(const CommandForm& form, const std::string& rest, Scrip
     case Operands::kKey:
       if (args.size() != 1) return usage;
       if (!scriptKeyByName(args[0], &command->value)) {
-        return "unknown key \"" + args[0] + "\" (left right up down select soft1 soft2 call end back 0-9 star pound)";
+        return "unknown key \"" + args[0] + "\" (left right up down select soft1 soft2 call end back 0-9 star pound shift action)";
       }
       return "";
     case Operands::kChar:

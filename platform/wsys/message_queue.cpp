@@ -74,7 +74,10 @@ bool retrieve(MSG* out, HWND filter, UINT min, UINT max, UINT flags, bool wait) 
 
 // The character a key types, 0 for none.
 uint16_t characterOfKey(WPARAM key) {
-  if (key >= '0' && key <= '9') return static_cast<uint16_t>(key);
+  if (key >= '0' && key <= '9') {
+    if (GetKeyState(vk::kShift) >= 0) return static_cast<uint16_t>(key);
+    return static_cast<uint16_t>(")!@#$%^&*("[key - '0']);  // the shifted digits of a US keyboard
+  }
   if (key >= 'A' && key <= 'Z') return static_cast<uint16_t>(key - 'A' + 'a');
   switch (key) {
     case vk::kStar: return '*';
@@ -195,13 +198,16 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT min, UINT max) {
   ThreadQueue* q = currentQueue();
   retrieve(msg, hwnd, min, max, PM_REMOVE, true);
   if (msg->message == WM_QUIT) return 0;
+  noteKeyMessage(*msg);
   std::lock_guard<std::mutex> held(windowSystem().lock);
   q->handling = true;
   return 1;
 }
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags) {
-  return retrieve(msg, hwnd, min, max, removeFlags, false) ? 1 : 0;
+  if (!retrieve(msg, hwnd, min, max, removeFlags, false)) return 0;
+  if (removeFlags & PM_REMOVE) noteKeyMessage(*msg);
+  return 1;
 }
 
 LRESULT DispatchMessage(const MSG* msg) {

@@ -192,4 +192,8 @@ void X11FrontEnd::State::showChanges() {
   window->show(pixels.data(), r);
 }
 
+void X11FrontEnd::setTitleSuffix(const std::string& suffix) {
+  if (state_ != nullptr && state_->window) state_->window->setTitleSuffix(suffix);
+}
+
 }  // namespace vylo::wsys

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <thread>
 
 namespace vylo::wsys {
@@ -38,6 +39,8 @@ class X11FrontEnd {
   bool started() const { return thread_.joinable(); }
   // The X window's id, for tests that look at it from outside.
   uint32_t window() const { return window_; }
+  // Appends suffix to the window's title (see X11Window::setTitleSuffix).
+  void setTitleSuffix(const std::string& suffix);
 
  private:
   struct State;

@@ -30,6 +30,7 @@ constexpr KeysymKey kKeys[] = {
     {0x002A, vk::kStar},    // asterisk
     {0xFFAA, vk::kStar},    // KP_Multiply
     {0x0023, vk::kPound},   // numbersign
+    {0xFF9D, vk::kAction},  // KP_Begin, the keypad's centre
 };
 
 }  // namespace

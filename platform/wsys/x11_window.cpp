@@ -171,4 +171,11 @@ bool X11Window::hidden() {
   return found;
 }
 
+void X11Window::setTitleSuffix(const std::string& suffix) {
+  const std::string title = std::string(kTitle) + suffix;
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                      static_cast<uint32_t>(title.size()), title.data());
+  xcb_flush(connection_);
+}
+
 }  // namespace vylo::wsys

@@ -39,6 +39,8 @@ class X11Window {
   Rect exposed(const xcb_expose_event_t* e) const;
   // Whether _NET_WM_STATE holds _NET_WM_STATE_HIDDEN (a round trip).
   bool hidden();
+  // The window's title followed by suffix (any thread: xcb serialises requests).
+  void setTitleSuffix(const std::string& suffix);
 
  private:
   X11Window(xcb_connection_t* connection, int32_t scale, const X11PixelFormat& format);

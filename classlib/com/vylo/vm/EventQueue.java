@@ -6,8 +6,6 @@ package com.vylo.vm;
 // The kernel reads these fields by offset. A full queue drops new codes.
 public class EventQueue extends ThreadSync {
     private static final int END_KEY_NUMBER = 107;
-    // The platform key table's END key until the toolkit brings the table.
-    private static final int STANDIN_END_KEY_CODE = -11;
 
     private int[] ring;
     private int ringAddress;
@@ -58,9 +56,8 @@ public class EventQueue extends ThreadSync {
         handler.setEndKeyCode(getKeyCode(owner, END_KEY_NUMBER));
     }
 
-    public static int getKeyCode(Object toolkit, int keyNumber) {
-        return keyNumber == END_KEY_NUMBER ? STANDIN_END_KEY_CODE : 0;
-    }
+    // The key code of a game action (1-12) or a named key (100-108), 0 for none.
+    public static native int getKeyCode(Object toolkit, int keyNumber);
 
     public static void postKeyDown(int keyCode) {
         postNative(keyCode << 4 | 3);
