@@ -33,6 +33,9 @@ const std::vector<HeaderClass>& headerClasses() {
       {"System", "java.lang.System"},
       {"NativeFile", "com.vylo.io.NativeFile"},
       {"Font", "javax.microedition.lcdui.Font"},
+      {"Graphics", "javax.microedition.lcdui.Graphics"},
+      {"Image", "javax.microedition.lcdui.Image"},
+      {"ImmutableImage", "javax.microedition.lcdui.ImmutableImage"},
   };
   return list;
 }

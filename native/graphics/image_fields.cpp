@@ -8,6 +8,7 @@ namespace vylo::graphics {
 
 namespace {
 
+constexpr int32_t kIllegalArgument = 17;
 constexpr int32_t kOutOfMemory = 18;
 
 ImageFieldOffsets offsets{};
@@ -22,12 +23,21 @@ ArrayObject** field(ObjectHeader* image, int32_t which) {
 
 void setImageFieldOffsets(ImageFieldOffsets given) { offsets = given; }
 
+// Only immutable images have the alpha field: in a mutable one its offset
+// lies past the object.
+bool hasField(ObjectHeader* image, int32_t which) {
+  if (image == nullptr) return false;
+  if (which != kImageAlphaField) return true;
+  const int32_t size = image->vtable->klass->instanceSize;
+  return size <= 0 || offsets.alpha + 4 <= size;
+}
+
 ArrayObject* imageArray(ObjectHeader* image, int32_t which) {
-  return image == nullptr ? nullptr : *field(image, which);
+  return hasField(image, which) ? *field(image, which) : nullptr;
 }
 
 void clearImageArray(ObjectHeader* image, int32_t which) {
-  if (image != nullptr) *field(image, which) = nullptr;
+  if (hasField(image, which)) *field(image, which) = nullptr;
 }
 
 uint32_t nativeDataAddress(ObjectHeader* image) {
@@ -50,6 +60,7 @@ ArrayObject* allocPixelArray(ObjectHeader* image, int32_t size, int32_t which) {
     return nullptr;
   }
   uint32_t* top = NativeCalls::top();
+  if (!hasField(image, which)) Vylo_ThrowByKind(kIllegalArgument);
   NativeCalls::pushRoot(&image);
   ArrayObject* array = Vylo_NewByteArray(size);
   if (array == nullptr) Vylo_ThrowByKind(kOutOfMemory);
