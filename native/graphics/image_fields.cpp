@@ -28,8 +28,7 @@ void setImageFieldOffsets(ImageFieldOffsets given) { offsets = given; }
 bool hasField(ObjectHeader* image, int32_t which) {
   if (image == nullptr) return false;
   if (which != kImageAlphaField) return true;
-  const int32_t size = image->vtable->klass->instanceSize;
-  return size <= 0 || offsets.alpha + 4 <= size;
+  return static_cast<uint32_t>(offsets.alpha) + 4 <= objectSize(image);
 }
 
 ArrayObject* imageArray(ObjectHeader* image, int32_t which) {
