@@ -2,6 +2,9 @@ package javax.microedition.lcdui;
 
 import java.io.ByteArrayInputStream;
 import java.io.IOException;
+import java.io.InputStream;
+
+import com.vylo.vm.ResourceFinder;
 
 // The argument cases of Graphics and Image, each with what it raises or
 // gives, ranges near 2^31 included; the saved states, the hard clip and the
@@ -10,6 +13,53 @@ import java.io.IOException;
 public class GraphicsCases implements Runnable {
     interface Case {
         Object run() throws Exception;
+    }
+
+    // A resource stream that tells whether it was closed, and may fail its reads.
+    static final class TrackedStream extends ByteArrayInputStream {
+        final boolean failing;
+        boolean closed;
+
+        TrackedStream(byte[] data, boolean failing) {
+            super(data);
+            this.failing = failing;
+        }
+
+        public synchronized int read(byte[] b, int off, int len) {
+            if (failing) {
+                throw new IllegalStateException();
+            }
+            return super.read(b, off, len);
+        }
+
+        public void close() throws IOException {
+            closed = true;
+            super.close();
+        }
+    }
+
+    static TrackedStream lastOpened;
+
+    static final class Resources extends ResourceFinder {
+        public InputStream getResourceAsStream(String name) {
+            lastOpened = new TrackedStream(new byte[] {1, 2, 3, 4, 5}, name.indexOf("failing") >= 0);
+            return lastOpened;
+        }
+    }
+
+    static String closedAfter(String name) {
+        ResourceFinder before = ResourceFinder.installed();
+        ResourceFinder.install(new Resources());
+        String result;
+        try {
+            Image.createImage(name);
+            result = "ok";
+        } catch (Exception e) {
+            result = e.getClass().getName();
+        } finally {
+            ResourceFinder.install(before);
+        }
+        return result + ", closed " + lastOpened.closed;
     }
 
     static void show(String what, Case c) {
@@ -173,6 +223,8 @@ public class GraphicsCases implements Runnable {
             Image.createImage(new ByteArrayInputStream(new byte[5000])); return null; } });
         show("createImage(null stream)", new Case() { public Object run() throws Exception { Image.createImage((java.io.InputStream) null); return null; } });
         show("createImage(missing resource)", new Case() { public Object run() throws Exception { Image.createImage("/no/such.png"); return null; } });
+        show("createImage(resource of unknown bytes)", new Case() { public Object run() throws Exception { return closedAfter("/junk.png"); } });
+        show("createImage(resource failing to read)", new Case() { public Object run() throws Exception { return closedAfter("/failing.png"); } });
         show("createImage(null name)", new Case() { public Object run() throws Exception { Image.createImage((String) null); return null; } });
         show("createRGBImage(int[3], 2, 2)", new Case() { public Object run() throws Exception { Image.createRGBImage(new int[3], 2, 2, false); return null; } });
         show("createRGBImage(int[3], -1, 2)", new Case() { public Object run() throws Exception { Image.createRGBImage(new int[3], -1, 2, false); return null; } });
