@@ -35,6 +35,9 @@ const std::vector<HeaderClass>& headerClasses() {
       {"Font", "javax.microedition.lcdui.Font"},
       {"ScreenInfo", "com.vylo.midp.lcdui.ScreenInfo"},
       {"ScreenRotation", "com.vylo.midp.lcdui.ScreenRotation"},
+      {"Graphics", "javax.microedition.lcdui.Graphics"},
+      {"Image", "javax.microedition.lcdui.Image"},
+      {"ImmutableImage", "javax.microedition.lcdui.ImmutableImage"},
   };
   return list;
 }

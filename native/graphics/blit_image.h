@@ -6,19 +6,11 @@
 
 #include <cstdint>
 
+#include "native/graphics/anchors.h"
 #include "native/graphics/image_surface.h"
 #include "native/graphics/raster_context.h"
 
 namespace vylo::graphics {
-
-// Graphics anchors.
-constexpr int32_t kAnchorHCenter = 1;
-constexpr int32_t kAnchorVCenter = 2;
-constexpr int32_t kAnchorLeft = 4;
-constexpr int32_t kAnchorRight = 8;
-constexpr int32_t kAnchorTop = 16;
-constexpr int32_t kAnchorBottom = 32;
-constexpr int32_t kAnchorBaseline = 64;
 
 // Sprite transforms; 4-7 swap width and height.
 constexpr int32_t kTransNone = 0;

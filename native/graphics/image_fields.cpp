@@ -8,6 +8,7 @@ namespace vylo::graphics {
 
 namespace {
 
+constexpr int32_t kIllegalArgument = 17;
 constexpr int32_t kOutOfMemory = 18;
 
 ImageFieldOffsets offsets{};
@@ -22,12 +23,20 @@ ArrayObject** field(ObjectHeader* image, int32_t which) {
 
 void setImageFieldOffsets(ImageFieldOffsets given) { offsets = given; }
 
+// Only immutable images have the alpha field: in a mutable one its offset
+// lies past the object.
+bool hasField(ObjectHeader* image, int32_t which) {
+  if (image == nullptr) return false;
+  if (which != kImageAlphaField) return true;
+  return static_cast<uint32_t>(offsets.alpha) + 4 <= objectSize(image);
+}
+
 ArrayObject* imageArray(ObjectHeader* image, int32_t which) {
-  return image == nullptr ? nullptr : *field(image, which);
+  return hasField(image, which) ? *field(image, which) : nullptr;
 }
 
 void clearImageArray(ObjectHeader* image, int32_t which) {
-  if (image != nullptr) *field(image, which) = nullptr;
+  if (hasField(image, which)) *field(image, which) = nullptr;
 }
 
 uint32_t nativeDataAddress(ObjectHeader* image) {
@@ -50,6 +59,7 @@ ArrayObject* allocPixelArray(ObjectHeader* image, int32_t size, int32_t which) {
     return nullptr;
   }
   uint32_t* top = NativeCalls::top();
+  if (!hasField(image, which)) Vylo_ThrowByKind(kIllegalArgument);
   NativeCalls::pushRoot(&image);
   ArrayObject* array = Vylo_NewByteArray(size);
   if (array == nullptr) Vylo_ThrowByKind(kOutOfMemory);

@@ -3,14 +3,10 @@
 
 #include <cstdint>
 
+#include "native/graphics/anchors.h"
 #include "native/graphics/raster_context.h"
 
 namespace vylo::graphics {
-
-constexpr int32_t kAnchorHCenter = 1;
-constexpr int32_t kAnchorRight = 8;
-constexpr int32_t kAnchorBottom = 32;
-constexpr int32_t kAnchorBaseline = 64;
 
 struct TextWidth {
   int32_t inked;     // the largest advance-sum-before plus width
