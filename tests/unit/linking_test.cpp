@@ -81,12 +81,13 @@ TEST_F(LinkingTest, DescriptorCodesInlineShortRunsAndInternLongOnes) {
   EXPECT_EQ(DescriptorCodec::printSignature(code), "(Ljava.lang.String;[I)V");
   EXPECT_EQ(DescriptorCodec::printSignature(DescriptorCodec::encodeMethod("([[JLjava.lang.Thread;)[C")),
             "([[JLjava.lang.Thread;)[C");
-  // Ids without a class: the lookup-failure marker -0x8000 and the unused id 0xff.
+  // Ids without a class: the lookup-failure marker -0x8000 and the id 0xeff,
+  // far beyond the ROM's classes.
   auto packed = [](std::string bytes) {
     return static_cast<uint16_t>(ClassSpace::current().descriptors.intern(bytes));
   };
   EXPECT_EQ(DescriptorCodec::printSignature(packed(std::string("\xff\x08\x00\x0d", 4))), "(Lcom.vylo.BAD_CLASS;)V");
-  EXPECT_EQ(DescriptorCodec::printSignature(packed(std::string("\x0f\xff\x0d", 3))), "(Lcom.vylo.UNKNOWN_CLASS;)V");
+  EXPECT_EQ(DescriptorCodec::printSignature(packed(std::string("\xef\xff\x0d", 3))), "(Lcom.vylo.UNKNOWN_CLASS;)V");
   EXPECT_EQ(DescriptorCodec::argumentWords(DescriptorCodec::encodeMethod("(JIDLjava.lang.Object;)J")), 6);
 }
 
