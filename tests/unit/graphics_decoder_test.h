@@ -15,6 +15,9 @@
 #include "native/graphics/image_decoders.h"
 #include "native/graphics/pixel_transfer.h"
 #include "tests/unit/graphics_image_test.h"
+#include "vm/collector_roots.h"
+#include "vm/mark_compact.h"
+#include "vm/mark_sweep.h"
 #include "vm/upcalls.h"
 
 namespace vylo::graphics::testing {
@@ -38,6 +41,12 @@ class DecoderTest : public ImageStoreTest {
  protected:
   void SetUp() override {
     ImageStoreTest::SetUp();
+    // Thousands of decodes: the garbage of each is collected.
+    Heap::setRunRoots([](Heap::RootVisitor, void*) {});
+    CollectorRoots::recordHostStack();
+    CollectorRoots::setReferenceStatics(0, 0);
+    MarkSweepCollector::install();
+    MarkCompactCollector::install();
     NativeCalls::pushRoot(&image_);
     NativeCalls::pushRoot(reinterpret_cast<ObjectHeader**>(&data_));
   }

@@ -1,0 +1,91 @@
+// Damaged images: Go's invalid PNGs, every image cut short, and seeded byte
+// flips end in IllegalArgumentException or OutOfMemoryError, or in an image,
+// never in a crash or a hang. VYLO_DECODER_FLIPS sets the flips per format
+// (tools/decoder_flips.sh runs many more).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "tests/unit/graphics_decoder_test.h"
+
+namespace vylo::graphics {
+namespace {
+
+using testing::DecoderTest;
+using testing::readFile;
+
+const std::string kFixtures = VYLO_IMAGE_FIXTURES;
+
+struct Sample {
+  const char* format;
+  std::vector<std::string> files;
+  bool cutFails;  // a cut file of the format is always refused
+};
+
+const std::vector<Sample>& samples() {
+  static const std::vector<Sample> list = {
+      {"png",
+       {"pngsuite/basn0g01.png", "pngsuite/basn2c16.png", "pngsuite/basn3p08-trns.png", "pngsuite/basn6a08.png",
+        "pngsuite/basn3p04-31i.png"},
+       true},
+      {"gif", {"go/video-001.gif", "go/video-001.interlaced.gif", "go/triangle-001.gif"}, false},
+      {"wbmp", {std::string(VYLO_DECODER_CASES) + "/made/rose.wbmp", std::string(VYLO_DECODER_CASES) + "/made/width9.wbmp"}, true},
+      {"jpeg", {"go/video-001.jpeg", "go/video-001.progressive.jpeg", "go/video-005.gray.jpeg"}, false},
+  };
+  return list;
+}
+
+std::string path(const std::string& file) { return file[0] == '/' ? file : kFixtures + "/" + file; }
+
+bool refusal(const std::string& thrown) { return thrown == "IllegalArgumentException" || thrown == "OutOfMemoryError"; }
+
+class DecoderCorruptionTest : public DecoderTest {};
+
+TEST_F(DecoderCorruptionTest, GosInvalidPngsAreRefused) {
+  for (const char* name : {"invalid-crc32.png", "invalid-noend.png", "invalid-trunc.png", "invalid-zlib.png"}) {
+    EXPECT_EQ(decode(readFile(kFixtures + "/go/" + name)).thrown, "IllegalArgumentException") << name;
+  }
+}
+
+TEST_F(DecoderCorruptionTest, ImagesCutShortAreRefusedOrDecodeWhatTheyHold) {
+  for (const Sample& sample : samples()) {
+    for (const std::string& file : sample.files) {
+      const std::vector<uint8_t> whole = readFile(path(file));
+      ASSERT_FALSE(whole.empty()) << file;
+      std::vector<size_t> cuts;
+      for (size_t n = 0; n <= 200 && n < whole.size(); ++n) cuts.push_back(n);
+      if (whole.size() > 211)
+        for (size_t i = 1; i <= 10; ++i) cuts.push_back(200 + (whole.size() - 200) * i / 11);
+      for (size_t n : cuts) {
+        const Result r = decode(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(n)));
+        if (sample.cutFails) EXPECT_TRUE(refusal(r.thrown)) << file << " cut at " << n << ": " << r.thrown;
+        else EXPECT_TRUE(r.thrown.empty() || refusal(r.thrown)) << file << " cut at " << n << ": " << r.thrown;
+      }
+    }
+  }
+}
+
+TEST_F(DecoderCorruptionTest, SeededByteFlipsAreRefusedOrDecoded) {
+  const char* setting = std::getenv("VYLO_DECODER_FLIPS");
+  const int flips = setting != nullptr ? std::atoi(setting) : 2000;
+  std::mt19937 random(20261215);
+  for (const Sample& sample : samples()) {
+    std::vector<std::vector<uint8_t>> files;
+    for (const std::string& file : sample.files) files.push_back(readFile(path(file)));
+    int refused = 0;
+    for (int i = 0; i < flips; ++i) {
+      std::vector<uint8_t> bytes = files[random() % files.size()];
+      const size_t at = random() % bytes.size();
+      bytes[at] ^= static_cast<uint8_t>(1 + random() % 255);
+      const Result r = decode(bytes);
+      ASSERT_TRUE(r.thrown.empty() || refusal(r.thrown)) << sample.format << " flip " << i << ": " << r.thrown;
+      refused += !r.thrown.empty();
+    }
+    std::printf("%s: %d of %d flipped files refused\n", sample.format, refused, flips);
+  }
+}
+
+}  // namespace
+}  // namespace vylo::graphics
