@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -21,18 +22,16 @@ const std::string kFixtures = VYLO_IMAGE_FIXTURES;
 struct Sample {
   const char* format;
   std::vector<std::string> files;
-  bool cutFails;  // a cut file of the format is always refused
 };
 
 const std::vector<Sample>& samples() {
   static const std::vector<Sample> list = {
       {"png",
        {"pngsuite/basn0g01.png", "pngsuite/basn2c16.png", "pngsuite/basn3p08-trns.png", "pngsuite/basn6a08.png",
-        "pngsuite/basn3p04-31i.png"},
-       true},
-      {"gif", {"go/video-001.gif", "go/video-001.interlaced.gif", "go/triangle-001.gif"}, false},
-      {"wbmp", {std::string(VYLO_DECODER_CASES) + "/made/rose.wbmp", std::string(VYLO_DECODER_CASES) + "/made/width9.wbmp"}, true},
-      {"jpeg", {"go/video-001.jpeg", "go/video-001.progressive.jpeg", "go/video-005.gray.jpeg"}, false},
+        "pngsuite/basn3p04-31i.png"}},
+      {"gif", {"go/video-001.gif", "go/video-001.interlaced.gif", "go/triangle-001.gif"}},
+      {"wbmp", {std::string(VYLO_DECODER_CASES) + "/made/rose.wbmp", std::string(VYLO_DECODER_CASES) + "/made/width9.wbmp"}},
+      {"jpeg", {"go/video-001.jpeg", "go/video-001.progressive.jpeg", "go/video-005.gray.jpeg"}},
   };
   return list;
 }
@@ -44,25 +43,35 @@ bool refusal(const std::string& thrown) { return thrown == "IllegalArgumentExcep
 class DecoderCorruptionTest : public DecoderTest {};
 
 TEST_F(DecoderCorruptionTest, GosInvalidPngsAreRefused) {
-  for (const char* name : {"invalid-crc32.png", "invalid-noend.png", "invalid-trunc.png", "invalid-zlib.png"}) {
+  for (const char* name : {"invalid-crc32.png", "invalid-noend.png", "invalid-trunc.png", "invalid-zlib.png"})
     EXPECT_EQ(decode(readFile(kFixtures + "/go/" + name)).thrown, "IllegalArgumentException") << name;
-  }
+  // Indices beyond the palette are shown, not refused: such pixels read
+  // black, and nothing past the palette's entries is used.
+  const Result r = decode(readFile(kFixtures + "/go/invalid-palette.png"));
+  EXPECT_EQ(r.thrown, "");
+  EXPECT_EQ(r.status, 1);
 }
 
 TEST_F(DecoderCorruptionTest, ImagesCutShortAreRefusedOrDecodeWhatTheyHold) {
-  for (const Sample& sample : samples()) {
-    for (const std::string& file : sample.files) {
-      const std::vector<uint8_t> whole = readFile(path(file));
-      ASSERT_FALSE(whole.empty()) << file;
-      std::vector<size_t> cuts;
-      for (size_t n = 0; n <= 200 && n < whole.size(); ++n) cuts.push_back(n);
-      if (whole.size() > 211)
-        for (size_t i = 1; i <= 10; ++i) cuts.push_back(200 + (whole.size() - 200) * i / 11);
-      for (size_t n : cuts) {
-        const Result r = decode(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(n)));
-        if (sample.cutFails) EXPECT_TRUE(refusal(r.thrown)) << file << " cut at " << n << ": " << r.thrown;
-        else EXPECT_TRUE(r.thrown.empty() || refusal(r.thrown)) << file << " cut at " << n << ": " << r.thrown;
-      }
+  // Every image of the cases, cut at every length up to 200 bytes and at ten
+  // later points. PNG needs its IEND and WBMP all its rows; a GIF or JPEG may
+  // hold a whole image before its end.
+  std::ifstream list(std::string(VYLO_DECODER_CASES) + "/cases.txt");
+  ASSERT_TRUE(list.good());
+  std::string format, file, reference;
+  int32_t w, h;
+  while (list >> format >> w >> h >> file >> reference) {
+    const std::vector<uint8_t> whole = readFile(file);
+    ASSERT_FALSE(whole.empty()) << file;
+    std::vector<size_t> cuts;
+    for (size_t n = 0; n <= 200 && n < whole.size(); ++n) cuts.push_back(n);
+    if (whole.size() > 211)
+      for (size_t i = 1; i <= 10; ++i) cuts.push_back(200 + (whole.size() - 200) * i / 11);
+    const bool mustFail = format == "png" || format == "wbmp";
+    for (size_t n : cuts) {
+      const Result r = decode(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(n)));
+      if (mustFail) EXPECT_TRUE(refusal(r.thrown)) << file << " cut at " << n << ": " << r.thrown;
+      else EXPECT_TRUE(r.thrown.empty() || refusal(r.thrown)) << file << " cut at " << n << ": " << r.thrown;
     }
   }
 }
