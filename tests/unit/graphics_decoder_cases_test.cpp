@@ -118,6 +118,15 @@ TEST_F(DecoderCasesTest, PngTransparencyBecomesAKeyColourOrAPlane) {
   EXPECT_TRUE(hasAlphaPlane());
   EXPECT_EQ(argb(), (std::vector<uint32_t>{0x00F80000, 0x8000FC00, 0xFF0000F8, 0xFFF8FCF8}));
 
+  // A grey key whose RGB565 equals its neighbour's has its blue bit 3
+  // flipped: grey 9 stays opaque.
+  ASSERT_EQ(decode(png({header(2, 1, 8, 0), chunk("tRNS", {0, 8}), chunk("IDAT", compressed({0, 8, 9})),
+                        chunk("IEND", {})}))
+                .thrown,
+            "");
+  EXPECT_EQ(surface()->keyColour, OPL_gfx_rgbTo565(0x080800));
+  EXPECT_EQ(argb(), (std::vector<uint32_t>{0x00080800, 0xFF080808}));
+
   // An opaque RGBA image keeps no plane.
   ASSERT_EQ(decode(png({header(1, 1, 8, 6), chunk("IDAT", compressed({0, 1, 2, 3, 255})), chunk("IEND", {})})).thrown,
             "");
@@ -225,12 +234,33 @@ TEST_F(DecoderCasesTest, GifBlocksAndFailures) {
 
   EXPECT_EQ(decode(gif(2, 1, {}, {';'})).thrown, "");  // header and trailer only: the screen's size
   EXPECT_EQ(surface()->width, 2);
-  const char* refused[] = {"incomplete table", "short descriptor", "frame off the screen", "screen width 0"};
   const Bytes whole = gif(2, 1, greyTable(2), {';'});
-  const Bytes files[] = {Bytes(whole.begin(), whole.begin() + 16),
-                         gif(2, 1, greyTable(2), {',', 0, 0, 0}), gif(2, 1, greyTable(2), descriptor(3, 1, false)),
-                         gif(0, 1, greyTable(2), frame)};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(decode(files[i]).thrown, "IllegalArgumentException") << refused[i];
+  Bytes noSubBlocks = descriptor(2, 1, false), beyondFree = descriptor(2, 1, false), codes = lzw({16, 1, 30, 17});
+  noSubBlocks.push_back(4);
+  beyondFree.insert(beyondFree.end(), codes.begin(), codes.end());
+  const struct {
+    const char* what;
+    Bytes file;
+  } refused[] = {
+      {"incomplete table", Bytes(whole.begin(), whole.begin() + 16)},
+      {"short descriptor", gif(2, 1, greyTable(2), {',', 0, 0, 0})},
+      {"frame off the screen", gif(2, 1, greyTable(2), descriptor(3, 1, false))},
+      {"screen width 0", gif(0, 1, greyTable(2), frame)},
+      {"no sub-blocks", gif(2, 1, greyTable(2), noSubBlocks)},
+      {"a code beyond the free code", gif(2, 1, greyTable(2), beyondFree)},
+  };
+  for (const auto& c : refused) EXPECT_EQ(decode(c.file).thrown, "IllegalArgumentException") << c.what;
+}
+
+TEST_F(DecoderCasesTest, GifColumnsBeyondANarrowFrameTakeTheKeyOrEntryZero) {
+  Bytes frame = descriptor(2, 1, false), data = lzw({16, 2, 2, 17});
+  frame.insert(frame.end(), data.begin(), data.end());
+  ASSERT_EQ(decode(gif(3, 1, greyTable(4), frame)).thrown, "");
+  EXPECT_EQ(argb(), (std::vector<uint32_t>{0xFF202020, 0xFF202020, 0xFF000000}));
+  Bytes keyed = {'!', 0xF9, 4, 1, 0, 0, 3, 0};
+  keyed.insert(keyed.end(), frame.begin(), frame.end());
+  ASSERT_EQ(decode(gif(3, 1, greyTable(4), keyed)).thrown, "");
+  EXPECT_EQ(argb()[2] >> 24, 0u);
 }
 
 TEST_F(DecoderCasesTest, WbmpSizes) {
