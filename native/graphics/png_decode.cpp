@@ -222,6 +222,7 @@ void takeImageData(Decode* d, int32_t* pos) {
   PngHeader& h = d->h;
   if (!d->haveHeader || (h.colourType == 3 && !d->havePalette)) Vylo_ThrowByKind(kIllegalArgument);
   d->idatSeen = true;
+  uint32_t* const top = NativeCalls::top();  // the roots below live in this frame
   const int64_t size = pngLayout(&h);
   if (size > 0x7FFFFFF0) Vylo_ThrowByKind(kOutOfMemory);
   ArrayObject* filtered = Vylo_NewByteArray(static_cast<int32_t>(size));
@@ -243,6 +244,7 @@ void takeImageData(Decode* d, int32_t* pos) {
   }
   pngWriteRows(d->b, h, bytes, pixels != nullptr ? arrayData<uint8_t>(pixels) : nullptr,
                alpha != nullptr ? arrayData<uint8_t>(alpha) : nullptr);
+  NativeCalls::restoreTop(top);
 }
 
 }  // namespace

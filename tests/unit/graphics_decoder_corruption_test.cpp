@@ -52,6 +52,31 @@ TEST_F(DecoderCorruptionTest, GosInvalidPngsAreRefused) {
   EXPECT_EQ(r.status, 1);
 }
 
+TEST_F(DecoderCorruptionTest, DecodesAndRefusalsSurviveACollectionAtEveryAllocation) {
+  std::vector<uint8_t> refused = readFile(kFixtures + "/pngsuite/basn6a08.png");
+  refused.resize(refused.size() - 12);  // no IEND, and after the image data a chunk whose CRC is wrong
+  const uint8_t text[] = {0, 0, 0, 1, 't', 'E', 'X', 't', 'x', 0, 0, 0, 0};
+  refused.insert(refused.end(), text, text + sizeof text);
+  const std::vector<std::string> names = {"pngsuite/basn3p08-trns.png",
+                                          std::string(VYLO_DECODER_CASES) + "/made/rgba16-png.png",
+                                          "go/video-001.interlaced.gif", "go/video-001.q50.420.jpeg"};
+  for (const std::string& name : names) {
+    const std::vector<uint8_t> file = readFile(path(name));
+    ASSERT_EQ(decode(file).thrown, "") << name;
+    const std::vector<uint32_t> calm = argb();
+    const uint32_t collections = Heap::collections();
+    Heap::setVerifying(true);
+    Heap::setStressInterval(1);
+    EXPECT_EQ(decode(file).thrown, "") << name;
+    EXPECT_GE(Heap::collections(), collections + 4) << name;  // data, image, builder and record at least
+    EXPECT_EQ(decode(refused).thrown, "IllegalArgumentException");
+    EXPECT_EQ(decode(file).thrown, "") << name;
+    Heap::setStressInterval(0);
+    Heap::setVerifying(false);
+    EXPECT_EQ(argb(), calm) << name;
+  }
+}
+
 TEST_F(DecoderCorruptionTest, ImagesCutShortAreRefusedOrDecodeWhatTheyHold) {
   // Every image of the cases, cut at every length up to 200 bytes and at ten
   // later points. PNG needs its IEND and WBMP all its rows; a GIF or JPEG may
