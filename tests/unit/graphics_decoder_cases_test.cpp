@@ -286,6 +286,39 @@ TEST_F(DecoderCasesTest, WbmpSizes) {
   }
 }
 
+TEST_F(DecoderCasesTest, RowBuffersThatCannotBeMadeRaiseOutOfMemoryError) {
+  // A rooted filler leaves room for the data, the image and, for PNG, its
+  // alpha plane and inflated data, but not for the rows.
+  ArrayObject* filler = nullptr;
+  NativeCalls::pushRoot(reinterpret_cast<ObjectHeader**>(&filler));
+  const auto leaveFree = [&](uint32_t bytes) {
+    filler = nullptr;
+    release();  // the last image and data, pinned by their roots, would split the free space
+    Heap::runCollector();
+    filler = Vylo_NewByteArray(static_cast<int32_t>(Heap::freeMemory() - bytes));
+    ASSERT_NE(filler, nullptr);
+  };
+  const int32_t w = 8000;
+  Bytes wbmp = {0, 0, 0xBE, 0x40, 1};  // w x 1
+  wbmp.resize(wbmp.size() + (w + 7) / 8, 0xAA);
+  leaveFree(5000);
+  EXPECT_EQ(decode(wbmp).thrown, "OutOfMemoryError");
+  ASSERT_NE(surface(), nullptr);  // it was the rows that failed
+  EXPECT_EQ(surface()->width, w);
+  leaveFree(4000000);  // and with room the same file decodes
+  EXPECT_EQ(decode(wbmp).thrown, "");
+
+  Bytes rgbaRow(1 + 4 * static_cast<size_t>(w), 255);
+  rgbaRow[0] = 0;
+  const Bytes rgba = png({header(w, 1, 8, 6), chunk("IDAT", compressed(rgbaRow)), chunk("IEND", {})});
+  leaveFree(55000);  // plane 8000 and data 32001 fit; rows of 24000 and 8000 do not
+  EXPECT_EQ(decode(rgba).thrown, "OutOfMemoryError");
+  ASSERT_NE(surface(), nullptr);
+  EXPECT_EQ(surface()->width, w);
+  leaveFree(4000000);
+  EXPECT_EQ(decode(rgba).thrown, "");
+}
+
 TEST_F(DecoderCasesTest, CmykJpegIsRefused) {
   EXPECT_EQ(decode(readFile(std::string(VYLO_IMAGE_FIXTURES) + "/go/video-001.cmyk.jpeg")).thrown,
             "IllegalArgumentException");
