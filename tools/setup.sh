@@ -14,6 +14,9 @@ host_pkgs+=(default-jdk-headless zip)
 # The window system's screen shots are checked by ImageMagick's identify and compare.
 host_tools+=(identify compare)
 host_pkgs+=(imagemagick)
+# The image decoders' tests make files with netpbm and cjpeg and check JPEGs against djpeg.
+host_tools+=(pbmtowbmp cjpeg djpeg)
+host_pkgs+=(netpbm libjpeg-turbo-progs)
 # The X11 front end links libxcb and its companions statically; its tests run
 # an Xvfb, grab the window with xwd, type with xdotool and compare with ImageMagick.
 armel_pkgs+=(libxcb1-dev libxau-dev libxdmcp-dev libbsd-dev libmd-dev)
