@@ -171,6 +171,10 @@ class MethodTranslator {
   void callMethodDirect(MethodInfo& callee);
 
   void emitIntOperation(int op, int leftSlot, bool rightConstant, int32_t constant);
+  void emitDivisionByConstant(bool remainder, int leftSlot, uint32_t divisor);
+  static bool isExactClass(const ClassDescriptor* cls);
+  void emitExactCheckCast(ClassDescriptor* cls);
+  void emitExactInstanceOf(ClassDescriptor* cls);
 
  private:
   void translate();

@@ -18,6 +18,39 @@ int powerOfTwo(uint32_t c) {
   return k;
 }
 
+// The multiplier and shift that divide by d (3 <= d < 2^31, not a power of
+// two) as the high word of a signed product: q = hi(m * n) (+ n when m is
+// negative as a signed word) >> shift, plus one for a negative n.
+struct Magic {
+  int32_t multiplier;
+  int shift;
+};
+Magic magicFor(uint32_t d) {
+  const uint32_t two31 = 0x80000000u;
+  uint32_t anc = two31 - 1 - two31 % d;
+  uint32_t q1 = two31 / anc, r1 = two31 - q1 * anc;
+  uint32_t q2 = two31 / d, r2 = two31 - q2 * d;
+  int p = 31;
+  uint32_t delta;
+  do {
+    p++;
+    q1 *= 2;
+    r1 *= 2;
+    if (r1 >= anc) {
+      q1++;
+      r1 -= anc;
+    }
+    q2 *= 2;
+    r2 *= 2;
+    if (r2 >= d) {
+      q2++;
+      r2 -= d;
+    }
+    delta = d - r2;
+  } while (q1 < delta || (q1 == delta && r1 == 0));
+  return {static_cast<int32_t>(q2 + 1), p - 32};
+}
+
 // The run-time operations: X(opcode, kernel entry). The words taken and left
 // and the result's type are the opcode's row of bytecodes.def.
 #define RUNTIME_ARITH(X) \
@@ -241,7 +274,11 @@ void MethodTranslator::emitIntOperation(int op, int left, bool rightConstant, in
     // 0x80000000 is a power of two only as an unsigned number: as a divisor
     // it is negative, like every divisor that takes the run-time call.
     int k = c > 0 ? powerOfTwo(uc) : -1;
-    if (k < 1) {  // by 0, 1, negative or other constants: the run-time call
+    if (c >= 3 && k < 0) {
+      emitDivisionByConstant(op == irem, left, uc);
+      return;
+    }
+    if (k < 1) {  // by 0, 1 and negative constants: the run-time call
       callEntry(op == idiv ? KernelEntry::IntDiv : KernelEntry::IntRem, 2, 1, stacktype::kInt);
       return;
     }
@@ -349,6 +386,36 @@ void MethodTranslator::emitIntOperation(int op, int left, bool rightConstant, in
     }
   }
   finish(d);
+}
+
+// Division or remainder of slot `left` by the constant d (3 <= d < 2^31, not
+// a power of two): a multiply-high with d's magic number, no call.
+void MethodTranslator::emitDivisionByConstant(bool remainder, int left, uint32_t d) {
+  OperandStack& s = *stack_;
+  int start = s.depth() & 3;
+  Magic magic = magicFor(d);
+  Reg l = s.forReading(left);
+  s.drop(2);
+  Reg result = resultRegister(bit(l));
+  uint32_t used = bit(l) | bit(result);
+  Reg m = s.scratch(start, used);
+  used |= bit(m);
+  Reg low = s.scratch(start + 1, used);
+  used |= bit(low);
+  Reg high = s.scratch(start + 2, used);
+  e_.loadConstant(m, static_cast<uint32_t>(magic.multiplier));
+  e_.emitDNMS(ARMI_SMULL, low, high, l, m);  // l differs from both halves
+  if (magic.multiplier < 0) e_.emitDNM(ARMI_ADD, high, high, fieldM(l));
+  if (magic.shift > 0) e_.emitDM(ARMI_MOV, high, shiftedByImmediate(high, Shift::ASR, magic.shift));
+  if (!remainder) {
+    e_.emitDNM(ARMI_ADD, result, high, shiftedByImmediate(l, Shift::LSR, 31));
+  } else {
+    e_.emitDNM(ARMI_ADD, high, high, shiftedByImmediate(l, Shift::LSR, 31));
+    e_.loadConstant(m, d);
+    e_.emitNMS(ARMI_MUL, low, high, m);  // low = quotient * d
+    e_.emitDNM(ARMI_SUB, result, l, fieldM(low));
+  }
+  s.pushRegister(result, stacktype::kInt);
 }
 
 }  // namespace vylo
