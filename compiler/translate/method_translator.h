@@ -172,6 +172,7 @@ class MethodTranslator {
 
   void emitIntOperation(int op, int leftSlot, bool rightConstant, int32_t constant);
   void emitDivisionByConstant(bool remainder, int leftSlot, uint32_t divisor);
+  bool translateLongInline(int op);
   static bool isExactClass(const ClassDescriptor* cls);
   void emitExactCheckCast(ClassDescriptor* cls);
   void emitExactInstanceOf(ClassDescriptor* cls);

@@ -98,6 +98,7 @@ int8_t stackTypeOf(char type) {
 }  // namespace
 
 bool MethodTranslator::translateRuntimeArith(int op) {
+  if (translateLongInline(op)) return true;
   for (const RuntimeOp& r : kRuntimeOps) {
     if (r.opcode == op) {
       const bc::Info& row = bc::info(op);
@@ -416,6 +417,113 @@ void MethodTranslator::emitDivisionByConstant(bool remainder, int left, uint32_t
     e_.emitDNM(ARMI_SUB, result, l, fieldM(low));
   }
   s.pushRegister(result, stacktype::kInt);
+}
+
+// The long operations that take a few instructions inline: add, sub, and,
+// or, xor, neg, mul, cmp and shifts by a constant. Division, remainder and
+// shifts by a variable stay calls. False for those.
+bool MethodTranslator::translateLongInline(int op) {
+  using namespace bc;
+  OperandStack& s = *stack_;
+  int start = s.depth() & 3;
+  bool binary = op == ladd || op == lsub || op == land || op == lor || op == lxor || op == lmul || op == lcmp;
+  bool shift = op == lshl || op == lshr || op == lushr;
+  if (!binary && !shift && op != lneg) return false;
+  if (shift && s.top().where != Where::Constant) return false;
+  if (op == lneg) {
+    int left = s.depth() - 2;
+    Reg al = s.forReading(left);
+    Reg ah = s.forReading(left + 1, bit(al));
+    s.drop(2);
+    Reg dl = s.scratch(start, bit(ah));
+    Reg dh = s.scratch(start + 1, bit(dl));
+    e_.emitDNK(ARMI_RSB | kSetFlags, dl, al, 0);
+    e_.emitDNK(ARMI_RSC, dh, ah, 0);
+    s.pushRegister(dl, stacktype::kLong);
+    s.pushRegister(dh, stacktype::kLongHigh);
+    return true;
+  }
+  if (shift) {
+    int n = s.top().value & 63;
+    s.drop(1);
+    int left = s.depth() - 2;
+    if (n == 0) return true;  // the operand itself
+    Reg al = s.forReading(left);
+    Reg ah = s.forReading(left + 1, bit(al));
+    s.drop(2);
+    Reg dl, dh;
+    if (op == lshl) {
+      dh = s.scratch(start + 1, bit(al));
+      if (n < 32) {
+        e_.emitDM(ARMI_MOV, dh, shiftedByImmediate(ah, Shift::LSL, n));
+        e_.emitDNM(ARMI_ORR, dh, dh, shiftedByImmediate(al, Shift::LSR, 32 - n));
+        dl = s.scratch(start, bit(dh));
+        e_.emitDM(ARMI_MOV, dl, shiftedByImmediate(al, Shift::LSL, n));
+      } else {
+        e_.emitDM(ARMI_MOV, dh, n == 32 ? fieldM(al) : shiftedByImmediate(al, Shift::LSL, n - 32));
+        dl = s.scratch(start, bit(dh));
+        e_.emitDK(ARMI_MOV, dl, 0);
+      }
+    } else {
+      Shift high = op == lshr ? Shift::ASR : Shift::LSR;
+      dl = s.scratch(start, bit(ah));
+      if (n < 32) {
+        e_.emitDM(ARMI_MOV, dl, shiftedByImmediate(al, Shift::LSR, n));
+        e_.emitDNM(ARMI_ORR, dl, dl, shiftedByImmediate(ah, Shift::LSL, 32 - n));
+        dh = s.scratch(start + 1, bit(dl));
+        e_.emitDM(ARMI_MOV, dh, shiftedByImmediate(ah, high, n));
+      } else {
+        e_.emitDM(ARMI_MOV, dl, n == 32 ? fieldM(ah) : shiftedByImmediate(ah, high, n - 32));
+        dh = s.scratch(start + 1, bit(dl));
+        if (op == lshr) {
+          e_.emitDM(ARMI_MOV, dh, shiftedByImmediate(ah, Shift::ASR, 31));
+        } else {
+          e_.emitDK(ARMI_MOV, dh, 0);
+        }
+      }
+    }
+    s.pushRegister(dl, stacktype::kLong);
+    s.pushRegister(dh, stacktype::kLongHigh);
+    return true;
+  }
+  int left = s.depth() - 4;
+  Reg al = s.forReading(left);
+  Reg ah = s.forReading(left + 1, bit(al));
+  Reg bl = s.forReading(left + 2, bit(al) | bit(ah));
+  Reg bh = s.forReading(left + 3, bit(al) | bit(ah) | bit(bl));
+  uint32_t inputs = bit(al) | bit(ah) | bit(bl) | bit(bh);
+  s.drop(4);
+  if (op == lcmp) {
+    Reg d = s.scratch(start, bit(ah) | bit(bh));
+    e_.emitDNM(ARMI_SUB | kSetFlags, d, al, fieldM(bl));
+    e_.emitDK(ARMI_MOV, d, 1, Cond::NE);
+    e_.emitDK(ARMI_MVN, d, 0, Cond::CC);
+    e_.emitNM(ARMI_CMP, ah, fieldM(bh));
+    e_.emitDK(ARMI_MOV, d, 1, Cond::GT);
+    e_.emitDK(ARMI_MVN, d, 0, Cond::LT);
+    s.pushRegister(d, stacktype::kInt);
+    return true;
+  }
+  Reg dl, dh;
+  if (op == lmul) {
+    // UMULL's halves differ from each other and from Rm; MLA's Rd from Rm.
+    dl = s.scratch(start, inputs);
+    dh = s.scratch(start + 1, inputs | bit(dl));
+    e_.emitDNMS(ARMI_UMULL, dl, dh, al, bl);
+    e_.emitDNMS(ARMI_MLA, dh, dh, al, bh);
+    e_.emitDNMS(ARMI_MLA, dh, dh, ah, bl);
+  } else {
+    dl = s.scratch(start, bit(ah) | bit(bh));
+    dh = s.scratch(start + 1, bit(dl));
+    uint32_t low = op == ladd ? ARMI_ADD | kSetFlags : op == lsub ? ARMI_SUB | kSetFlags
+                   : op == land ? ARMI_AND : op == lor ? ARMI_ORR : ARMI_EOR;
+    uint32_t high = op == ladd ? ARMI_ADC : op == lsub ? ARMI_SBC : low;
+    e_.emitDNM(low, dl, al, fieldM(bl));
+    e_.emitDNM(high, dh, ah, fieldM(bh));
+  }
+  s.pushRegister(dl, stacktype::kLong);
+  s.pushRegister(dh, stacktype::kLongHigh);
+  return true;
 }
 
 }  // namespace vylo

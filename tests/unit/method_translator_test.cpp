@@ -460,7 +460,7 @@ TEST_F(MethodTranslatorTest, TranslatesForTheRomImageByName) {
   EXPECT_EQ(romTranslator.failures(), 0);
   std::ostringstream text;
   romStore.write(text);
-  for (const char* expected : {"bl vylo_long_mul", "bleq vylo_trap_null_pointer", "blhi vylo_trap_stack_overflow",
+  for (const char* expected : {"bl vylo_long_div", "bleq vylo_trap_null_pointer", "blhi vylo_trap_stack_overflow",
                                "bl vylo_monitor_enter", ".word object_", ".word static_", "bl vylo_new_object",
                                "b vylo_ensure_initialized"}) {
     EXPECT_NE(text.str().find(expected), std::string::npos) << expected;
