@@ -185,6 +185,8 @@ class MethodTranslator {
   void emitConstantStores();
   void recordCodeSize();
   void bindLabelsAt(int pc, bool fallsThrough);
+  static bool storesIntoLocalZero(const std::vector<uint8_t>& code);
+  void clearFacts();
   void loadStackMapState(int entry);
   void failMethod(const LinkError& error);
   void writeExceptionTable(uint32_t tableLiteral);
@@ -207,6 +209,7 @@ class MethodTranslator {
   int hint_ = -1;      // local the next instruction stores the result into
   int loadedCalls_ = 0;  // calls to loaded methods that make calls themselves
   bool lastIsReturn_ = false;
+  bool thisNeverStored_ = false;
   std::optional<LinkError> lastError_;
   int failures_ = 0;
   std::vector<Failure> classFailures_;
