@@ -8,6 +8,7 @@
 #include "classes/method_lookup.h"
 #include "compiler/classfile/bytecodes.h"
 #include "compiler/classfile/class_file_parser.h"
+#include "compiler/translate/non_null_locals.h"
 #include "compiler/translate/translation_error.h"
 
 namespace vylo {
@@ -163,6 +164,7 @@ void MethodTranslator::translate() {
   loadedCalls_ = 0;
   ranges_.reset(m.handlers);
   thisNeverStored_ = !m.isStatic() && !storesIntoLocalZero(m.bytecode);
+  nonNullAtLabels_ = nonNullLocalsAtLabels(m.bytecode, m.stackMap, m.handlers);
   clearFacts();
 
   pieces_.clear();
@@ -248,6 +250,9 @@ void MethodTranslator::bindLabelsAt(int pc, bool fallsThrough) {
   }
   loadStackMapState(nextLabel_);
   clearFacts();
+  for (int j = 0; j < 32; j++) {
+    if (nonNullAtLabels_[nextLabel_] & (1u << j)) facts_.addNonNull(CheckFacts::localKey(j));
+  }
   labels_[nextLabel_] = e_.bindLabel(labels_[nextLabel_]);
   nextLabel_++;
 }

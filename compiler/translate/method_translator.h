@@ -210,6 +210,7 @@ class MethodTranslator {
   int loadedCalls_ = 0;  // calls to loaded methods that make calls themselves
   bool lastIsReturn_ = false;
   bool thisNeverStored_ = false;
+  std::vector<uint32_t> nonNullAtLabels_;  // per stack-map entry: locals known non-null there
   std::optional<LinkError> lastError_;
   int failures_ = 0;
   std::vector<Failure> classFailures_;
