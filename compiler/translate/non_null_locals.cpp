@@ -38,7 +38,8 @@ uint32_t storedLocals(const std::vector<uint8_t>& code, int pc) {
 
 struct Edge {
   int from;       // block: 0 the entry, k + 1 the one starting at label k
-  uint32_t gen;   // locals checked in `from` before the branch
+  uint32_t kill;  // locals stored in `from` before the branch
+  uint32_t gen;   // locals checked in `from` after their last store there
   int to;         // label
 };
 
@@ -55,17 +56,6 @@ std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, co
     }
     return -1;
   };
-  // Locals that hold their first value throughout.
-  uint32_t stored = 0;
-  for (int pc = 0; pc < length;) {
-    int n = bc::instructionLength(code.data(), length, pc);
-    if (n <= 0) return result;
-    stored |= storedLocals(code, pc);
-    pc += n;
-  }
-  uint32_t candidates = ~stored;
-  if (candidates == 0) return result;
-
   std::vector<Edge> edges;
   std::vector<bool> handler(entries, false);
   for (size_t i = 0; i + 3 < handlers.size(); i += 4) {
@@ -73,20 +63,24 @@ std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, co
     if (k >= 0) handler[k] = true;
   }
   int block = 0;
-  uint32_t gen = 0;
+  uint32_t gen = 0, kill = 0;
   bool falls = true;
   int next = 0;  // the next label
   for (int pc = 0; pc < length;) {
     int n = bc::instructionLength(code.data(), length, pc);
     while (next < entries && static_cast<int>(stackMap[1 + next]) < pc) next++;
     if (next < entries && static_cast<int>(stackMap[1 + next]) == pc) {
-      if (falls) edges.push_back({block, gen, next});
+      if (falls) edges.push_back({block, kill, gen, next});
       block = next + 1;
-      gen = 0;
+      gen = kill = 0;
       next++;
     }
+    if (n <= 0) return result;
     int op = code[pc];
     const bc::Info& info = bc::info(op);
+    uint32_t stored = storedLocals(code, pc);
+    gen &= ~stored;
+    kill |= stored;
     // A reference local dereferenced by the next instruction (or the one
     // after a pushed index), with no label in between, is non-null after it.
     int j = loadedReference(code, pc);
@@ -106,7 +100,7 @@ std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, co
       int target = pc + (op == bc::goto_w ? s4(code, pc + 1) : static_cast<int16_t>(u2(code, pc + 1)));
       int k = labelAt(target);
       if (k < 0) return result;
-      edges.push_back({block, gen, k});
+      edges.push_back({block, kill, gen, k});
     } else if (info.branch == bc::kSwitch) {
       int at = (pc + 4) & ~3;
       std::vector<int> targets{pc + s4(code, at)};
@@ -120,7 +114,7 @@ std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, co
       for (int target : targets) {
         int k = labelAt(target);
         if (k < 0) return result;
-        edges.push_back({block, gen, k});
+        edges.push_back({block, kill, gen, k});
       }
     } else if (info.branch == bc::kSubroutine || info.branch == bc::kSubroutineReturn) {
       return result;
@@ -131,7 +125,7 @@ std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, co
 
   // Known at a label: what every edge into it brings (handlers: nothing),
   // from the largest solution down.
-  std::vector<uint32_t> in(entries + 1, candidates);
+  std::vector<uint32_t> in(entries + 1, ~0u);
   in[0] = 0;
   for (int k = 0; k < entries; k++) {
     if (handler[k]) in[k + 1] = 0;
@@ -140,11 +134,11 @@ std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, co
     changed = false;
     for (int k = 0; k < entries; k++) {
       if (handler[k]) continue;
-      uint32_t meet = candidates;
+      uint32_t meet = ~0u;
       bool any = false;
       for (const Edge& e : edges) {
         if (e.to != k) continue;
-        meet &= in[e.from] | e.gen;
+        meet &= (in[e.from] & ~e.kill) | e.gen;
         any = true;
       }
       if (!any) meet = 0;
@@ -154,7 +148,7 @@ std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, co
       }
     }
   }
-  for (int k = 0; k < entries; k++) result[k] = in[k + 1] & candidates;
+  for (int k = 0; k < entries; k++) result[k] = in[k + 1];
   return result;
 }
 

@@ -1,7 +1,6 @@
-// Reference locals known non-null at each stack-map label: locals the method
-// never stores (arguments, `this`) that every path to the label has
-// dereferenced already (an arraylength or array element of the local), so
-// their null checks need not repeat in loops.
+// Reference locals known non-null at each stack-map label: every path to
+// the label dereferenced the local (its arraylength or an element) after
+// the local's last store on that path, so loops check it once.
 #pragma once
 
 #include <cstdint>
