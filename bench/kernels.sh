@@ -14,6 +14,9 @@
 #   VYLO_BENCH_RUNS_C, _VYLO, _OPENJDK  runs per kernel (7, 5, 3)
 #   VYLO_BENCH_QUICK=1   sizes / 1000, one run each, no OpenJDK, no start-up runs
 #   VYLO_BENCH_BUILD=DIR a build tree to use as it is (else tools/build.sh runs)
+#   VYLO_BENCH_BASELINE=DIR  another build tree (its vylo and classlib) run
+#                        in the same rounds, as many times as Vylo: the table
+#                        gains its times and its time over Vylo's
 #   VYLO_BENCH_WRONG=K   test only: kernel K's Java checksum comes out wrong
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -123,6 +126,12 @@ if [ -n "${VYLO_BENCH_WRONG:-}" ]; then wrong=("-Dvylo.bench.wrong=$VYLO_BENCH_W
 properties=("-Dvylo.bench.kernels=$spec" "${wrong[@]}")
 vylo=(env VYLO_HOME="$work/home" "${qemu[@]}" "$build/vylo" -Dcom.vylo.ams.Main.suite=/kernels.jar
       -Dcom.vylo.ams.Main.manager=KernelMain)
+baseline=${VYLO_BENCH_BASELINE:-}
+if [ -n "$baseline" ]; then
+  mkdir -p "$work/base"
+  base=(env VYLO_HOME="$work/home" "${qemu[@]}" "$baseline/vylo" -Dcom.vylo.ams.Main.suite=/kernels.jar
+        -Dcom.vylo.ams.Main.manager=KernelMain)
+fi
 failed=()
 mkdir -p "$work/c" "$work/vylo" "$work/openjdk" "$work/start" "$work/compile"
 # Round r runs each runtime that still owes a run, one process each, so a
@@ -134,6 +143,9 @@ for r in $(seq "$rounds"); do
   fi
   if [ "$r" -le "$runs_vylo" ]; then
     run_stamped "$work/vylo/$r" "${vylo[@]}" "${properties[@]}" || failed+=("Vylo run $r (status $?)")
+    if [ -n "$baseline" ]; then
+      run_stamped "$work/base/$r" "${base[@]}" "${properties[@]}" || failed+=("baseline run $r (status $?)")
+    fi
   fi
   if [ "$r" -le "$runs_openjdk" ]; then
     run_stamped "$work/openjdk/$r" "${qemu[@]}" -L "$jdk_root" "$jdk_java" -cp "$work/classes" \
@@ -157,7 +169,7 @@ for err in "$work"/*/*.err "$work/host.err"; do
   fi
 done
 # Each runtime's outputs in one file, named after it for the table.
-for run in c vylo openjdk; do
+for run in c vylo openjdk base; do
   for r in $(seq "$rounds"); do cat "$work/$run/$r" 2>/dev/null || true; done > "$work/$run.all"
 done
 cp "$work/host" "$work/host.all" 2>/dev/null || true
@@ -168,6 +180,7 @@ report=0
 awk -v spec="$spec" -v startups="$(values start first)" -v compiles="$(values compile first)" \
     -v vylo_rss="$(values vylo rss)" -v c_rss="$(values c rss)" \
     -v jdk_first="$(values openjdk first)" -v runs="C $runs_c, Vylo $runs_vylo, OpenJDK $runs_openjdk" \
+    -v with_base="$([ -n "$baseline" ] && echo 1 || echo 0)" \
     -v with_jdk="$([ "$runs_openjdk" -gt 0 ] && echo 1 || echo 0)" -v with_host="$([ -f "$work/host" ] && echo 1 || echo 0)" '
   function median(list,    a, n, i, j, t) {
     n = split(list, a, " ")
@@ -210,11 +223,28 @@ awk -v spec="$spec" -v startups="$(values start first)" -v compiles="$(values co
       vc = ok ? ratio(v, c) : "-"; ov = ok ? ratio(o, v) : "-"
       if (vc != "-") { lvc += log(v / c); nvc++ }
       if (ov != "-") { lov += log(o / v); nov++ }
+      if (with_base) {
+        b = median(times["base", k]); bs = sum_of("base", k)
+        if (bs != cs) ok = 0
+        if (ok && b > 0 && v > 0 && c > 0) { lbv += log(b / v); lbc += log(b / c); nbv++ }
+        based[k] = sprintf("%9s %9s %9s", ms(b), ok ? ratio(b, c) : "-", ok ? ratio(b, v) : "-")
+      }
       if (!ok) bad = bad " " k
       printf "%-11s %9s %9s %10s %7s %12s  %-8s %-8s %-8s %-8s %s\n", k, ms(c), ms(v), ms(o), vc, ov, cs, vs, js, hs,
         ok ? "ok" : "DIFFER"
     }
     printf "geometric mean %28s %12s\n", nvc ? sprintf("%.2f", exp(lvc / nvc)) : "-", nov ? sprintf("%.2f", exp(lov / nov)) : "-"
+    if (with_base) {
+      printf "\nbaseline build, same rounds:\n%-11s %9s %9s %9s %9s %9s\n", "kernel", "Vylo ms", "Vylo/C", "base ms",
+        "base/C", "base/Vylo"
+      for (i = 1; i <= n; i++) {
+        split(items[i], kv, ":"); k = kv[1]
+        v = median(times["vylo", k])
+        printf "%-11s %9s %9s %s\n", k, ms(v), ratio(v, median(times["c", k])), based[k]
+      }
+      printf "geometric mean %24s %19s %9s\n\n", nvc ? sprintf("%.2f", exp(lvc / nvc)) : "-",
+        nbv ? sprintf("%.2f", exp(lbc / nbv)) : "-", nbv ? sprintf("%.2f", exp(lbv / nbv)) : "-"
+    }
     printf "medians of runs per kernel: %s (wall-clock times taken inside each program)\n", runs
     s = median(startups); m = median(compiles)
     if (s >= 0) {
@@ -230,7 +260,8 @@ awk -v spec="$spec" -v startups="$(values start first)" -v compiles="$(values co
       exit 1
     }
     print "all checksums agree"
-  }' "$work/c.all" "$work/vylo.all" "$work/openjdk.all" $([ -f "$work/host.all" ] && echo "$work/host.all") || report=$?
+  }' "$work/c.all" "$work/vylo.all" "$work/openjdk.all" $([ -f "$work/host.all" ] && echo "$work/host.all") \
+    $([ -n "$baseline" ] && echo "$work/base.all") || report=$?
 if [ ${#failed[@]} -gt 0 ]; then
   printf 'failed runs: %s\n' "${failed[*]}"
   exit 1

@@ -40,8 +40,14 @@ void MethodTranslator::emitPrologue() {
   // A synchronized frame gets its table-and-flags word only once its monitor
   // is entered (below); until then it is a plain frame.
   bool tableNow = handlers && !sync;
-  if (tableNow) e_.loadLiteral(IP, {LiteralKind::ExceptionTable, Operand::of(0)});
-  uint16_t list = f.spilledArgumentMask() | f.savedMask() | bit(FP) | bit(LR) | (tableNow ? bit(IP) : bit(SP));
+  // The frame word goes through ip: an STM storing its own base register
+  // (not the lowest of the list) stores an unpredictable value.
+  if (tableNow) {
+    e_.loadLiteral(IP, {LiteralKind::ExceptionTable, Operand::of(0)});
+  } else {
+    e_.emitDM(ARMI_MOV, IP, fieldM(SP));
+  }
+  uint16_t list = f.spilledArgumentMask() | f.savedMask() | bit(FP) | bit(LR) | bit(IP);
   e_.emitBlock(blockTransfer(ARMI_STM, BlockMode::DB) | kWriteBack, SP, list);
   for (int i = 0; i < f.argumentRegisters; i++) {
     Reg target = static_cast<Reg>(4 + f.lockRegisters + i);

@@ -8,6 +8,7 @@
 #include "classes/method_lookup.h"
 #include "compiler/classfile/bytecodes.h"
 #include "compiler/classfile/class_file_parser.h"
+#include "compiler/translate/non_null_locals.h"
 #include "compiler/translate/translation_error.h"
 
 namespace vylo {
@@ -162,7 +163,9 @@ void MethodTranslator::translate() {
   returnLabel_ = 0;
   loadedCalls_ = 0;
   ranges_.reset(m.handlers);
-  facts_.clear();
+  thisNeverStored_ = !m.isStatic() && !storesIntoLocalZero(m.bytecode);
+  nonNullAtLabels_ = nonNullLocalsAtLabels(m.bytecode, m.stackMap, m.handlers);
+  clearFacts();
 
   pieces_.clear();
   e_.setBlockListener([this](uint32_t oldEnd, uint32_t newStart) {
@@ -211,6 +214,29 @@ void MethodTranslator::translate() {
   m.stackMap.shrink_to_fit();
 }
 
+// Whether any instruction stores into local 0 (an astore or a wide one).
+bool MethodTranslator::storesIntoLocalZero(const std::vector<uint8_t>& code) {
+  int length = static_cast<int>(code.size());
+  for (int pc = 0; pc < length;) {
+    int n = bc::instructionLength(code.data(), length, pc);
+    if (n <= 0) return true;
+    int op = code[pc];
+    if (op == bc::astore_0) return true;
+    if (op == bc::astore && pc + 1 < length && code[pc + 1] == 0) return true;
+    if (op == bc::wide && pc + 3 < length && code[pc + 1] == bc::astore && code[pc + 2] == 0 && code[pc + 3] == 0) {
+      return true;
+    }
+    pc += n;
+  }
+  return false;
+}
+
+// Facts end at a label, but `this` in a local never stored stays non-null.
+void MethodTranslator::clearFacts() {
+  facts_.clear();
+  if (thisNeverStored_) facts_.addNonNull(CheckFacts::localKey(0));
+}
+
 void MethodTranslator::bindLabelsAt(int pc, bool fallsThrough) {
   const std::vector<uint32_t>& map = method_->stackMap;
   int entries = static_cast<int>(labels_.size());
@@ -223,7 +249,10 @@ void MethodTranslator::bindLabelsAt(int pc, bool fallsThrough) {
     e_.flushLiteralPoolAtBlockEnd();
   }
   loadStackMapState(nextLabel_);
-  facts_.clear();
+  clearFacts();
+  for (int j = 0; j < 32; j++) {
+    if (nonNullAtLabels_[nextLabel_] & (1u << j)) facts_.addNonNull(CheckFacts::localKey(j));
+  }
   labels_[nextLabel_] = e_.bindLabel(labels_[nextLabel_]);
   nextLabel_++;
 }

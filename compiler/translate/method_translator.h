@@ -171,6 +171,11 @@ class MethodTranslator {
   void callMethodDirect(MethodInfo& callee);
 
   void emitIntOperation(int op, int leftSlot, bool rightConstant, int32_t constant);
+  void emitDivisionByConstant(bool remainder, int leftSlot, uint32_t divisor);
+  bool translateLongInline(int op);
+  static bool isExactClass(const ClassDescriptor* cls);
+  void emitExactCheckCast(ClassDescriptor* cls);
+  void emitExactInstanceOf(ClassDescriptor* cls);
 
  private:
   void translate();
@@ -180,6 +185,8 @@ class MethodTranslator {
   void emitConstantStores();
   void recordCodeSize();
   void bindLabelsAt(int pc, bool fallsThrough);
+  static bool storesIntoLocalZero(const std::vector<uint8_t>& code);
+  void clearFacts();
   void loadStackMapState(int entry);
   void failMethod(const LinkError& error);
   void writeExceptionTable(uint32_t tableLiteral);
@@ -202,6 +209,8 @@ class MethodTranslator {
   int hint_ = -1;      // local the next instruction stores the result into
   int loadedCalls_ = 0;  // calls to loaded methods that make calls themselves
   bool lastIsReturn_ = false;
+  bool thisNeverStored_ = false;
+  std::vector<uint32_t> nonNullAtLabels_;  // per stack-map entry: locals known non-null there
   std::optional<LinkError> lastError_;
   int failures_ = 0;
   std::vector<Failure> classFailures_;

@@ -18,6 +18,39 @@ int powerOfTwo(uint32_t c) {
   return k;
 }
 
+// The multiplier and shift that divide by d (3 <= d < 2^31, not a power of
+// two) as the high word of a signed product: q = hi(m * n) (+ n when m is
+// negative as a signed word) >> shift, plus one for a negative n.
+struct Magic {
+  int32_t multiplier;
+  int shift;
+};
+Magic magicFor(uint32_t d) {
+  const uint32_t two31 = 0x80000000u;
+  uint32_t anc = two31 - 1 - two31 % d;
+  uint32_t q1 = two31 / anc, r1 = two31 - q1 * anc;
+  uint32_t q2 = two31 / d, r2 = two31 - q2 * d;
+  int p = 31;
+  uint32_t delta;
+  do {
+    p++;
+    q1 *= 2;
+    r1 *= 2;
+    if (r1 >= anc) {
+      q1++;
+      r1 -= anc;
+    }
+    q2 *= 2;
+    r2 *= 2;
+    if (r2 >= d) {
+      q2++;
+      r2 -= d;
+    }
+    delta = d - r2;
+  } while (q1 < delta || (q1 == delta && r1 == 0));
+  return {static_cast<int32_t>(q2 + 1), p - 32};
+}
+
 // The run-time operations: X(opcode, kernel entry). The words taken and left
 // and the result's type are the opcode's row of bytecodes.def.
 #define RUNTIME_ARITH(X) \
@@ -65,6 +98,7 @@ int8_t stackTypeOf(char type) {
 }  // namespace
 
 bool MethodTranslator::translateRuntimeArith(int op) {
+  if (translateLongInline(op)) return true;
   for (const RuntimeOp& r : kRuntimeOps) {
     if (r.opcode == op) {
       const bc::Info& row = bc::info(op);
@@ -241,7 +275,11 @@ void MethodTranslator::emitIntOperation(int op, int left, bool rightConstant, in
     // 0x80000000 is a power of two only as an unsigned number: as a divisor
     // it is negative, like every divisor that takes the run-time call.
     int k = c > 0 ? powerOfTwo(uc) : -1;
-    if (k < 1) {  // by 0, 1, negative or other constants: the run-time call
+    if (c >= 3 && k < 0) {
+      emitDivisionByConstant(op == irem, left, uc);
+      return;
+    }
+    if (k < 1) {  // by 0, 1 and negative constants: the run-time call
       callEntry(op == idiv ? KernelEntry::IntDiv : KernelEntry::IntRem, 2, 1, stacktype::kInt);
       return;
     }
@@ -349,6 +387,143 @@ void MethodTranslator::emitIntOperation(int op, int left, bool rightConstant, in
     }
   }
   finish(d);
+}
+
+// Division or remainder of slot `left` by the constant d (3 <= d < 2^31, not
+// a power of two): a multiply-high with d's magic number, no call.
+void MethodTranslator::emitDivisionByConstant(bool remainder, int left, uint32_t d) {
+  OperandStack& s = *stack_;
+  int start = s.depth() & 3;
+  Magic magic = magicFor(d);
+  Reg l = s.forReading(left);
+  s.drop(2);
+  Reg result = resultRegister(bit(l));
+  uint32_t used = bit(l) | bit(result);
+  Reg m = s.scratch(start, used);
+  used |= bit(m);
+  Reg low = s.scratch(start + 1, used);
+  used |= bit(low);
+  Reg high = s.scratch(start + 2, used);
+  e_.loadConstant(m, static_cast<uint32_t>(magic.multiplier));
+  e_.emitDNMS(ARMI_SMULL, low, high, l, m);  // l differs from both halves
+  if (magic.multiplier < 0) e_.emitDNM(ARMI_ADD, high, high, fieldM(l));
+  if (magic.shift > 0) e_.emitDM(ARMI_MOV, high, shiftedByImmediate(high, Shift::ASR, magic.shift));
+  if (!remainder) {
+    e_.emitDNM(ARMI_ADD, result, high, shiftedByImmediate(l, Shift::LSR, 31));
+  } else {
+    e_.emitDNM(ARMI_ADD, high, high, shiftedByImmediate(l, Shift::LSR, 31));
+    e_.loadConstant(m, d);
+    e_.emitNMS(ARMI_MUL, low, high, m);  // low = quotient * d
+    e_.emitDNM(ARMI_SUB, result, l, fieldM(low));
+  }
+  s.pushRegister(result, stacktype::kInt);
+}
+
+// The long operations that take a few instructions inline: add, sub, and,
+// or, xor, neg, mul, cmp and shifts by a constant. Division, remainder and
+// shifts by a variable stay calls. False for those.
+bool MethodTranslator::translateLongInline(int op) {
+  using namespace bc;
+  OperandStack& s = *stack_;
+  int start = s.depth() & 3;
+  bool binary = op == ladd || op == lsub || op == land || op == lor || op == lxor || op == lmul || op == lcmp;
+  bool shift = op == lshl || op == lshr || op == lushr;
+  if (!binary && !shift && op != lneg) return false;
+  if (shift && s.top().where != Where::Constant) return false;
+  if (op == lneg) {
+    int left = s.depth() - 2;
+    Reg al = s.forReading(left);
+    Reg ah = s.forReading(left + 1, bit(al));
+    s.drop(2);
+    Reg dl = s.scratch(start, bit(ah));
+    Reg dh = s.scratch(start + 1, bit(dl));
+    e_.emitDNK(ARMI_RSB | kSetFlags, dl, al, 0);
+    e_.emitDNK(ARMI_RSC, dh, ah, 0);
+    s.pushRegister(dl, stacktype::kLong);
+    s.pushRegister(dh, stacktype::kLongHigh);
+    return true;
+  }
+  if (shift) {
+    int n = s.top().value & 63;
+    s.drop(1);
+    int left = s.depth() - 2;
+    if (n == 0) return true;  // the operand itself
+    Reg al = s.forReading(left);
+    Reg ah = s.forReading(left + 1, bit(al));
+    s.drop(2);
+    Reg dl, dh;
+    if (op == lshl) {
+      dh = s.scratch(start + 1, bit(al));
+      if (n < 32) {
+        e_.emitDM(ARMI_MOV, dh, shiftedByImmediate(ah, Shift::LSL, n));
+        e_.emitDNM(ARMI_ORR, dh, dh, shiftedByImmediate(al, Shift::LSR, 32 - n));
+        dl = s.scratch(start, bit(dh));
+        e_.emitDM(ARMI_MOV, dl, shiftedByImmediate(al, Shift::LSL, n));
+      } else {
+        e_.emitDM(ARMI_MOV, dh, n == 32 ? fieldM(al) : shiftedByImmediate(al, Shift::LSL, n - 32));
+        dl = s.scratch(start, bit(dh));
+        e_.emitDK(ARMI_MOV, dl, 0);
+      }
+    } else {
+      Shift high = op == lshr ? Shift::ASR : Shift::LSR;
+      dl = s.scratch(start, bit(ah));
+      if (n < 32) {
+        e_.emitDM(ARMI_MOV, dl, shiftedByImmediate(al, Shift::LSR, n));
+        e_.emitDNM(ARMI_ORR, dl, dl, shiftedByImmediate(ah, Shift::LSL, 32 - n));
+        dh = s.scratch(start + 1, bit(dl));
+        e_.emitDM(ARMI_MOV, dh, shiftedByImmediate(ah, high, n));
+      } else {
+        e_.emitDM(ARMI_MOV, dl, n == 32 ? fieldM(ah) : shiftedByImmediate(ah, high, n - 32));
+        dh = s.scratch(start + 1, bit(dl));
+        if (op == lshr) {
+          e_.emitDM(ARMI_MOV, dh, shiftedByImmediate(ah, Shift::ASR, 31));
+        } else {
+          e_.emitDK(ARMI_MOV, dh, 0);
+        }
+      }
+    }
+    s.pushRegister(dl, stacktype::kLong);
+    s.pushRegister(dh, stacktype::kLongHigh);
+    return true;
+  }
+  int left = s.depth() - 4;
+  Reg al = s.forReading(left);
+  Reg ah = s.forReading(left + 1, bit(al));
+  Reg bl = s.forReading(left + 2, bit(al) | bit(ah));
+  Reg bh = s.forReading(left + 3, bit(al) | bit(ah) | bit(bl));
+  uint32_t inputs = bit(al) | bit(ah) | bit(bl) | bit(bh);
+  s.drop(4);
+  if (op == lcmp) {
+    Reg d = s.scratch(start, bit(ah) | bit(bh));
+    e_.emitDNM(ARMI_SUB | kSetFlags, d, al, fieldM(bl));
+    e_.emitDK(ARMI_MOV, d, 1, Cond::NE);
+    e_.emitDK(ARMI_MVN, d, 0, Cond::CC);
+    e_.emitNM(ARMI_CMP, ah, fieldM(bh));
+    e_.emitDK(ARMI_MOV, d, 1, Cond::GT);
+    e_.emitDK(ARMI_MVN, d, 0, Cond::LT);
+    s.pushRegister(d, stacktype::kInt);
+    return true;
+  }
+  Reg dl, dh;
+  if (op == lmul) {
+    // UMULL's halves differ from each other and from Rm; MLA's Rd from Rm.
+    dl = s.scratch(start, inputs);
+    dh = s.scratch(start + 1, inputs | bit(dl));
+    e_.emitDNMS(ARMI_UMULL, dl, dh, al, bl);
+    e_.emitDNMS(ARMI_MLA, dh, dh, al, bh);
+    e_.emitDNMS(ARMI_MLA, dh, dh, ah, bl);
+  } else {
+    dl = s.scratch(start, bit(ah) | bit(bh));
+    dh = s.scratch(start + 1, bit(dl));
+    uint32_t low = op == ladd ? ARMI_ADD | kSetFlags : op == lsub ? ARMI_SUB | kSetFlags
+                   : op == land ? ARMI_AND : op == lor ? ARMI_ORR : ARMI_EOR;
+    uint32_t high = op == ladd ? ARMI_ADC : op == lsub ? ARMI_SBC : low;
+    e_.emitDNM(low, dl, al, fieldM(bl));
+    e_.emitDNM(high, dh, ah, fieldM(bh));
+  }
+  s.pushRegister(dl, stacktype::kLong);
+  s.pushRegister(dh, stacktype::kLongHigh);
+  return true;
 }
 
 }  // namespace vylo

@@ -16,6 +16,10 @@ namespace vylo {
 
 using namespace arm;
 
+namespace {
+uint32_t bit(Reg r) { return 1u << r; }
+}  // namespace
+
 CallShape callShape(uint16_t descriptor) {
   CallShape shape;
   shape.argumentWords = DescriptorCodec::argumentWords(descriptor);
@@ -203,6 +207,47 @@ bool MethodTranslator::trapMissingMemberClass(int memberIndex, int popWords, int
   return true;
 }
 
+// A final class that is no array: an object is an instance of it exactly
+// when its class is that class.
+bool MethodTranslator::isExactClass(const ClassDescriptor* cls) {
+  return (cls->flags & cls::kFinal) && !(cls->flags & (cls::kArray | cls::kInterface));
+}
+
+// checkcast to such a class inline: null passes, another class traps.
+void MethodTranslator::emitExactCheckCast(ClassDescriptor* cls) {
+  OperandStack& s = *stack_;
+  int top = s.depth() - 1;
+  Reg o = s.forReading(top);
+  Reg c = s.scratch(top & 3, bit(o));
+  Reg k = s.scratch((top + 1) & 3, bit(o) | bit(c));
+  e_.loadLiteral(c, objectLiteral(cls));
+  e_.emitNK(ARMI_CMP, o, 0);
+  e_.emitLSO(ARMI_LDR, k, o, obj::kVTable, Cond::NE);
+  e_.emitLSO(ARMI_LDR, k, k, vt::kClass, Cond::NE);
+  e_.emitNM(ARMI_CMP, k, fieldM(c), Cond::NE);
+  trapIf(Cond::NE, KernelEntry::ClassCastTrap);
+}
+
+// instanceof such a class inline: 1 when the object's class is it.
+void MethodTranslator::emitExactInstanceOf(ClassDescriptor* cls) {
+  OperandStack& s = *stack_;
+  takeDestinationHint(1);
+  int top = s.depth() - 1;
+  Reg o = s.forReading(top);
+  s.drop(1);
+  Reg d = resultRegister();
+  Reg c = s.scratch(top & 3, bit(o) | bit(d));
+  Reg k = s.scratch((top + 1) & 3, bit(o) | bit(d) | bit(c));
+  e_.loadLiteral(c, objectLiteral(cls));
+  e_.emitDM(ARMI_MOV | kSetFlags, k, fieldM(o));
+  e_.emitLSO(ARMI_LDR, k, o, obj::kVTable, Cond::NE);
+  e_.emitLSO(ARMI_LDR, k, k, vt::kClass, Cond::NE);
+  e_.emitNM(ARMI_CMP, k, fieldM(c));
+  e_.emitDK(ARMI_MOV, d, 1, Cond::EQ);
+  e_.emitDK(ARMI_MOV, d, 0, Cond::NE);
+  s.pushRegister(d, stacktype::kInt);
+}
+
 bool MethodTranslator::translateObject(int op) {
   using namespace bc;
   OperandStack& s = *stack_;
@@ -264,10 +309,18 @@ bool MethodTranslator::translateObject(int op) {
       return true;
     }
     case checkcast:
+      if (isExactClass(cls)) {
+        emitExactCheckCast(cls);
+        return true;
+      }
       pushClass(cls);
       callEntry(KernelEntry::CheckCast, 2, 1, stacktype::kReference);
       return true;
     case instanceof:
+      if (isExactClass(cls)) {
+        emitExactInstanceOf(cls);
+        return true;
+      }
       pushClass(cls);
       callEntry(KernelEntry::InstanceOf, 2, 1, stacktype::kInt);
       return true;

@@ -120,7 +120,7 @@ bool MethodTranslator::translateLocal(int op, bool wide) {
   int8_t t = kTypes[family];
   int words = (t == stacktype::kLong || t == stacktype::kDouble) ? 2 : 1;
   checkLocal(j, words);
-  bool storedNonNull = t == stacktype::kReference && s.top().nonNull;
+  bool storedNonNull = t == stacktype::kReference && (s.top().nonNull || facts_.isNonNull(s.top().key));
   // Stores: the high word first, then the low word.
   for (int k = words - 1; k >= 0; k--) {
     int local = j + k, slot = s.depth() - words + k;

@@ -271,7 +271,7 @@ class SmallBlockStore : public CodeStore {
 const std::vector<std::string> kCaseClasses = {
     "fixtures.translate.Cases",  "fixtures.translate.Shape",    "fixtures.translate.Square",
     "fixtures.translate.Circle", "fixtures.translate.Measured", "fixtures.translate.Config",
-    "fixtures.translate.FarLocals"};
+    "fixtures.translate.FarLocals", "fixtures.translate.Dot"};
 
 class MethodTranslatorTest : public testing::ClassSpaceTest {
  protected:
@@ -460,7 +460,7 @@ TEST_F(MethodTranslatorTest, TranslatesForTheRomImageByName) {
   EXPECT_EQ(romTranslator.failures(), 0);
   std::ostringstream text;
   romStore.write(text);
-  for (const char* expected : {"bl vylo_long_mul", "bleq vylo_trap_null_pointer", "blhi vylo_trap_stack_overflow",
+  for (const char* expected : {"bl vylo_long_div", "bleq vylo_trap_null_pointer", "blhi vylo_trap_stack_overflow",
                                "bl vylo_monitor_enter", ".word object_", ".word static_", "bl vylo_new_object",
                                "b vylo_ensure_initialized"}) {
     EXPECT_NE(text.str().find(expected), std::string::npos) << expected;
@@ -711,6 +711,25 @@ TEST_F(MethodTranslatorTest, BackwardBranchesPollTheRescheduleFlag) {
   vylo_test_yields = 0;
   EXPECT_EQ(run(loop, {10}), "285");
   EXPECT_EQ(vylo_test_yields, 0u);
+}
+
+// The prologue stores the caller's sp through ip: an STMDB whose list holds
+// its own base register sp stores an unpredictable word on ARMv5.
+TEST_F(MethodTranslatorTest, ProloguesNeverStoreTheirBaseRegister) {
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  compileAll(kCaseClasses);
+  int prologues = 0;
+  for (ClassDescriptor* c : classes) {
+    for (const MethodInfo& m : ClassInfo::of(c)->methods) {
+      if (m.code == 0 || m.is(method::kNative) || m.is(method::kAbstract)) continue;
+      uint16_t list = savedList(m.code);
+      EXPECT_EQ(list & (1u << 13), 0u) << MethodLookup::nameOf(m);
+      EXPECT_NE(list & (1u << 12), 0u) << MethodLookup::nameOf(m);
+      prologues++;
+    }
+  }
+  EXPECT_GT(prologues, 20);
 }
 
 }  // namespace

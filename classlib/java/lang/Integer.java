@@ -4,8 +4,6 @@ public final class Integer {
     public static final int MIN_VALUE = 0x80000000;
     public static final int MAX_VALUE = 0x7fffffff;
 
-    private static final String DIGITS = "0123456789abcdefghijklmnopqrstuvwxyz";
-
     private final int value;
 
     public Integer(int value) {
@@ -56,6 +54,9 @@ public final class Integer {
         if (radix < 2 || radix > 36) {
             radix = 10;
         }
+        if (radix == 10) {
+            return decimal(i);
+        }
         char[] buf = new char[33];
         int pos = 33;
         boolean negative = i < 0;
@@ -63,13 +64,56 @@ public final class Integer {
             i = -i;  // counted in the negative range, which holds MIN_VALUE
         }
         do {
-            buf[--pos] = DIGITS.charAt(-(i % radix));
+            buf[--pos] = digit(-(i % radix));
             i /= radix;
         } while (i != 0);
         if (negative) {
             buf[--pos] = '-';
         }
         return new String(buf, pos, 33 - pos);
+    }
+
+    static char digit(int d) {
+        return (char) (d < 10 ? '0' + d : 'a' - 10 + d);
+    }
+
+    // The decimal text in an array of its own length, which the String takes.
+    static String decimal(int i) {
+        char[] chars = new char[decimalLength(i)];
+        writeDecimal(i, chars, chars.length);
+        return String.share(new String(), 0, chars.length, chars);
+    }
+
+    // Characters of the decimal text of i, the sign included.
+    static int decimalLength(int i) {
+        int length = 1;
+        if (i < 0) {
+            length = 2;
+        } else {
+            i = -i;
+        }
+        while (i <= -10) {
+            i /= 10;
+            length++;
+        }
+        return length;
+    }
+
+    // Writes the decimal text of i to end at index end of chars; the divisor
+    // is a constant, which the compiler turns into a multiplication.
+    static void writeDecimal(int i, char[] chars, int end) {
+        boolean negative = i < 0;
+        if (!negative) {
+            i = -i;  // counted in the negative range, which holds MIN_VALUE
+        }
+        do {
+            int q = i / 10;
+            chars[--end] = (char) ('0' + q * 10 - i);
+            i = q;
+        } while (i != 0);
+        if (negative) {
+            chars[--end] = '-';
+        }
     }
 
     public static int parseInt(String s) {
@@ -111,7 +155,7 @@ public final class Integer {
         int pos = 32;
         int mask = (1 << shift) - 1;
         do {
-            buf[--pos] = DIGITS.charAt(i & mask);
+            buf[--pos] = digit(i & mask);
             i >>>= shift;
         } while (i != 0);
         return new String(buf, pos, 32 - pos);

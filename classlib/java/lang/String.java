@@ -230,8 +230,15 @@ public final class String {
 
     public int hashCode() {
         int h = 0;
-        for (int i = 0; i < count; i++) {
-            h = 31 * h + at(i);
+        char[] chars = value;
+        if (chars == null) {
+            for (int i = 0; i < count; i++) {
+                h = 31 * h + at(i);
+            }
+            return h;
+        }
+        for (int i = (offset - DATA) >> 1, end = i + count; i < end; i++) {
+            h = 31 * h + chars[i];
         }
         return h;
     }

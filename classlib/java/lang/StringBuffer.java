@@ -121,8 +121,15 @@ public final class StringBuffer {
         return append(b ? "true" : "false");
     }
 
+    // Digits go straight into the buffer: no String in between.
     public StringBuffer append(int i) {
-        return append(Integer.toString(i, 10));
+        int len = Integer.decimalLength(i);
+        if (count + len > value.length) {
+            expandCapacity(count + len);
+        }
+        count += len;
+        Integer.writeDecimal(i, value, count);
+        return this;
     }
 
     public StringBuffer append(long l) {

@@ -1,0 +1,155 @@
+#include "compiler/translate/non_null_locals.h"
+
+#include "compiler/classfile/bytecodes.h"
+
+namespace vylo {
+
+namespace {
+
+int u2(const std::vector<uint8_t>& code, int at) { return code[at] << 8 | code[at + 1]; }
+int32_t s4(const std::vector<uint8_t>& code, int at) {
+  return static_cast<int32_t>(static_cast<uint32_t>(u2(code, at)) << 16 | static_cast<uint32_t>(u2(code, at + 2)));
+}
+
+// The local an aload (or its short forms) reads, else -1.
+int loadedReference(const std::vector<uint8_t>& code, int pc) {
+  int op = code[pc];
+  if (op >= bc::aload_0 && op <= bc::aload_3) return op - bc::aload_0;
+  if (op == bc::aload) return code[pc + 1];
+  return -1;
+}
+
+// The locals an instruction writes, as a mask (locals 0-31; -1 for a wide
+// store or increment, which may reach any).
+uint32_t storedLocals(const std::vector<uint8_t>& code, int pc) {
+  int op = code[pc];
+  auto words = [](int j, int n) { return j >= 32 ? 0u : (n == 2 && j < 31 ? 3u : 1u) << j; };
+  if (op == bc::wide) return ~0u;
+  if (op >= bc::istore && op <= bc::astore) {
+    return words(code[pc + 1], op == bc::lstore || op == bc::dstore ? 2 : 1);
+  }
+  if (op >= bc::istore_0 && op <= bc::astore_3) {
+    int family = (op - bc::istore_0) / 4;
+    return words((op - bc::istore_0) % 4, family == 1 || family == 3 ? 2 : 1);
+  }
+  if (op == bc::iinc) return words(code[pc + 1], 1);
+  return 0;
+}
+
+struct Edge {
+  int from;       // block: 0 the entry, k + 1 the one starting at label k
+  uint32_t kill;  // locals stored in `from` before the branch
+  uint32_t gen;   // locals checked in `from` after their last store there
+  int to;         // label
+};
+
+}  // namespace
+
+std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, const std::vector<uint32_t>& stackMap,
+                                            const std::vector<int32_t>& handlers) {
+  int entries = stackMap.empty() ? 0 : static_cast<int>(stackMap[0]);
+  std::vector<uint32_t> result(entries, 0);
+  int length = static_cast<int>(code.size());
+  auto labelAt = [&](int pc) {
+    for (int k = 0; k < entries; k++) {
+      if (static_cast<int>(stackMap[1 + k]) == pc) return k;
+    }
+    return -1;
+  };
+  std::vector<Edge> edges;
+  std::vector<bool> handler(entries, false);
+  for (size_t i = 0; i + 3 < handlers.size(); i += 4) {
+    int k = labelAt(handlers[i + 2]);
+    if (k >= 0) handler[k] = true;
+  }
+  int block = 0;
+  uint32_t gen = 0, kill = 0;
+  bool falls = true;
+  int next = 0;  // the next label
+  for (int pc = 0; pc < length;) {
+    int n = bc::instructionLength(code.data(), length, pc);
+    while (next < entries && static_cast<int>(stackMap[1 + next]) < pc) next++;
+    if (next < entries && static_cast<int>(stackMap[1 + next]) == pc) {
+      if (falls) edges.push_back({block, kill, gen, next});
+      block = next + 1;
+      gen = kill = 0;
+      next++;
+    }
+    if (n <= 0) return result;
+    int op = code[pc];
+    const bc::Info& info = bc::info(op);
+    uint32_t stored = storedLocals(code, pc);
+    gen &= ~stored;
+    kill |= stored;
+    // A reference local dereferenced by the next instruction (or the one
+    // after a pushed index), with no label in between, is non-null after it.
+    int j = loadedReference(code, pc);
+    if (j >= 0 && j < 32 && pc + n < length && labelAt(pc + n) < 0) {
+      int at = pc + n, op2 = code[at];
+      if (op2 == bc::arraylength) gen |= 1u << j;
+      bool index = (op2 >= bc::iconst_m1 && op2 <= bc::iconst_5) || op2 == bc::bipush || op2 == bc::sipush ||
+                   (op2 >= bc::iload_0 && op2 <= bc::iload_3) || op2 == bc::iload;
+      if (index) {
+        int after = at + bc::instructionLength(code.data(), length, at);
+        if (after < length && labelAt(after) < 0 && code[after] >= bc::iaload && code[after] <= bc::saload) {
+          gen |= 1u << j;
+        }
+      }
+    }
+    if (info.branch == bc::kConditional || info.branch == bc::kGoto) {
+      int target = pc + (op == bc::goto_w ? s4(code, pc + 1) : static_cast<int16_t>(u2(code, pc + 1)));
+      int k = labelAt(target);
+      if (k < 0) return result;
+      edges.push_back({block, kill, gen, k});
+    } else if (info.branch == bc::kSwitch) {
+      int at = (pc + 4) & ~3;
+      std::vector<int> targets{pc + s4(code, at)};
+      if (op == bc::tableswitch) {
+        int32_t low = s4(code, at + 4), high = s4(code, at + 8);
+        for (int64_t i = 0; i <= static_cast<int64_t>(high) - low; i++) targets.push_back(pc + s4(code, at + 12 + 4 * i));
+      } else {
+        int32_t pairs = s4(code, at + 4);
+        for (int32_t i = 0; i < pairs; i++) targets.push_back(pc + s4(code, at + 12 + 8 * i));
+      }
+      for (int target : targets) {
+        int k = labelAt(target);
+        if (k < 0) return result;
+        edges.push_back({block, kill, gen, k});
+      }
+    } else if (info.branch == bc::kSubroutine || info.branch == bc::kSubroutineReturn) {
+      return result;
+    }
+    falls = bc::fallsThrough(info.branch);
+    pc += n;
+  }
+
+  // Known at a label: what every edge into it brings (handlers: nothing),
+  // from the largest solution down.
+  std::vector<uint32_t> in(entries + 1, ~0u);
+  in[0] = 0;
+  for (int k = 0; k < entries; k++) {
+    if (handler[k]) in[k + 1] = 0;
+  }
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int k = 0; k < entries; k++) {
+      if (handler[k]) continue;
+      uint32_t meet = ~0u;
+      bool any = false;
+      for (const Edge& e : edges) {
+        if (e.to != k) continue;
+        meet &= (in[e.from] & ~e.kill) | e.gen;
+        any = true;
+      }
+      if (!any) meet = 0;
+      if (meet != in[k + 1]) {
+        in[k + 1] = meet;
+        changed = true;
+      }
+    }
+  }
+  for (int k = 0; k < entries; k++) result[k] = in[k + 1];
+  return result;
+}
+
+}  // namespace vylo

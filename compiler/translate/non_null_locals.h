@@ -1,0 +1,16 @@
+// Reference locals known non-null at each stack-map label: every path to
+// the label dereferenced the local (its arraylength or an element) after
+// the local's last store on that path, so loops check it once.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vylo {
+
+// Per stack-map entry a mask of locals 0-31; all zero when the code has
+// a shape the analysis does not follow.
+std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, const std::vector<uint32_t>& stackMap,
+                                            const std::vector<int32_t>& handlers);
+
+}  // namespace vylo
