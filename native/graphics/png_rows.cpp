@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "vm/upcalls.h"
+
 namespace vylo::graphics {
 
 namespace {
@@ -58,6 +60,11 @@ void unfilterRow(uint8_t* row, const uint8_t* prior, int32_t n, int32_t bpp) {
   }
 }
 
+// An index past the palette is an error of the file, not a colour.
+void checkPaletteIndex(const PngHeader& h, uint32_t index) {
+  if (static_cast<int32_t>(index) >= h.paletteCount) Vylo_ThrowByKind(17);  // IllegalArgumentException
+}
+
 // Pixel i of a filtered row (without its filter byte) into column x of the
 // output rows: an index or grey value, or R G B, and an alpha byte.
 void convertPixel(const PngHeader& h, const uint8_t* row, int32_t i, int32_t x, uint8_t* pixels, uint8_t* alpha) {
@@ -74,6 +81,7 @@ void convertPixel(const PngHeader& h, const uint8_t* row, int32_t i, int32_t x, 
         const int32_t bit = i * depth;
         v = (row[bit >> 3] >> (8 - depth - (bit & 7))) & ((1u << depth) - 1);
       }
+      if (h.colourType == 3) checkPaletteIndex(h, v);
       pixels[x] = static_cast<uint8_t>(v);
       if (alpha != nullptr && h.paletteAlpha)
         alpha[x] = static_cast<int32_t>(v) <= h.lastTrnsIndex ? static_cast<uint8_t>(255 - (h.palette[v] >> 24)) : 255;
@@ -168,8 +176,12 @@ bool pngRowsDirect(const PngHeader& h) {
 void pngWriteRows(ImageBuilder* b, const PngHeader& h, const uint8_t* data, uint8_t* pixels, uint8_t* alpha) {
   const int32_t format = rgbRows(h) ? kRowRgb : kRowIndexed;
   if (pngRowsDirect(h)) {
-    for (int32_t y = 0; y < h.height; ++y)
-      b->ops.writeRow(b, y, data + h.passRowBytes[0] * y + 1, nullptr, format);
+    for (int32_t y = 0; y < h.height; ++y) {
+      const uint8_t* row = data + h.passRowBytes[0] * y + 1;
+      if (h.colourType == 3)
+        for (int32_t x = 0; x < h.width; ++x) checkPaletteIndex(h, row[x]);
+      b->ops.writeRow(b, y, row, nullptr, format);
+    }
     return;
   }
   const bool withAlpha = h.colourType == 4 || h.colourType == 6 || h.paletteAlpha;

@@ -78,7 +78,7 @@ TEST_F(DecoderCasesTest, PngStructureAndCrcs) {
   Bytes longChunk = png({header(2, 1, 8, 0)});
   be32(&longChunk, 0xFFFFFFF4u);  // length + 12 wraps to 0
   longChunk.insert(longChunk.end(), {'t', 'E', 'X', 't', 0, 0, 0, 0});
-  Bytes badPlteCrc = png({header(2, 1, 8, 3), chunk("PLTE", {1, 2, 3}, true), idat, iend});
+  Bytes badPlteCrc = png({header(2, 1, 8, 3), chunk("PLTE", {1, 2, 3}, true), chunk("IDAT", compressed({0, 0, 0})), iend});
   Bytes badIendCrc = png({header(2, 1, 8, 0), idat, chunk("IEND", {}, true)});
   const Case cases[] = {
       {"colour type 2 depth 4", png({header(2, 1, 4, 2), idat, iend}), "IllegalArgumentException", false},

@@ -43,13 +43,9 @@ bool refusal(const std::string& thrown) { return thrown == "IllegalArgumentExcep
 class DecoderCorruptionTest : public DecoderTest {};
 
 TEST_F(DecoderCorruptionTest, GosInvalidPngsAreRefused) {
-  for (const char* name : {"invalid-crc32.png", "invalid-noend.png", "invalid-trunc.png", "invalid-zlib.png"})
+  for (const char* name : {"invalid-crc32.png", "invalid-noend.png", "invalid-palette.png", "invalid-trunc.png",
+                           "invalid-zlib.png"})
     EXPECT_EQ(decode(readFile(kFixtures + "/go/" + name)).thrown, "IllegalArgumentException") << name;
-  // Indices beyond the palette are shown, not refused: such pixels read
-  // black, and nothing past the palette's entries is used.
-  const Result r = decode(readFile(kFixtures + "/go/invalid-palette.png"));
-  EXPECT_EQ(r.thrown, "");
-  EXPECT_EQ(r.status, 1);
 }
 
 TEST_F(DecoderCorruptionTest, DecodesAndRefusalsSurviveACollectionAtEveryAllocation) {
