@@ -38,6 +38,7 @@ const std::vector<HeaderClass>& headerClasses() {
       {"Graphics", "javax.microedition.lcdui.Graphics"},
       {"Image", "javax.microedition.lcdui.Image"},
       {"ImmutableImage", "javax.microedition.lcdui.ImmutableImage"},
+      {"NokiaGraphicsImpl", "com.vylo.nokia.NokiaGraphicsImpl"},
   };
   return list;
 }

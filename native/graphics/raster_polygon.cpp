@@ -1,5 +1,6 @@
 #include <algorithm>
-#include <vector>
+#include <cstdint>
+#include <cstdlib>
 
 #include "native/graphics/raster_primitives.h"
 
@@ -19,12 +20,30 @@ int32_t clampVertex(int32_t v, int32_t translation) {
   return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(v) + translation, -65536, 65535));
 }
 
+// Native-heap arrays: a count whose bytes overflow size_t fails like malloc.
+template <typename T>
+T* allocateArray(int32_t n) {
+  if (static_cast<uint64_t>(n) * sizeof(T) > SIZE_MAX) return nullptr;
+  return static_cast<T*>(std::malloc(static_cast<size_t>(n) * sizeof(T)));
+}
+
 }  // namespace
 
 void rasterFillPolygon(RasterContext* rc, const int32_t* xs, const int32_t* ys, int32_t n, int32_t tx, int32_t ty) {
-  if (n <= 0 || clipEmpty(*rc)) return;
-  std::vector<PolygonEdge> edges;
-  edges.reserve(static_cast<size_t>(n));
+  tryRasterFillPolygon(rc, xs, ys, n, tx, ty);
+}
+
+bool tryRasterFillPolygon(RasterContext* rc, const int32_t* xs, const int32_t* ys, int32_t n, int32_t tx,
+                          int32_t ty) {
+  if (n <= 0 || clipEmpty(*rc)) return true;
+  PolygonEdge* const edges = allocateArray<PolygonEdge>(n);
+  int64_t* const crossings = allocateArray<int64_t>(n);
+  if (edges == nullptr || crossings == nullptr) {
+    std::free(edges);
+    std::free(crossings);
+    return false;
+  }
+  int32_t edgeCount = 0;
   int32_t top = INT32_MAX, bottom = INT32_MIN;
   for (int32_t i = 0; i < n; ++i) {
     const int32_t from = i == 0 ? n - 1 : i - 1;
@@ -44,29 +63,31 @@ void rasterFillPolygon(RasterContext* rc, const int32_t* xs, const int32_t* ys, 
       e.x += e.slope * (rc->clipY1 - yu);
       e.firstRow = rc->clipY1;
     }
-    edges.push_back(e);
+    edges[edgeCount++] = e;
   }
-  std::stable_sort(edges.begin(), edges.end(), [](const PolygonEdge& a, const PolygonEdge& b) {
+  std::stable_sort(edges, edges + edgeCount, [](const PolygonEdge& a, const PolygonEdge& b) {
     return a.firstRow != b.firstRow ? a.firstRow < b.firstRow : a.x < b.x;
   });
   const int32_t savedStroke = rc->stroke;
   rc->stroke = kStrokeSolid;
-  std::vector<int64_t> crossings;
-  crossings.reserve(edges.size());
   const int32_t lastRow = std::min(rc->clipY2, bottom);
   for (int32_t y = std::max(rc->clipY1, top); y < lastRow; ++y) {
-    crossings.clear();
-    for (PolygonEdge& e : edges) {
+    int32_t crossingCount = 0;
+    for (int32_t i = 0; i < edgeCount; ++i) {
+      PolygonEdge& e = edges[i];
       if (e.firstRow > y) break;  // sorted by first row
       if (y >= e.endRow) continue;
-      crossings.push_back(e.x);
+      crossings[crossingCount++] = e.x;
       e.x += e.slope;
     }
-    std::sort(crossings.begin(), crossings.end());
-    for (size_t i = 0; i + 1 < crossings.size(); i += 2)
+    std::sort(crossings, crossings + crossingCount);
+    for (int32_t i = 0; i + 1 < crossingCount; i += 2)
       rasterLine(rc, static_cast<int32_t>(crossings[i] >> 16), y, static_cast<int32_t>(crossings[i + 1] >> 16), y);
   }
   rc->stroke = savedStroke;
+  std::free(edges);
+  std::free(crossings);
+  return true;
 }
 
 }  // namespace vylo::graphics

@@ -33,6 +33,10 @@ namespace vylo::graphics {
 // Scan-line fill of n vertices in 16.16 fixed point; (tx, ty) is added to
 // every vertex, which is then clamped to -65536..65535. Always SOLID.
 void rasterFillPolygon(RasterContext* rc, const int32_t* xs, const int32_t* ys, int32_t n, int32_t tx, int32_t ty);
+// The same; false, with nothing drawn, when the edge records cannot be
+// allocated from the native heap.
+bool tryRasterFillPolygon(RasterContext* rc, const int32_t* xs, const int32_t* ys, int32_t n, int32_t tx,
+                          int32_t ty);
 
 }  // namespace vylo::graphics
 

@@ -101,5 +101,18 @@ TEST(GraphicsRasterPolygon, ExactCases) {
   }
 }
 
+// Edge records for 2^31 - 1 vertices pass the 32-bit address space: the
+// fill reports it, before reading a vertex, instead of writing through null.
+TEST(GraphicsRasterPolygon, UnallocatableEdgesAreReported) {
+  TestSurface s(4, 4);
+  s.fill(0);
+  RasterContext rc = s.context();
+  const int32_t one[1] = {0};
+  EXPECT_FALSE(tryRasterFillPolygon(&rc, one, one, INT32_MAX, 0, 0));
+  EXPECT_TRUE(s.drawn().empty());
+  const int32_t xs[] = {0, 3, 0}, ys[] = {0, 0, 3};
+  EXPECT_TRUE(tryRasterFillPolygon(&rc, xs, ys, 3, 0, 0));
+}
+
 }  // namespace
 }  // namespace vylo::graphics

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Prints the frames per second of a scrolled 64 x 64 tile map with 10 sprites
+# painted through a LayerManager (bench/layers/LayerScene.java) by the runtime
+# into a 240 x 320 image, under qemu on a build machine, natively on an ARM
+# device. The scene runs from a JAR, compiled by the runtime when it starts.
+# Optional argument: seconds to draw (default 5).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+VYLO_BUILD_QUIET=1 "$here/tools/build.sh" >/dev/null
+build="$here/build/arm"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/classes" "$work/home/files"
+ecj -source 1.3 -target cldc1.1 -inlineJSR -encoding UTF-8 -nowarn \
+  -bootclasspath "$build/classlib" -d "$work/classes" "$here/bench/layers/LayerScene.java"
+jar cf "$work/home/files/layers.jar" -C "$work/classes" .
+if [ "$(uname -m)" = armv7l ] || [ "$(uname -m)" = armv5tel ]; then run=(); else run=(qemu-arm -cpu arm926); fi
+VYLO_HOME="$work/home" "${run[@]}" "$build/vylo" -Dcom.vylo.ams.Main.suite=/layers.jar \
+  -Dcom.vylo.ams.Main.manager=LayerScene "-Dvylo.bench.seconds=${1:-5}" | sed 's/^\[JAVA\]//'
