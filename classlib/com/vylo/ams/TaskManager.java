@@ -17,6 +17,12 @@ public final class TaskManager {
         System.out.println("TaskManager.handleSystemEvent " + orientation);
     }
 
+    // A Display's wish for the foreground (true) or the background; the
+    // stand-in reports it and switches nothing.
+    public static void requestForeground(Object display, boolean foreground) {
+        System.out.println("TaskManager.requestForeground " + foreground);
+    }
+
     // Requests of the display event loop: show the manager, switch to the
     // next application, end the foreground one.
     public static void onShowRequest() {
