@@ -38,6 +38,7 @@ public class DisplayScreens implements Runnable {
         sizeChanges();
         feedback();
         networkIndicator();
+        nullTargets();
         System.out.println("done");
         System.exit(0);  // the event thread never ends by itself
     }
@@ -243,6 +244,35 @@ public class DisplayScreens implements Runnable {
         System.out.println("target in the background: " + NetworkIndicator.getTarget());
         handler.event(NetworkIndicatorHandler.CHANNEL, 0, new Object[] {new int[] {3}, new int[] {4}}, 0);
         Display.activate(display);
+    }
+
+    // Each call-through refuses a null target before it looks at anything else.
+    private void nullTargets() {
+        Runnable[] calls = {
+            new Runnable() { public void run() { UiAccess.setObscured(null, true); } },
+            new Runnable() { public void run() { UiAccess.requestCallSerially(null, null); } },
+            new Runnable() { public void run() { UiAccess.control(null, true); } },
+            new Runnable() { public void run() { UiAccess.resetDisplayFlag(null); } },
+            new Runnable() { public void run() { UiAccess.refresh(null); } },
+            new Runnable() { public void run() { UiAccess.schedule(null, null, -1); } },
+            new Runnable() { public void run() { UiAccess.fireCommandAction(null, null); } },
+            new Runnable() { public void run() { UiAccess.getCommand(null, -1); } },
+            new Runnable() { public void run() { UiAccess.fireSizeChanged(null, -1, -1); } },
+            new Runnable() { public void run() { UiAccess.addCommands(null, null); } },
+            new Runnable() { public void run() { UiAccess.getData((Command) null); } },
+        };
+        StringBuffer answers = new StringBuffer();
+        for (int i = 0; i < calls.length; i++) {
+            try {
+                calls[i].run();
+                answers.append("returned ");
+            } catch (NullPointerException e) {
+                answers.append("NPE ");
+            } catch (RuntimeException e) {
+                answers.append(e).append(' ');
+            }
+        }
+        System.out.println("null targets: " + answers);
     }
 
     // Waits until the serial calls posted so far have run.
