@@ -1,6 +1,7 @@
 package javax.microedition.lcdui;
 
 import com.vylo.midp.lcdui.DisplayableListener;
+import com.vylo.midp.lcdui.NativeLookAndFeel;
 import com.vylo.midp.lcdui.NetworkIndicator;
 import com.vylo.midp.lcdui.NetworkIndicatorHandler;
 import com.vylo.vm.AppErrorHandler;
@@ -39,6 +40,7 @@ public class DisplayScreens implements Runnable {
         feedback();
         networkIndicator();
         nullTargets();
+        lookAndFeels();
         System.out.println("done");
         System.exit(0);  // the event thread never ends by itself
     }
@@ -244,6 +246,27 @@ public class DisplayScreens implements Runnable {
         System.out.println("target in the background: " + NetworkIndicator.getTarget());
         handler.event(NetworkIndicatorHandler.CHANNEL, 0, new Object[] {new int[] {3}, new int[] {4}}, 0);
         Display.activate(display);
+    }
+
+    // A second look-and-feel is refused and its channel use given back; the
+    // Display's own is given back when it lets go of it.
+    private void lookAndFeels() {
+        int users = NativeLookAndFeel.upcallChannelUsers();
+        NativeLookAndFeel second = new NativeLookAndFeel();
+        try {
+            display.setLookAndFeel(second);
+        } catch (RuntimeException e) {
+            System.out.println("a second look-and-feel: " + e + "; channel users " + users + " -> "
+                    + NativeLookAndFeel.upcallChannelUsers());
+        }
+        try {
+            display.setLookAndFeel(null);
+        } catch (RuntimeException e) {
+            System.out.println("no look-and-feel: " + e);
+        }
+        UiAccess.control(display, false);
+        System.out.println("control (false): channel users " + NativeLookAndFeel.upcallChannelUsers()
+                + ", look-and-feel " + display.getLookAndFeel());
     }
 
     // Each call-through refuses a null target before it looks at anything else.

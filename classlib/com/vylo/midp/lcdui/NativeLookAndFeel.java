@@ -17,8 +17,6 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
     private static final int BORDER_PLAIN = 0;
     private static final int BORDER_DOTTED = 1;
 
-    private static int upcallReferences;
-
     private Display display;
     public final DeviceFeedback deviceFeedback;
     public final DisplayEventLoop eventLoop;
@@ -35,19 +33,11 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
     }
 
     // The form window's upcall channel lives while a look-and-feel holds it.
-    private static synchronized void openUpcallChannel() {
-        upcallReferences++;
-    }
+    private static native void openUpcallChannel();
 
-    public static synchronized void closeUpcallChannel() {
-        if (upcallReferences > 0) {
-            upcallReferences--;
-        }
-    }
+    public static native void closeUpcallChannel();
 
-    public static synchronized int upcallChannelReferences() {
-        return upcallReferences;
-    }
+    public static native int upcallChannelUsers();
 
     public void setDisplay(Display d) {
         if (display == null) {
