@@ -63,6 +63,18 @@ public class I18nTexts implements Runnable {
         System.out.println("group 5 " + show(I18nText.lookup(5, 1, null)) + ", group 3 "
                 + show(I18nText.lookup(3, 1, new String[0])));
 
+        javax.microedition.lcdui.Command same = I18nText.command(2, 2, 4, 1);
+        javax.microedition.lcdui.Command two = I18nText.command(2, 5, 7, -3);
+        System.out.println("command " + show(same.getLabel()) + " long the same String: "
+                + (same.getLongLabel() == same.getLabel()) + ", type " + same.getCommandType() + "; command "
+                + show(two.getLabel()) + " long " + show(two.getLongLabel()) + ", type " + two.getCommandType()
+                + ", priority " + two.getPriority());
+        try {
+            I18nText.command(2, 2, 9, 1);
+        } catch (IllegalArgumentException e) {
+            System.out.println("command of type 9: " + e);
+        }
+
         I18nText first = I18nText.getInstance();
         System.out.println("a start-up instance: " + (first != null));
         I18nText second = new I18nText();

@@ -30,7 +30,12 @@ public final class System {
 
     public static native void gc();
 
+    // Only trusted code ends the run: an application's untrusted context is refused.
     public static void exit(int status) {
+        com.vylo.midp.MIDletMap context = com.vylo.midp.MIDletMap.current();
+        if (context != null && (context.trustFlags() & com.vylo.midp.MIDletMap.TRUSTED) == 0) {
+            throw new SecurityException();
+        }
         VM.exit(status);
     }
 

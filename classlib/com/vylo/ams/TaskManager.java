@@ -17,6 +17,38 @@ public final class TaskManager {
         System.out.println("TaskManager.handleSystemEvent " + orientation);
     }
 
+    // A Display's wish for the foreground (true) or the background; the
+    // stand-in reports it and switches nothing.
+    public static void requestForeground(Object display, boolean foreground) {
+        System.out.println("TaskManager.requestForeground " + foreground);
+    }
+
+    // Requests of the display event loop: show the manager, switch to the
+    // next application, end the foreground one.
+    public static void onShowRequest() {
+        request("TaskManager.onShowRequest");
+    }
+
+    public static void onSwitchRequest() {
+        request("TaskManager.onSwitchRequest");
+    }
+
+    public static void onExitRequest() {
+        request("TaskManager.onExitRequest");
+    }
+
+    // Told of every request after it is reported; lets a program act on the
+    // event thread while the stand-in is in place.
+    public static Runnable requestWatcher;
+
+    private static void request(String text) {
+        System.out.println(text);
+        Runnable watcher = requestWatcher;
+        if (watcher != null) {
+            watcher.run();
+        }
+    }
+
     // The storage name of the installed suite of that vendor and name, null
     // when there is none. Only the registry is asked until the task manager
     // knows the suite that runs.

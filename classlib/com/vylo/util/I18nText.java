@@ -84,6 +84,13 @@ public class I18nText {
         return lookup(MANAGER_GROUP, id, args);
     }
 
+    // A command labelled with manager texts; equal ids share one String.
+    public static javax.microedition.lcdui.Command command(int shortId, int longId, int type, int priority) {
+        String label = text(shortId);
+        String longLabel = longId == shortId ? label : text(longId);
+        return new javax.microedition.lcdui.Command(label, longLabel, type, priority);
+    }
+
     public static String registryText(int id) {
         return lookup(REGISTRY_GROUP, id, null);
     }

@@ -1,0 +1,22 @@
+package com.vylo.midp;
+
+import com.vylo.vm.SystemEventQueue;
+
+// The user-interface toolkit: the owner of the system event queue whose
+// codes reach the display event loop.
+public abstract class MIDPToolkit {
+    private static MIDPToolkit instance;
+
+    protected MIDPToolkit() {
+        SystemEventQueue.startOwner(this);
+        instance = this;
+    }
+
+    public static MIDPToolkit getToolkit() {
+        return instance;
+    }
+
+    public void shutdown() {
+        SystemEventQueue.stopOwner(this);
+    }
+}

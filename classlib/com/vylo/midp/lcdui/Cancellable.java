@@ -1,0 +1,6 @@
+package com.vylo.midp.lcdui;
+
+// Something scheduled that can be called off.
+public interface Cancellable {
+    void cancel();
+}

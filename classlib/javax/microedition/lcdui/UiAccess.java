@@ -1,0 +1,149 @@
+package javax.microedition.lcdui;
+
+import com.vylo.midp.lcdui.NativeLookAndFeel;
+import com.vylo.midp.lcdui.RunnableTask;
+import com.vylo.midp.lcdui.ScreenInfo;
+import com.vylo.midp.lcdui.TimerHandle;
+
+// The door to the package members of the LCDUI classes for the runtime's
+// other packages. Each member checks its target first, then calls the
+// member of the same name.
+public final class UiAccess {
+    private UiAccess() {
+    }
+
+    private static void check(Object target) {
+        if (target == null) {
+            throw new NullPointerException();
+        }
+    }
+
+    public static Object getLCDUILock() {
+        return Display.LCDUI_LOCK;
+    }
+
+    public static NativeLookAndFeel getLookAndFeel() {
+        return Display.currentLookAndFeel();
+    }
+
+    public static Display getForegroundDisplay() {
+        return Display.getForegroundDisplay();
+    }
+
+    // ---------------------------------------------------------------- the task manager's
+
+    public static Display createDisplay(Object a, Object b) {
+        return Display.createDisplay(a, b);
+    }
+
+    public static void resetDisplayFlag(Display d) {
+        check(d);
+        d.creationFlag = false;
+    }
+
+    public static void switchForeground(Display from, Display to) {
+        Display.switchForeground(from, to);
+    }
+
+    public static void activate(Display d) {
+        check(d);
+        Display.activate(d);
+    }
+
+    public static void deactivate(Display d) {
+        check(d);
+        Display.deactivate(d);
+    }
+
+    // r runs on the display's event loop after delay ms.
+    public static TimerHandle schedule(Display d, Runnable r, long delay) {
+        RunnableTask task = new RunnableTask(r);
+        check(d);
+        return d.eventLoop.schedule(task, (int) delay, false);
+    }
+
+    // Repaints the whole screen of that display.
+    public static void refresh(Display d) {
+        check(d);
+        d.refresh(0, 0, ScreenInfo.screenWidth, ScreenInfo.screenHeight);
+    }
+
+    // ---------------------------------------------------------------- Display
+
+    public static void setObscured(Display d, boolean obscured) {
+        check(d);
+        d.setObscured(obscured);
+    }
+
+    public static void requestCallSerially(Display d, Runnable r) {
+        check(d);
+        d.requestCallSerially(r);
+    }
+
+    public static void setMIDletTrusted(Display d, boolean trusted) {
+        check(d);
+        d.setMIDletTrusted(trusted);
+    }
+
+    public static void control(Display d, boolean start) {
+        check(d);
+        d.control(start);
+    }
+
+    public static void requestScreenRotation(Display d) {
+        check(d);
+        d.requestScreenRotation();
+    }
+
+    // ---------------------------------------------------------------- Displayable and Command
+
+    public static void fireCommandAction(Displayable d, Command c) {
+        check(d);
+        d.fireCommandAction(c);
+    }
+
+    public static Command getCommand(Displayable d, int index) {
+        check(d);
+        return d.getCommand(index);
+    }
+
+    public static int getCommandCount(Displayable d) {
+        check(d);
+        return d.getCommandCount();
+    }
+
+    public static void notifyCommandsChanged(Displayable d) {
+        check(d);
+        d.notifyCommandsChanged();
+    }
+
+    public static void setData(Displayable d, Object data) {
+        check(d);
+        d.setData(data);
+    }
+
+    public static void fireSizeChanged(Displayable d, int w, int h) {
+        check(d);
+        d.fireSizeChanged(w, h);
+    }
+
+    public static boolean addCommands(Displayable d, Command[] list) {
+        check(d);
+        return d.addCommands(list);
+    }
+
+    public static boolean removeCommands(Displayable d, Command[] list) {
+        check(d);
+        return d.removeCommands(list);
+    }
+
+    public static Object getData(Command c) {
+        check(c);
+        return c.getData();
+    }
+
+    public static void setData(Command c, Object data) {
+        check(c);
+        c.setData(data);
+    }
+}
