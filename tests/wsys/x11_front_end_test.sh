@@ -51,13 +51,14 @@ depth=24 scale=2
 [ "$mode" = depth16 ] && depth=16 scale=3
 Xvfb -displayfd 3 -auth "$work/auth" -screen 0 1000x1000x$depth -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+for _ in $(seq 400); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
 export DISPLAY=:$(head -1 "$work/display")
 
-# wait_for LINE [N]: until the program has printed LINE N times (5 s at most).
+# wait_for LINE [N]: until the program has printed LINE N times (20 s at most:
+# a loaded machine runs the program under qemu slowly).
 wait_for() {
-  for _ in $(seq 200); do [ "$(grep -cxF "$1" "$work/out")" -ge "${2:-1}" ] && return 0; sleep 0.05; done
+  for _ in $(seq 400); do [ "$(grep -cxF "$1" "$work/out")" -ge "${2:-1}" ] && return 0; sleep 0.05; done
   fail "no '$1'"
 }
 
@@ -66,7 +67,7 @@ settings=(-u VYLO_SCALE)
 [ "$scale" = 2 ] || settings=(VYLO_SCALE=$scale)
 env "${settings[@]}" "${emulator[@]}" "$show" "$work/pattern.ppm" "$work/turned.ppm" >"$work/out" 2>"$work/err" &
 program=$!
-for _ in $(seq 200); do grep -q '^window ' "$work/out" 2>/dev/null && break; sleep 0.05; done
+for _ in $(seq 400); do grep -q '^window ' "$work/out" 2>/dev/null && break; sleep 0.05; done
 window=$(sed -n 's/^window //p' "$work/out")
 [ -n "$window" ] || fail "no window"
 
