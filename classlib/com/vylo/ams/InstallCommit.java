@@ -12,7 +12,7 @@ import java.util.Vector;
 // kept aside under the suite's own prefix until the registry names the new
 // version. At the next start, the marker tells whether to finish (the
 // registry has the new install time) or to undo.
-final class InstallCommit {
+public final class InstallCommit {
     static final String MARK = "t.pm";
     static final String MARK_TEMP = "t.pw";
     // A suite's own files; aside, an old one is base + "o" + its ending.

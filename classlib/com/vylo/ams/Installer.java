@@ -207,7 +207,7 @@ public final class Installer {
         deleteQuietly(r.tempJarPath);
     }
 
-    static void deleteQuietly(String path) {
+    public static void deleteQuietly(String path) {
         try {
             if (AmsStorage.exists(path)) {
                 AmsStorage.delete(path);
