@@ -41,6 +41,7 @@ public class LocalInstalls implements Runnable {
             showRepacked(three);
             SuiteEntry solo = installForced("jaronly.jar");
             show(solo);
+            devicePaths();
             updates();
             removal(one);
             pendingReports();
@@ -171,6 +172,25 @@ public class LocalInstalls implements Runnable {
         AmsStorage.copyStream(in, out);
         in.close();
         return out.toByteArray();
+    }
+
+    // A request made inside the runtime names device paths: the host's
+    // file is not found there, the device's copy is.
+    static void devicePaths() throws IOException {
+        String[] urls = {"file://" + hostRoot + "one.jad", "file:///three.jad"};
+        for (int i = 0; i < urls.length; i++) {
+            InstallRequest r = new InstallRequest(urls[i], true, 0);
+            r.devicePaths = true;
+            try {
+                boolean done = Installer.getInstance().install(r);
+                System.out.println("device path " + relative(urls[i]) + ": installed " + done + " as " + r.storageName
+                        + " from " + r.jarUrl);
+            } catch (InstallException e) {
+                System.out.println("device path " + relative(urls[i]) + ": reason " + e.reason);
+            }
+            Installer.getInstance().cleanup(r);
+            reports();
+        }
     }
 
     // Without force an update stops at its question; install again goes on.

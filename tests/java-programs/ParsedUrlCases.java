@@ -1,7 +1,8 @@
+import com.vylo.ams.Installer;
 import com.vylo.io.ParsedURL;
 
 // URLs split into their parts, relative references resolved against a
-// base, and the texts that are refused.
+// base, the texts that are refused, and the origins an update may come from.
 public class ParsedUrlCases implements Runnable {
     static final String[] WHOLE = {
         "http://h:8080/a/b?x=1#f", "x", "a/b?c", "http://h/", "http://h", "http://h:", "http://[::1]:80/x",
@@ -11,6 +12,17 @@ public class ParsedUrlCases implements Runnable {
     static final String[][] RESOLVE = {
         {"c.jar", "http://h/x/y.jad"}, {"/c.jar", "http://h/x/y.jad"}, {"c.jar", "http://h"},
         {"suite.jar", "file:///tmp/x/a.jad"}, {"http://o/c.jar", "http://h/x/y.jad"}, {"?q", "http://h/x/y.jad"},
+    };
+
+    // Old descriptor URL, new one: may the update come from there?
+    static final String[][] ORIGINS = {
+        {"http://www.example.com/a.jad", "http://dl.example.com/b.jad"},
+        {"http://www.example.com/a.jad", "http://a.b.EXAMPLE.com/b.jad"},
+        {"http://www.example.com/a.jad", "http://www.example.com.evil.net/a.jad"},
+        {"http://www.example.com/a.jad", "http://www.other.net/a.jad"},
+        {"http://www.example.com/a.jad", "file:///tmp/a.jad"},
+        {"file:///tmp/a.jad", "file:///elsewhere/a.jad"},
+        {"http://10.0.0.1/a.jad", "http://10.0.0.2/a.jad"},
     };
 
     public void run() {
@@ -30,6 +42,10 @@ public class ParsedUrlCases implements Runnable {
             ParsedURL u = ParsedURL.parse(RESOLVE[i][0]);
             u.resolve(RESOLVE[i][1]);
             System.out.println(RESOLVE[i][0] + " against " + RESOLVE[i][1] + " -> " + u);
+        }
+        for (int i = 0; i < ORIGINS.length; i++) {
+            System.out.println("update of " + ORIGINS[i][0] + " from " + ORIGINS[i][1] + ": "
+                    + (Installer.sameOrigin(ORIGINS[i][0], ORIGINS[i][1]) ? "same origin" : "asks"));
         }
     }
 }

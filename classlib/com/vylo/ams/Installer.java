@@ -658,28 +658,25 @@ public final class Installer {
         return a == null ? b == null : b != null && a.equalsIgnoreCase(b);
     }
 
+    private void checkOrigin(InstallRequest r) {
+        if (r.oldJadUrl != null && !r.force && !sameOrigin(r.oldJadUrl, r.jadUrl != null ? r.jadUrl : r.url)) {
+            r.question = new InstallException(34, r.oldJadUrl);
+        }
+    }
+
     // An update must come from the installed suite's domain or from a host
     // inside it; a host that merely begins with the old domain's text is
-    // another site.
-    private void checkOrigin(InstallRequest r) {
-        if (r.oldJadUrl == null || r.force) {
-            return;
-        }
-        String newUrl = r.jadUrl != null ? r.jadUrl : r.url;
-        ParsedURL oldParsed = parseQuietly(r.oldJadUrl);
+    // another site. Two URLs without a domain (files, addresses) agree.
+    public static boolean sameOrigin(String oldUrl, String newUrl) {
+        ParsedURL oldParsed = parseQuietly(oldUrl);
         ParsedURL newParsed = parseQuietly(newUrl);
         String oldDomain = oldParsed == null ? null : oldParsed.domain;
         String newDomain = newParsed == null ? null : newParsed.domain;
-        if (oldDomain == null && newDomain == null) {
-            return;
+        if (oldDomain == null || newDomain == null) {
+            return oldDomain == newDomain;
         }
-        if (oldDomain != null && newDomain != null) {
-            String old = oldDomain.toLowerCase();
-            if (newDomain.toLowerCase().equals(old) || newParsed.host.toLowerCase().endsWith("." + old)) {
-                return;
-            }
-        }
-        r.question = new InstallException(34, r.oldJadUrl);
+        String old = oldDomain.toLowerCase();
+        return newDomain.toLowerCase().equals(old) || newParsed.host.toLowerCase().endsWith("." + old);
     }
 
     private static ParsedURL parseQuietly(String url) {
