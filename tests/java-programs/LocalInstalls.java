@@ -8,6 +8,7 @@ import java.util.Vector;
 import com.vylo.ams.AmsStorage;
 import com.vylo.ams.AmsUtil;
 import com.vylo.ams.InstallException;
+import com.vylo.ams.InstallListener;
 import com.vylo.ams.InstallNotification;
 import com.vylo.ams.InstallRequest;
 import com.vylo.ams.InstalledSuite;
@@ -44,6 +45,8 @@ public class LocalInstalls implements Runnable {
             devicePaths();
             updates();
             removal(one);
+            withListener(false);
+            withListener(true);
             pendingReports();
         } catch (Throwable t) {
             System.out.println("unexpected " + t);
@@ -212,6 +215,76 @@ public class LocalInstalls implements Runnable {
             System.out.println("  installed version " + new InstalledSuite(e, null).getAttribute("MIDlet-Version")
                     + ", files " + files(r.storageName));
         }
+    }
+
+    // A listener hears each question and the progress; one that picks no
+    // folder cancels the installation.
+    static void withListener(final boolean pickFolder) throws IOException {
+        final StringBuffer calls = new StringBuffer();
+        InstallRequest r = new InstallRequest(url("one.jad"), false, 0);
+        r.listener = new InstallListener() {
+            String last = "";
+
+            void call(String name) {
+                if (!name.equals(last)) {
+                    calls.append(calls.length() == 0 ? "" : " ").append(name);
+                }
+                last = name;
+            }
+
+            public void storeStarted() {
+                call("storeStarted");
+            }
+
+            public void confirmSuiteInfo(Object p) {
+                call("confirmSuiteInfo");
+            }
+
+            public void reconfirmSuiteInfo(Object p) {
+                call("reconfirmSuiteInfo");
+            }
+
+            public void confirmAuthenticity(Object request) {
+                call("confirmAuthenticity");
+            }
+
+            public boolean keepRecordStores() {
+                call("keepRecordStores");
+                return true;
+            }
+
+            public void showNotice(String t, int k) {
+                call("showNotice");
+            }
+
+            public Object chooseFolder() {
+                call("chooseFolder");
+                return pickFolder ? SuiteRegistry.root : null;
+            }
+
+            public void installCancelled() {
+                call("installCancelled");
+            }
+
+            public void dismissPrompt() {
+                call("dismissPrompt");
+            }
+
+            public boolean downloadProgress(int percent) {
+                call("downloadProgress");
+                return true;
+            }
+
+            public boolean compileStatus(int id, boolean starting) {
+                call("compileStatus " + id);
+                return true;
+            }
+        };
+        Installer installer = Installer.getInstance();
+        boolean done = installer.install(r);
+        installer.cleanup(r);
+        System.out.println("listener, folder " + (pickFolder ? "root" : "none") + ": installed " + done + ", calls "
+                + calls + ", reports " + reports());
     }
 
     // Undelivered reports wait, each under the storage name of its suite,
