@@ -163,6 +163,9 @@ public final class Installer {
             r.step = 18;
             break;
         case 18:
+            if (r.measureMemory) {
+                MemoryMeasurement.run(r.tempJarPath, AmsStorage.path(TEMP_NAME) + ".obj");
+            }
             compile();
             r.step = 19;
             break;
