@@ -132,9 +132,8 @@ public class LocalInstalls implements Runnable {
                 continue;
             }
             total++;
-            byte[] want = original.readEntry(entries[i], new int[2], true);
             int[] range = new int[2];
-            want = original.readEntry(entries[i], range, true);
+            byte[] want = original.readEntry(entries[i], range, true);
             byte[] got = suite.getResourceBytes("/" + name);
             boolean same = got.length == range[1];
             for (int k = 0; same && k < got.length; k++) {

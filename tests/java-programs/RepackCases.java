@@ -55,26 +55,25 @@ public class RepackCases implements Runnable {
                 stored("Taken.class", "Taken.class", "class".getBytes()),
             };
             byte[] zip = zip(members);
-            repack("repacked", zip, -1, null, true);
-            repack("all members taken", zip(new Member[] {stored("A.class", "A.class", "x".getBytes())}), -1, null,
-                    true);
-            repack("listener stops at 50 %", zip, 50, null, true);
+            repack("repacked", zip, -1);
+            repack("all members taken", zip(new Member[] {stored("A.class", "A.class", "x".getBytes())}), -1);
+            repack("listener stops at 50 %", zip, 50);
             Member damaged = deflated("damaged.bin", noise);
             damaged.crc ^= 1;
-            repack("stored member with a wrong CRC", zip(new Member[] {damaged}), -1, null, true);
+            repack("stored member with a wrong CRC", zip(new Member[] {damaged}), -1);
         } catch (Throwable t) {
             System.out.println("unexpected " + t);
             t.printStackTrace();
         }
     }
 
-    static void repack(String label, byte[] zip, final int stopAt, Object unused, boolean takeClasses)
-            throws IOException {
+    // The compiler's part played here: every class member counts as taken.
+    static void repack(String label, byte[] zip, final int stopAt) throws IOException {
         ZipArchive source = new ZipArchive();
         source.openOrFail(new FastByteArrayInputStream(zip));
         ZipArchiveEntry[] entries = source.entries;
         for (int i = 0; i < entries.length; i++) {
-            entries[i].processed = takeClasses && entries[i].name.endsWith(".class");
+            entries[i].processed = entries[i].name.endsWith(".class");
         }
         final StringBuffer progress = new StringBuffer();
         InstallListener listener = new InstallListener() {
@@ -134,7 +133,7 @@ public class RepackCases implements Runnable {
                 content = "copied";
             } else {
                 int[] range = new int[2];
-                byte[] data = copy.readEntry(e, range, true);
+                copy.readEntry(e, range, true);
                 content = "reads " + range[1] + " bytes, CRC ok";
             }
             System.out.println("  " + e.name + " method " + e.method + " size " + e.size + " compressed "
