@@ -37,6 +37,8 @@ separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 set(arguments "")
 if(EXISTS "${directory}/${PROGRAM}.args")
   file(READ "${directory}/${PROGRAM}.args" text)
+  # @HOME@ is the run's home as a host path.
+  string(REPLACE "@HOME@" "${home}" text "${text}")
   separate_arguments(arguments UNIX_COMMAND "${text}")
 endif()
 # IMAGE=write: a first process compiles the JAR into a saved code image and

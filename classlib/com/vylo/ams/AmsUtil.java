@@ -7,6 +7,10 @@ import javax.microedition.io.HttpConnection;
 // Small pieces the application manager's classes share.
 public final class AmsUtil {
     private static HttpOpener httpOpener;
+    // When set, every platform request is also written here as one line
+    // "code subCode [argument...]", so a run shows what the manager told
+    // the platform.
+    public static java.io.PrintStream requestLog;
 
     private AmsUtil() {
     }
@@ -25,6 +29,31 @@ public final class AmsUtil {
         }
         return opener.open(url, mode);
     }
+
+    public static int platformRequest(int code, int subCode) {
+        return platformRequest(code, subCode, null);
+    }
+
+    // Notifications and actions for the platform: the answer is 0 when
+    // ignored. The argument is a String, a String[] or null.
+    public static int platformRequest(int code, int subCode, Object argument) {
+        java.io.PrintStream log = requestLog;
+        if (log != null) {
+            StringBuffer line = new StringBuffer("platform request ").append(code).append(' ').append(subCode);
+            if (argument instanceof String[]) {
+                String[] items = (String[]) argument;
+                for (int i = 0; i < items.length; i++) {
+                    line.append(" \"").append(items[i]).append('"');
+                }
+            } else if (argument != null) {
+                line.append(" \"").append(argument).append('"');
+            }
+            log.println(line.toString());
+        }
+        return nativePlatformRequest(code, subCode, argument instanceof String ? argument : null);
+    }
+
+    private static native int nativePlatformRequest(int code, int subCode, Object argument);
 
     // The runtime's User-Agent header.
     public static String userAgent() {

@@ -53,6 +53,26 @@ public final class ZipArchive extends Archive {
         entries = readDirectory();
     }
 
+    // Attaches the stream and reads the directory; one that cannot be read
+    // is the caller's IOException (and the stream is closed).
+    public synchronized void openOrFail(BinaryInputStream stream) throws IOException {
+        setFile(null);
+        this.stream = stream;
+        try {
+            synchronized (stream) {
+                readCentralDirectory();
+            }
+        } catch (IOException e) {
+            this.stream = null;
+            stream.close();
+            throw e;
+        } catch (RuntimeException e) {
+            this.stream = null;
+            stream.close();
+            throw new IOException(e.toString());
+        }
+    }
+
     public synchronized void close() throws IOException {
         setFile(null);
     }
@@ -263,5 +283,125 @@ public final class ZipArchive extends Archive {
             inflater.close();
         }
         return bytes;
+    }
+
+    // ---------------------------------------------------------------- repacking
+
+    private static final int COPY_CHUNK = 4096;
+    private static final int STORE_LIMIT = 0x100000;
+
+    // Writes the members the compiler did not take into out, as a minimal
+    // archive: bare local headers, a full central directory under the
+    // central directory's names. A deflated member that compresses by less
+    // than thresholdPercent (of its compressed size) goes in uncompressed,
+    // after it inflated to its size and CRC. False when the listener asked
+    // to stop, or when such a member is damaged.
+    public static boolean repack(ZipArchive archive, java.io.OutputStream out, int thresholdPercent,
+            com.vylo.ams.InstallListener listener) throws IOException {
+        BinaryInputStream in = archive.stream;
+        if (in == null) {
+            throw new IOException("no archive");
+        }
+        synchronized (in) {
+            ZipArchiveEntry[] list = archive.readDirectory();
+            if (list == null) {
+                throw invalidArchive();
+            }
+            int n = list.length;
+            byte[] buffer = new byte[COPY_CHUNK];
+            int offset = 0;
+            int written = 0;
+            for (int i = 0; i < n; i++) {
+                Thread.yield();
+                ZipArchiveEntry e = list[i];
+                if (!e.processed) {
+                    e.repackOffset = offset;
+                    e.repackStored = e.method == DEFLATED && thresholdPercent >= 0 && e.size < STORE_LIMIT
+                            && e.compressedSize > 0
+                            && (int) (((long) e.size - e.compressedSize) * 100 / e.compressedSize) < thresholdPercent;
+                    int method = e.repackStored ? STORED : e.method;
+                    writeLE(out, LOCAL_SIGNATURE, 4);
+                    writeLE(out, 0, 4);           // version needed, flags
+                    writeLE(out, method, 2);
+                    for (int k = 0; k < 4; k++) {
+                        writeLE(out, 0, 4);       // time and date, CRC, sizes
+                    }
+                    writeLE(out, 0, 4);           // name and extra lengths
+                    int length;
+                    if (e.repackStored) {
+                        int data = archive.checkLocalHeader(e);
+                        byte[] bytes = inflate(in, data, e);
+                        if (bytes.length != e.size || crc32(bytes, 0, bytes.length) != e.crc) {
+                            return false;
+                        }
+                        for (int at = 0; at < bytes.length; at += COPY_CHUNK) {
+                            Thread.yield();
+                            out.write(bytes, at, Math.min(COPY_CHUNK, bytes.length - at));
+                        }
+                        length = e.size;
+                    } else {
+                        int data = archive.checkLocalHeader(e);
+                        seek(in, data, e.compressedSize, in.length());
+                        int left = e.compressedSize;
+                        while (left > 0) {
+                            Thread.yield();
+                            int got = in.read(buffer, 0, Math.min(COPY_CHUNK, left));
+                            if (got < 0) {
+                                throw new EOFException();
+                            }
+                            out.write(buffer, 0, got);
+                            left -= got;
+                        }
+                        length = e.compressedSize;
+                    }
+                    offset += LOCAL_HEADER_SIZE + length;
+                    written++;
+                }
+                if (listener != null && !listener.downloadProgress(i * 90 / n)) {
+                    return false;
+                }
+            }
+            int directory = offset;
+            CharConv utf8 = CharConv.getConverter("UTF-8");
+            for (int i = 0; i < n; i++) {
+                ZipArchiveEntry e = list[i];
+                if (!e.processed) {
+                    char[] chars = e.name.toCharArray();
+                    byte[] name = utf8.charsToBytes(chars, 0, chars.length, false);
+                    writeLE(out, CENTRAL_SIGNATURE, 4);
+                    writeLE(out, 0, 4);           // versions made by and needed
+                    writeLE(out, 0, 2);           // flags
+                    writeLE(out, e.repackStored ? STORED : e.method, 2);
+                    writeLE(out, 0, 4);           // time and date
+                    writeLE(out, e.crc, 4);
+                    writeLE(out, e.repackStored ? e.size : e.compressedSize, 4);
+                    writeLE(out, e.size, 4);
+                    writeLE(out, name.length, 2);
+                    writeLE(out, 0, 4);           // extra and comment lengths
+                    writeLE(out, 0, 4);           // disk, internal attributes
+                    writeLE(out, 0, 4);           // external attributes
+                    writeLE(out, e.repackOffset, 4);
+                    out.write(name, 0, name.length);
+                    offset += 46 + name.length;
+                }
+                if (listener != null && !listener.downloadProgress(90 + i * 10 / n)) {
+                    return false;
+                }
+            }
+            writeLE(out, END_SIGNATURE, 4);
+            writeLE(out, 0, 4);                   // disk numbers
+            writeLE(out, written, 2);
+            writeLE(out, written, 2);
+            writeLE(out, offset - directory, 4);
+            writeLE(out, directory, 4);
+            writeLE(out, 0, 2);                   // comment length
+            return true;
+        }
+    }
+
+    private static void writeLE(java.io.OutputStream out, int value, int bytes) throws IOException {
+        for (int i = 0; i < bytes; i++) {
+            out.write(value >>> (8 * i));
+        }
     }
 }

@@ -1,0 +1,107 @@
+package com.vylo.ams;
+
+import java.io.IOException;
+
+import com.vylo.io.NativeFile;
+import com.vylo.vm.CompilerExit;
+import com.vylo.vm.ResourceFinder;
+import com.vylo.vm.SuiteCompiler;
+import com.vylo.zip.JarLookup;
+import com.vylo.zip.ZipArchive;
+
+// A suite in the registry: its files under its storage name, its entry,
+// and its archive while open.
+public class InstalledSuite extends Suite {
+    public SuiteEntry entry;
+    public ZipArchive archive;
+
+    public InstalledSuite(SuiteEntry suite, SuiteEntry midlet) throws IOException {
+        setStorage(suite.storageName);
+        storagePath = AmsStorage.suitePrefix(suite);
+        entry = suite;
+        if (midlet != null) {
+            mainClass = midlet.className;
+        }
+        attributes = AmsStorage.exists(storagePath + ATTRIBUTES_FILE) ? loadAttributes(storagePath)
+                : new JadProperties();
+    }
+
+    // The repacked archive, or the downloaded one when repacking failed.
+    public String archivePath() {
+        String repacked = storagePath + ".jah";
+        return AmsStorage.exists(repacked) ? repacked : storagePath + "suite.jar";
+    }
+
+    public void openArchive() throws IOException {
+        ZipArchive a = new ZipArchive();
+        a.open(NativeFile.open(archivePath(), 1).getInputStream());
+        archive = a;
+    }
+
+    public void closeArchive() {
+        ZipArchive a = archive;
+        archive = null;
+        if (a != null) {
+            try {
+                a.close();
+            } catch (IOException e) {
+                // nothing more to do
+            }
+        }
+    }
+
+    public void release() {
+        ResourceFinder.install(null);
+        closeArchive();
+    }
+
+    public void loadImage() throws IOException, CompilerExit {
+        openArchive();
+        SuiteCompiler.loadImage(archive, storagePath + ".obj");
+    }
+
+    public byte[] getResourceBytes(String name) throws IOException {
+        if (name.startsWith("/")) {
+            name = name.substring(1);
+        }
+        ZipArchive a = archive;
+        boolean own = a == null;
+        if (own) {
+            a = new ZipArchive();
+            a.open(NativeFile.open(archivePath(), 1).getInputStream());
+        }
+        try {
+            byte[] bytes = JarLookup.readEntryBytes(a, name, false);
+            if (bytes == null) {
+                throw new IOException("no resource " + name);
+            }
+            return bytes;
+        } finally {
+            if (own) {
+                a.close();
+            }
+        }
+    }
+
+    public Object getPermissionSet() {
+        if (permissionSet == null) {
+            permissionSet = entry.domain == null ? "" : entry.domain;
+        }
+        return permissionSet;
+    }
+
+    public void setPermissionMode(int group, int mode) {
+    }
+
+    public String getJadUrl() {
+        return getAttribute("MIDlet-Jad-URL");
+    }
+
+    public boolean isSigned() {
+        return getAttribute(JadProperties.SIGNATURE) != null;
+    }
+
+    public int storageSize() throws IOException {
+        return AmsStorage.suiteSize(entry);
+    }
+}

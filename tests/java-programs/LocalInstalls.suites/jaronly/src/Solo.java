@@ -1,0 +1,5 @@
+public class Solo implements Runnable {
+    public void run() {
+        System.out.println("solo");
+    }
+}

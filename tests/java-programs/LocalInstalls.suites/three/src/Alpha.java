@@ -1,0 +1,5 @@
+public class Alpha implements Runnable {
+    public void run() {
+        System.out.println("Alpha");
+    }
+}

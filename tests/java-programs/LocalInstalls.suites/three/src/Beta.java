@@ -1,0 +1,5 @@
+public class Beta implements Runnable {
+    public void run() {
+        System.out.println("Beta");
+    }
+}

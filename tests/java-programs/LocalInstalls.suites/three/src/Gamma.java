@@ -1,0 +1,5 @@
+public class Gamma implements Runnable {
+    public void run() {
+        System.out.println("Gamma");
+    }
+}

@@ -1,0 +1,5 @@
+public class Counter implements Runnable {
+    public void run() {
+        System.out.println("counter 2");
+    }
+}
