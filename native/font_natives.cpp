@@ -6,10 +6,12 @@
 #include "generated/rom_layout.h"
 #include "native/graphics/glyph_cache.h"
 #include "native/graphics/text_draw.h"
+#include "native/graphics/java_fields.h"
 #include "vm/object_layout.h"
 #include "vm/upcalls.h"
 
 using namespace vylo;
+using vylo::graphics::intField;
 namespace layout = vylo::romlayout::Font;
 
 namespace {
@@ -17,10 +19,6 @@ namespace {
 constexpr int32_t kNullPointer = 0;
 constexpr int32_t kArrayIndex = 1;
 constexpr int32_t kStringIndex = 16;
-
-int32_t& intField(ObjectHeader* object, int offset) {
-  return *reinterpret_cast<int32_t*>(reinterpret_cast<uint8_t*>(object) + offset);
-}
 
 int32_t advances(ObjectHeader* font, const uint16_t* chars, int32_t count) {
   return graphics::textWidth(intField(font, layout::field_face), intField(font, layout::field_style),

@@ -12,6 +12,7 @@
 #include "native/graphics/image_fields.h"
 #include "native/graphics/raster_primitives.h"
 #include "native/graphics/surface_helpers.h"
+#include "native/graphics/java_fields.h"
 #include "vm/object_layout.h"
 #include "vm/upcalls.h"
 
@@ -26,22 +27,6 @@ constexpr int32_t kNullPointer = 0;
 constexpr int32_t kArrayIndex = 1;
 constexpr int32_t kIllegalArgument = 17;
 constexpr int32_t kOutOfMemory = 18;
-
-int32_t& intField(ObjectHeader* object, int offset) {
-  return *reinterpret_cast<int32_t*>(reinterpret_cast<uint8_t*>(object) + offset);
-}
-
-ObjectHeader* refField(ObjectHeader* object, int offset) {
-  return *reinterpret_cast<ObjectHeader**>(reinterpret_cast<uint8_t*>(object) + offset);
-}
-
-int32_t wrapAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-int32_t clipExtent(int32_t from, int32_t to) {
-  return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(to) - from, 0, INT32_MAX));
-}
 
 ObjectHeader* graphicsOf(ObjectHeader* self) { return refField(self, nokia::field_graphics); }
 

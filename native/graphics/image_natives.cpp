@@ -10,6 +10,7 @@
 #include "native/graphics/image_builder.h"
 #include "native/graphics/image_fields.h"
 #include "vm/native_call_state.h"
+#include "native/graphics/java_fields.h"
 #include "vm/object_layout.h"
 #include "vm/upcalls.h"
 
@@ -24,10 +25,6 @@ constexpr int32_t kNullPointer = 0;
 constexpr int32_t kArrayIndex = 1;
 constexpr int32_t kIllegalArgument = 17;
 constexpr int32_t kOutOfMemory = 18;
-
-int32_t& intField(ObjectHeader* object, int offset) {
-  return *reinterpret_cast<int32_t*>(reinterpret_cast<uint8_t*>(object) + offset);
-}
 
 // The image store learns where the two arrays sit in an Image.
 void stateFieldOffsets() {
