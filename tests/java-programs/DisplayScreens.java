@@ -100,7 +100,6 @@ public class DisplayScreens implements Runnable {
             }
         });
         settle();
-        System.out.println("array of " + display.incomingCapacity() + " after");
     }
 
     private void queries() {
