@@ -61,15 +61,15 @@ public class DisplayScreens implements Runnable {
     private void switches() {
         RecordingScreen a = new RecordingScreen("A");
         RecordingScreen b = new RecordingScreen("B");
-        display.setCurrent(a);
-        display.setCurrent(b);
+        setCurrent(a);
+        setCurrent(b);
         settle();
         System.out.println("current: " + display.getCurrent());
         System.out.println("- the current screen again");
-        display.setCurrent(b);
+        setCurrent(b);
         settle();
         System.out.println("- null");
-        display.setCurrent(null);
+        setCurrent(null);
         settle();
         System.out.println("current: " + display.getCurrent());
     }
@@ -126,11 +126,11 @@ public class DisplayScreens implements Runnable {
     private void alternation() {
         RecordingScreen c = new RecordingScreen("C");
         RecordingScreen d = new RecordingScreen("D");
-        display.setCurrent(c);
+        setCurrent(c);
         settle();
         notices.setLength(0);
         UiAccess.setObscured(display, true);
-        display.setCurrent(d);
+        setCurrent(d);
         settle();
         UiAccess.setObscured(display, true);
         UiAccess.setObscured(display, false);
@@ -184,7 +184,7 @@ public class DisplayScreens implements Runnable {
         Ticker own = new Ticker("two");
         other.setTicker(own);
         current.setTicker(shared);
-        display.setCurrent(current);
+        setCurrent(current);
         settle();
         current.peer.calls.setLength(0);
         other.peer.calls.setLength(0);
@@ -204,7 +204,7 @@ public class DisplayScreens implements Runnable {
         UiAccess.fireSizeChanged(hidden, 100, 50);
         UiAccess.fireSizeChanged(hidden, 120, 60);
         notices.setLength(0);
-        display.setCurrent(hidden);
+        setCurrent(hidden);
         settle();
         Display.deactivate(display);
         Display.activate(display);
@@ -298,6 +298,14 @@ public class DisplayScreens implements Runnable {
     }
 
     // Waits until the serial calls posted so far have run.
+    // Under the LCDUI lock: the switch, which takes that lock, runs only after
+    // the call has printed its own line (the task manager's request).
+    private void setCurrent(Displayable d) {
+        synchronized (UiAccess.getLCDUILock()) {
+            display.setCurrent(d);
+        }
+    }
+
     private void settle() {
         synchronized (lock) {
             display.callSerially(new Runnable() {
