@@ -106,7 +106,8 @@ public class EventLoopRuns implements Runnable {
     // same pass; a second cancel tells the task nothing more.
     private void cancelling() {
         final int[] cancels = new int[1];
-        final TimerHandle victim = loop.schedule(new CancellableTask() {
+        final TimerHandle[] victim = new TimerHandle[1];
+        final CancellableTask victimTask = new CancellableTask() {
             public void run() {
                 System.out.println("the cancelled task ran");
             }
@@ -114,12 +115,23 @@ public class EventLoopRuns implements Runnable {
             public void cancelled() {
                 cancels[0]++;
             }
-        }, 0, true);
+        };
+        final CancellableTask canceller = new CancellableTask() {
+            public void run() {
+                victim[0].cancel();
+                signal();
+            }
+
+            public void cancelled() {
+            }
+        };
         synchronized (lock) {
+            // Both are scheduled from the loop's own thread, so no timer pass
+            // can come between them.
             loop.schedule(new CancellableTask() {
                 public void run() {
-                    victim.cancel();
-                    signal();
+                    victim[0] = loop.schedule(victimTask, 0, true);
+                    loop.schedule(canceller, 0, false);
                 }
 
                 public void cancelled() {
@@ -127,7 +139,7 @@ public class EventLoopRuns implements Runnable {
             }, 0, false);
             await();
         }
-        victim.cancel();
+        victim[0].cancel();
         sleep(300);
         System.out.println("cancelled called " + cancels[0] + " time(s)");
     }
