@@ -83,11 +83,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # "name:n,..." of the kernels asked for, sizes divided in quick mode.
-spec=$(awk -v d="$divide" -v only=" $* " '
+kernel_sizes=$(awk -v d="$divide" -v only=" $* " '
   /^#/ || NF != 2 { next }
   only != "  " && index(only, " " $1 " ") == 0 { next }
   { n = int($2 / d); if (n < 1) n = 1; printf "%s%s:%d", sep, $1, n; sep = "," }' "$src/sizes.txt")
-if [ -z "$spec" ]; then
+if [ -z "$kernel_sizes" ]; then
   echo "kernels.sh: no kernel of bench/kernels/sizes.txt is named by: $*" >&2
   exit 2
 fi
@@ -123,7 +123,7 @@ run_stamped() {
 
 wrong=()
 if [ -n "${VYLO_BENCH_WRONG:-}" ]; then wrong=("-Dvylo.bench.wrong=$VYLO_BENCH_WRONG"); fi
-properties=("-Dvylo.bench.kernels=$spec" "${wrong[@]}")
+properties=("-Dvylo.bench.kernels=$kernel_sizes" "${wrong[@]}")
 vylo=(env VYLO_HOME="$work/home" "${qemu[@]}" "$build/vylo" -Dcom.vylo.ams.Main.suite=/kernels.jar
       -Dcom.vylo.ams.Main.manager=KernelMain)
 baseline=${VYLO_BENCH_BASELINE:-}
@@ -139,7 +139,7 @@ mkdir -p "$work/c" "$work/vylo" "$work/openjdk" "$work/start" "$work/compile"
 rounds=$(printf '%s\n' "$runs_c" "$runs_vylo" "$runs_openjdk" | sort -n | tail -1)
 for r in $(seq "$rounds"); do
   if [ "$r" -le "$runs_c" ]; then
-    run_stamped "$work/c/$r" "${qemu[@]}" "$work/kernels-c" "$spec" 1 || failed+=("C run $r (status $?)")
+    run_stamped "$work/c/$r" "${qemu[@]}" "$work/kernels-c" "$kernel_sizes" 1 || failed+=("C run $r (status $?)")
   fi
   if [ "$r" -le "$runs_vylo" ]; then
     run_stamped "$work/vylo/$r" "${vylo[@]}" "${properties[@]}" || failed+=("Vylo run $r (status $?)")
@@ -177,7 +177,7 @@ cp "$work/host" "$work/host.all" 2>/dev/null || true
 # The values of the files $1/*.$2, on one line.
 values() { cat "$work/$1"/*."$2" 2>/dev/null | grep -E '^[0-9]+$' | tr '\n' ' ' || true; }
 report=0
-awk -v spec="$spec" -v startups="$(values start first)" -v compiles="$(values compile first)" \
+awk -v kernel_sizes="$kernel_sizes" -v startups="$(values start first)" -v compiles="$(values compile first)" \
     -v vylo_rss="$(values vylo rss)" -v c_rss="$(values c rss)" \
     -v jdk_first="$(values openjdk first)" -v runs="C $runs_c, Vylo $runs_vylo, OpenJDK $runs_openjdk" \
     -v with_base="$([ -n "$baseline" ] && echo 1 || echo 0)" \
@@ -210,7 +210,7 @@ awk -v spec="$spec" -v startups="$(values start first)" -v compiles="$(values co
     else if (sums[rt, $1] != $3) sums[rt, $1] = "varies"
   }
   END {
-    n = split(spec, items, ",")
+    n = split(kernel_sizes, items, ",")
     printf "%-11s %9s %9s %10s %7s %12s  %-8s %-8s %-8s %-8s %s\n", "kernel", "C ms", "Vylo ms", "OpenJDK ms",
       "Vylo/C", "OpenJDK/Vylo", "C sum", "Vylo sum", "OpenJDK", "host JVM", "match"
     for (i = 1; i <= n; i++) {

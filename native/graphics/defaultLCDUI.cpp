@@ -10,6 +10,7 @@
 
 #include "generated/rom_layout.h"
 #include "native/graphics/blit_image.h"
+#include "native/graphics/graphics_state.h"
 #include "native/graphics/image_fields.h"
 #include "native/graphics/image_memory.h"
 #include "native/graphics/pixel_transfer.h"
@@ -32,23 +33,6 @@ constexpr int32_t kNullPointer = 0;
 constexpr int32_t kArrayIndex = 1;
 constexpr int32_t kStringIndex = 16;
 constexpr int32_t kIllegalArgument = 17;
-
-ImageSurface* destinationSurface(ObjectHeader* g) {
-  ImageSurface* s = imageSurface(refField(g, gfx::field_destination));
-  intField(g, gfx::field_nativeWord) = static_cast<int32_t>(reinterpret_cast<uintptr_t>(s));
-  return s;
-}
-
-// The context's drawing state; false when it has no surface to draw into.
-bool prepare(ObjectHeader* g, RasterContext* rc, int32_t stroke) {
-  ImageSurface* s = destinationSurface(g);
-  if (s == nullptr) return false;
-  const int32_t x1 = intField(g, gfx::field_clipX1), y1 = intField(g, gfx::field_clipY1);
-  initRasterContext(rc, s, x1, y1, clipExtent(x1, intField(g, gfx::field_clipX2)),
-                    clipExtent(y1, intField(g, gfx::field_clipY2)), static_cast<uint32_t>(intField(g, gfx::field_colour)),
-                    stroke);
-  return true;
-}
 
 bool prepare(ObjectHeader* g, RasterContext* rc) { return prepare(g, rc, intField(g, gfx::field_stroke)); }
 

@@ -9,6 +9,7 @@
 #include "generated/rom_layout.h"
 #include "native/graphics/blit_image.h"
 #include "native/graphics/direct_pixels.h"
+#include "native/graphics/graphics_state.h"
 #include "native/graphics/image_fields.h"
 #include "native/graphics/raster_primitives.h"
 #include "native/graphics/surface_helpers.h"
@@ -29,22 +30,6 @@ constexpr int32_t kIllegalArgument = 17;
 constexpr int32_t kOutOfMemory = 18;
 
 ObjectHeader* graphicsOf(ObjectHeader* self) { return refField(self, nokia::field_graphics); }
-
-ImageSurface* destinationSurface(ObjectHeader* g) {
-  ImageSurface* s = imageSurface(refField(g, gfx::field_destination));
-  intField(g, gfx::field_nativeWord) = static_cast<int32_t>(reinterpret_cast<uintptr_t>(s));
-  return s;
-}
-
-bool prepare(ObjectHeader* g, RasterContext* rc, int32_t stroke) {
-  ImageSurface* s = destinationSurface(g);
-  if (s == nullptr) return false;
-  const int32_t x1 = intField(g, gfx::field_clipX1), y1 = intField(g, gfx::field_clipY1);
-  initRasterContext(rc, s, x1, y1, clipExtent(x1, intField(g, gfx::field_clipX2)),
-                    clipExtent(y1, intField(g, gfx::field_clipY2)), static_cast<uint32_t>(intField(g, gfx::field_colour)),
-                    stroke);
-  return true;
-}
 
 int32_t tx(ObjectHeader* g, int32_t x) { return wrapAdd(x, intField(g, gfx::field_transX)); }
 int32_t ty(ObjectHeader* g, int32_t y) { return wrapAdd(y, intField(g, gfx::field_transY)); }

@@ -77,8 +77,8 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
 
     // ---------------------------------------------------------------- queries
 
-    public int getColor(Display d, int spec) {
-        return THEME_COLORS[spec];
+    public int getColor(Display d, int colorSpecifier) {
+        return THEME_COLORS[colorSpecifier];
     }
 
     public int getBorderStyle(Display d, boolean highlighted) {
