@@ -31,6 +31,11 @@ public final class UiAccess {
         return Display.getForegroundDisplay();
     }
 
+    // The Display of the calling application, or null.
+    public static Display getCurrentDisplay() {
+        return Display.current();
+    }
+
     // ---------------------------------------------------------------- the task manager's
 
     public static Display createDisplay(Object a, Object b) {
