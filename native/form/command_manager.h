@@ -1,0 +1,61 @@
+// The command manager: turns the shown screen's and the focused item's
+// commands into the soft-key bar and its menus, and a choice back into an
+// upcall. It also keeps the manager screen's soft-key placement table.
+// UI thread only, inside the form window's message handling.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/wsys/menu.h"
+#include "vm/object_layout.h"
+
+namespace vylo::form {
+
+class NativeItem;  // an item of a Form; its native id is its address
+
+constexpr int32_t SOFTKEY_LEFT = 102;
+constexpr int32_t SOFTKEY_RIGHT = 103;
+constexpr int32_t MENU_TOGGLE_ID = 46666;
+constexpr int32_t MANAGER_LAYOUT_PRIORITY = 666666;
+
+struct CommandRecord {
+  std::u16string label;
+  std::u16string longLabel;
+  int32_t type = 0;
+  int32_t priority = 0;
+  int32_t id = 0;
+};
+using CommandList = std::vector<CommandRecord>;
+
+// A record from a javax.microedition.lcdui.Command: List's select command
+// and Alert's dismiss command take their fixed labels.
+CommandRecord commandRecordOf(ObjectHeader* command);
+
+class CommandManager {
+ public:
+  explicit CommandManager(wsys::HWND formWindow);  // creates menu bars 128, 129 and 130
+  ~CommandManager();
+  CommandManager(const CommandManager&) = delete;
+  CommandManager& operator=(const CommandManager&) = delete;
+
+  void SetScreenCommands(const CommandList& list);
+  void SetItemCommands(NativeItem* item, const CommandList& list);
+  void SetFullScreen(bool on);
+  void OnCommand(int32_t id);
+  void TrackContextPopup(wsys::POINT at);
+
+  int32_t currentScreenId = 0;
+
+  const CommandList& merged() const { return merged_; }
+
+ private:
+  CommandList merged_;
+  // the rest of the manager's state
+};
+
+// The one manager, for the item code; null until the form window exists.
+extern CommandManager* g_commandManager;
+
+}  // namespace vylo::form
