@@ -1,5 +1,6 @@
 package javax.microedition.lcdui;
 
+import com.vylo.midp.lcdui.DisplayCapabilities;
 import com.vylo.midp.lcdui.NativeLookAndFeel;
 import com.vylo.midp.lcdui.RunnableTask;
 import com.vylo.midp.lcdui.ScreenInfo;
@@ -28,6 +29,29 @@ public final class UiAccess {
 
     public static Display getForegroundDisplay() {
         return Display.getForegroundDisplay();
+    }
+
+    // ---------------------------------------------------------------- the game canvas's
+
+    // The display capabilities of the calling application's Display.
+    public static DisplayCapabilities getCapabilities() {
+        return Display.currentCapabilities();
+    }
+
+    public static Display getCurrentDisplay() {
+        return Display.current();
+    }
+
+    // g draws into img afterwards, with a full clip and its state reset.
+    public static void rotateGraphics(Graphics g, Image img) {
+        check(g);
+        g.resize(img.getWidth(), img.getHeight());
+        g.setDestination(img);
+    }
+
+    // src stretched over the top-left w x h of the mutable dst.
+    public static void scaleInto(Image src, Image dst, int w, int h) {
+        ImageScaler.scaleInto(src, dst, w, h);
     }
 
     // ---------------------------------------------------------------- the task manager's
