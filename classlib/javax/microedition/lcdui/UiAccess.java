@@ -1,5 +1,6 @@
 package javax.microedition.lcdui;
 
+import com.vylo.midp.lcdui.CanvasListener;
 import com.vylo.midp.lcdui.DisplayCapabilities;
 import com.vylo.midp.lcdui.NativeLookAndFeel;
 import com.vylo.midp.lcdui.RunnableTask;
@@ -169,5 +170,113 @@ public final class UiAccess {
     public static void setData(Command c, Object data) {
         check(c);
         c.setData(data);
+    }
+
+    // ---------------------------------------------------------------- Canvas
+
+    public static void setCanvasListener(Canvas c, CanvasListener l) {
+        check(c);
+        c.setCanvasListener(l);
+    }
+
+    public static void firePointerPressed(Canvas c, int x, int y) {
+        check(c);
+        c.firePointerPressed(x, y);
+    }
+
+    public static void firePointerDragged(Canvas c, int x, int y) {
+        check(c);
+        c.firePointerDragged(x, y);
+    }
+
+    public static void firePointerReleased(Canvas c, int x, int y) {
+        check(c);
+        c.firePointerReleased(x, y);
+    }
+
+    public static void fireKeyPressed(Canvas c, int keyCode) {
+        check(c);
+        c.fireKeyPressed(keyCode);
+    }
+
+    public static void fireKeyRepeated(Canvas c, int keyCode) {
+        check(c);
+        c.fireKeyRepeated(keyCode);
+    }
+
+    public static void fireKeyReleased(Canvas c, int keyCode) {
+        check(c);
+        c.fireKeyReleased(keyCode);
+    }
+
+    public static void firePaint(Canvas c, Graphics g, int x, int y, int width, int height) {
+        check(c);
+        c.firePaint(g, x, y, width, height);
+    }
+
+    public static Object getGraphicsLock(Canvas c) {
+        check(c);
+        return c.getGraphicsLock();
+    }
+
+    public static boolean isFullScreenMode(Canvas c) {
+        check(c);
+        return c.isFullScreenMode();
+    }
+
+    public static boolean isPainting(Canvas c) {
+        check(c);
+        return c.isPainting();
+    }
+
+    public static void setSuppressKeyEvents(Canvas c, boolean suppress) {
+        check(c);
+        c.setSuppressKeyEvents(suppress);
+    }
+
+    // The keys held and those pressed since the previous read, which this
+    // read forgets.
+    public static int getKeyStates(Canvas c) {
+        check(c);
+        return c.getKeyStates();
+    }
+
+    // ---------------------------------------------------------------- Graphics
+
+    public static void reset(Graphics g) {
+        check(g);
+        g.reset();
+    }
+
+    public static void pushContext(Graphics g) {
+        check(g);
+        g.push_context();
+    }
+
+    public static void popContext(Graphics g) {
+        check(g);
+        g.pop_context();
+    }
+
+    public static void setHardClip(Graphics g) {
+        check(g);
+        g.setHardClip();
+    }
+
+    public static void clearHardClip(Graphics g) {
+        check(g);
+        g.clearHardClip();
+    }
+
+    public static void setScreenGraphicsBehavior(Graphics g, boolean on) {
+        check(g);
+        g.setScreenGraphicsBehavior(on);
+    }
+
+    // g draws into img from now on, with a full clip and the default state.
+    public static void rotateGraphics(Graphics g, Image img) {
+        check(g);
+        g.resize(img.getWidth(), img.getHeight());
+        g.setDestination(img);
     }
 }
