@@ -43,13 +43,6 @@ public final class UiAccess {
         return Display.current();
     }
 
-    // g draws into img afterwards, with a full clip and its state reset.
-    public static void rotateGraphics(Graphics g, Image img) {
-        check(g);
-        g.resize(img.getWidth(), img.getHeight());
-        g.setDestination(img);
-    }
-
     // src stretched over the top-left w x h of the mutable dst.
     public static void scaleInto(Image src, Image dst, int w, int h) {
         ImageScaler.scaleInto(src, dst, w, h);
