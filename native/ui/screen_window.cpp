@@ -87,7 +87,8 @@ LRESULT screenWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
-    case WM_MOUSEMOVE: {
+    case WM_MOUSEMOVE:
+    case WM_CLOSE: {
       HWND main = uiWindowState().mainWindow;
       if (main != nullptr) return SendMessage(main, msg, wParam, lParam);
       return 0;

@@ -39,6 +39,7 @@ public final class UiAccess {
         return Display.currentCapabilities();
     }
 
+    // The Display of the calling application, or null.
     public static Display getCurrentDisplay() {
         return Display.current();
     }
