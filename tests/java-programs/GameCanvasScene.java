@@ -239,6 +239,14 @@ public class GameCanvasScene implements Runnable {
         System.out.println("flushGraphics (-10, -10, 20, 20): " + seen(0xF80000));
         canvas.flushGraphics(240, 0, 5, 5);
         System.out.println("flushGraphics (240, 0, 5, 5): " + seen(0xF80000));
+        canvas.repaint();
+        canvas.serviceRepaints();
+        System.out.println("repaint: " + seen(0xF80000));
+        try {
+            canvas.paint(null);
+        } catch (NullPointerException e) {
+            System.out.println("paint (null): " + e);
+        }
     }
 
     // The rotation as the look-and-feel tells it: a context from before it
