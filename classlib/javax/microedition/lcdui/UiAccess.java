@@ -1,6 +1,7 @@
 package javax.microedition.lcdui;
 
 import com.vylo.midp.lcdui.CanvasListener;
+import com.vylo.midp.lcdui.DisplayCapabilities;
 import com.vylo.midp.lcdui.NativeLookAndFeel;
 import com.vylo.midp.lcdui.RunnableTask;
 import com.vylo.midp.lcdui.ScreenInfo;
@@ -31,9 +32,21 @@ public final class UiAccess {
         return Display.getForegroundDisplay();
     }
 
+    // ---------------------------------------------------------------- the game canvas's
+
+    // The display capabilities of the calling application's Display.
+    public static DisplayCapabilities getCapabilities() {
+        return Display.currentCapabilities();
+    }
+
     // The Display of the calling application, or null.
     public static Display getCurrentDisplay() {
         return Display.current();
+    }
+
+    // src stretched over the top-left w x h of the mutable dst.
+    public static void scaleInto(Image src, Image dst, int w, int h) {
+        ImageScaler.scaleInto(src, dst, w, h);
     }
 
     // ---------------------------------------------------------------- the task manager's

@@ -13,6 +13,7 @@ import javax.microedition.lcdui.Image;
 import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.Ticker;
 import javax.microedition.lcdui.UiAccess;
+import javax.microedition.lcdui.game.GameCanvas;
 
 // The look-and-feel of the Display: owns the display event loop and the
 // device feedback, follows the Display's screen and place, and answers
@@ -273,6 +274,31 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
     // From Canvas.serviceRepaints, outside its locks, on the caller's thread.
     public void serviceRepaints(Canvas c) {
         repaintDispatcher.serviceRepaints();
+    }
+
+    // ---------------------------------------------------------------- GameCanvas
+
+    // GameCanvas.paint: the buffer as it stands.
+    public void paintGameCanvas(GameCanvas gc, Image buffer, Graphics g) {
+        g.drawImage(buffer, 0, 0, 0);
+    }
+
+    // GameCanvas.flushGraphics, holding the graphics lock and the LCDUI
+    // lock: the buffer into the shared image, then to the screen.
+    public void flushGameCanvas(GameCanvas gc, Image buffer) {
+        canvasGraphics = offscreenGraphics(gc);
+        if (buffer != null) {
+            canvasGraphics.drawImage(buffer, 0, 0, 0);
+            flushCanvas(canvasImage, 0, 0, canvasImageWidth, canvasImageHeight);
+        }
+    }
+
+    public void flushGameCanvasRegion(GameCanvas gc, Image buffer, int x, int y, int w, int h) {
+        canvasGraphics = offscreenGraphics(gc);
+        if (buffer != null) {
+            canvasGraphics.drawRegion(buffer, x, y, w, h, 0, x, y, Graphics.TOP | Graphics.LEFT);
+            flushCanvas(canvasImage, x, y, w, h);
+        }
     }
 
     // The shared image, grown when the Canvas area outgrows it.

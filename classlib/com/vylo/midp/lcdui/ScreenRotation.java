@@ -1,5 +1,8 @@
 package com.vylo.midp.lcdui;
 
+import javax.microedition.lcdui.game.GameCanvas;
+import javax.microedition.lcdui.game.GameCanvasAccess;
+
 // The screen's rotation state, 0-3 for 0, 90, 180 and 270 degrees, and the
 // "ScreenRotate:" platform request that asks for one.
 public final class ScreenRotation {
@@ -66,6 +69,11 @@ public final class ScreenRotation {
             return 3;
         }
         return -1;
+    }
+
+    // Tells a shown GameCanvas the size it has after a rotation.
+    public static void notifySizeChanged(GameCanvas c, int w, int h) {
+        GameCanvasAccess.notifySizeChanged(c, w, h);
     }
 
     // Posts orientation n (0-3) to the system queue; false for another n.
