@@ -57,6 +57,7 @@ public class GameCanvasCases implements Runnable {
         pruning();
         orientation();
         keyStates();
+        rotationOfTheShownCanvas();
         serviceRepaintsDuringFlushes();
         System.out.println("done");
         System.exit(0);  // the event thread never ends by itself
@@ -170,6 +171,21 @@ public class GameCanvasCases implements Runnable {
         int third = c.getKeyStates();
         System.out.println("LEFT held over two polls: " + Integer.toHexString(first) + " "
                 + Integer.toHexString(second) + ", after its release " + Integer.toHexString(third));
+    }
+
+    // The look-and-feel's rotation gives a shown GameCanvas the screen's
+    // size: a canvas left on its landscape buffer goes back to portrait.
+    private void rotationOfTheShownCanvas() {
+        Plain c = new Plain();
+        Image portrait = c.buffers.current();
+        setCurrent(c);
+        settle();
+        GameCanvasAccess.notifySizeChanged(c, 320, 240);
+        boolean landscape = c.buffers.current() != portrait;
+        UiAccess.getLookAndFeel().rotate(display);
+        settle();
+        System.out.println("rotation of the shown GameCanvas: landscape before " + landscape + ", portrait after "
+                + (c.buffers.current() == portrait));
     }
 
     // A serial call deferred behind a repaint runs when the screen changes;

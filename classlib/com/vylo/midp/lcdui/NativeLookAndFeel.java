@@ -149,6 +149,9 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         }
         setCurrent(shown, false);
         shown(d, shown, null);
+        if (shown instanceof GameCanvas) {
+            ScreenRotation.notifySizeChanged((GameCanvas) shown, shown.getWidth(), shown.getHeight());
+        }
     }
 
     // ---------------------------------------------------------------- DisplayableListener and CanvasListener
