@@ -51,13 +51,18 @@ public final class CodeImage {
         int count = acceptedCount();
         String[] names = new String[count];
         byte[][] bytes = new byte[count][];
+        boolean taken = false;
         try {
             for (int i = 0; i < count; i++) {
                 names[i] = acceptedName(i);
                 bytes[i] = acceptedBytes(i);
             }
+            taken = true;
         } finally {
-            dropClasses();
+            // The image's code stays for the install that follows.
+            if (!taken) {
+                dropClasses();
+            }
         }
         return new ImageClassSource(names, bytes);
     }
@@ -91,6 +96,23 @@ public final class CodeImage {
 
     static native void dropClasses();
 
-    // The saved code image of the classes added, which it forgets.
+    // The saved code image of the classes added, which it forgets. After a
+    // run that recorded its code, the image holds that code.
     static native byte[] writeImage(int expected);
+
+    // Whether the image load() accepted holds its classes' code.
+    static native boolean holdsCode();
+
+    // The run about to start records what its code names, for writeImage.
+    static native void recordCode();
+
+    // Once the image's classes are defined again: binds what its code names
+    // and loads its pages; null, or why the code cannot be used.
+    static native String loadCode();
+
+    // Gives a class its saved code in place of translating it; null, or why not.
+    static native String installClass(Class cls);
+
+    // The loaded code becomes the running suite's; the saved state goes.
+    static native void finishInstall();
 }

@@ -119,6 +119,14 @@ public final class SuiteClassDefiner {
 
     // ---------------------------------------------------------------- link passes
 
+    // Set while a saved code image is installed: its classes take the
+    // image's code instead of being translated.
+    private static boolean imageCode;
+
+    static void setImageCode(boolean on) {
+        imageCode = on;
+    }
+
     public static void linkAll() {
         synchronized (SuiteClassDefiner.class) {
             if (ClassPasses.loadedSlots() == 0) {
@@ -146,6 +154,12 @@ public final class SuiteClassDefiner {
                     countUnlessArray(cls);
                 }
             }
+            if (imageCode) {
+                String why = CodeImage.loadCode();
+                if (why != null) {
+                    throw new Error("saved code not loaded: " + why);
+                }
+            }
             for (int i = 0; i < ClassPasses.loadedSlots(); i++) {
                 Class cls = ClassPasses.loadedClass(i);
                 if (cls != null) {
@@ -154,7 +168,11 @@ public final class SuiteClassDefiner {
             }
             // Calls waiting for methods without code go to the error trap
             // before the method tables take the code addresses.
-            ClassPasses.finishRun();
+            if (imageCode) {
+                CodeImage.finishInstall();
+            } else {
+                ClassPasses.finishRun();
+            }
             checkCodeStore();
             for (int i = 0; i < ClassPasses.loadedSlots(); i++) {
                 Class cls = ClassPasses.loadedClass(i);
@@ -273,7 +291,14 @@ public final class SuiteClassDefiner {
             return;
         }
         try {
-            ClassPasses.compile(cls);
+            if (imageCode) {
+                String why = CodeImage.installClass(cls);
+                if (why != null) {
+                    throw new Error("saved code not installed: " + why);
+                }
+            } else {
+                ClassPasses.compile(cls);
+            }
         } catch (OutOfMemoryError e) {
             checkCodeStore();
             throw e;
