@@ -137,13 +137,38 @@ __attribute__((noinline)) std::string installSavedCode(ClassDescriptor* cls) {
   return "";
 }
 
+// Failures of the run's own verifications, by class name, for the image.
+std::unordered_map<std::string, image_code_state::VerifyFailure>& verifyFailures() {
+  static auto* failures = new std::unordered_map<std::string, image_code_state::VerifyFailure>();
+  return *failures;
+}
+
 // The state of every class of the run, or false when one cannot be saved.
 bool captureStates(std::vector<ImageClass>& classes, const CodeSpace& space) {
   for (ImageClass& c : classes) {
     ClassDescriptor* cls = ClassRegistry::findByName(c.name, true);
-    if (cls == nullptr || cls->instanceSize < 0 || !image_code_state::capture(cls, space, &c.code)) return false;
+    auto failure = verifyFailures().find(c.name);
+    image_code_state::VerifyFailure none;
+    if (cls == nullptr ||
+        !image_code_state::capture(cls, space, failure != verifyFailures().end() ? failure->second : none, &c.code)) {
+      return false;
+    }
   }
   return true;
+}
+
+// The saved verification failure of a class as kind letter and message
+// ("E", "N"; lower case without a message); empty when it verified.
+__attribute__((noinline)) std::string savedVerifyFailure(ClassDescriptor* cls) {
+  SavedCode* saved = savedCode().get();
+  if (saved == nullptr) return "";
+  auto found = saved->states.find(std::string(ClassRegistry::nameOf(cls)));
+  image_code_state::VerifyFailure failure;
+  if (found == saved->states.end() || !image_code_state::failureOf(found->second, &failure) || failure.kind == 0) {
+    return "";
+  }
+  std::string answer(1, failure.kind == 2 ? (failure.hasMessage ? 'N' : 'n') : (failure.hasMessage ? 'E' : 'e'));
+  return answer + failure.message;
 }
 
 // The image of the pending classes, or empty with *error set.
@@ -248,9 +273,34 @@ void vylo_native_CodeImage_addClass(StringObject* name, ArrayObject* bytes, int3
 }
 
 void vylo_native_CodeImage_dropClasses() {
+  verifyFailures().clear();
   std::vector<ImageClass>().swap(pendingClasses());
   std::vector<ImageClass>().swap(acceptedClasses());
   savedCode().reset();
+}
+
+// A recording run's class failed its own verification (kind 1 an Error, 2 a
+// NoClassDefFoundError): the image keeps that outcome.
+void vylo_native_CodeImage_noteFailure(ClassDescriptor* cls, int32_t kind, StringObject* message) {
+  if (cls == nullptr) Throw::raise(KnownClass::NullPointerException);
+  if (!RunTimeCompiler::get().store().isImageStore() || kind < 1 || kind > 2) return;
+  image_code_state::VerifyFailure failure;
+  failure.kind = static_cast<uint32_t>(kind);
+  failure.hasMessage = message != nullptr;
+  if (message != nullptr) Utf8::append(failure.message, stringChars(message), static_cast<size_t>(message->count));
+  verifyFailures()[std::string(ClassRegistry::nameOf(cls))] = std::move(failure);
+}
+
+// The accepted image's outcome of a class's verification: null when it
+// verified, else a kind letter and the message (savedVerifyFailure).
+StringObject* vylo_native_CodeImage_savedFailure(ClassDescriptor* cls) {
+  if (cls == nullptr) Throw::raise(KnownClass::NullPointerException);
+  std::string answer = savedVerifyFailure(cls);
+  if (answer.empty()) return nullptr;
+  StringObject* s = Utf8::toJavaStringOrNull(answer.data(), static_cast<int32_t>(answer.size()));
+  std::string().swap(answer);
+  if (s == nullptr) Throw::athrow(Heap::outOfMemoryError());
+  return s;
 }
 
 // Whether the image check() accepted holds its classes' code.

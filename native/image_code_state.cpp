@@ -18,6 +18,7 @@ namespace vylo::image_code_state {
 namespace {
 
 enum Tag : uint32_t { kZero = 0, kVirtual = 1, kAbsolute = 2 };
+constexpr uint32_t kFailed = 0xffffffff;  // the whole state of a class that failed
 enum BindingKind : uint32_t { kClass = 1, kString = 2, kStatic = 3 };
 // What translation records in a class's flags (of other classes too).
 constexpr uint32_t kCtorBits = cls::kCtorAnyPackage | cls::kCtorNotFromOtherClass | cls::kNonPrivateCtor;
@@ -98,9 +99,16 @@ ClassDescriptor* loadedAt(uint32_t value) {
 
 }  // namespace
 
-bool capture(ClassDescriptor* cls, const CodeSpace& space, std::vector<uint8_t>* out) {
-  ClassInfo* info = ClassInfo::of(cls);
+bool capture(ClassDescriptor* cls, const CodeSpace& space, const VerifyFailure& failure, std::vector<uint8_t>* out) {
   out->clear();
+  put(out, failure.kind | (failure.hasMessage ? 0x100 : 0));
+  putText(out, failure.message);
+  if (cls->instanceSize < 0) {
+    // Failed: the install fails it again the same way and never asks for code.
+    put(out, kFailed);
+    return true;
+  }
+  ClassInfo* info = ClassInfo::of(cls);
   if (info == nullptr) return false;
   put(out, static_cast<uint32_t>(info->methods.size()));
   put(out, cls->flags & kCtorBits);
@@ -206,12 +214,26 @@ bool resolve(const std::vector<uint8_t>& binding, uint32_t* address, std::string
   }
 }
 
+bool failureOf(const std::vector<uint8_t>& state, VerifyFailure* failure) {
+  Reader in{state};
+  uint32_t kind;
+  if (!in.word(&kind) || !in.text(&failure->message) || (kind & 0xff) > 2 || kind > 0x1ff) return false;
+  failure->kind = kind & 0xff;
+  failure->hasMessage = (kind & 0x100) != 0;
+  return true;
+}
+
 bool apply(ClassDescriptor* cls, const std::vector<uint8_t>& state, const PageGroupReader& pages,
            std::string* error) {
   ClassInfo* info = ClassInfo::of(cls);
   if (info == nullptr) return refuse(error, "no class information");
   Reader in{state};
   uint32_t count, ctorBits, constructor, staticInit;
+  std::string message;
+  if (!in.word(&count) || !in.text(&message)) return refuse(error, "code state cut short");
+  size_t body = in.at;
+  if (in.word(&count) && count == kFailed) return refuse(error, "a class that failed when compiled");
+  in.at = body;
   if (!in.word(&count) || count != info->methods.size() || !in.word(&ctorBits) || (ctorBits & ~kCtorBits) != 0 ||
       !in.address(pages, &constructor) || !in.address(pages, &staticInit)) {
     return refuse(error, "code state of another class");

@@ -16,22 +16,30 @@ import com.vylo.zip.ZipArchive;
 // seeded random damages of the image: each is refused and leaves no class
 // and no page behind, unless it changed only header words nothing reads;
 // those behind a checksum made to match reach the trailer, the pages and
-// the class records, and are refused or install whole classes.
+// the class records, and are refused or install whole classes. Last, a
+// suite with classes that fail keeps its other classes' code in the image,
+// and installed, the failing classes fail again as they did when compiled.
 public class SavedImageCycles implements Runnable {
     static final String PATH = "/cycles.img";
     static final String[] SUITE = {"CycleMain.class", "CycleHelper.class"};
 
     static class Folder extends SuiteClassSource {
+        final String[] entries;
+
+        Folder(String[] entries) {
+            this.entries = entries;
+        }
+
         public int entryCount() {
-            return SUITE.length;
+            return entries.length;
         }
 
         public String entryName(int i) {
-            return SUITE[i];
+            return entries[i];
         }
 
         public byte[] readEntry(int i) throws java.io.IOException {
-            String path = "/suite/" + SUITE[i];
+            String path = "/suite/" + entries[i];
             int size = NativeFile.fileSize(path);
             byte[] data = new byte[size];
             BinaryInputStream in = NativeFile.openInputStream(path, 1);
@@ -44,7 +52,7 @@ public class SavedImageCycles implements Runnable {
     public void run() {
         try {
             BinaryOutputStream out = NativeFile.openOutputStream(PATH, 2);
-            SuiteCompiler.compile(new Folder(), null, 1, out, 0);
+            SuiteCompiler.compile(new Folder(SUITE), null, 1, out, 0);
             out.close();
             System.out.println("image written, classes left loaded: " + (ClassPasses.findVisible("CycleMain") != null)
                     + ", pages in use " + ClassPasses.codePagesInUse());
@@ -78,6 +86,32 @@ public class SavedImageCycles implements Runnable {
         }
         System.out.println("after 20 cycles: " + first);
         damages();
+        withFailingClass();
+    }
+
+    // A class that fails when compiled leaves the rest of the suite's code
+    // in the image, and fails again the same way when installed.
+    static void withFailingClass() {
+        try {
+            BinaryOutputStream out = NativeFile.openOutputStream(PATH, 2);
+            String[] suite = {"CycleMain.class", "CycleBroken.class", "CycleUnverified.class", "CycleHelper.class"};
+            SuiteCompiler.compile(new Folder(suite), null, 1, out, 0);
+            out.close();
+            SuiteCompiler.loadImage(null, PATH);
+            String broken;
+            try {
+                broken = Class.forName("CycleBroken").newInstance().toString();
+            } catch (Throwable t) {
+                broken = t.getClass().getName();
+            }
+            System.out.println("with a failing class: " + Class.forName("CycleMain").newInstance() + "; it gives "
+                    + broken);
+        } catch (CompilerExit e) {
+            System.out.println("with a failing class: refused " + e.code);
+        } catch (Throwable t) {
+            System.out.println("with a failing class: " + t);
+        }
+        SuiteClassDefiner.reset();
     }
 
     static byte[] read() throws java.io.IOException {

@@ -115,4 +115,26 @@ public final class CodeImage {
 
     // The loaded code becomes the running suite's; the saved state goes.
     static native void finishInstall();
+
+    // A recording run keeps the failure of a class's own verification.
+    static void noteVerifyFailure(Class cls, Throwable t) {
+        int kind = t instanceof NoClassDefFoundError ? 2 : t instanceof Error ? 1 : 0;
+        noteFailure(cls, kind, t.getMessage());
+    }
+
+    private static native void noteFailure(Class cls, int kind, String message);
+
+    // What verifying the class gave when the image was written: null when
+    // it verified, else the error it failed with.
+    static Throwable verifyFailure(Class cls) {
+        String saved = savedFailure(cls);
+        if (saved == null) {
+            return null;
+        }
+        char kind = saved.charAt(0);
+        String message = kind == 'E' || kind == 'N' ? saved.substring(1) : null;
+        return kind == 'N' || kind == 'n' ? (Throwable) new NoClassDefFoundError(message) : new Error(message);
+    }
+
+    private static native String savedFailure(Class cls);
 }

@@ -120,7 +120,8 @@ public final class SuiteClassDefiner {
     // ---------------------------------------------------------------- link passes
 
     // Set while a saved code image is installed: its classes take the
-    // image's code instead of being translated.
+    // image's outcome of verifying them and its code instead of being
+    // verified and translated.
     private static boolean imageCode;
 
     static void setImageCode(boolean on) {
@@ -250,11 +251,20 @@ public final class SuiteClassDefiner {
                 }
             }
             swapIn(cls);
-            ClassPasses.verify(cls);
+            if (imageCode) {
+                // The outcome the compiling run had, which its code relies on.
+                Throwable failed = CodeImage.verifyFailure(cls);
+                if (failed != null) {
+                    throw failed;
+                }
+            } else {
+                ClassPasses.verify(cls);
+            }
             release(cls);
         } catch (OutOfMemoryError e) {
             throw e;
         } catch (Throwable t) {
+            CodeImage.noteVerifyFailure(cls, t);
             warn(t, cls, "verify");
         }
     }
