@@ -66,36 +66,51 @@ public final class SuiteCompiler {
             throw new CompilerExit(2);
         }
         BinaryInputStream in = null;
-        SuiteClassSource classes;
+        byte[] image;
         try {
             int size = NativeFile.fileSize(imagePath);
             in = NativeFile.openInputStream(imagePath, 1);
             if (in == null) {
                 throw new CompilerExit(2);
             }
-            byte[] image = new byte[size];
+            image = new byte[size];
             IOUtil.readFully(in, image, 0, size);
             in.close();
             in = null;
+        } catch (IOException e) {
+            throw new CompilerExit(3);
+        } finally {
+            closeQuietly(in);
+        }
+        // The image's checked code waits in CodeImage for the install, and a
+        // compilation into an image collects there too: one at a time.
+        synchronized (SuiteCompiler.class) {
+            install(image);
+        }
+        if (jar != null) {
+            ResourceFinder.install(new SuiteResourceFinder(jar));
+        }
+    }
+
+    private static void install(byte[] image) throws CompilerExit {
+        SuiteClassSource classes;
+        try {
             classes = CodeImage.load(image, 0);
-            if (!CodeImage.holdsCode()) {
-                // Written when its code could not be saved: translating its
-                // classes is compiling the suite again.
-                CodeImage.dropClasses();
-                throw new CompilerExit(3);
-            }
         } catch (IOException e) {
             // A bad magic as well: what launches do with a damaged image is
             // to compile the suite again.
             throw new CompilerExit(3);
-        } finally {
-            closeQuietly(in);
         }
         // The definer remakes the image's classes as the compiling run made
         // them, and they take the image's code instead of a translation.
         // Classes it refuses, or code that does not fit them, make the image
         // stale like any other damage; the failed round left nothing installed.
         try {
+            if (!CodeImage.holdsCode()) {
+                // Written when its code could not be saved: translating its
+                // classes is compiling the suite again.
+                throw new CompilerExit(3);
+            }
             SuiteClassDefiner.setImageCode(true);
             compile(classes, null, 0, null, 0);
         } catch (OutOfMemoryError e) {
@@ -105,9 +120,6 @@ public final class SuiteCompiler {
         } finally {
             SuiteClassDefiner.setImageCode(false);
             CodeImage.dropClasses();
-        }
-        if (jar != null) {
-            ResourceFinder.install(new SuiteResourceFinder(jar));
         }
     }
 
