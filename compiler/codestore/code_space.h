@@ -5,7 +5,9 @@
 // area addresses are stored as the real addresses they map to. Only words
 // naming an image id wait, chained through the words themselves, until
 // finish() binds them. The buffers belong to the space's page cache, which
-// outlives the space when the code stays loaded.
+// outlives the space when the code stays loaded. A recording space also
+// remembers what every address word names, so that its finished pages can
+// become a saved code image (image_code.h).
 #pragma once
 
 #include <memory>
