@@ -283,8 +283,8 @@ public final class SuiteCompiler {
     // Mode 0: the run-time compiler's own CodeSpace, which needs no object
     // here. Mode 1 compiles into it as well, every class checked and
     // translated, the space recording what each word of code names, and
-    // collects the classes for the image, which holds them with their code. Modes 2 and 3
-    // have no store: such a run ends with this Error.
+    // collects the classes for the image, which holds them with their code.
+    // Modes 2 and 3 have no store: such a run ends with this Error.
     public static Object createCodeStore(int mode, BinaryOutputStream out, int flags, Object pageCache) {
         if (mode == 1) {
             CodeImage.dropClasses();
