@@ -4,12 +4,20 @@
 // accepts here until the caller took them.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "classes/utf8.h"
+#include "classes/class_registry.h"
+#include "classes/link_error.h"
+#include "compiler/codestore/image_code.h"
 #include "compiler/codestore/image_writer.h"
 #include "compiler/codestore/page_group_reader.h"
 #include "native/code_image_file.h"
+#include "native/image_code_state.h"
+#include "native/run_time_compiler.h"
+#include "vm/native_handle_holder.h"
 #include "vm/lock_table.h"
 #include "vm/heap.h"
 #include "vm/throw.h"
@@ -29,6 +37,21 @@ std::vector<ImageClass>& acceptedClasses() {
 std::vector<ImageClass>& pendingClasses() {
   static std::vector<ImageClass>* classes = new std::vector<ImageClass>();
   return *classes;
+}
+
+// The code of the image check() accepted last: its pages (inflated), what
+// its code names and each class's code state, until installed or dropped.
+struct SavedCode {
+  code_image_file::Contents contents;
+  std::vector<image_code::Binding> bindings;
+  std::unordered_map<std::string, std::vector<uint8_t>> states;
+  std::shared_ptr<CodePageCache> cache;
+  std::unique_ptr<PageGroupReader> reader;
+};
+
+std::unique_ptr<SavedCode>& savedCode() {
+  static auto* saved = new std::unique_ptr<SavedCode>();
+  return *saved;
 }
 
 constexpr uint32_t kRuntimeInternBuckets = 64;
@@ -56,23 +79,135 @@ __attribute__((noinline)) std::string refusalOf(const uint8_t* bytes, size_t len
   if (!reader.load(contents.body.data(), contents.body.size())) return reader.error();
   if (tables.classArray == 0) return "no classes to install";
   std::vector<ImageClass> classes;
-  if (!image_classes::read(reader, contents.pageCount, tables.classArray, &classes, &error)) return error;
-  // The classes are remade by the definer; the pages go back with the cache.
+  std::vector<uint8_t> bindingTable;
+  if (!image_classes::read(reader, contents.pageCount, tables.classArray, &classes, &error, &bindingTable)) {
+    return error;
+  }
+  size_t withCode = 0;
+  for (const ImageClass& c : classes) withCode += !c.code.empty();
+  std::unique_ptr<SavedCode> saved;
+  if (withCode != 0) {
+    if (withCode != classes.size()) return "code for some classes only";
+    saved = std::make_unique<SavedCode>();
+    uint32_t ids = static_cast<uint32_t>(contents.idAddresses.size() - 1);
+    if (!image_code::readBindings(bindingTable, ids, &saved->bindings)) return "bindings damaged";
+    for (ImageClass& c : classes) {
+      if (!saved->states.emplace(c.name, std::move(c.code)).second) return "a class twice";
+    }
+    saved->contents = std::move(contents);
+  }
+  // The classes are remade by the definer, their code loaded again once
+  // what it names exists; these pages go back with the cache.
   acceptedClasses().swap(classes);
+  savedCode() = std::move(saved);
   return "";
 }
 
+// Binds what the saved code names and loads its pages; why not, or empty.
+__attribute__((noinline)) std::string loadSavedCode() {
+  SavedCode* saved = savedCode().get();
+  if (saved == nullptr) return "the image holds no code";
+  std::string error;
+  auto cache = std::make_shared<CodePageCache>();
+  auto reader = std::make_unique<PageGroupReader>(*cache, saved->contents.pageCount);
+  reader->bindIds(saved->contents.idAddresses);
+  ClassSpace::Current current(RunTimeCompiler::get().space());
+  for (const image_code::Binding& b : saved->bindings) {
+    uint32_t address = 0;
+    bool found = false;
+    LinkStatus status = guard([&] { found = image_code_state::resolve(b.bytes, &address, &error); });
+    if (status) return status->message.empty() ? "a binding not found" : status->message;
+    if (!found) return error;
+    reader->defineId(b.id, address);
+  }
+  if (!reader->load(saved->contents.body.data(), saved->contents.body.size())) return reader->error();
+  code_image_file::Contents().body.swap(saved->contents.body);
+  saved->cache = std::move(cache);
+  saved->reader = std::move(reader);
+  return "";
+}
+
+__attribute__((noinline)) std::string installSavedCode(ClassDescriptor* cls) {
+  SavedCode* saved = savedCode().get();
+  if (saved == nullptr || saved->reader == nullptr) return "no saved code loaded";
+  auto found = saved->states.find(std::string(ClassRegistry::nameOf(cls)));
+  if (found == saved->states.end()) return "no saved code for " + std::string(ClassRegistry::nameOf(cls));
+  std::string error;
+  if (!image_code_state::apply(cls, found->second, *saved->reader, &error)) return error;
+  return "";
+}
+
+// Failures of the run's own verifications, by class name, for the image.
+std::unordered_map<std::string, image_code_state::VerifyFailure>& verifyFailures() {
+  static auto* failures = new std::unordered_map<std::string, image_code_state::VerifyFailure>();
+  return *failures;
+}
+
+// The state of every class of the run, or false when one cannot be saved.
+bool captureStates(std::vector<ImageClass>& classes, const CodeSpace& space) {
+  for (ImageClass& c : classes) {
+    ClassDescriptor* cls = ClassRegistry::findByName(c.name, true);
+    auto failure = verifyFailures().find(c.name);
+    image_code_state::VerifyFailure none;
+    if (cls == nullptr ||
+        !image_code_state::capture(cls, space, failure != verifyFailures().end() ? failure->second : none, &c.code)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The saved verification failure of a class as kind letter and message
+// ("E", "N"; lower case without a message); empty when it verified.
+__attribute__((noinline)) std::string savedVerifyFailure(ClassDescriptor* cls) {
+  SavedCode* saved = savedCode().get();
+  if (saved == nullptr) return "";
+  auto found = saved->states.find(std::string(ClassRegistry::nameOf(cls)));
+  image_code_state::VerifyFailure failure;
+  if (found == saved->states.end() || !image_code_state::failureOf(found->second, &failure) || failure.kind == 0) {
+    return "";
+  }
+  std::string answer(1, failure.kind == 2 ? (failure.hasMessage ? 'N' : 'n') : (failure.hasMessage ? 'E' : 'e'));
+  return answer + failure.message;
+}
+
 // The image of the pending classes, or empty with *error set.
+// With the run's code when every class and every word of it can be saved,
+// else with the classes alone (their install translates them again).
 __attribute__((noinline)) std::vector<uint8_t> imageOfPending(uint32_t expected, std::string* error) {
-  PageGroupWriter store;
-  ImageWriter writer(store, {0, LockTable::size(), kRuntimeInternBuckets});
-  for (ImageClass& c : pendingClasses()) writer.addClass(std::move(c));
-  pendingClasses().clear();
+  std::vector<ImageClass>& classes = pendingClasses();
+  const CodeSpace& space = RunTimeCompiler::get().store();
+  auto store = std::make_unique<PageGroupWriter>();
+  std::vector<uint8_t> bindings;
+  std::string why;
+  bool withCode = space.isImageStore() && space.pageCount() > 0 && captureStates(classes, space) &&
+                  image_code::writePages(space, *store, image_code_state::classify, &bindings, &why);
+  if (!withCode) {
+    store = std::make_unique<PageGroupWriter>();
+    bindings.clear();
+    for (ImageClass& c : classes) c.code.clear();
+  }
+  ImageWriter writer(*store, {0, LockTable::size(), kRuntimeInternBuckets});
+  for (ImageClass& c : classes) writer.addClass(std::move(c));
+  writer.setBindings(std::move(bindings));
+  classes.clear();
   std::vector<uint8_t> file;
   if (!writer.writeObjects(error)) return file;
-  store.close();
-  if (!code_image_file::write(store, runningBuild(), expected, writer.tables(), &file, error)) file.clear();
+  store->close();
+  if (!code_image_file::write(*store, runningBuild(), expected, writer.tables(), &file, error)) file.clear();
   return file;
+}
+
+// The text as a String, the C++ copy gone before anything is thrown.
+StringObject* javaTextOrNull(std::string&& text) {
+  if (text.empty()) return nullptr;
+  char buffer[160];
+  std::strncpy(buffer, text.c_str(), sizeof buffer - 1);
+  buffer[sizeof buffer - 1] = '\0';
+  std::string().swap(text);
+  StringObject* s = Utf8::toJavaStringOrNull(buffer, static_cast<int32_t>(std::strlen(buffer)));
+  if (s == nullptr) Throw::athrow(Heap::outOfMemoryError());
+  return s;
 }
 
 StringObject* javaText(const std::string& text) {
@@ -138,8 +273,58 @@ void vylo_native_CodeImage_addClass(StringObject* name, ArrayObject* bytes, int3
 }
 
 void vylo_native_CodeImage_dropClasses() {
+  verifyFailures().clear();
   std::vector<ImageClass>().swap(pendingClasses());
   std::vector<ImageClass>().swap(acceptedClasses());
+  savedCode().reset();
+}
+
+// A recording run's class failed its own verification (kind 1 an Error, 2 a
+// NoClassDefFoundError): the image keeps that outcome.
+void vylo_native_CodeImage_noteFailure(ClassDescriptor* cls, int32_t kind, StringObject* message) {
+  if (cls == nullptr) Throw::raise(KnownClass::NullPointerException);
+  if (!RunTimeCompiler::get().store().isImageStore() || kind < 1 || kind > 2) return;
+  image_code_state::VerifyFailure failure;
+  failure.kind = static_cast<uint32_t>(kind);
+  failure.hasMessage = message != nullptr;
+  if (message != nullptr) Utf8::append(failure.message, stringChars(message), static_cast<size_t>(message->count));
+  verifyFailures()[std::string(ClassRegistry::nameOf(cls))] = std::move(failure);
+}
+
+// The accepted image's outcome of a class's verification: null when it
+// verified, else a kind letter and the message (savedVerifyFailure).
+StringObject* vylo_native_CodeImage_savedFailure(ClassDescriptor* cls) {
+  if (cls == nullptr) Throw::raise(KnownClass::NullPointerException);
+  std::string answer = savedVerifyFailure(cls);
+  if (answer.empty()) return nullptr;
+  StringObject* s = Utf8::toJavaStringOrNull(answer.data(), static_cast<int32_t>(answer.size()));
+  std::string().swap(answer);
+  if (s == nullptr) Throw::athrow(Heap::outOfMemoryError());
+  return s;
+}
+
+// Whether the image check() accepted holds its classes' code.
+int32_t vylo_native_CodeImage_holdsCode() { return savedCode() != nullptr ? 1 : 0; }
+
+// A run in mode 1 records what its code names, to save it.
+void vylo_native_CodeImage_recordCode() { RunTimeCompiler::get().store().setRecording(true); }
+
+// Loads the accepted image's code once its classes are defined: null, or
+// why it cannot be used.
+StringObject* vylo_native_CodeImage_loadCode() { return javaTextOrNull(loadSavedCode()); }
+
+// Gives a class its saved code in place of a translation: null, or why not.
+StringObject* vylo_native_CodeImage_installClass(ClassDescriptor* cls) {
+  if (cls == nullptr) Throw::raise(KnownClass::NullPointerException);
+  return javaTextOrNull(installSavedCode(cls));
+}
+
+// The loaded code becomes the running suite's: its pages stay until the
+// run ends or another suite's code replaces them.
+void vylo_native_CodeImage_finishInstall() {
+  SavedCode* saved = savedCode().get();
+  if (saved != nullptr && saved->cache != nullptr) NativeHandleHolder::create(nullptr, saved->cache);
+  savedCode().reset();
 }
 
 // The image of the classes added since the last drop, which it drops; an

@@ -46,6 +46,8 @@ class CodeImageStore : public PagedCodeStore {
   uint32_t referenceId(uint32_t at, uint32_t id);
   // A B/BL at `at` to the code of id (a new one when 0).
   uint32_t branchToId(uint32_t at, uint32_t instruction, uint32_t id);
+  // The word at `at` is an address the same in every process of this build.
+  void storeAbsolute(uint32_t at, uint32_t address) { addAbsoluteRelocation(at, address, 0); }
 
   // Where kernel entries, variables and ROM symbols are; without them such
   // operands are refused.

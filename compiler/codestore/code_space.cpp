@@ -1,6 +1,7 @@
 #include "compiler/codestore/code_space.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -145,6 +146,50 @@ void CodeSpace::storeInt(uint32_t at, uint32_t value) {
   uint32_t* word = wordAt(at);
   if (word == nullptr) return fail("store outside the code pages");
   *word = value;
+  if (recording_) forget(at);
+}
+
+bool CodeSpace::isOwnCode(uint32_t value) const {
+  return value >= vspace::kPageBase - largeTotal_ && value < vspace::kPageBase + pagesUsed_ * vspace::kPageSize;
+}
+
+void CodeSpace::forget(uint32_t at) {
+  if (at < vspace::kPageBase) return;
+  uint32_t index = (at - vspace::kPageBase) >> 2;
+  if ((index >> 5) < marks_.size()) marks_[index >> 5] &= ~(1u << (index & 31));
+}
+
+void CodeSpace::record(uint32_t at, uint32_t target, Fixup::Kind kind, uint32_t branchKind) {
+  if (at < vspace::kPageBase) {
+    // Large blocks lie outside the pages an image holds.
+    if (unsavable_ == nullptr) unsavable_ = "code in a block larger than a page";
+    return;
+  }
+  uint32_t index = (at - vspace::kPageBase) >> 2;
+  if ((index >> 5) >= marks_.size()) marks_.resize((index >> 5) + 256, 0);
+  marks_[index >> 5] |= 1u << (index & 31);
+  fixups_.push_back({at, target, kind, static_cast<uint8_t>(branchKind)});
+}
+
+std::vector<CodeSpace::Fixup> CodeSpace::fixups(const char** why) const {
+  std::vector<Fixup> out;
+  *why = unsavable_;
+  if (unsavable_ != nullptr) return out;
+  if (!large_.empty()) {
+    *why = "code in a block larger than a page";
+    return out;
+  }
+  // The newest fixup of a word is the one that stands.
+  std::vector<uint32_t> seen(marks_.size(), 0);
+  for (auto f = fixups_.rbegin(); f != fixups_.rend(); ++f) {
+    uint32_t index = (f->at - vspace::kPageBase) >> 2;
+    uint32_t bit = 1u << (index & 31);
+    if (!(marks_[index >> 5] & bit) || (seen[index >> 5] & bit)) continue;
+    seen[index >> 5] |= bit;
+    out.push_back(*f);
+  }
+  std::sort(out.begin(), out.end(), [](const Fixup& a, const Fixup& b) { return a.at < b.at; });
+  return out;
 }
 
 uint32_t CodeSpace::readInt(uint32_t at) const {
@@ -179,6 +224,17 @@ bool CodeSpace::storeLiteral(uint32_t at, const Literal& literal) {
   if (literal.operand.kind == OperandKind::Value && literal.kind == LiteralKind::CodeAddress) value = realValue(value);
   if (literal.operand.kind == OperandKind::Value && literal.kind == LiteralKind::DataRef) value = dataValue(value);
   storeInt(at, value);
+  if (recording_ && value != 0 && literal.kind != LiteralKind::Int) {
+    const Operand& op = literal.operand;
+    if (literal.kind == LiteralKind::CodeAddress && op.kind == OperandKind::Value && isOwnCode(op.value)) {
+      record(at, op.value, Fixup::CodeWord);
+    } else {
+      Fixup::Kind kind = literal.kind == LiteralKind::Object    ? Fixup::Object
+                         : literal.kind == LiteralKind::DataRef ? Fixup::Data
+                                                                : Fixup::Code;
+      record(at, value, kind);
+    }
+  }
   return true;
 }
 
@@ -192,6 +248,7 @@ void CodeSpace::storeBranch(uint32_t at, uint32_t instruction) {
     return fail(kBranchTooFar);
   }
   storeInt(at, word);
+  if (recording_) record(at, arm::branchTarget(at, instruction), Fixup::CodeBranch, branchKind(instruction));
 }
 
 FarBranch CodeSpace::storeFarBranch(uint32_t at, uint32_t instruction, const Operand& target) {
@@ -205,10 +262,15 @@ FarBranch CodeSpace::storeFarBranch(uint32_t at, uint32_t instruction, const Ope
     return FarBranch::OutOfRange;
   }
   storeInt(at, word);
+  if (recording_) {
+    bool own = target.kind == OperandKind::Value && isOwnCode(target.value);
+    record(at, own ? target.value : address, own ? Fixup::CodeBranch : Fixup::FarBranch, branchKind(instruction));
+  }
   return FarBranch::Placed;
 }
 
 uint32_t CodeSpace::referenceId(uint32_t at, uint32_t id) {
+  if (recording_ && unsavable_ == nullptr) unsavable_ = "a word naming an image id";
   if (id == 0) id = newId();
   if (pendingChains_.size() <= id) pendingChains_.resize((id / 32 + 1) * 32, 0);
   storeInt(at, pendingChains_[id]);

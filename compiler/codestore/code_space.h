@@ -5,7 +5,9 @@
 // area addresses are stored as the real addresses they map to. Only words
 // naming an image id wait, chained through the words themselves, until
 // finish() binds them. The buffers belong to the space's page cache, which
-// outlives the space when the code stays loaded.
+// outlives the space when the code stays loaded. A recording space also
+// remembers what every address word names, so that its finished pages can
+// become a saved code image (image_code.h).
 #pragma once
 
 #include <memory>
@@ -50,6 +52,26 @@ class CodeSpace final : public PagedCodeStore {
   // The real address of a virtual code or static area address; null when
   // nothing is placed there.
   uint8_t* realAddress(VirtualAddress address) const;
+  // Recording: every word that holds an address is remembered with what
+  // it names, so the finished pages can be written out as a saved image.
+  // A recording space compiles as an image store (exact static addresses,
+  // initialisation calls kept).
+  struct Fixup {
+    enum Kind : uint8_t { CodeWord, CodeBranch, FarBranch, Object, Data, Code };
+    uint32_t at;      // virtual
+    uint32_t target;  // virtual for CodeWord/CodeBranch, else real
+    Kind kind;
+    uint8_t branchKind;  // branches: condition * 2 + link
+  };
+  void setRecording(bool on) { recording_ = on; }
+  bool isImageStore() const override { return recording_; }
+  // The fixups still valid, in address order; empty with *why set when the
+  // run wrote something an image cannot express.
+  std::vector<Fixup> fixups(const char** why) const;
+  uint32_t pageCount() const { return pagesUsed_; }
+  uint32_t pageUsed(uint32_t k) const { return pageUsage_[pageIndex(vspace::kPageBase + k * vspace::kPageSize)]; }
+  const uint8_t* pageBytes(uint32_t k) const { return pages_[pageIndex(vspace::kPageBase + k * vspace::kPageSize)]; }
+
   // The first failure met while writing (a branch beyond reach, a word
   // outside every page), or null.
   const char* failure() const { return failure_; }
@@ -72,6 +94,9 @@ class CodeSpace final : public PagedCodeStore {
     if (failure_ == nullptr) failure_ = why;
   }
   void resolvePending();
+  void record(uint32_t at, uint32_t target, Fixup::Kind kind, uint32_t branchKind = 0);
+  void forget(uint32_t at);
+  bool isOwnCode(uint32_t value) const;
 
   const KernelSymbols& symbols_;
   std::shared_ptr<CodePageCache> pageCache_;
@@ -84,6 +109,10 @@ class CodeSpace final : public PagedCodeStore {
   std::vector<uint32_t> pendingChains_;  // head per id
   const char* failure_ = nullptr;
   bool refused_ = false;
+  bool recording_ = false;
+  const char* unsavable_ = nullptr;
+  std::vector<Fixup> fixups_;
+  std::vector<uint32_t> marks_;  // per code word of the pages: a fixup is valid there
 };
 
 }  // namespace vylo

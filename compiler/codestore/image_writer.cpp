@@ -85,7 +85,7 @@ bool ImageWriter::writeObjects(std::string* error) {
   }
   if (const char* why = store_.failure()) return refuse(error, why);
   if (!classes_.empty()) {
-    classArray_ = image_classes::write(store_, classes_, error);
+    classArray_ = image_classes::write(store_, classes_, bindings_, error);
     if (classArray_ == 0) return false;
   }
   return true;

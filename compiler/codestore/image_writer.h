@@ -17,10 +17,9 @@
 // run did when it is given the same classes in the same order. Install
 // therefore defines the image's classes again, which leaves the lock table,
 // the runtime intern table and the registry's loaded classes as that run
-// left them.
-// Until the run-time compiler writes relocatable code (object literals as
-// ids), the code is translated again at install rather than taken from the
-// pages.
+// left them. Their code is not translated again: each class takes its code
+// state from the image, and the pages' code names the remade objects through
+// the bindings table (image_code.h).
 #pragma once
 
 #include <cstdint>
@@ -48,6 +47,8 @@ class ImageWriter {
   uint32_t addString(const void* identity, const std::u16string& chars);
   // A class of the image, in the order it was defined.
   void addClass(ImageClass c) { classes_.push_back(std::move(c)); }
+  // The table of objects the image's code names (image_code.h).
+  void setBindings(std::vector<uint8_t> bindings) { bindings_ = std::move(bindings); }
   // Writes every record; false with *error set when the store refused.
   bool writeObjects(std::string* error);
   // The trailer's part: long Strings, lockCount, the three area sizes, the
@@ -70,6 +71,7 @@ class ImageWriter {
   std::vector<Entry> entries_;
   std::vector<uint32_t> bucketHeads_;
   std::vector<ImageClass> classes_;
+  std::vector<uint8_t> bindings_;
   uint32_t classArray_ = 0;
   uint32_t lockCount_ = 0;
 };

@@ -246,8 +246,9 @@ bool MethodTranslator::translateField(int op) {
     }
     Reg base = s.scratch(s.depth() & 3, keep);
     // The field's own name, less the offset the access adds: a ROM name is
-    // an offset into the static area, not a host address one can round.
-    int32_t offset = static_cast<int32_t>(address & ~mask);
+    // an offset into the static area, not a host address one can round. An
+    // image names the field itself: its address moves whole at install.
+    int32_t offset = e_.store().isImageStore() ? 0 : static_cast<int32_t>(address & ~mask);
     Operand named = names_->staticField(address);
     named.value -= static_cast<uint32_t>(offset);
     e_.loadLiteral(base, {LiteralKind::DataRef, named});

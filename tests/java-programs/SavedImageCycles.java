@@ -14,24 +14,32 @@ import com.vylo.zip.ZipArchive;
 // released twenty times: each run prints the same, and the lock table's size
 // and the code pages in use stay where the first cycle left them. Then
 // seeded random damages of the image: each is refused and leaves no class
-// and no page behind; those behind a checksum made to match reach the
-// trailer, the pages and the class records, and are refused or install
-// whole classes.
+// and no page behind, unless it changed only header words nothing reads;
+// those behind a checksum made to match reach the trailer, the pages and
+// the class records, and are refused or install whole classes. Last, a
+// suite with classes that fail keeps its other classes' code in the image,
+// and installed, the failing classes fail again as they did when compiled.
 public class SavedImageCycles implements Runnable {
     static final String PATH = "/cycles.img";
     static final String[] SUITE = {"CycleMain.class", "CycleHelper.class"};
 
     static class Folder extends SuiteClassSource {
+        final String[] entries;
+
+        Folder(String[] entries) {
+            this.entries = entries;
+        }
+
         public int entryCount() {
-            return SUITE.length;
+            return entries.length;
         }
 
         public String entryName(int i) {
-            return SUITE[i];
+            return entries[i];
         }
 
         public byte[] readEntry(int i) throws java.io.IOException {
-            String path = "/suite/" + SUITE[i];
+            String path = "/suite/" + entries[i];
             int size = NativeFile.fileSize(path);
             byte[] data = new byte[size];
             BinaryInputStream in = NativeFile.openInputStream(path, 1);
@@ -44,7 +52,7 @@ public class SavedImageCycles implements Runnable {
     public void run() {
         try {
             BinaryOutputStream out = NativeFile.openOutputStream(PATH, 2);
-            SuiteCompiler.compile(new Folder(), null, 1, out, 0);
+            SuiteCompiler.compile(new Folder(SUITE), null, 1, out, 0);
             out.close();
             System.out.println("image written, classes left loaded: " + (ClassPasses.findVisible("CycleMain") != null)
                     + ", pages in use " + ClassPasses.codePagesInUse());
@@ -78,6 +86,32 @@ public class SavedImageCycles implements Runnable {
         }
         System.out.println("after 20 cycles: " + first);
         damages();
+        withFailingClass();
+    }
+
+    // A class that fails when compiled leaves the rest of the suite's code
+    // in the image, and fails again the same way when installed.
+    static void withFailingClass() {
+        try {
+            BinaryOutputStream out = NativeFile.openOutputStream(PATH, 2);
+            String[] suite = {"CycleMain.class", "CycleBroken.class", "CycleUnverified.class", "CycleHelper.class"};
+            SuiteCompiler.compile(new Folder(suite), null, 1, out, 0);
+            out.close();
+            SuiteCompiler.loadImage(null, PATH);
+            String broken;
+            try {
+                broken = Class.forName("CycleBroken").newInstance().toString();
+            } catch (Throwable t) {
+                broken = t.getClass().getName();
+            }
+            System.out.println("with a failing class: " + Class.forName("CycleMain").newInstance() + "; it gives "
+                    + broken);
+        } catch (CompilerExit e) {
+            System.out.println("with a failing class: refused " + e.code);
+        } catch (Throwable t) {
+            System.out.println("with a failing class: " + t);
+        }
+        SuiteClassDefiner.reset();
     }
 
     static byte[] read() throws java.io.IOException {
@@ -112,10 +146,13 @@ public class SavedImageCycles implements Runnable {
             System.arraycopy(whole, 0, image, 0, whole.length);
             int sealed = i & 1;
             int flips = 1 + random.nextInt(4);
+            // The header's words at 16 and 20 are never read: a damage there alone changes nothing.
+            boolean seen = false;
             for (int k = 0; k < flips; k++) {
                 int at = sealed == 1 ? CodeImage.HEADER_SIZE + random.nextInt(whole.length - CodeImage.HEADER_SIZE - 4)
                         : random.nextInt(whole.length);
                 image[at] ^= (byte) (1 + random.nextInt(255));
+                seen |= at < 16 || at >= 24;
             }
             if (sealed == 1) {
                 int crc = ZipArchive.crc32(image, CodeImage.HEADER_SIZE, image.length - 4 - CodeImage.HEADER_SIZE);
@@ -127,6 +164,9 @@ public class SavedImageCycles implements Runnable {
                 write(image);
                 SuiteCompiler.loadImage(null, PATH);
                 installed[sealed]++;
+                if (sealed == 0 && seen) {
+                    System.out.println("damage " + i + ": installed");
+                }
             } catch (CompilerExit e) {
                 if (e.code != 3 || ClassPasses.findVisible("CycleMain") != null) {
                     System.out.println("damage " + i + ": CompilerExit " + e.code + " left a class");
@@ -140,7 +180,11 @@ public class SavedImageCycles implements Runnable {
                 System.out.println("damage " + i + ": pages in use " + ClassPasses.codePagesInUse());
             }
         }
-        System.out.println("damaged images refused " + refused[0] + " of 200, installed " + installed[0]);
-        System.out.println("behind a matching checksum refused " + refused[1] + ", installed " + installed[1]);
+        // How many of each kind install depends on where the seeded damages
+        // fall in this build's image, so only the outcome is printed.
+        System.out.println("damaged images: " + (refused[0] + installed[0])
+                + " of 200 refused or, changed only where nothing reads, installed");
+        System.out.println("behind a matching checksum: " + (refused[1] + installed[1])
+                + " of 200 refused or installed, no class or page left behind");
     }
 }

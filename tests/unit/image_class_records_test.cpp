@@ -1,7 +1,8 @@
-// Classes of a saved code image: each class's name and bytes written into the
-// pages as a record, a class longer than a page in pieces, the class array
-// last; written to a file and loaded, the classes come back in their order,
-// and records whose counts or addresses leave the pages are refused.
+// Classes of a saved code image: each class's name, bytes and code state
+// written into the pages as a record, anything longer than a page in pieces,
+// the bindings table and the class array last; written to a file and loaded,
+// everything comes back in its order, and records whose counts or addresses
+// leave the pages are refused.
 #include "compiler/codestore/image_class_records.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,10 @@ std::vector<ImageClass> sampleClasses() {
   std::vector<ImageClass> classes;
   const uint32_t sizes[] = {1, 8192, 20001, 0, 4099, 3};
   for (uint32_t i = 0; i < sizeof sizes / sizeof sizes[0]; i++) {
-    ImageClass c{"p.Class" + std::to_string(i), {}};
+    ImageClass c{"p.Class" + std::to_string(i), {}, {}};
     for (uint32_t k = 0; k < sizes[i]; k++) c.bytes.push_back(static_cast<uint8_t>(k * 7 + i));
+    // A code state, one longer than a page.
+    for (uint32_t k = 0; k < sizes[(i + 1) % 6]; k++) c.code.push_back(static_cast<uint8_t>(k * 5 + i));
     classes.push_back(c);
   }
   return classes;
@@ -40,10 +43,17 @@ struct Loaded {
   ImageTables tables;
 };
 
+std::vector<uint8_t> sampleBindings() {
+  std::vector<uint8_t> bindings;
+  for (uint32_t k = 0; k < 9001; k++) bindings.push_back(static_cast<uint8_t>(k * 3));
+  return bindings;
+}
+
 void load(const std::vector<ImageClass>& classes, Loaded* out) {
   PageGroupWriter store;
   ImageWriter writer(store, kLayout);
   for (const ImageClass& c : classes) writer.addClass(c);
+  writer.setBindings(sampleBindings());
   std::string error;
   ASSERT_TRUE(writer.writeObjects(&error)) << error;
   store.close();
@@ -64,14 +74,18 @@ TEST(ImageClassRecords, ClassesComeBackInTheirOrderLongOnesFromPieces) {
   load(classes, &image);
   ASSERT_NE(image.tables.classArray, 0u);
   std::vector<ImageClass> back;
+  std::vector<uint8_t> bindings;
   std::string error;
-  ASSERT_TRUE(image_classes::read(*image.reader, image.contents.pageCount, image.tables.classArray, &back, &error))
+  ASSERT_TRUE(image_classes::read(*image.reader, image.contents.pageCount, image.tables.classArray, &back, &error,
+                                  &bindings))
       << error;
   ASSERT_EQ(back.size(), classes.size());
   for (size_t i = 0; i < classes.size(); i++) {
     EXPECT_EQ(back[i].name, classes[i].name);
     EXPECT_EQ(back[i].bytes, classes[i].bytes) << classes[i].name;
+    EXPECT_EQ(back[i].code, classes[i].code) << classes[i].name;
   }
+  EXPECT_EQ(bindings, sampleBindings());
 }
 
 TEST(ImageClassRecords, RecordsLeavingThePagesAreRefused) {
@@ -97,6 +111,10 @@ TEST(ImageClassRecords, RecordsLeavingThePagesAreRefused) {
       {"name across a page end", &record[2], vspace::kPageBase + kPage - 2, "class record 0 outside the pages"},
       {"name below the pages", &record[2], vspace::kPageBase - 64, "class record 0 outside the pages"},
       {"piece beyond the pages", &record[4], end, "class bytes outside the pages"},
+      {"code state beyond the pages", &record[5], end, "class code state outside the pages"},
+      {"bindings beyond the pages", &arrayWords[7], end, "bindings outside the pages"},
+      {"bindings of another hash", &arrayWords[8], 1, "bindings damaged"},
+      {"class of another hash", &record[6], 1, "class record 0 damaged"},
   };
   for (const Row& row : rows) {
     uint32_t saved = *row.word;

@@ -51,13 +51,18 @@ public final class CodeImage {
         int count = acceptedCount();
         String[] names = new String[count];
         byte[][] bytes = new byte[count][];
+        boolean taken = false;
         try {
             for (int i = 0; i < count; i++) {
                 names[i] = acceptedName(i);
                 bytes[i] = acceptedBytes(i);
             }
+            taken = true;
         } finally {
-            dropClasses();
+            // The image's code stays for the install that follows.
+            if (!taken) {
+                dropClasses();
+            }
         }
         return new ImageClassSource(names, bytes);
     }
@@ -91,6 +96,45 @@ public final class CodeImage {
 
     static native void dropClasses();
 
-    // The saved code image of the classes added, which it forgets.
+    // The saved code image of the classes added, which it forgets. After a
+    // run that recorded its code, the image holds that code.
     static native byte[] writeImage(int expected);
+
+    // Whether the image load() accepted holds its classes' code.
+    static native boolean holdsCode();
+
+    // The run about to start records what its code names, for writeImage.
+    static native void recordCode();
+
+    // Once the image's classes are defined again: binds what its code names
+    // and loads its pages; null, or why the code cannot be used.
+    static native String loadCode();
+
+    // Gives a class its saved code in place of translating it; null, or why not.
+    static native String installClass(Class cls);
+
+    // The loaded code becomes the running suite's; the saved state goes.
+    static native void finishInstall();
+
+    // A recording run keeps the failure of a class's own verification.
+    static void noteVerifyFailure(Class cls, Throwable t) {
+        int kind = t instanceof NoClassDefFoundError ? 2 : t instanceof Error ? 1 : 0;
+        noteFailure(cls, kind, t.getMessage());
+    }
+
+    private static native void noteFailure(Class cls, int kind, String message);
+
+    // What verifying the class gave when the image was written: null when
+    // it verified, else the error it failed with.
+    static Throwable verifyFailure(Class cls) {
+        String saved = savedFailure(cls);
+        if (saved == null) {
+            return null;
+        }
+        char kind = saved.charAt(0);
+        String message = kind == 'E' || kind == 'N' ? saved.substring(1) : null;
+        return kind == 'N' || kind == 'n' ? (Throwable) new NoClassDefFoundError(message) : new Error(message);
+    }
+
+    private static native String savedFailure(Class cls);
 }

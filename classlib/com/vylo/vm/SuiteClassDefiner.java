@@ -119,6 +119,15 @@ public final class SuiteClassDefiner {
 
     // ---------------------------------------------------------------- link passes
 
+    // Set while a saved code image is installed: its classes take the
+    // image's outcome of verifying them and its code instead of being
+    // verified and translated.
+    private static boolean imageCode;
+
+    static void setImageCode(boolean on) {
+        imageCode = on;
+    }
+
     public static void linkAll() {
         synchronized (SuiteClassDefiner.class) {
             if (ClassPasses.loadedSlots() == 0) {
@@ -146,6 +155,12 @@ public final class SuiteClassDefiner {
                     countUnlessArray(cls);
                 }
             }
+            if (imageCode) {
+                String why = CodeImage.loadCode();
+                if (why != null) {
+                    throw new Error("saved code not loaded: " + why);
+                }
+            }
             for (int i = 0; i < ClassPasses.loadedSlots(); i++) {
                 Class cls = ClassPasses.loadedClass(i);
                 if (cls != null) {
@@ -154,7 +169,11 @@ public final class SuiteClassDefiner {
             }
             // Calls waiting for methods without code go to the error trap
             // before the method tables take the code addresses.
-            ClassPasses.finishRun();
+            if (imageCode) {
+                CodeImage.finishInstall();
+            } else {
+                ClassPasses.finishRun();
+            }
             checkCodeStore();
             for (int i = 0; i < ClassPasses.loadedSlots(); i++) {
                 Class cls = ClassPasses.loadedClass(i);
@@ -232,11 +251,20 @@ public final class SuiteClassDefiner {
                 }
             }
             swapIn(cls);
-            ClassPasses.verify(cls);
+            if (imageCode) {
+                // The outcome the compiling run had, which its code relies on.
+                Throwable failed = CodeImage.verifyFailure(cls);
+                if (failed != null) {
+                    throw failed;
+                }
+            } else {
+                ClassPasses.verify(cls);
+            }
             release(cls);
         } catch (OutOfMemoryError e) {
             throw e;
         } catch (Throwable t) {
+            CodeImage.noteVerifyFailure(cls, t);
             warn(t, cls, "verify");
         }
     }
@@ -273,7 +301,14 @@ public final class SuiteClassDefiner {
             return;
         }
         try {
-            ClassPasses.compile(cls);
+            if (imageCode) {
+                String why = CodeImage.installClass(cls);
+                if (why != null) {
+                    throw new Error("saved code not installed: " + why);
+                }
+            } else {
+                ClassPasses.compile(cls);
+            }
         } catch (OutOfMemoryError e) {
             checkCodeStore();
             throw e;

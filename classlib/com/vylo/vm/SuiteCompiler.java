@@ -66,37 +66,60 @@ public final class SuiteCompiler {
             throw new CompilerExit(2);
         }
         BinaryInputStream in = null;
-        SuiteClassSource classes;
+        byte[] image;
         try {
             int size = NativeFile.fileSize(imagePath);
             in = NativeFile.openInputStream(imagePath, 1);
             if (in == null) {
                 throw new CompilerExit(2);
             }
-            byte[] image = new byte[size];
+            image = new byte[size];
             IOUtil.readFully(in, image, 0, size);
             in.close();
             in = null;
+        } catch (IOException e) {
+            throw new CompilerExit(3);
+        } finally {
+            closeQuietly(in);
+        }
+        // The image's checked code waits in CodeImage for the install, and a
+        // compilation into an image collects there too: one at a time.
+        synchronized (SuiteCompiler.class) {
+            install(image);
+        }
+        if (jar != null) {
+            ResourceFinder.install(new SuiteResourceFinder(jar));
+        }
+    }
+
+    private static void install(byte[] image) throws CompilerExit {
+        SuiteClassSource classes;
+        try {
             classes = CodeImage.load(image, 0);
         } catch (IOException e) {
             // A bad magic as well: what launches do with a damaged image is
             // to compile the suite again.
             throw new CompilerExit(3);
-        } finally {
-            closeQuietly(in);
         }
         // The definer remakes the image's classes as the compiling run made
-        // them. Classes it refuses make the image stale like any other damage;
-        // the failed round left nothing installed.
+        // them, and they take the image's code instead of a translation.
+        // Classes it refuses, or code that does not fit them, make the image
+        // stale like any other damage; the failed round left nothing installed.
         try {
+            if (!CodeImage.holdsCode()) {
+                // Written when its code could not be saved: translating its
+                // classes is compiling the suite again.
+                throw new CompilerExit(3);
+            }
+            SuiteClassDefiner.setImageCode(true);
             compile(classes, null, 0, null, 0);
         } catch (OutOfMemoryError e) {
             throw e;
         } catch (Throwable t) {
             throw new CompilerExit(3);
-        }
-        if (jar != null) {
-            ResourceFinder.install(new SuiteResourceFinder(jar));
+        } finally {
+            SuiteClassDefiner.setImageCode(false);
+            CodeImage.dropClasses();
         }
     }
 
@@ -259,12 +282,13 @@ public final class SuiteCompiler {
 
     // Mode 0: the run-time compiler's own CodeSpace, which needs no object
     // here. Mode 1 compiles into it as well, every class checked and
-    // translated, and collects the classes for the image, which holds them
-    // as the records the definer installs from (ImageWriter). Modes 2 and 3
-    // have no store: such a run ends with this Error.
+    // translated, the space recording what each word of code names, and
+    // collects the classes for the image, which holds them with their code.
+    // Modes 2 and 3 have no store: such a run ends with this Error.
     public static Object createCodeStore(int mode, BinaryOutputStream out, int flags, Object pageCache) {
         if (mode == 1) {
             CodeImage.dropClasses();
+            CodeImage.recordCode();
             return IMAGE_STORE;
         }
         if (mode >= 2 && mode <= 3) {
