@@ -43,6 +43,7 @@
 // ObjectHeader, VTable and InterfaceTable (object_layout.h): the words the
 // interface lookup walks (checked in type_check.cpp).
 #define VYLO_OBJECT_VTABLE 0
+#define VYLO_OBJECT_LOCK 8
 #define VYLO_VTABLE_INTERFACES 4
 #define VYLO_ITABLE_INTERFACE 0
 #define VYLO_ITABLE_NEXT 4

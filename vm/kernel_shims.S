@@ -99,6 +99,45 @@
 @ The native bridge is entered from the natives' stubs, not by compiled code.
         RETURNING_ENTRY vylo_native_bridge, vylo_kernel_native_bridge
 
+@ monitorenter and monitorexit: a free thin lock becomes the current
+@ thread's, and the thread's own thin lock becomes free, without leaving
+@ assembly (green threads switch only at calls, so no other thread runs in
+@ between). Everything else (null, a lock table entry, a monitor, a lock
+@ held by another thread or entered again) takes the C++ entry, which the
+@ branch reaches with the caller's lr.
+        RETURNING_ENTRY vylo_monitor_enter_slow, vylo_kernel_monitor_enter
+        RETURNING_ENTRY vylo_monitor_exit_slow, vylo_kernel_monitor_exit
+
+        .global vylo_monitor_enter
+        .type   vylo_monitor_enter, %function
+vylo_monitor_enter:
+        cmp     r0, #0
+        beq     vylo_monitor_enter_slow
+        ldr     r1, [r0, #VYLO_OBJECT_LOCK]
+        cmp     r1, #0
+        bne     vylo_monitor_enter_slow
+        ldr     ip, =vylo_current_thread
+        ldr     ip, [ip]
+        str     ip, [r0, #VYLO_OBJECT_LOCK]
+        bx      lr
+        .size   vylo_monitor_enter, . - vylo_monitor_enter
+
+        .global vylo_monitor_exit
+        .type   vylo_monitor_exit, %function
+vylo_monitor_exit:
+        cmp     r0, #0
+        beq     vylo_monitor_exit_slow
+        ldr     r1, [r0, #VYLO_OBJECT_LOCK]
+        ldr     ip, =vylo_current_thread
+        ldr     ip, [ip]
+        cmp     r1, ip
+        bne     vylo_monitor_exit_slow
+        mov     r1, #0
+        str     r1, [r0, #VYLO_OBJECT_LOCK]
+        bx      lr
+        .ltorg
+        .size   vylo_monitor_exit, . - vylo_monitor_exit
+
 @ The yield point keeps r0-r3 and ip as well: compiled code polls it
 @ between instructions with live values there.
         .global vylo_yield_point
