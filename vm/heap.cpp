@@ -179,6 +179,19 @@ bool Heap::isAllocationStart(const void* p) {
   return (bitmap_[granule >> 5] >> (granule & 31)) & 1;
 }
 
+// Clears an object but its first word. Most objects are one or two granules,
+// cleared without a call.
+static inline void zeroAfterFirstWord(uint8_t* object, uint32_t n) {
+  static_assert(Heap::kGranule == 32);
+  auto* w = reinterpret_cast<uint32_t*>(object);
+  if (n > 2 * Heap::kGranule) {
+    MemOps::zeroFill(object + 4, n - 4);
+    return;
+  }
+  w[1] = w[2] = w[3] = w[4] = w[5] = w[6] = w[7] = 0;
+  if (n == 2 * Heap::kGranule) w[8] = w[9] = w[10] = w[11] = w[12] = w[13] = w[14] = w[15] = 0;
+}
+
 uint8_t* Heap::allocFast(uint32_t size) {
   uint32_t n = roundUp(size);
   FreeBlock** link;
@@ -229,7 +242,7 @@ uint8_t* Heap::allocFast(uint32_t size) {
 
   markAllocated(object);
   bytesInUse_ += n;
-  MemOps::zeroFill(object + 4, n - 4);
+  zeroAfterFirstWord(object, n);
   auto* header = reinterpret_cast<ObjectHeader*>(object);
   if (pinMode_ == 1) {
     pinMode_ = 0;
@@ -275,6 +288,15 @@ ArrayObject* Heap::makeArray(int32_t length, ClassDescriptor* arrayClass) {
 }
 
 ObjectHeader* Heap::newObject(ClassDescriptor* cls) {
+  // The common case first: a plain class, no stress collections.
+  if ((cls->flags & (cls::kInterface | cls::kAbstract | cls::kThrowable | cls::kCleanup)) == 0 &&
+      stressInterval_ == 0) {
+    if (uint8_t* memory = allocFast(static_cast<uint32_t>(cls->instanceSize))) {
+      auto* object = reinterpret_cast<ObjectHeader*>(memory);
+      object->vtable = cls->vtable;
+      return object;
+    }
+  }
   if ((cls->flags & (cls::kInterface | cls::kAbstract)) != 0) {
     pinMode_ = 0;
     Throw::raise(KnownClass::Error);
