@@ -1,8 +1,10 @@
 #include "vm/heap.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "classes/class_registry.h"
+#include "vm/asm_constants.h"
 #include "vm/async_call.h"
 #include "vm/backtrace.h"
 #include "vm/fatal.h"
@@ -15,6 +17,20 @@
 #include "vm/scheduler.h"
 #include "vm/stack_limit.h"
 #include "vm/throw.h"
+
+static_assert(offsetof(vylo::ClassDescriptor, flags) == VYLO_CLASS_FLAGS);
+static_assert(offsetof(vylo::ClassDescriptor, instanceSize) == VYLO_CLASS_INSTANCE_SIZE);
+static_assert(offsetof(vylo::ClassDescriptor, vtable) == VYLO_CLASS_VTABLE);
+static_assert(VYLO_CLASS_NEW_IN_CXX == (vylo::cls::kInterface | vylo::cls::kAbstract | vylo::cls::kThrowable |
+                                        vylo::cls::kCleanup));
+static_assert(offsetof(vylo::FreeBlock, selfPlus16) == VYLO_FREE_SELF_PLUS_16);
+static_assert(offsetof(vylo::FreeBlock, zero) == VYLO_FREE_ZERO);
+static_assert(offsetof(vylo::FreeBlock, next) == VYLO_FREE_NEXT);
+static_assert(offsetof(vylo::FreeBlock, size) == VYLO_FREE_SIZE);
+static_assert(offsetof(vylo::FreeBlock, bitmap) == VYLO_FREE_BITMAP);
+static_assert(vylo::Heap::kGranule == 32);
+static_assert(vylo::vt::kSizeWord == VYLO_VTABLE_SIZE_WORD && vylo::vt::kShiftMask == VYLO_VTABLE_SHIFT_MASK);
+static_assert(vylo::array::kLength == VYLO_ARRAY_LENGTH && vylo::array::kData == VYLO_ARRAY_DATA);
 
 namespace vylo {
 
