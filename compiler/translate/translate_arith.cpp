@@ -265,6 +265,13 @@ void MethodTranslator::emitIntOperation(int op, int left, bool rightConstant, in
       e_.emitDNM(ARMI_ADD, d, l, shiftedByImmediate(l, Shift::LSL, k));
       finish(d);
       return;
+    } else if ((k = powerOfTwo(uc + 1)) >= 2) {  // 2^k - 1, such as a hash's 31
+      Reg l = s.forReading(left);
+      s.drop(2);
+      Reg d = resultRegister();
+      e_.emitDNM(ARMI_RSB, d, l, shiftedByImmediate(l, Shift::LSL, k));
+      finish(d);
+      return;
     } else {
       s.inRegister(left + 1);
       emitIntOperation(imul, left, false, 0);
