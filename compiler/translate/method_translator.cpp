@@ -277,6 +277,15 @@ void MethodTranslator::loadStackMapState(int entry) {
   for (size_t i = 0; i < types.size(); i++) stack_->at(static_cast<int>(i)).type = types[i];
 }
 
+// Whether a stack-map label sits at pc.
+bool MethodTranslator::isLabel(int pc) const {
+  if (labels_.empty()) return false;
+  const std::vector<uint32_t>& map = method_->stackMap;
+  auto first = map.begin() + 1;
+  auto last = first + static_cast<std::ptrdiff_t>(labels_.size());
+  return std::binary_search(first, last, static_cast<uint32_t>(pc));
+}
+
 // Stack-map entries are in increasing offset order, so a branch finds its
 // label by binary search: huge methods with many branches stay linear-ish.
 uint32_t& MethodTranslator::labelAt(int target) {
