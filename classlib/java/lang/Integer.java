@@ -112,6 +112,16 @@ public final class Integer {
         if (!negative) {
             i = -i;  // counted in the negative range, which holds MIN_VALUE
         }
+        // Two digits a round while three or more are left: r / 10 is
+        // (r * 103) >> 10 for every r below 100.
+        while (i <= -100) {
+            int q = i / 100;
+            int r = q * 100 - i;
+            int tens = (r * 103) >> 10;
+            chars[--end] = (char) ('0' + r - tens * 10);
+            chars[--end] = (char) ('0' + tens);
+            i = q;
+        }
         do {
             int q = i / 10;
             chars[--end] = (char) ('0' + q * 10 - i);
