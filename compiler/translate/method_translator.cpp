@@ -8,6 +8,7 @@
 #include "classes/method_lookup.h"
 #include "compiler/classfile/bytecodes.h"
 #include "compiler/classfile/class_file_parser.h"
+#include "compiler/translate/local_weights.h"
 #include "compiler/translate/non_null_locals.h"
 #include "compiler/translate/translation_error.h"
 
@@ -156,6 +157,7 @@ void MethodTranslator::translate() {
   bool makesCalls = m.is(methodflag::kInvokes);
   frame_ = FrameLayout::compute(m.maxStack, m.maxLocals, arguments, m.isStatic(),
                                 m.is(method::kSynchronized), makesCalls, returnWords(), calleeSaved_);
+  frame_.rankLocals(localWeights(m.bytecode, frame_.maxLocals));
   stack_.emplace(e_, frame_, *names_);
   int entries = m.stackMap.empty() ? 0 : m.stackMap[0];
   labels_.assign(entries, 0);
