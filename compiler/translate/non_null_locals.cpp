@@ -67,10 +67,12 @@ std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, co
   bool falls = true;
   int next = 0;  // the next label
   uint32_t nextTested = 0;
+  int previousOp = -1;
   for (int pc = 0; pc < length;) {
     int n = bc::instructionLength(code.data(), length, pc);
     while (next < entries && static_cast<int>(stackMap[1 + next]) < pc) next++;
-    if (next < entries && static_cast<int>(stackMap[1 + next]) == pc) {
+    bool labelHere = next < entries && static_cast<int>(stackMap[1 + next]) == pc;
+    if (labelHere) {
       if (falls) edges.push_back({block, kill, gen, next});
       block = next + 1;
       gen = kill = 0;
@@ -84,6 +86,10 @@ std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, co
     uint32_t stored = storedLocals(code, pc);
     gen &= ~stored;
     kill |= stored;
+    // An array just made and stored is non-null in its local.
+    bool fresh = previousOp == bc::newarray || previousOp == bc::anewarray || previousOp == bc::multianewarray;
+    if (fresh && !labelHere && (op == bc::astore || (op >= bc::astore_0 && op <= bc::astore_3))) gen |= stored;
+    previousOp = op;
     // A reference local dereferenced by the next instruction (or the one
     // after a pushed index), with no label in between, is non-null after it.
     int j = loadedReference(code, pc);
