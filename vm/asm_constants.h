@@ -43,6 +43,23 @@
 // ObjectHeader, VTable and InterfaceTable (object_layout.h): the words the
 // interface lookup walks (checked in type_check.cpp).
 #define VYLO_OBJECT_VTABLE 0
+#define VYLO_OBJECT_LOCK 8
+
+// ClassDescriptor, FreeBlock (heap.h), the array words and the class flags that keep `new`
+// off the allocator's assembly fast path (checked in heap.cpp).
+#define VYLO_CLASS_FLAGS 12
+#define VYLO_CLASS_INSTANCE_SIZE 28
+#define VYLO_CLASS_VTABLE 36
+#define VYLO_CLASS_NEW_IN_CXX 0x18000600
+#define VYLO_FREE_SELF_PLUS_16 0
+#define VYLO_FREE_ZERO 4
+#define VYLO_FREE_NEXT 8
+#define VYLO_FREE_SIZE 12
+#define VYLO_FREE_BITMAP 16
+#define VYLO_VTABLE_SIZE_WORD (-4)
+#define VYLO_VTABLE_SHIFT_MASK 3
+#define VYLO_ARRAY_LENGTH 12
+#define VYLO_ARRAY_DATA 16
 #define VYLO_VTABLE_INTERFACES 4
 #define VYLO_ITABLE_INTERFACE 0
 #define VYLO_ITABLE_NEXT 4

@@ -1,8 +1,10 @@
 #include "vm/heap.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "classes/class_registry.h"
+#include "vm/asm_constants.h"
 #include "vm/async_call.h"
 #include "vm/backtrace.h"
 #include "vm/fatal.h"
@@ -15,6 +17,20 @@
 #include "vm/scheduler.h"
 #include "vm/stack_limit.h"
 #include "vm/throw.h"
+
+static_assert(offsetof(vylo::ClassDescriptor, flags) == VYLO_CLASS_FLAGS);
+static_assert(offsetof(vylo::ClassDescriptor, instanceSize) == VYLO_CLASS_INSTANCE_SIZE);
+static_assert(offsetof(vylo::ClassDescriptor, vtable) == VYLO_CLASS_VTABLE);
+static_assert(VYLO_CLASS_NEW_IN_CXX == (vylo::cls::kInterface | vylo::cls::kAbstract | vylo::cls::kThrowable |
+                                        vylo::cls::kCleanup));
+static_assert(offsetof(vylo::FreeBlock, selfPlus16) == VYLO_FREE_SELF_PLUS_16);
+static_assert(offsetof(vylo::FreeBlock, zero) == VYLO_FREE_ZERO);
+static_assert(offsetof(vylo::FreeBlock, next) == VYLO_FREE_NEXT);
+static_assert(offsetof(vylo::FreeBlock, size) == VYLO_FREE_SIZE);
+static_assert(offsetof(vylo::FreeBlock, bitmap) == VYLO_FREE_BITMAP);
+static_assert(vylo::Heap::kGranule == 32);
+static_assert(vylo::vt::kSizeWord == VYLO_VTABLE_SIZE_WORD && vylo::vt::kShiftMask == VYLO_VTABLE_SHIFT_MASK);
+static_assert(vylo::array::kLength == VYLO_ARRAY_LENGTH && vylo::array::kData == VYLO_ARRAY_DATA);
 
 namespace vylo {
 
@@ -179,6 +195,19 @@ bool Heap::isAllocationStart(const void* p) {
   return (bitmap_[granule >> 5] >> (granule & 31)) & 1;
 }
 
+// Clears an object but its first word. Most objects are one or two granules,
+// cleared without a call.
+static inline void zeroAfterFirstWord(uint8_t* object, uint32_t n) {
+  static_assert(Heap::kGranule == 32);
+  auto* w = reinterpret_cast<uint32_t*>(object);
+  if (n > 2 * Heap::kGranule) {
+    MemOps::zeroFill(object + 4, n - 4);
+    return;
+  }
+  w[1] = w[2] = w[3] = w[4] = w[5] = w[6] = w[7] = 0;
+  if (n == 2 * Heap::kGranule) w[8] = w[9] = w[10] = w[11] = w[12] = w[13] = w[14] = w[15] = 0;
+}
+
 uint8_t* Heap::allocFast(uint32_t size) {
   uint32_t n = roundUp(size);
   FreeBlock** link;
@@ -229,7 +258,7 @@ uint8_t* Heap::allocFast(uint32_t size) {
 
   markAllocated(object);
   bytesInUse_ += n;
-  MemOps::zeroFill(object + 4, n - 4);
+  zeroAfterFirstWord(object, n);
   auto* header = reinterpret_cast<ObjectHeader*>(object);
   if (pinMode_ == 1) {
     pinMode_ = 0;
@@ -275,6 +304,15 @@ ArrayObject* Heap::makeArray(int32_t length, ClassDescriptor* arrayClass) {
 }
 
 ObjectHeader* Heap::newObject(ClassDescriptor* cls) {
+  // The common case first: a plain class, no stress collections.
+  if ((cls->flags & (cls::kInterface | cls::kAbstract | cls::kThrowable | cls::kCleanup)) == 0 &&
+      stressInterval_ == 0) {
+    if (uint8_t* memory = allocFast(static_cast<uint32_t>(cls->instanceSize))) {
+      auto* object = reinterpret_cast<ObjectHeader*>(memory);
+      object->vtable = cls->vtable;
+      return object;
+    }
+  }
   if ((cls->flags & (cls::kInterface | cls::kAbstract)) != 0) {
     pinMode_ = 0;
     Throw::raise(KnownClass::Error);

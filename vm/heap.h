@@ -178,17 +178,19 @@ class Heap {
   static void visitDeepCopyRoots(RootVisitor visit, void* context);
   static void reset();
 
-  static FreeBlock endMarker_;
-  static FreeBlock* freeHead_;
-  static FreeBlock** rover_;
-  static uint32_t lastRequest_;
-  static int pinMode_;  // 0 normal, 1 the next allocation pinned, -1 all pinned
-  static uint32_t bytesInUse_;
+  // The allocator words that compiled code's `new` reads in assembly
+  // (kernel_shims.S) carry names of their own.
+  static FreeBlock endMarker_ asm("vylo_heap_end_marker");
+  static FreeBlock* freeHead_ asm("vylo_heap_free_head");
+  static FreeBlock** rover_ asm("vylo_heap_rover");
+  static uint32_t lastRequest_ asm("vylo_heap_last_request");
+  static int pinMode_ asm("vylo_heap_pin_mode");  // 0 normal, 1 the next allocation pinned, -1 all pinned
+  static uint32_t bytesInUse_ asm("vylo_heap_bytes_in_use");
   static uint32_t totalBytes_;
   static uint32_t failedRequest_;
-  static uint32_t heapLow_;
+  static uint32_t heapLow_ asm("vylo_heap_low");
   static uint32_t heapHigh_;
-  static uint32_t* bitmap_;
+  static uint32_t* bitmap_ asm("vylo_heap_bitmap");
   static HeapChunk* chunks_;
   static Collector* collector_;
   static Collector* compactor_;
@@ -196,10 +198,10 @@ class Heap {
   static ObjectHeader* outOfMemory_;
   static RootsOfRun runRoots_;
   static bool collecting_;
-  static bool markNewObjects_;
+  static bool markNewObjects_ asm("vylo_heap_mark_new_objects");
   static bool verifying_;
   static bool logging_;
-  static uint32_t stressInterval_;
+  static uint32_t stressInterval_ asm("vylo_heap_stress_interval");
   static uint32_t stressCount_;
   static uint32_t collections_;
 };

@@ -99,6 +99,176 @@
 @ The native bridge is entered from the natives' stubs, not by compiled code.
         RETURNING_ENTRY vylo_native_bridge, vylo_kernel_native_bridge
 
+@ new and newarray of an object of one or two granules: the allocator's
+@ common case (Heap::allocFast: no pinning, no stress collections, no
+@ marking of new objects, the first block tried fits) done in assembly,
+@ next fit as there: it takes the block's start, leaves the rest as the
+@ free block in its place, marks the allocation bit, counts the bytes and
+@ clears the object. Anything else takes the C++ entry with the caller's lr.
+        RETURNING_ENTRY vylo_new_object_slow, vylo_kernel_new_object
+        RETURNING_ENTRY vylo_new_array_slow, vylo_kernel_new_array
+
+@ r7 = the size in bytes (32 or 64); the object in r6 with every word but
+@ the first cleared, else to \slow. Keeps r0, r1 and r7; uses r2-r5, ip.
+.macro TAKE_SMALL slow
+        ldr     r2, =vylo_heap_pin_mode
+        ldr     r2, [r2]
+        ldr     r3, =vylo_heap_stress_interval
+        ldr     r3, [r3]
+        orrs    r2, r2, r3
+        bne     \slow
+        ldr     r2, =vylo_heap_mark_new_objects
+        ldrb    r2, [r2]
+        cmp     r2, #0
+        bne     \slow
+        ldr     r4, =vylo_heap_last_request
+        ldr     r2, [r4]
+        ldr     r5, =vylo_heap_rover
+        cmp     r7, r2
+        ldrcs   r5, [r5]                @ the link to the block: the rover's,
+        ldrcc   r5, =vylo_heap_free_head  @ or the list head's for a smaller request
+        ldr     r6, [r5]                @ the block
+        ldr     r3, =vylo_heap_end_marker
+        cmp     r6, r3
+        beq     \slow
+        ldr     r3, [r6, #VYLO_FREE_SIZE]
+        subs    r3, r3, r7
+        bcc     \slow                  @ too small: C++ walks the list
+        str     r7, [r4]                @ the last request
+        ldr     r4, =vylo_heap_rover
+        str     r5, [r4]
+        ldreq   r2, [r6, #VYLO_FREE_NEXT]  @ an exact fit leaves the list
+        beq     8f
+        add     r2, r6, r7              @ the rest, a free block
+        str     r3, [r2, #VYLO_FREE_SIZE]
+        add     r3, r2, #16
+        str     r3, [r2, #VYLO_FREE_SELF_PLUS_16]
+        mov     r3, #0
+        str     r3, [r2, #VYLO_FREE_ZERO]
+        ldr     r3, [r6, #VYLO_FREE_NEXT]
+        str     r3, [r2, #VYLO_FREE_NEXT]
+        ldr     r3, [r6, #VYLO_FREE_BITMAP]
+        str     r3, [r2, #VYLO_FREE_BITMAP]
+8:      str     r2, [r5]
+        ldr     r2, =vylo_heap_low
+        ldr     r2, [r2]
+        sub     r2, r6, r2
+        lsr     r2, r2, #5              @ granule
+        ldr     r3, =vylo_heap_bitmap
+        ldr     r3, [r3]
+        lsr     r4, r2, #5
+        ldr     r5, [r3, r4, lsl #2]
+        and     r2, r2, #31
+        mov     ip, #1
+        orr     r5, r5, ip, lsl r2
+        str     r5, [r3, r4, lsl #2]
+        ldr     r2, =vylo_heap_bytes_in_use
+        ldr     r3, [r2]
+        add     r3, r3, r7
+        str     r3, [r2]
+        mov     r2, #0
+        mov     r3, #0
+        mov     r4, #0
+        mov     r5, #0
+        add     ip, r6, #4
+        stmia   ip!, {r2-r5}
+        stmia   ip!, {r2-r4}
+        cmp     r7, #64
+        stmiaeq ip!, {r2-r5}
+        stmiaeq ip!, {r2-r5}
+.endm
+
+@ r0 = the class.
+        .global vylo_new_object
+        .type   vylo_new_object, %function
+vylo_new_object:
+        push    {r4-r7}
+        ldr     r2, [r0, #VYLO_CLASS_FLAGS]
+        ldr     r3, =VYLO_CLASS_NEW_IN_CXX
+        tst     r2, r3
+        bne     1f
+        ldr     r7, [r0, #VYLO_CLASS_INSTANCE_SIZE]
+        add     r7, r7, #31
+        bic     r7, r7, #31
+        cmp     r7, #64
+        bhi     1f                      @ larger, or a state word of a class still loading
+        TAKE_SMALL 1f
+        ldr     r2, [r0, #VYLO_CLASS_VTABLE]
+        str     r2, [r6, #VYLO_OBJECT_VTABLE]
+        mov     r0, r6
+        pop     {r4-r7}
+        bx      lr
+1:      pop     {r4-r7}
+        b       vylo_new_object_slow
+        .ltorg
+        .size   vylo_new_object, . - vylo_new_object
+
+@ r0 = the length, r1 = the array class.
+        .global vylo_new_array
+        .type   vylo_new_array, %function
+vylo_new_array:
+        push    {r4-r7}
+        cmp     r0, #64
+        bhs     1f                      @ long, or negative
+        ldr     r2, [r1, #VYLO_CLASS_VTABLE]
+        ldr     r3, [r2, #VYLO_VTABLE_SIZE_WORD]
+        and     r3, r3, #VYLO_VTABLE_SHIFT_MASK
+        lsl     r7, r0, r3
+        add     r7, r7, #(VYLO_ARRAY_DATA + 31)
+        bic     r7, r7, #31
+        cmp     r7, #64
+        bhi     1f
+        TAKE_SMALL 1f
+        ldr     r2, [r1, #VYLO_CLASS_VTABLE]
+        str     r2, [r6, #VYLO_OBJECT_VTABLE]
+        str     r0, [r6, #VYLO_ARRAY_LENGTH]
+        mov     r0, r6
+        pop     {r4-r7}
+        bx      lr
+1:      pop     {r4-r7}
+        b       vylo_new_array_slow
+        .ltorg
+        .size   vylo_new_array, . - vylo_new_array
+
+@ monitorenter and monitorexit: a free thin lock becomes the current
+@ thread's, and the thread's own thin lock becomes free, without leaving
+@ assembly (green threads switch only at calls, so no other thread runs in
+@ between). Everything else (null, a lock table entry, a monitor, a lock
+@ held by another thread or entered again) takes the C++ entry, which the
+@ branch reaches with the caller's lr.
+        RETURNING_ENTRY vylo_monitor_enter_slow, vylo_kernel_monitor_enter
+        RETURNING_ENTRY vylo_monitor_exit_slow, vylo_kernel_monitor_exit
+
+        .global vylo_monitor_enter
+        .type   vylo_monitor_enter, %function
+vylo_monitor_enter:
+        cmp     r0, #0
+        beq     vylo_monitor_enter_slow
+        ldr     r1, [r0, #VYLO_OBJECT_LOCK]
+        cmp     r1, #0
+        bne     vylo_monitor_enter_slow
+        ldr     ip, =vylo_current_thread
+        ldr     ip, [ip]
+        str     ip, [r0, #VYLO_OBJECT_LOCK]
+        bx      lr
+        .size   vylo_monitor_enter, . - vylo_monitor_enter
+
+        .global vylo_monitor_exit
+        .type   vylo_monitor_exit, %function
+vylo_monitor_exit:
+        cmp     r0, #0
+        beq     vylo_monitor_exit_slow
+        ldr     r1, [r0, #VYLO_OBJECT_LOCK]
+        ldr     ip, =vylo_current_thread
+        ldr     ip, [ip]
+        cmp     r1, ip
+        bne     vylo_monitor_exit_slow
+        mov     r1, #0
+        str     r1, [r0, #VYLO_OBJECT_LOCK]
+        bx      lr
+        .ltorg
+        .size   vylo_monitor_exit, . - vylo_monitor_exit
+
 @ The yield point keeps r0-r3 and ip as well: compiled code polls it
 @ between instructions with live values there.
         .global vylo_yield_point

@@ -121,7 +121,8 @@ class Scheduler {
   static int32_t millisToEarliestWakeUp();
 
   static VMThread* queueHead_;
-  static VMThread* current_;
+  // Named for the assembly fast paths of the thin locks (kernel_shims.S).
+  static VMThread* current_ asm("vylo_current_thread");
   static VMThread* host_;
   static ArrayObject* table_;
   static int tableHint_;

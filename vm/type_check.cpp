@@ -10,6 +10,7 @@ namespace vylo {
 
 // The interface lookup (kernel_shims.S) walks these words itself.
 static_assert(offsetof(ObjectHeader, vtable) == VYLO_OBJECT_VTABLE);
+static_assert(offsetof(ObjectHeader, lock) == VYLO_OBJECT_LOCK);
 static_assert(offsetof(VTable, interfaces) == VYLO_VTABLE_INTERFACES);
 static_assert(offsetof(InterfaceTable, iface) == VYLO_ITABLE_INTERFACE);
 static_assert(offsetof(InterfaceTable, next) == VYLO_ITABLE_NEXT);

@@ -59,6 +59,20 @@ FrameLayout FrameLayout::compute(int maxStack, int maxLocals, int argumentWords,
   return f;
 }
 
+void FrameLayout::rankLocals(const std::vector<uint32_t>& weight) {
+  int count = maxLocals - argumentWords;
+  if (count <= 0) return;
+  std::vector<int> order(count);
+  for (int i = 0; i < count; i++) order[i] = i;
+  auto weightOf = [&](int i) {
+    size_t j = static_cast<size_t>(argumentWords + i);
+    return j < weight.size() ? weight[j] : 0u;
+  };
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return weightOf(a) > weightOf(b); });
+  localRank_.assign(count, 0);
+  for (int r = 0; r < count; r++) localRank_[order[r]] = static_cast<uint16_t>(r);
+}
+
 uint16_t FrameLayout::spilledArgumentMask() const {
   uint16_t mask = 0;
   for (int j = argumentRegisters; j < std::min(argumentWords, 4); j++) mask |= 1u << j;
@@ -72,12 +86,12 @@ bool FrameLayout::localRegister(int j, Reg* reg, int* offset) const {
     *reg = static_cast<Reg>(4 + L + j);
     return true;
   }
-  if (j >= P && j - P < N) {
-    *reg = static_cast<Reg>(4 + L + A + (j - P));
+  if (j >= P && rankOf(j) < N) {
+    *reg = static_cast<Reg>(4 + L + A + rankOf(j));
     return true;
   }
   if (j >= P) {
-    *offset = stackArea + (j - P - N) * 4;
+    *offset = stackArea + (rankOf(j) - N) * 4;
   } else if (j >= 4) {
     *offset = frameSize() + (j - 4) * 4;  // the caller's outgoing area
   } else {

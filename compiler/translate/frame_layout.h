@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "compiler/arm/arm_encoding.h"
 #include "vm/compiled_frame.h"
@@ -59,6 +60,10 @@ struct FrameLayout {
   static FrameLayout compute(int maxStack, int maxLocals, int argumentWords, bool isStatic,
                              bool isSynchronized, bool makesCalls, int returnWords,
                              int calleeSaved = frame::kMaxSavedRegisters);
+  // Gives the registers for locals (those that are not arguments) to the
+  // heaviest by weight (per local), ties to the lower number; without it
+  // they go by number. The memory slots follow in the same order.
+  void rankLocals(const std::vector<uint32_t>& weight);
 
   int frameSize() const { return pushBytes + belowSaved; }  // sp to fp
   int savedArea() const { return 4 * (savedRegisters + 3); }
@@ -71,6 +76,11 @@ struct FrameLayout {
   // Saved registers as an LDM/STM mask (r4 up).
   uint16_t savedMask() const { return static_cast<uint16_t>(((1u << savedRegisters) - 1) << 4); }
   uint16_t spilledArgumentMask() const;
+
+ private:
+  // Position of local argumentWords + i among the locals; empty: i itself.
+  std::vector<uint16_t> localRank_;
+  int rankOf(int j) const { return localRank_.empty() ? j - argumentWords : localRank_[j - argumentWords]; }
 };
 
 }  // namespace vylo

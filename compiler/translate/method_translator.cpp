@@ -8,6 +8,7 @@
 #include "classes/method_lookup.h"
 #include "compiler/classfile/bytecodes.h"
 #include "compiler/classfile/class_file_parser.h"
+#include "compiler/translate/local_weights.h"
 #include "compiler/translate/non_null_locals.h"
 #include "compiler/translate/translation_error.h"
 
@@ -156,6 +157,7 @@ void MethodTranslator::translate() {
   bool makesCalls = m.is(methodflag::kInvokes);
   frame_ = FrameLayout::compute(m.maxStack, m.maxLocals, arguments, m.isStatic(),
                                 m.is(method::kSynchronized), makesCalls, returnWords(), calleeSaved_);
+  frame_.rankLocals(localWeights(m.bytecode, frame_.maxLocals));
   stack_.emplace(e_, frame_, *names_);
   int entries = m.stackMap.empty() ? 0 : m.stackMap[0];
   labels_.assign(entries, 0);
@@ -275,6 +277,15 @@ void MethodTranslator::loadStackMapState(int entry) {
   }
   stack_->setCanonical(static_cast<int>(types.size()));
   for (size_t i = 0; i < types.size(); i++) stack_->at(static_cast<int>(i)).type = types[i];
+}
+
+// Whether a stack-map label sits at pc.
+bool MethodTranslator::isLabel(int pc) const {
+  if (labels_.empty()) return false;
+  const std::vector<uint32_t>& map = method_->stackMap;
+  auto first = map.begin() + 1;
+  auto last = first + static_cast<std::ptrdiff_t>(labels_.size());
+  return std::binary_search(first, last, static_cast<uint32_t>(pc));
 }
 
 // Stack-map entries are in increasing offset order, so a branch finds its

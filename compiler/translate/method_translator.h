@@ -126,6 +126,7 @@ class MethodTranslator {
   }
   // The label of the stack-map entry at bytecode pc (a format error when none).
   uint32_t& labelAt(int target);
+  bool isLabel(int pc) const;
   void emitYieldPoint();
   // A direct call of a kernel entry with the top `arguments` words; the
   // result words are pushed as r0 (r1).

@@ -66,10 +66,13 @@ std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, co
   uint32_t gen = 0, kill = 0;
   bool falls = true;
   int next = 0;  // the next label
+  uint32_t nextTested = 0;
+  int previousOp = -1;
   for (int pc = 0; pc < length;) {
     int n = bc::instructionLength(code.data(), length, pc);
     while (next < entries && static_cast<int>(stackMap[1 + next]) < pc) next++;
-    if (next < entries && static_cast<int>(stackMap[1 + next]) == pc) {
+    bool labelHere = next < entries && static_cast<int>(stackMap[1 + next]) == pc;
+    if (labelHere) {
       if (falls) edges.push_back({block, kill, gen, next});
       block = next + 1;
       gen = kill = 0;
@@ -78,14 +81,21 @@ std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, co
     if (n <= 0) return result;
     int op = code[pc];
     const bc::Info& info = bc::info(op);
+    uint32_t testedLocal = nextTested;  // the local loaded right before this null test
+    nextTested = 0;
     uint32_t stored = storedLocals(code, pc);
     gen &= ~stored;
     kill |= stored;
+    // An array just made and stored is non-null in its local.
+    bool fresh = previousOp == bc::newarray || previousOp == bc::anewarray || previousOp == bc::multianewarray;
+    if (fresh && !labelHere && (op == bc::astore || (op >= bc::astore_0 && op <= bc::astore_3))) gen |= stored;
+    previousOp = op;
     // A reference local dereferenced by the next instruction (or the one
     // after a pushed index), with no label in between, is non-null after it.
     int j = loadedReference(code, pc);
     if (j >= 0 && j < 32 && pc + n < length && labelAt(pc + n) < 0) {
       int at = pc + n, op2 = code[at];
+      if (op2 == bc::ifnull || op2 == bc::ifnonnull) nextTested = 1u << j;
       if (op2 == bc::arraylength) gen |= 1u << j;
       bool index = (op2 >= bc::iconst_m1 && op2 <= bc::iconst_5) || op2 == bc::bipush || op2 == bc::sipush ||
                    (op2 >= bc::iload_0 && op2 <= bc::iload_3) || op2 == bc::iload;
@@ -100,7 +110,11 @@ std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, co
       int target = pc + (op == bc::goto_w ? s4(code, pc + 1) : static_cast<int16_t>(u2(code, pc + 1)));
       int k = labelAt(target);
       if (k < 0) return result;
-      edges.push_back({block, kill, gen, k});
+      // A local just loaded and tested against null is non-null on the
+      // branch of the test that excludes null.
+      uint32_t tested = (op == bc::ifnull || op == bc::ifnonnull) ? testedLocal : 0;
+      edges.push_back({block, kill, op == bc::ifnonnull ? gen | tested : gen, k});
+      if (op == bc::ifnull) gen |= tested;
     } else if (info.branch == bc::kSwitch) {
       int at = (pc + 4) & ~3;
       std::vector<int> targets{pc + s4(code, at)};

@@ -124,6 +124,12 @@ bool MethodTranslator::translateConversion(int op) {
     s.pushRegister(high, stacktype::kLongHigh);
     return true;
   }
+  // A narrowing whose value only goes into an array store as wide or
+  // narrower is left to the store, which keeps the same low bits.
+  if (pc_ + 1 < static_cast<int>(method_->bytecode.size()) && !isLabel(pc_ + 1)) {
+    int next = u1(pc_ + 1);
+    if (next == bc::bastore || (op != bc::i2b && (next == bc::castore || next == bc::sastore))) return true;
+  }
   takeDestinationHint(1);
   int top = s.depth() - 1;
   const Slot& v = s.at(top);
@@ -263,6 +269,13 @@ void MethodTranslator::emitIntOperation(int op, int left, bool rightConstant, in
       s.drop(2);
       Reg d = resultRegister();
       e_.emitDNM(ARMI_ADD, d, l, shiftedByImmediate(l, Shift::LSL, k));
+      finish(d);
+      return;
+    } else if ((k = powerOfTwo(uc + 1)) >= 2) {  // 2^k - 1, such as a hash's 31
+      Reg l = s.forReading(left);
+      s.drop(2);
+      Reg d = resultRegister();
+      e_.emitDNM(ARMI_RSB, d, l, shiftedByImmediate(l, Shift::LSL, k));
       finish(d);
       return;
     } else {

@@ -130,6 +130,12 @@ bool MethodTranslator::translateInvoke(int op) {
       callee = instantiate;
     }
   }
+  // java.lang.Object's constructor is empty: calling it does nothing (its
+  // receiver, a new object or a constructor's `this`, is never null).
+  if (op == invokespecial && callee->klass->superclass == nullptr && callee->is(methodflag::kConstructor)) {
+    s.drop(1);
+    return true;
+  }
   CallShape shape = callShape(callee->descriptor);
   int arguments = shape.argumentWords + (op == invokestatic ? 0 : 1);
   if (op == invokestatic) emitClassInitCall(callee->klass);

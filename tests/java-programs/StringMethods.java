@@ -53,6 +53,10 @@ public class StringMethods implements Runnable {
                 + (s.toString() == s) + " copy=" + s.equals(new String(s)));
         say(i + " getChars " + getChars(s, 0, n, 0) + " " + getChars(s, 1, 3, 2) + " " + getChars(s, -1, 2, 0)
                 + " " + getChars(s, 2, 1, 0) + " " + getChars(s, 0, n + 1, 0) + " " + getChars(s, 0, 0, -1));
+        String tail = s + s + s;
+        tail = tail.substring(n > 0 ? 1 : 0);
+        say(i + " getChars of a part " + getChars(tail, 1, Math.min(4, tail.length()), 3) + " "
+                + getChars(tail, 0, Math.min(9, tail.length()), 1) + " " + getChars(tail, 2, Math.min(11, tail.length()), 0));
     }
 
     void comparisons(String[] t) {

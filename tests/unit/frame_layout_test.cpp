@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace vylo {
 namespace {
 
@@ -38,6 +40,24 @@ TEST(FrameLayoutTest, SevenArgumentsAndTwoLocalsOfAStaticMethod) {
   for (int j = 0; j < 6; j++) EXPECT_EQ(localOf(g, j).where, 4 + j) << j;
   EXPECT_FALSE(localOf(g, 6).inRegister);
   EXPECT_EQ(localOf(g, 6).where, g.frameSize() + 8);
+}
+
+TEST(FrameLayoutTest, RankedLocalsTakeTheRegistersHeaviestFirst) {
+  // A static method of two arguments and eight locals: six local registers.
+  FrameLayout f = FrameLayout::compute(0, 10, 2, true, false, false, 1);
+  FrameLayout plain = f;
+  ASSERT_EQ(f.localRegisters, 6);
+  // Locals 8 and 9 (an inner loop's) weigh most, 2 and 5 least.
+  f.rankLocals({0, 0, 1, 8, 8, 1, 8, 8, 64, 64});
+  int first = 4 + f.argumentRegisters;
+  int expected[] = {8, 9, 3, 4, 6, 7};  // ties by number
+  for (int k = 0; k < 6; k++) EXPECT_EQ(localOf(f, expected[k]).where, first + k) << expected[k];
+  // The rest in memory, in rank order: where locals 8 and 9 are by number.
+  for (auto [ranked, byNumber] : {std::pair{2, 8}, {5, 9}}) {
+    EXPECT_FALSE(localOf(f, ranked).inRegister);
+    EXPECT_EQ(localOf(f, ranked).where, localOf(plain, byNumber).where) << ranked;
+  }
+  for (int j = 0; j < 2; j++) EXPECT_EQ(localOf(f, j).where, localOf(plain, j).where) << "arguments stay";
 }
 
 TEST(FrameLayoutTest, EveryFrameKeepsTheStack8Aligned) {

@@ -4,9 +4,15 @@
 
 #include "tests/unit/heap_test_access.h"
 #include "tests/unit/kernel_fixture.h"
+#include "vm/java_call.h"
 #include "vm/java_string.h"
 #include "vm/mem_ops.h"
 #include "vm/stack_limit.h"
+
+extern "C" {
+void vylo_new_object();
+void vylo_new_array();
+}
 
 namespace vylo {
 
@@ -34,6 +40,73 @@ TEST_F(HeapTest, ObjectsTakeWholeGranulesOneAfterAnother) {
   EXPECT_FALSE(Heap::isAllocationStart(reinterpret_cast<uint8_t*>(five) + 32));
   EXPECT_EQ(arrayData<int32_t>(five)[4], 0);
   EXPECT_EQ(five->header.hashAndFlags, 0u);
+}
+
+// Compiled code's entries place objects as the allocator does, with their
+// assembly road for one or two granules and the C++ one for the rest.
+TEST_F(HeapTest, CompiledCodeAllocatesInPlaceOfTheAllocator) {
+  auto call = [](void (*entry)(), uint32_t a0, uint32_t a1) {
+    JavaCall c = {reinterpret_cast<CodeAddress>(entry), {a0, a1, 0, 0}, {0, 0}, nullptr};
+    EXPECT_EQ(vylo_call_java(&c), nullptr);
+    return reinterpret_cast<uint8_t*>(c.result[0]);
+  };
+  ClassDescriptor* object = known(KnownClass::Object);
+  ClassDescriptor* ints = known(KnownClass::IntArray);
+  auto newObject = [&] { return reinterpret_cast<ObjectHeader*>(call(&vylo_new_object, address(object), 0)); };
+  auto newInts = [&](int32_t n) {
+    return reinterpret_cast<ArrayObject*>(call(&vylo_new_array, static_cast<uint32_t>(n), address(ints)));
+  };
+  ArrayObject* before = intArray(1);
+  uint32_t free = Heap::freeMemory();
+  // Each object takes the start of the free block, whose header words it
+  // must clear.
+  ObjectHeader* o1 = newObject();            // 32 bytes
+  ArrayObject* five = newInts(5);            // 64 bytes
+  ObjectHeader* o2 = newObject();            // smaller than the last request: from the list head
+  ArrayObject* four = newInts(4);            // 32 bytes
+  ArrayObject* forty = newInts(40);          // 192 bytes: the C++ road
+  EXPECT_EQ(address(o1), address(before) + 32);
+  EXPECT_EQ(address(five), address(o1) + 32);
+  EXPECT_EQ(address(o2), address(five) + 64);
+  EXPECT_EQ(address(four), address(o2) + 32);
+  EXPECT_EQ(address(forty), address(four) + 32);
+  for (ObjectHeader* o : {o1, o2}) {
+    EXPECT_EQ(o->vtable, object->vtable);
+    EXPECT_EQ(o->hashAndFlags, 0u);
+    EXPECT_EQ(o->lock, 0u);
+    EXPECT_TRUE(Heap::isAllocationStart(o));
+    for (int w = 3; w < 8; w++) EXPECT_EQ(reinterpret_cast<uint32_t*>(o)[w], 0u) << w;  // the granule's rest
+  }
+  for (ArrayObject* a : {five, four, forty}) {
+    EXPECT_EQ(a->header.vtable, ints->vtable);
+    EXPECT_TRUE(Heap::isAllocationStart(a));
+    for (int i = 0; i < a->length; i++) EXPECT_EQ(arrayData<int32_t>(a)[i], 0);
+  }
+  EXPECT_EQ(five->length, 5);
+  EXPECT_EQ(arrayData<int32_t>(five)[7], 0) << "the rest of the second granule";
+  EXPECT_EQ(four->length, 4);
+  EXPECT_EQ(forty->length, 40);
+  EXPECT_EQ(Heap::freeMemory(), free - (32 + 64 + 32 + 32 + 192));
+
+  // A pinned allocation goes the C++ road, and only that one.
+  Heap::pinNextAllocation();
+  ObjectHeader* pinned = newObject();
+  ObjectHeader* after = newObject();
+  EXPECT_EQ(pinned->hashAndFlags, obj::kPinned);
+  EXPECT_GT(address(pinned), address(after));
+  EXPECT_EQ(address(after), address(forty) + 192);
+  // Negative and long arrays are the C++ road's to refuse.
+  JavaCall negative = {reinterpret_cast<CodeAddress>(&vylo_new_array), {static_cast<uint32_t>(-1), address(ints), 0, 0},
+                       {0, 0}, nullptr};
+  EXPECT_TRUE(is(vylo_call_java(&negative), KnownClass::NegativeArraySizeException));
+
+  uint32_t covered = 0, inUse = 0;
+  ASSERT_TRUE(Heap::walk([&](uint32_t, uint32_t bytes, bool isFree) {
+    covered += bytes;
+    if (!isFree) inUse += bytes;
+  }));
+  EXPECT_EQ(covered, Heap::totalMemory());
+  EXPECT_EQ(inUse, Heap::totalMemory() - Heap::freeMemory());
 }
 
 TEST_F(HeapTest, PinnedObjectsComeFromTheTopAndPinningDoesNotCarryOver) {

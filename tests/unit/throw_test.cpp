@@ -16,6 +16,7 @@ void test_call_native();
 void test_inner();
 void test_yield();
 void vylo_monitor_enter();
+void vylo_monitor_exit();
 void vylo_new_object();
 extern uint32_t test_inner_traps[];
 extern uint32_t test_inner_idiv_call[];
@@ -246,6 +247,7 @@ TEST_F(ThrowTest, ExceptionsFromNativeCodeReachTheCompiledCaller) {
 
 int yields = 0;
 ObjectHeader* entered = nullptr;
+ObjectHeader* exited = nullptr;
 
 TEST_F(ThrowTest, MonitorAndYieldEntriesReachTheirOperations) {
   MonitorEntries::installYield([] {
@@ -253,14 +255,18 @@ TEST_F(ThrowTest, MonitorAndYieldEntriesReachTheirOperations) {
     volatile uint32_t clobber[8] = {};  // the C++ side may use every scratch register
     (void)clobber;
   });
-  MonitorEntries::install([](ObjectHeader* o) { entered = o; }, nullptr);
+  MonitorEntries::install([](ObjectHeader* o) { entered = o; }, [](ObjectHeader* o) { exited = o; });
   uint32_t sum = 0;
   ASSERT_EQ(callJava(reinterpret_cast<CodeAddress>(&test_yield), 0, 0, 0, 0, &sum), nullptr);
   EXPECT_EQ(sum, 15u) << "r0-r3 and ip survive a yield point";
   EXPECT_EQ(yields, 1);
   ObjectHeader* lock = Heap::newObjectOrNull(known(KnownClass::Object));
+  lock->lock = lockTableWord(0);  // not a free thin lock: the entries take the C++ road
   EXPECT_EQ(callJava(reinterpret_cast<CodeAddress>(&vylo_monitor_enter), reinterpret_cast<uint32_t>(lock)), nullptr);
   EXPECT_EQ(entered, lock);
+  EXPECT_EQ(callJava(reinterpret_cast<CodeAddress>(&vylo_monitor_exit), reinterpret_cast<uint32_t>(lock)), nullptr);
+  EXPECT_EQ(exited, lock);
+  lock->lock = 0;
   EXPECT_TRUE(is(callJava(reinterpret_cast<CodeAddress>(&vylo_monitor_enter), 0), KnownClass::NullPointerException));
   MonitorEntries::install(nullptr, nullptr);
   MonitorEntries::installYield(nullptr);

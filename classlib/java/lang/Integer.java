@@ -92,11 +92,17 @@ public final class Integer {
         } else {
             i = -i;
         }
-        while (i <= -10) {
-            i /= 10;
-            length++;
-        }
-        return length;
+        // Compares in the negative range, which holds MIN_VALUE; no division.
+        if (i > -10) return length;
+        if (i > -100) return length + 1;
+        if (i > -1000) return length + 2;
+        if (i > -10000) return length + 3;
+        if (i > -100000) return length + 4;
+        if (i > -1000000) return length + 5;
+        if (i > -10000000) return length + 6;
+        if (i > -100000000) return length + 7;
+        if (i > -1000000000) return length + 8;
+        return length + 9;
     }
 
     // Writes the decimal text of i to end at index end of chars; the divisor
@@ -105,6 +111,16 @@ public final class Integer {
         boolean negative = i < 0;
         if (!negative) {
             i = -i;  // counted in the negative range, which holds MIN_VALUE
+        }
+        // Two digits a round while three or more are left: r / 10 is
+        // (r * 103) >> 10 for every r below 100.
+        while (i <= -100) {
+            int q = i / 100;
+            int r = q * 100 - i;
+            int tens = (r * 103) >> 10;
+            chars[--end] = (char) ('0' + r - tens * 10);
+            chars[--end] = (char) ('0' + tens);
+            i = q;
         }
         do {
             int q = i / 10;

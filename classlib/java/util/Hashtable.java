@@ -85,8 +85,10 @@ public class Hashtable {
     }
 
     // Twice the buckets; the old ones are emptied from the last to the first,
-    // each chain in order, every entry pushed on its new bucket.
-    protected synchronized void rehash() {
+    // each chain in order, every entry pushed on its new bucket. Not
+    // synchronized: put calls it holding the lock, and entering the lock
+    // again would turn it into a full monitor for the table's whole life.
+    protected void rehash() {
         HashtableEntry[] old = table;
         table = new HashtableEntry[old.length * 2];
         threshold = (3 * table.length) >> 2;
