@@ -279,10 +279,12 @@ void actOnPopup(const std::string& script, HWND root) {
   }
 }
 
-// Tracks the menu at (10, 250), its bottom there, while the script runs.
-UINT trackWhile(HMENU menu, HWND owner, UINT flags, const std::string& script) {
+// Tracks the menu at (10, 250), its bottom there, while the script runs;
+// *shown gets where the menu opened.
+UINT trackWhile(HMENU menu, HWND owner, UINT flags, const std::string& script, RECT* shown = nullptr) {
   std::thread user([&] {
     HWND root = awaitPopup();
+    if (shown != nullptr) GetWindowRect(root, shown);
     actOnPopup(script, root);
   });
   UINT chosen = static_cast<UINT>(TrackPopupMenuEx(menu, flags | TPM_BOTTOMALIGN, 10, 250, owner, nullptr));
@@ -339,12 +341,7 @@ TEST(WsysShell, TallMenusScrollAndLongLabelsAreClipped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     RECT shown{0, 0, 0, 0};
-    std::thread look([&] {
-      HWND w = awaitPopup();
-      if (w != nullptr) GetWindowRect(w, &shown);
-    });
-    EXPECT_EQ(trackWhile(tall, owner.hwnd, TPM_RETURNCMD, c.script), c.chosen);
-    look.join();
+    EXPECT_EQ(trackWhile(tall, owner.hwnd, TPM_RETURNCMD, c.script, &shown), c.chosen);
     EXPECT_EQ(shown.top, 26) << "below the top bar";
     EXPECT_EQ(shown.bottom, 320 - 26) << "above the soft-key bar";
   }
@@ -352,12 +349,7 @@ TEST(WsysShell, TallMenusScrollAndLongLabelsAreClipped) {
   AppendMenu(wide, MF_STRING, 5, std::u16string(100000, u'W').c_str());
   AppendMenu(wide, MF_STRING, 6, u"Short");
   RECT shown{0, 0, 0, 0};
-  std::thread look([&] {
-    HWND w = awaitPopup();
-    if (w != nullptr) GetWindowRect(w, &shown);
-  });
-  EXPECT_EQ(trackWhile(wide, owner.hwnd, TPM_RETURNCMD, "Return"), 5u);
-  look.join();
+  EXPECT_EQ(trackWhile(wide, owner.hwnd, TPM_RETURNCMD, "Return", &shown), 5u);
   EXPECT_EQ(shown.left, 0);
   EXPECT_EQ(shown.right, 240) << "as wide as the screen, no wider";
   DestroyMenu(tall);
