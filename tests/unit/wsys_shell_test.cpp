@@ -246,7 +246,8 @@ int32_t itemHeight() {
 
 // The user's side of a tracked popup, on its own thread: words of a script
 // ("Down", "Return", "tap 3" for item 3 of the deepest open level of the
-// sample menu, "outside", "end" for EndMenu), each once the menu is quiet.
+// sample menu, "outside", "end" for EndMenu, "scroll" on the bottom scroll
+// row, "row 0" for the first row shown), each once the menu is quiet.
 void actOnPopup(const std::string& script, HWND root) {
   const int32_t h = itemHeight();
   std::istringstream words(script);
@@ -261,6 +262,13 @@ void actOnPopup(const std::string& script, HWND root) {
       int32_t y = r.top + 1;
       for (int32_t j = 0; j < index; ++j) y += level == root && j == 1 ? 5 * shellScale() : h;
       tap(Point{r.left + r.width() / 2, y + h / 2});
+    } else if (word == "scroll" || word == "row") {  // the bottom scroll row, or a row of a scrolling level
+      int32_t index = 0;
+      if (word == "row") words >> index;
+      RECT r;
+      GetWindowRect(level, &r);
+      int32_t y = word == "scroll" ? r.bottom - 3 : r.top + 1 + 10 * shellScale() + index * h + h / 2;
+      tap(Point{r.left + r.width() / 2, y});
     } else if (word == "outside") {
       tap(Point{1, 1});
     } else if (word == "end") {
@@ -345,6 +353,9 @@ TEST(WsysShell, TallMenusScrollAndLongLabelsAreClipped) {
     EXPECT_EQ(shown.top, 26) << "below the top bar";
     EXPECT_EQ(shown.bottom, 320 - 26) << "above the soft-key bar";
   }
+  const int32_t rows = (320 - 26 - 26 - 2 - 2 * 10) / itemHeight();
+  EXPECT_EQ(trackWhile(tall, owner.hwnd, TPM_RETURNCMD, "scroll row 0"), static_cast<UINT>(rows))
+      << "a tap on the scroll row brings the last row shown to the top";
   HMENU wide = CreatePopupMenu();
   AppendMenu(wide, MF_STRING, 5, std::u16string(100000, u'W').c_str());
   AppendMenu(wide, MF_STRING, 6, u"Short");
