@@ -156,6 +156,16 @@ TEST(WsysShell, BarsComeFromCodeTablesAndKeepTheirButtons) {
   EXPECT_EQ(info.fsState, TBSTATE_INDETERMINATE);
   EXPECT_EQ(SendMessage(plainBar, TB_GETBUTTONINFO, 104, static_cast<LPARAM>(reinterpret_cast<uintptr_t>(&info))), -1);
   EXPECT_EQ(SendMessage(plainBar, TB_SETBUTTONINFO, 104, static_cast<LPARAM>(reinterpret_cast<uintptr_t>(&info))), 0);
+
+  HWND hiddenBar = owner.bar(130);
+  MoveWindow(hiddenBar, 0, 0, -1, -1, 0);
+  applyOrientation(90);
+  GetWindowRect(plainBar, &r);
+  EXPECT_EQ(r, (Rect{0, 240 - 26, 320, 240})) << "a turn of the screen keeps the bar at the bottom";
+  GetWindowRect(shellTopBar(), &r);
+  EXPECT_EQ(r, (Rect{0, 0, 320, 26}));
+  GetWindowRect(hiddenBar, &r);
+  EXPECT_EQ(r, (Rect{0, 0, 0, 0})) << "a bar moved away stays away";
   DestroyWindow(menuBar);
   EXPECT_FALSE(IsMenu(popup)) << "the bar's menu goes with it";
   DestroyWindow(plainBar);
