@@ -339,6 +339,16 @@ TEST(WsysShell, TrackedPopupFollowsKeysAndThePen) {
   EXPECT_EQ(trackWhile(menu, owner.hwnd, 0, "Down Down Return"), 1u) << "TRUE, and the owner hears the choice";
   pump();
   EXPECT_EQ(owner.heard(), std::vector<std::string>{"command 3"});
+  std::thread user([&] {
+    awaitPopup();
+    PostMessage(owner.hwnd, WM_APP + 9, 0, 0);
+    EXPECT_TRUE(owner.log.waitFor([](const std::vector<Seen>& seen) {
+      return std::any_of(seen.begin(), seen.end(), [](const Seen& s) { return s.message == WM_APP + 9; });
+    })) << "the owner's messages are served while the menu is open";
+    EndMenu();
+  });
+  EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 10, 250, owner.hwnd, nullptr), 0);
+  user.join();
   EXPECT_EQ(GetFocus(), owner.hwnd);
   EXPECT_TRUE(owner.log.of(owner.hwnd, {WM_ACTIVATE, WM_KILLFOCUS}).empty()) << "the owner is never deactivated";
   EXPECT_EQ(CheckMenuItem(menu, 3, MF_CHECKED), MF_CHECKED) << "the menu is unchanged";
