@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/wsys/message.h"
 #include "platform/wsys/window.h"
 
 namespace vylo::wsys {
