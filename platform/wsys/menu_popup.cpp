@@ -26,6 +26,7 @@ namespace {
 using Held = std::lock_guard<std::mutex>;
 
 constexpr LPCWSTR kPopupClass = u"Vylo_Popup";
+constexpr UINT kEndMessage = WM_APP + 0x3F1;
 constexpr size_t kMeasuredChars = 256;  // labels are clipped: more never fits a screen
 
 struct Level {
@@ -127,7 +128,10 @@ void closeLevelsAbove(Tracker& t, size_t keep) {
     t.levels.pop_back();
     DestroyWindow(w);
   }
-  if (!t.levels.empty()) setTrackedPopupWindow(t.levels.back().hwnd);
+  HWND deepest = t.levels.empty() ? nullptr : t.levels.back().hwnd;
+  setTrackedPopupWindow(deepest);
+  Held held(trackerLock);
+  trackingWindow = deepest;
 }
 
 void finish(Tracker& t, UINT chosen) {
@@ -356,6 +360,9 @@ LRESULT popupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_ERASEBKGND:
       return 1;
+    case kEndMessage:
+      finish(*t, 0);
+      return 0;
     case WM_KEYDOWN:
       if (!t->done) onKey(*t, wParam);
       return 0;
@@ -496,13 +503,16 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int32_t x, int32_t y, HWND owner, 
   return t.chosen != 0;
 }
 
+HWND trackedPopupWindow() {
+  Held held(trackerLock);
+  return trackingWindow;
+}
+
 BOOL EndMenu() {
   Held held(trackerLock);
   if (tracking == nullptr) return 0;
-  tracking->done = true;
-  tracking->chosen = 0;
-  if (trackingWindow != nullptr) PostMessage(trackingWindow, WM_NULL, 0, 0);
-  return 1;
+  // The tracking thread ends its own loop: its state is never touched from here.
+  return trackingWindow != nullptr && PostMessage(trackingWindow, kEndMessage, 0, 0);
 }
 
 }  // namespace vylo::wsys
