@@ -86,6 +86,7 @@ CommandManager::CommandManager(HWND formWindow) : formWindow_(formWindow) {
   if (hiddenBar_ != nullptr) MoveWindow(hiddenBar_, 0, 0, -1, -1, 0);
 
   g_commandManager = this;
+  Relayout();  // one bar shown from the start: the two-key bar, empty
 }
 
 CommandManager::~CommandManager() {
@@ -146,8 +147,12 @@ void CommandManager::Relayout() {
   merged_.insert(merged_.end(), itemCommands_.begin(), itemCommands_.end());
   sortCommands(merged_);
 
-  std::lock_guard<std::mutex> hold(softkeyTableLock());
-  SoftkeyTable& t = softkeyTable();
+  // A copy, so that no window call happens under the table's lock.
+  {
+    std::lock_guard<std::mutex> hold(softkeyTableLock());
+    layout_ = softkeyTable();
+  }
+  SoftkeyTable& t = layout_;
   t.active = false;
   t.leftIndex = -1;
   const std::u16string selectLabel = selectCommandLabel();
@@ -164,6 +169,14 @@ void CommandManager::Relayout() {
   if (select >= 0) merged_.erase(merged_.begin() + select);
 
   if (t.active) ManagerMenus();
+  {
+    std::lock_guard<std::mutex> hold(softkeyTableLock());
+    SoftkeyTable& shared = softkeyTable();
+    shared.active = t.active;
+    shared.leftIndex = t.leftIndex;
+    shared.submenuA = t.submenuA;
+    shared.submenuB = t.submenuB;
+  }
   if (fullScreenLayout_) {
     FullScreenLayout();
   } else {
@@ -172,7 +185,7 @@ void CommandManager::Relayout() {
 }
 
 void CommandManager::ManagerMenus() {
-  SoftkeyTable& t = softkeyTable();
+  SoftkeyTable& t = layout_;
   const int32_t left = t.leftEntry();
   if (left >= 0) {
     for (size_t i = 0; i < merged_.size(); i++) {
@@ -193,7 +206,7 @@ void CommandManager::ManagerMenus() {
 }
 
 void CommandManager::PlaceInMenus(const CommandRecord& r, bool& submenuAUsed) {
-  const SoftkeyTable& t = softkeyTable();
+  const SoftkeyTable& t = layout_;
   const int32_t i = t.active ? t.matchingEntry(r.label, r.priority) : -1;
   if (i < 0) {
     AppendMenu(menuPopup_, MF_STRING, static_cast<UINT_PTR>(r.id), r.label.c_str());
@@ -242,7 +255,7 @@ void CommandManager::NormalLayout() {
     ShowWindow(hiddenBar_, SW_HIDE);
     return;
   }
-  const SoftkeyTable& t = softkeyTable();
+  const SoftkeyTable& t = layout_;
   if (t.active) {
     const int32_t left = t.leftEntry();
     SetButton(menuBar_, SOFTKEY_LEFT, left >= 0 ? t.entries[left].label : u"", t.leftIndex != -1);
@@ -274,17 +287,13 @@ void CommandManager::FullScreenLayout() {
 }
 
 void CommandManager::OnCommand(int32_t id) {
-  {
-    std::lock_guard<std::mutex> hold(softkeyTableLock());
-    const SoftkeyTable& t = softkeyTable();
-    if (id == SOFTKEY_LEFT) {
-      if (merged_.empty()) return;
-      const bool managerKey = t.active && t.leftIndex != -1 && t.leftIndex < static_cast<int32_t>(merged_.size());
-      id = merged_[managerKey ? t.leftIndex : 0].id;
-    } else if (id == SOFTKEY_RIGHT) {
-      if (merged_.size() != 2) return;
-      id = merged_[1].id;
-    }
+  if (id == SOFTKEY_LEFT) {
+    if (merged_.empty()) return;
+    const bool managerKey = layout_.active && layout_.leftIndex != -1;
+    id = merged_[managerKey ? layout_.leftIndex : 0].id;
+  } else if (id == SOFTKEY_RIGHT) {
+    if (merged_.size() != 2) return;
+    id = merged_[1].id;
   }
   if (id == MENU_TOGGLE_ID) {
     if (wince_getToggleFlag()) {
@@ -305,28 +314,28 @@ void CommandManager::OnCommand(int32_t id) {
 }
 
 void CommandManager::TrackContextPopup(POINT at) {
-  HMENU popup = nullptr;
+  if (!layout_.active) return;
+  SoftkeyTable t;
   {
     std::lock_guard<std::mutex> hold(softkeyTableLock());
-    const SoftkeyTable& t = softkeyTable();
-    if (!t.active) return;
-    popup = CreatePopupMenu();
-    for (int32_t i = 0; i < t.count1; i++) {
-      const SoftkeyPlacement& e = t.entries[i];
-      const CommandRecord* found = nullptr;
-      for (const CommandRecord& r : merged_) {
-        if (r.label == e.label && r.priority == e.priority) {
-          found = &r;
-          break;
-        }
+    t = softkeyTable();
+  }
+  HMENU popup = CreatePopupMenu();
+  for (int32_t i = 0; i < t.count1; i++) {
+    const SoftkeyPlacement& e = t.entries[i];
+    const CommandRecord* found = nullptr;
+    for (const CommandRecord& r : merged_) {
+      if (r.label == e.label && r.priority == e.priority) {
+        found = &r;
+        break;
       }
-      if (found != nullptr) {
-        AppendMenu(popup, MF_STRING, static_cast<UINT_PTR>(found->id), found->label.c_str());
-      } else {
-        AppendMenu(popup, MF_STRING | MF_GRAYED, static_cast<UINT_PTR>(i), e.label.c_str());
-      }
-      if (e.separatorAfter) AppendMenu(popup, MF_SEPARATOR, 0, nullptr);
     }
+    if (found != nullptr) {
+      AppendMenu(popup, MF_STRING, static_cast<UINT_PTR>(found->id), found->label.c_str());
+    } else {
+      AppendMenu(popup, MF_STRING | MF_GRAYED, static_cast<UINT_PTR>(i), e.label.c_str());
+    }
+    if (e.separatorAfter) AppendMenu(popup, MF_SEPARATOR, 0, nullptr);
   }
   const int32_t chosen = TrackPopupMenuEx(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, at.x,
                                           at.y, ui::uiWindowState().mainWindow, nullptr);

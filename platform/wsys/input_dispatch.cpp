@@ -7,6 +7,7 @@
 #include "platform/wsys/framebuffer.h"
 #include "platform/wsys/message.h"
 #include "platform/wsys/message_queue.h"
+#include "platform/wsys/shell_internal.h"
 #include "platform/wsys/window_tree.h"
 
 namespace vylo::wsys {
@@ -24,7 +25,8 @@ void post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // With the lock held: where keys go.
-HWND keyTarget() {
+HWND keyTarget(int32_t virtualKey) {
+  if (HWND shell = shellKeyTargetLocked(virtualKey)) return shell;
   WindowSystem& ws = windowSystem();
   if (ws.focus != nullptr) return ws.focus;
   for (Window* w : ws.desktop.children)
@@ -51,12 +53,12 @@ void WindowInputSink::key(int32_t virtualKey, bool down) {
   keysDown_[k] = down;
   LPARAM lParam = 1 | (wasDown ? 1 << 30 : 0) | (down ? 0 : static_cast<LPARAM>(1u << 31));
   Held held(windowSystem().lock);
-  if (HWND target = keyTarget()) post(target, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtualKey), lParam);
+  if (HWND target = keyTarget(virtualKey)) post(target, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtualKey), lParam);
 }
 
 void WindowInputSink::character(uint16_t ch) {
   Held held(windowSystem().lock);
-  if (HWND target = keyTarget()) post(target, WM_CHAR, ch, 1);
+  if (HWND target = keyTarget(0)) post(target, WM_CHAR, ch, 1);
 }
 
 void WindowInputSink::pen(PenAction action, int32_t x, int32_t y) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/wsys/message.h"
 #include "platform/wsys/window.h"
 
 namespace vylo::wsys {
@@ -61,5 +62,8 @@ constexpr UINT TPM_RETURNCMD = 0x0100;
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int32_t x, int32_t y, HWND owner, void* params);
 // Closes the popup being tracked, as if cancelled (tests, shutdown).
 BOOL EndMenu();
+// The window of the deepest open level of the popup being tracked, null
+// when none (tests and front ends find the menu on the screen with it).
+HWND trackedPopupWindow();
 
 }  // namespace vylo::wsys

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/wsys/framebuffer.h"
+#include "platform/wsys/shell_internal.h"
 
 namespace vylo::wsys {
 
@@ -68,7 +69,11 @@ COLORREF GetSysColor(int32_t index) {
   return kTheme[index];
 }
 
-Rect workArea() { return Framebuffer::screen().bounds(); }
+Rect workArea() {
+  Rect screen = Framebuffer::screen().bounds();
+  screen.top += topBarReserve();
+  return screen;
+}
 
 BOOL SystemParametersInfo(UINT action, UINT, void* param, UINT) {
   if (action != SPI_GETWORKAREA || param == nullptr) return 0;

@@ -31,8 +31,8 @@ constexpr int32_t COLOR_BTNHIGHLIGHT = 20;
 COLORREF GetSysColor(int32_t index);  // black for an unknown index
 
 constexpr UINT SPI_GETWORKAREA = 0x0030;
-// SPI_GETWORKAREA writes the work area (the whole screen: there is no task
-// bar) to the RECT param points to.
+// SPI_GETWORKAREA writes the work area (the whole screen, less the top bar
+// once the shell runs) to the RECT param points to.
 BOOL SystemParametersInfo(UINT action, UINT uiParam, void* param, UINT winIni);
 Rect workArea();
 

@@ -14,6 +14,13 @@ constexpr int32_t kBarHeightSmall = 26;   // top bar and soft-key bar, screens u
 constexpr int32_t kBarHeightLarge = 52;   // wider screens
 int32_t shellBarHeight();                 // for the present screen width
 
+// Starts the shell on the calling thread: the top bar appears and the work
+// area becomes the screen less the top bar. SHCreateMenuBar calls it; later
+// calls do nothing.
+void startShell();
+// The top bar's window, null before the shell starts.
+HWND shellTopBar();
+
 struct SHMENUBARINFO {
   DWORD cbSize = sizeof(SHMENUBARINFO);
   HWND hwndParent = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/wsys/metrics.h"
 #include "platform/wsys/paint.h"
 #include "platform/wsys/timer_table.h"
+#include "platform/wsys/shell_internal.h"
 #include "platform/wsys/window_tree.h"
 
 namespace vylo::wsys {
@@ -102,6 +103,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
   }
   SendMessage(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
   SendMessage(w, WM_MOVE, 0, MAKELPARAM(x, y));
+  if ((style & WS_CHILD) == 0) shellTopLevelChanged();
   return IsWindow(w) ? w : nullptr;
 }
 
@@ -112,9 +114,11 @@ HWND CreateWindow(LPCWSTR className, LPCWSTR windowName, DWORD style, int32_t x,
 
 BOOL DestroyWindow(HWND hwnd) {
   std::vector<Window*> children;
+  bool topLevel;
   {
     Held held(windowSystem().lock);
     if (!isLive(hwnd) || hwnd->destroying) return 0;
+    topLevel = hwnd->parent == &windowSystem().desktop;
     hwnd->destroying = true;
     Region uncovered = shownArea(hwnd);
     hwnd->style &= ~WS_VISIBLE;
@@ -139,6 +143,10 @@ BOOL DestroyWindow(HWND hwnd) {
     forgetWindowTimers(hwnd);
   }
   delete hwnd;
+  if (topLevel) {
+    forgetFullScreen(hwnd);
+    shellTopLevelChanged();
+  }
   return 1;
 }
 
@@ -173,6 +181,7 @@ BOOL ShowWindow(HWND hwnd, int32_t cmd) {
     }
   }
   if (moveFocus) SetFocus(newFocus);
+  if (GetParent(hwnd) == nullptr) shellTopLevelChanged();
   return was;
 }
 
@@ -283,9 +292,13 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
 }
 
 BOOL SetWindowText(HWND hwnd, LPCWSTR text) {
-  Held held(windowSystem().lock);
-  if (!isLive(hwnd)) return 0;
-  hwnd->text = text != nullptr ? text : u"";
+  {
+    Held held(windowSystem().lock);
+    if (!isLive(hwnd)) return 0;
+    hwnd->text = text != nullptr ? text : u"";
+    if (hwnd->parent != &windowSystem().desktop) return 1;
+  }
+  shellTopLevelChanged();
   return 1;
 }
 
