@@ -122,6 +122,7 @@ void openLevel(Tracker& t, HMENU menu, Point anchor, UINT align, const Rect* par
 
 void invalidate(const Level& l) { InvalidateRect(l.hwnd, nullptr, 0); }
 
+// Closes the levels past the first `keep`; keys then go to the deepest left.
 void closeLevelsAbove(Tracker& t, size_t keep) {
   while (t.levels.size() > keep) {
     HWND w = t.levels.back().hwnd;
@@ -143,11 +144,8 @@ void finish(Tracker& t, UINT chosen) {
 void openSelectedSubmenu(Tracker& t) {
   Level& l = t.levels.back();
   if (l.selected < 0 || !isSubmenu(l.items[l.selected]) || isGrey(l.items[l.selected])) return;
-  int32_t itemTop = 0;
-  Rect area = itemsArea(t, l);
-  int32_t at = area.top;
-  for (int32_t i = l.top; i < l.selected; ++i) at += heightOf(t, l.items[i]);
-  itemTop = at;
+  int32_t itemTop = itemsArea(t, l).top;
+  for (int32_t i = l.top; i < l.selected; ++i) itemTop += heightOf(t, l.items[i]);
   Rect item{l.rect.left, l.rect.top + itemTop, l.rect.right, l.rect.top + itemTop + t.itemHeight};
   openLevel(t, l.items[l.selected].submenu, Point{item.right, item.top}, TPM_LEFTALIGN, &item);
 }
@@ -425,11 +423,6 @@ void openLevel(Tracker& t, HMENU menu, Point anchor, UINT align, const Rect* par
   x = std::clamp(x, screen.left, screen.right - width);
   y = std::clamp(y, space.top, space.bottom - height);
   l.rect = Rect{x, y, x + width, y + height};
-  if (parentItem == nullptr || t.levels.empty()) {
-    l.selected = -1;
-  } else {
-    l.selected = -1;
-  }
   for (size_t i = 0; i < l.items.size(); ++i)
     if (!isSeparator(l.items[i])) {
       l.selected = static_cast<int32_t>(i);
@@ -439,11 +432,7 @@ void openLevel(Tracker& t, HMENU menu, Point anchor, UINT align, const Rect* par
                           nullptr, &t);
   if (l.hwnd == nullptr) return;
   t.levels.push_back(std::move(l));
-  setTrackedPopupWindow(t.levels.back().hwnd);
-  {
-    Held held(trackerLock);
-    trackingWindow = t.levels.back().hwnd;
-  }
+  closeLevelsAbove(t, t.levels.size());  // names the new level as the one keys go to
 }
 
 }  // namespace
@@ -489,13 +478,10 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int32_t x, int32_t y, HWND owner, 
     if (GetCapture() == t.levels.front().hwnd) ReleaseCapture();
     if (previousCapture != nullptr && IsWindow(previousCapture)) SetCapture(previousCapture);
   }
-  setTrackedPopupWindow(nullptr);
   closeLevelsAbove(t, 0);
-  setTrackedPopupWindow(nullptr);
   {
     Held held(trackerLock);
     tracking = nullptr;
-    trackingWindow = nullptr;
   }
   if ((flags & TPM_RETURNCMD) != 0) return static_cast<BOOL>(t.chosen);
   if (t.chosen != 0 && (flags & TPM_NONOTIFY) == 0 && owner != nullptr)

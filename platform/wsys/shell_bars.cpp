@@ -100,11 +100,18 @@ Rect bottomRect() {
   return Rect{0, screen.bottom - shellBarHeight(), screen.right, screen.bottom};
 }
 
+// After a turn of the screen: back to the bottom, unless the owner had put
+// the bar elsewhere (the hidden bar stays out of sight).
 void place(HWND hwnd, Bar* bar) {
   Rect screen = Framebuffer::screen().bounds();
   if (bar->placedWidth == screen.width() && bar->placedHeight == screen.height()) return;
+  int32_t oldBarHeight = bar->placedWidth > 320 ? kBarHeightLarge : kBarHeightSmall;
+  Rect oldBottom{0, bar->placedHeight - oldBarHeight, bar->placedWidth, bar->placedHeight};
   bar->placedWidth = screen.width();
   bar->placedHeight = screen.height();
+  RECT now;
+  GetWindowRect(hwnd, &now);
+  if (!(now == oldBottom)) return;
   Rect r = bottomRect();
   MoveWindow(hwnd, r.left, r.top, r.width(), r.height(), 1);
 }

@@ -156,6 +156,16 @@ TEST(WsysShell, BarsComeFromCodeTablesAndKeepTheirButtons) {
   EXPECT_EQ(info.fsState, TBSTATE_INDETERMINATE);
   EXPECT_EQ(SendMessage(plainBar, TB_GETBUTTONINFO, 104, static_cast<LPARAM>(reinterpret_cast<uintptr_t>(&info))), -1);
   EXPECT_EQ(SendMessage(plainBar, TB_SETBUTTONINFO, 104, static_cast<LPARAM>(reinterpret_cast<uintptr_t>(&info))), 0);
+
+  HWND hiddenBar = owner.bar(130);
+  MoveWindow(hiddenBar, 0, 0, -1, -1, 0);
+  applyOrientation(90);
+  GetWindowRect(plainBar, &r);
+  EXPECT_EQ(r, (Rect{0, 240 - 26, 320, 240})) << "a turn of the screen keeps the bar at the bottom";
+  GetWindowRect(shellTopBar(), &r);
+  EXPECT_EQ(r, (Rect{0, 0, 320, 26}));
+  GetWindowRect(hiddenBar, &r);
+  EXPECT_EQ(r, (Rect{0, 0, 0, 0})) << "a bar moved away stays away";
   DestroyWindow(menuBar);
   EXPECT_FALSE(IsMenu(popup)) << "the bar's menu goes with it";
   DestroyWindow(plainBar);
@@ -246,7 +256,8 @@ int32_t itemHeight() {
 
 // The user's side of a tracked popup, on its own thread: words of a script
 // ("Down", "Return", "tap 3" for item 3 of the deepest open level of the
-// sample menu, "outside", "end" for EndMenu), each once the menu is quiet.
+// sample menu, "outside", "end" for EndMenu, "scroll" on the bottom scroll
+// row, "row 0" for the first row shown), each once the menu is quiet.
 void actOnPopup(const std::string& script, HWND root) {
   const int32_t h = itemHeight();
   std::istringstream words(script);
@@ -261,6 +272,13 @@ void actOnPopup(const std::string& script, HWND root) {
       int32_t y = r.top + 1;
       for (int32_t j = 0; j < index; ++j) y += level == root && j == 1 ? 5 * shellScale() : h;
       tap(Point{r.left + r.width() / 2, y + h / 2});
+    } else if (word == "scroll" || word == "row") {  // the bottom scroll row, or a row of a scrolling level
+      int32_t index = 0;
+      if (word == "row") words >> index;
+      RECT r;
+      GetWindowRect(level, &r);
+      int32_t y = word == "scroll" ? r.bottom - 3 : r.top + 1 + 10 * shellScale() + index * h + h / 2;
+      tap(Point{r.left + r.width() / 2, y});
     } else if (word == "outside") {
       tap(Point{1, 1});
     } else if (word == "end") {
@@ -279,10 +297,12 @@ void actOnPopup(const std::string& script, HWND root) {
   }
 }
 
-// Tracks the menu at (10, 250), its bottom there, while the script runs.
-UINT trackWhile(HMENU menu, HWND owner, UINT flags, const std::string& script) {
+// Tracks the menu at (10, 250), its bottom there, while the script runs;
+// *shown gets where the menu opened.
+UINT trackWhile(HMENU menu, HWND owner, UINT flags, const std::string& script, RECT* shown = nullptr) {
   std::thread user([&] {
     HWND root = awaitPopup();
+    if (shown != nullptr) GetWindowRect(root, shown);
     actOnPopup(script, root);
   });
   UINT chosen = static_cast<UINT>(TrackPopupMenuEx(menu, flags | TPM_BOTTOMALIGN, 10, 250, owner, nullptr));
@@ -319,6 +339,16 @@ TEST(WsysShell, TrackedPopupFollowsKeysAndThePen) {
   EXPECT_EQ(trackWhile(menu, owner.hwnd, 0, "Down Down Return"), 1u) << "TRUE, and the owner hears the choice";
   pump();
   EXPECT_EQ(owner.heard(), std::vector<std::string>{"command 3"});
+  std::thread user([&] {
+    awaitPopup();
+    PostMessage(owner.hwnd, WM_APP + 9, 0, 0);
+    EXPECT_TRUE(owner.log.waitFor([](const std::vector<Seen>& seen) {
+      return std::any_of(seen.begin(), seen.end(), [](const Seen& s) { return s.message == WM_APP + 9; });
+    })) << "the owner's messages are served while the menu is open";
+    EndMenu();
+  });
+  EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 10, 250, owner.hwnd, nullptr), 0);
+  user.join();
   EXPECT_EQ(GetFocus(), owner.hwnd);
   EXPECT_TRUE(owner.log.of(owner.hwnd, {WM_ACTIVATE, WM_KILLFOCUS}).empty()) << "the owner is never deactivated";
   EXPECT_EQ(CheckMenuItem(menu, 3, MF_CHECKED), MF_CHECKED) << "the menu is unchanged";
@@ -339,25 +369,18 @@ TEST(WsysShell, TallMenusScrollAndLongLabelsAreClipped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     RECT shown{0, 0, 0, 0};
-    std::thread look([&] {
-      HWND w = awaitPopup();
-      if (w != nullptr) GetWindowRect(w, &shown);
-    });
-    EXPECT_EQ(trackWhile(tall, owner.hwnd, TPM_RETURNCMD, c.script), c.chosen);
-    look.join();
+    EXPECT_EQ(trackWhile(tall, owner.hwnd, TPM_RETURNCMD, c.script, &shown), c.chosen);
     EXPECT_EQ(shown.top, 26) << "below the top bar";
     EXPECT_EQ(shown.bottom, 320 - 26) << "above the soft-key bar";
   }
+  const int32_t rows = (320 - 26 - 26 - 2 - 2 * 10) / itemHeight();
+  EXPECT_EQ(trackWhile(tall, owner.hwnd, TPM_RETURNCMD, "scroll row 0"), static_cast<UINT>(rows))
+      << "a tap on the scroll row brings the last row shown to the top";
   HMENU wide = CreatePopupMenu();
   AppendMenu(wide, MF_STRING, 5, std::u16string(100000, u'W').c_str());
   AppendMenu(wide, MF_STRING, 6, u"Short");
   RECT shown{0, 0, 0, 0};
-  std::thread look([&] {
-    HWND w = awaitPopup();
-    if (w != nullptr) GetWindowRect(w, &shown);
-  });
-  EXPECT_EQ(trackWhile(wide, owner.hwnd, TPM_RETURNCMD, "Return"), 5u);
-  look.join();
+  EXPECT_EQ(trackWhile(wide, owner.hwnd, TPM_RETURNCMD, "Return", &shown), 5u);
   EXPECT_EQ(shown.left, 0);
   EXPECT_EQ(shown.right, 240) << "as wide as the screen, no wider";
   DestroyMenu(tall);
