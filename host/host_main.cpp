@@ -8,6 +8,7 @@
 
 #include "host/host_command_line.h"
 #include "host/host_loop.h"
+#include "host/host_neighbours.h"
 #include "host/host_options.h"
 #include "host/host_properties.h"
 #include "platform/event.h"
@@ -34,12 +35,13 @@ std::string forwardedUrl;
 bool forwardedWaiting = false;
 
 void receiveForwarded(uint32_t kind, const std::string& payload, void*) {
+  // The form window takes it when there is one; else the VM thread looks.
+  if (OPL_ui_forwardRequest(kind, payload.data(), static_cast<uint32_t>(payload.size())) != 0) return;
   if (kind == kForwardInstallUrl) {
-    std::lock_guard<std::mutex> guard(forwardedLock);
-    forwardedUrl = payload;
-    forwardedWaiting = true;
+    keepForwardedInstall(payload);
+  } else {
+    OPL_os_wakeVM();
   }
-  OPL_os_wakeVM();  // the main window's stand-in: the VM thread looks at once
 }
 
 void* OPL_os_vmThreadMain(void* parameter) {
@@ -84,6 +86,15 @@ bool enoughMemory(uint64_t available, int32_t setting) {
   std::printf("Memory not enough : avil %d, need %d\n", avail, static_cast<int32_t>(need));
   std::fflush(stdout);
   return false;
+}
+
+void keepForwardedInstall(const std::string& url) {
+  {
+    std::lock_guard<std::mutex> guard(forwardedLock);
+    forwardedUrl = url;
+    forwardedWaiting = true;
+  }
+  OPL_os_wakeVM();  // the VM thread looks at once
 }
 
 bool takeForwardedInstall(std::string& url) {

@@ -40,5 +40,7 @@ bool enoughMemory(uint64_t available, int32_t heapSizeSetting);
 // The last install URL a second instance forwarded (the main window takes
 // it); false when none is waiting.
 bool takeForwardedInstall(std::string& url);
+// Keeps an install URL for takeForwardedInstall and wakes the VM thread.
+void keepForwardedInstall(const std::string& url);
 
 }  // namespace vylo::host

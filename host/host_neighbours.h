@@ -11,6 +11,8 @@ extern "C" {
 int32_t OPL_ui_start();
 void OPL_ui_stop();
 int32_t OPL_ui_isInBackground();
+// A later start's request to the form window; 0 when there is none.
+int32_t OPL_ui_forwardRequest(uint32_t kind, const char* bytes, uint32_t length);
 void loadPushRegistry(int32_t arm);
 void pollPushRegistry();
 void resetPushRegistry();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "native/form/softkey_placement.h"
 #include "platform/wsys/menu.h"
 #include "vm/object_layout.h"
 
@@ -51,8 +52,29 @@ class CommandManager {
   const CommandList& merged() const { return merged_; }
 
  private:
+  void Relayout();
+  void ManagerMenus();  // the placement table's submenus and placeholders
+  void NormalLayout();
+  void FullScreenLayout();
+  void PlaceInMenus(const CommandRecord& record, bool& submenuAUsed);
+  friend struct CommandManagerProbe;  // tests read the bars
+  void SetButton(wsys::HWND bar, int32_t button, const std::u16string& text, bool enabled);
+  bool IsScreenCommand(int32_t id) const;
+
   CommandList merged_;
-  // the rest of the manager's state
+  CommandList screenCommands_;
+  CommandList itemCommands_;
+  NativeItem* focusedItem_ = nullptr;
+  bool menuBarShown_ = false;
+  bool fullScreenLayout_ = false;
+  wsys::HWND formWindow_ = nullptr;
+  wsys::HWND menuBar_ = nullptr;    // 128: left key, "Menu" popup on the right
+  wsys::HWND twoKeyBar_ = nullptr;  // 129: two plain keys
+  wsys::HWND hiddenBar_ = nullptr;  // 130: never seen, takes the keys in full screen
+  wsys::HMENU menuPopup_ = nullptr;
+  // The placement table as the last relayout read it: the layout, OnCommand
+  // and the menus agree on it while the VM thread may change the table.
+  SoftkeyTable layout_;
 };
 
 // The one manager, for the item code; null until the form window exists.

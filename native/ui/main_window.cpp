@@ -14,6 +14,7 @@
 #include "host/host_properties.h"
 #include "host/host_run_state.h"
 #include "native/file_roots.h"
+#include "native/form/native_form.h"
 #include "native/graphics/glyph_cache.h"
 #include "native/media/media_natives.h"
 #include "native/ui/key_tables.h"
@@ -266,26 +267,7 @@ void OPL_ui_createMainWindow(void* startEvent) {
   OPL_ui_runMessageLoop(startEvent);
 }
 
-// The UI thread's loop. The front end starts once the main window is there,
-// so that the first input already has a window to go to.
-void OPL_ui_runMessageLoop(void* startEvent) {
-  std::string error;
-  auto scriptEnded = [](const std::string& why) {
-    if (!why.empty()) std::fprintf(stderr, "vylo: %s\n", why.c_str());
-  };
-  if (!startFrontEnd(scriptEnded, &error)) std::fprintf(stderr, "vylo: %s\n", error.c_str());
-  // The vibrator has no motor here: it says on stderr and in the window's title that it runs.
-  vylo::platform::Vibrator::setObserver([](bool on) {
-    std::fprintf(stderr, "vylo: vibrator %s\n", on ? "on" : "off");
-    showVibration(on);
-  });
-  static_cast<vylo::platform::Event*>(startEvent)->set();
-  MSG msg;
-  while (GetMessage(&msg, nullptr, 0, 0)) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-}
+// OPL_ui_runMessageLoop, the loop with the form window, is the form window's (native/form).
 
 void OPL_ui_stop() { OPL_ui_shutdown(); }
 
@@ -295,7 +277,12 @@ void OPL_ui_shutdown() {
   HWND main = s.mainWindow;
   if (!s.closing.exchange(true) && main != nullptr) {
     KillTimer(main, vylo::ui::kFormUpdateTimer);
-    SendMessage(main, WM_CLOSE, 0, 0);
+    // The form window's end ends the loop; the main window goes with it.
+    if (g_formWnd != nullptr) {
+      NativeForm_destroyWindow();
+    } else {
+      SendMessage(main, WM_CLOSE, 0, 0);
+    }
   }
   if (s.uiThread.joinable()) {
     if (vylo::ui::uiEnded().wait(vylo::ui::kStopWaitMs)) {

@@ -1,0 +1,111 @@
+#include "native/form/command_record.h"
+
+#include "generated/rom_layout.h"
+#include "native/form/module_text.h"
+
+// The statics of the implicit commands, or -1 while a class lacks them: an
+// unqualified name inside a class's namespace finds its own static first and
+// these fallbacks otherwise.
+namespace vylo::romlayout {
+constexpr int static_SELECT_COMMAND = -1;
+constexpr int static_DISMISS_COMMAND = -1;
+constexpr int static_selectCommandLabel = -1;
+constexpr int static_dismissCommandLabel = -1;
+namespace List {
+constexpr int kSelectCommandStatic = static_SELECT_COMMAND;
+}
+namespace Alert {
+constexpr int kDismissCommandStatic = static_DISMISS_COMMAND;
+}
+namespace NativeLookAndFeel {
+constexpr int kSelectLabelStatic = static_selectCommandLabel;
+constexpr int kDismissLabelStatic = static_dismissCommandLabel;
+}
+}  // namespace vylo::romlayout
+
+namespace vylo::form {
+
+namespace {
+
+namespace command = romlayout::Command;
+
+const ImplicitCommands* testCommands = nullptr;
+
+ObjectHeader* staticReference(int offset) {
+  if (offset < 0) return nullptr;
+  return *reinterpret_cast<ObjectHeader**>(vylo_static_area + offset);
+}
+
+ObjectHeader* refAt(ObjectHeader* object, int offset) {
+  return *reinterpret_cast<ObjectHeader**>(reinterpret_cast<uint8_t*>(object) + offset);
+}
+
+int32_t intAt(ObjectHeader* object, int offset) {
+  return *reinterpret_cast<int32_t*>(reinterpret_cast<uint8_t*>(object) + offset);
+}
+
+std::u16string labelOr(int offset, int32_t textNumber, const char* english) {
+  ObjectHeader* label = staticReference(offset);
+  return label != nullptr ? javaStringText(label) : moduleText(textNumber, english);
+}
+
+// The native id: the int of the Integer in the command's peer data.
+int32_t peerId(ObjectHeader* command) {
+  ObjectHeader* data = refAt(command, command::field_data);
+  if (data == nullptr || data->vtable->klass->classId != romlayout::Integer::kClassId) return 0;
+  return intAt(data, romlayout::Integer::field_value);
+}
+
+}  // namespace
+
+ImplicitCommands implicitCommands() {
+  if (testCommands != nullptr) return *testCommands;
+  return ImplicitCommands{staticReference(romlayout::List::kSelectCommandStatic),
+                          staticReference(romlayout::Alert::kDismissCommandStatic)};
+}
+
+void overrideImplicitCommandsForTests(const ImplicitCommands* commands) { testCommands = commands; }
+
+std::u16string selectCommandLabel() {
+  return labelOr(romlayout::NativeLookAndFeel::kSelectLabelStatic, 2005, "Select");
+}
+
+std::u16string dismissCommandLabel() {
+  return labelOr(romlayout::NativeLookAndFeel::kDismissLabelStatic, 2006, "Done");
+}
+
+int32_t selectCommandType() {
+  ObjectHeader* select = implicitCommands().select;
+  return select != nullptr ? intAt(select, command::field_commandType) : 1;
+}
+
+int32_t selectCommandPriority() {
+  ObjectHeader* select = implicitCommands().select;
+  return select != nullptr ? intAt(select, command::field_priority) : 0;
+}
+
+std::u16string javaStringText(const ObjectHeader* string) {
+  if (string == nullptr) return {};
+  const auto* s = reinterpret_cast<const StringObject*>(string);
+  return std::u16string(reinterpret_cast<const char16_t*>(stringChars(s)), static_cast<size_t>(s->count));
+}
+
+CommandRecord commandRecordOf(ObjectHeader* object) {
+  CommandRecord r;
+  if (object == nullptr) return r;
+  const ImplicitCommands implicit = implicitCommands();
+  if (object == implicit.select && object != nullptr) {
+    r.label = r.longLabel = selectCommandLabel();
+  } else if (object == implicit.dismiss && object != nullptr) {
+    r.label = r.longLabel = dismissCommandLabel();
+  } else {
+    r.label = javaStringText(refAt(object, command::field_label));
+    r.longLabel = javaStringText(refAt(object, command::field_longLabel));
+  }
+  r.type = intAt(object, command::field_commandType);
+  r.priority = intAt(object, command::field_priority);
+  r.id = peerId(object);
+  return r;
+}
+
+}  // namespace vylo::form

@@ -1,0 +1,152 @@
+// The form window: the one visible top-level window every screen is shown
+// in, with its title, its soft-key bars and the canvas blits. It lives on
+// the UI thread beside the hidden main window; the VM thread reaches it
+// through the synchronous sends of nativeFormDlg.cpp.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "native/form/command_manager.h"
+#include "native/form/form_upcalls.h"
+#include "platform/wsys/message.h"
+#include "platform/wsys/window.h"
+
+namespace vylo::form {
+
+using wsys::HWND;
+using wsys::LPARAM;
+using wsys::LRESULT;
+using wsys::UINT;
+using wsys::WPARAM;
+
+// The protocol's messages, sent by the VM thread only.
+constexpr UINT kMsgSetCurrent = 0x8067;
+constexpr UINT kMsgList = 0x8068;
+constexpr UINT kMsgAlert = 0x8069;
+constexpr UINT kMsgTextBox = 0x806A;
+constexpr UINT kMsgAddCommand = 0x806B;
+constexpr UINT kMsgRemoveCommand = 0x806C;
+constexpr UINT kMsgClearScreen = 0x806D;
+constexpr UINT kMsgCreate = 0x806E;
+constexpr UINT kMsgInsertItem = 0x806F;
+constexpr UINT kMsgScrollToItem = 0x8070;
+constexpr UINT kMsgAddItemCommand = 0x8071;
+constexpr UINT kMsgRemoveItemCommand = 0x8072;
+constexpr UINT kMsgSetItemDefaultCommand = 0x8073;
+constexpr UINT kMsgSetTicker = 0x8074;
+constexpr UINT kMsgStringItemSetText = 0x8075;
+constexpr UINT kMsgImageItemSetImage = 0x8076;
+constexpr UINT kMsgDateField = 0x8077;
+constexpr UINT kMsgTextField = 0x8078;
+constexpr UINT kMsgGauge = 0x8079;
+constexpr UINT kMsgCustomItem = 0x807A;
+constexpr UINT kMsgChoiceGroup = 0x807B;
+constexpr UINT kMsgCommitItem = 0x807C;
+constexpr UINT kMsgSetFullScreen = 0x807D;
+constexpr UINT kMsgFlushRegion = 0x807E;
+constexpr UINT kMsgSpacerSetMinimumSize = 0x807F;
+constexpr UINT kMsgSetItemLabel = 0x8080;
+// From the VM thread: the window destroys itself on its own thread.
+constexpr UINT kMsgDestroyFormWindow = 0x8066;
+constexpr UINT kMsgRaise = 0x8065;  // a later start asked for the runtime
+
+// Platform messages the window system does not name.
+constexpr UINT kMsgSetText = 0x000C;    // lParam: the new text, zero-terminated
+constexpr UINT kMsgCopyData = 0x004A;   // lParam: a CopyData
+constexpr UINT kMsgHelp = 0x0053;
+constexpr UINT kMsgCommand = 0x0111;
+constexpr UINT kMsgHotKey = 0x0312;
+
+constexpr uint32_t kCopyDataInstallUrl = 0x8002;
+constexpr wsys::DWORD kStyleVScroll = 0x00200000;
+
+// WM_COPYDATA's block: the bytes are counted, never zero-terminated.
+struct CopyData {
+  uint32_t dwData;
+  uint32_t cbData;
+  const void* lpData;
+};
+
+// The canvas blit's block.
+struct FormBlitBlock {
+  ObjectHeader* image;
+  int32_t x, y, w, h;
+};
+
+constexpr int32_t kFlushIntervalMs = 40;
+constexpr int32_t kTickerHeight = 19;
+
+class FormWnd {
+ public:
+  FormWnd();
+
+  // The message map; the handled flag is kept around each call.
+  LRESULT ProcessWindowMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  // The loop's message filter, for every message of the UI thread; true consumes it.
+  bool PreTranslateMessage(const wsys::MSG& msg);
+
+  HWND hwnd = nullptr;
+  CommandManager* _commandManager = nullptr;
+  CommandList screenCommands;
+  void* _itemManager = nullptr;  // the item screens bring it
+  int32_t currentKind = 0;
+  void* ticker = nullptr;
+  void* listContent = nullptr;
+  void* textBoxContent = nullptr;
+  void* alertImage = nullptr;
+  void* alertText = nullptr;
+  HWND rememberedFocus = nullptr;
+  bool fullScreen = false;
+  std::atomic<int32_t> screenWidth{0};
+  std::atomic<int32_t> screenHeight{0};
+  int32_t softKeyBarHeight = 26;
+  int32_t topBarHeight = 26;
+  wsys::HDC memoryDC = nullptr;
+  uint32_t lastPenMoveTime = 0;
+  bool handled = false;  // the message-handled flag of the running handler
+
+ private:
+  LRESULT dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT onCreate();
+  LRESULT onDestroy();
+  LRESULT onPaint();
+  LRESULT onHelp(WPARAM wParam, LPARAM lParam);
+  LRESULT onSetText(LPARAM lParam);
+  LRESULT onCommand(WPARAM wParam, LPARAM lParam);
+  LRESULT onActivate(WPARAM wParam, LPARAM lParam);
+  LRESULT onHotKey(WPARAM wParam, LPARAM lParam);
+  LRESULT onCopyData(LPARAM lParam);
+  LRESULT forwardToMainWindow(UINT msg, WPARAM wParam, LPARAM lParam);
+  // The protocol's handlers (0x8067 to 0x8080).
+  LRESULT onProtocol(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT onSetCurrent(WPARAM id, LPARAM kind);
+  LRESULT onAddCommand(WPARAM relayout, LPARAM command);
+  LRESULT onRemoveCommand(WPARAM relayout, LPARAM command);
+  LRESULT onClearScreen();
+  LRESULT onSetFullScreen(WPARAM id, LPARAM on);
+  LRESULT onFlushRegion(const FormBlitBlock& block);
+  void publishScreenCommands();
+  void postCanvasPaint(int32_t screenId);
+  void postSizeChanged(int32_t screenId, int32_t width, int32_t height);
+};
+
+// The one form window object (sizes are read by the VM thread without a message).
+FormWnd& formWindow();
+
+// On the UI thread: the form window in the work area less the soft-key
+// bar, visible; sets g_formWnd. Null when it cannot be made.
+HWND createFormWindow();
+
+// The soft-key bar's height for a screen this wide (the top bar's is the same).
+int32_t softKeyBarHeightFor(int32_t screenWidth);
+
+}  // namespace vylo::form
+
+extern "C" {
+// The application manager's install request (a zero-terminated URL).
+void OPL_ams_postInstallRequest(const char* url);
+// A later start's request (kind 0x8002 an install URL of `length` bytes, 0
+// activation) to the form window; 0 when there is none to take it.
+int32_t OPL_ui_forwardRequest(uint32_t kind, const char* bytes, uint32_t length);
+}
