@@ -45,7 +45,7 @@ LRESULT FormWnd::onSetCurrent(WPARAM id, LPARAM kind) {
 }
 
 void FormWnd::publishScreenCommands() {
-
+  if (_commandManager != nullptr) _commandManager->SetScreenCommands(screenCommands);
 }
 
 LRESULT FormWnd::onAddCommand(WPARAM relayout, LPARAM command) {
@@ -77,6 +77,7 @@ LRESULT FormWnd::onClearScreen() {
   publishScreenCommands();
   if (_commandManager != nullptr) {
     _commandManager->currentScreenId = 0;
+    _commandManager->SetFullScreen(false);
   }
   ticker = listContent = textBoxContent = alertImage = alertText = nullptr;
   rememberedFocus = nullptr;
@@ -93,13 +94,16 @@ LRESULT FormWnd::onSetFullScreen(WPARAM id, LPARAM on) {
   if (want) {
     height = screenHeight;
     SetWindowPos(hwnd, HWND_TOP, 0, 0, screenWidth, height, 0);
-
+    SHFullScreen(hwnd, kFullScreenOn);
+    if (_commandManager != nullptr) _commandManager->SetFullScreen(true);
   } else {
+    SHFullScreen(hwnd, kFullScreenOff);
     RECT area;
     SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
     area.bottom -= softKeyBarHeight;
     height = area.height();
     MoveWindow(hwnd, area.left, area.top, area.width(), height, 1);
+    if (_commandManager != nullptr) _commandManager->SetFullScreen(false);
   }
   if (id != 0) {
     postSizeChanged(static_cast<int32_t>(id), screenWidth, height);

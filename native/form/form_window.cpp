@@ -6,6 +6,7 @@
 #include "platform/wsys/gdi.h"
 #include "platform/wsys/metrics.h"
 #include "platform/wsys/paint.h"
+#include "platform/wsys/shell.h"
 
 namespace vylo::form {
 
@@ -50,6 +51,7 @@ HWND createFormWindow() {
   wc.hbrBackground = background;
   wc.lpszClassName = u"Vylo_NativeUI";
   RegisterClass(&wc);  // a later UI thread finds it registered
+  startShell();  // its top bar takes the top of the work area
   RECT area;
   SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
   area.bottom -= f.softKeyBarHeight;
@@ -112,6 +114,7 @@ LRESULT FormWnd::dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT FormWnd::onCreate() {
   HDC dc = GetDC(hwnd);
+  _commandManager = new CommandManager(hwnd);  // the manager publishes itself as g_commandManager
   memoryDC = CreateCompatibleDC(dc);
   ReleaseDC(hwnd, dc);
   return 0;
@@ -120,6 +123,8 @@ LRESULT FormWnd::onCreate() {
 LRESULT FormWnd::onDestroy() {
   if (memoryDC != nullptr) DeleteDC(memoryDC);
   memoryDC = nullptr;
+  delete _commandManager;
+  _commandManager = nullptr;
   screenCommands.clear();
   g_formWnd = nullptr;
   PostQuitMessage(0);

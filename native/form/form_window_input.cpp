@@ -47,7 +47,12 @@ LRESULT FormWnd::onCommand(WPARAM wParam, LPARAM) {
     handled = false;
     return 0;
   }
-
+  if (fullScreen) {
+    if (_commandManager != nullptr) _commandManager->SetFullScreen(true);
+    SHFullScreen(hwnd, kFullScreenOn);
+  }
+  // The focused item's value is committed here once the item screens are there.
+  if (_commandManager != nullptr) _commandManager->OnCommand(LOWORD(wParam));
   return 0;
 }
 
@@ -59,7 +64,7 @@ LRESULT FormWnd::onActivate(WPARAM wParam, LPARAM lParam) {
       rememberedFocus = nullptr;
       return 0;
     }
-
+    if (fullScreen) SHFullScreen(hwnd, kFullScreenOn);
   } else {
     HWND focus = GetFocus();
     if (focus != nullptr && focus != hwnd && GetParent(focus) == hwnd && isEditWindow(focus)) {
@@ -73,11 +78,11 @@ LRESULT FormWnd::onActivate(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-LRESULT FormWnd::onHotKey(WPARAM /*wParam*/, LPARAM lParam) {
+LRESULT FormWnd::onHotKey(WPARAM wParam, LPARAM lParam) {
   const uint32_t modifiers = LOWORD(static_cast<uint32_t>(lParam));
   const int32_t key = HIWORD(static_cast<uint32_t>(lParam));
   if (key == vk::kEscape) {
-
+    if (isEditWindow(GetFocus())) SHSendBackToFocusWindow(kMsgHotKey, wParam, lParam);
     return 0;
   }
   if (key != vk::kF1 && key != vk::kF2) return 0;
@@ -85,6 +90,9 @@ LRESULT FormWnd::onHotKey(WPARAM /*wParam*/, LPARAM lParam) {
     PostMessage(hwnd, WM_KEYDOWN, static_cast<WPARAM>(key), 0);
     PostMessage(hwnd, kMsgCommand, key == vk::kF1 ? SOFTKEY_LEFT : SOFTKEY_RIGHT, 0);
   } else {
+    // A soft key's release brings the bar back in full screen.
+    if (fullScreen && _commandManager != nullptr && !_commandManager->merged().empty())
+      _commandManager->SetFullScreen(false);
     PostMessage(hwnd, WM_KEYUP, static_cast<WPARAM>(key), 0);
   }
   return 0;
