@@ -7,6 +7,7 @@
 #include "native/form/module_text.h"
 #include "native/form/softkey_placement.h"
 #include "native/ui/main_window.h"
+#include "platform/wsys/input.h"
 #include "platform/wsys/shell.h"
 
 namespace vylo::form {
@@ -17,10 +18,6 @@ CommandManager* g_commandManager = nullptr;
 
 namespace {
 
-constexpr int32_t kVkReturn = 0x0D;
-constexpr int32_t kVkEscape = 0x1B;
-constexpr int32_t kVkF1 = 0x70;
-constexpr int32_t kVkF2 = 0x71;
 // No default action, notify the owner: mask and value both.
 constexpr LPARAM kOverride = MAKELPARAM(SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT | SHMBOF_NOTIFY);
 
@@ -74,15 +71,15 @@ void appendPlaceholders(HMENU menu, const SoftkeyTable& t, int32_t from, int32_t
 
 CommandManager::CommandManager(HWND formWindow) : formWindow_(formWindow) {
   menuBar_ = createBar(formWindow, 128);
-  overrideKeys(menuBar_, {kVkEscape});
+  overrideKeys(menuBar_, {vk::kEscape});
   menuPopup_ = reinterpret_cast<HMENU>(SendMessage(menuBar_, SHCMBM_GETSUBMENU, 0, SOFTKEY_RIGHT));
   if (menuPopup_ != nullptr) RemoveMenu(menuPopup_, 0, MF_BYPOSITION);  // the resource's placeholder
 
   twoKeyBar_ = createBar(formWindow, 129);
-  overrideKeys(twoKeyBar_, {kVkEscape, kVkF2, kVkF1});
+  overrideKeys(twoKeyBar_, {vk::kEscape, vk::kF2, vk::kF1});
 
   hiddenBar_ = createBar(formWindow, 130);
-  overrideKeys(hiddenBar_, {kVkEscape, kVkF2, kVkF1});
+  overrideKeys(hiddenBar_, {vk::kEscape, vk::kF2, vk::kF1});
   if (hiddenBar_ != nullptr) MoveWindow(hiddenBar_, 0, 0, -1, -1, 0);
 
   g_commandManager = this;
@@ -310,7 +307,7 @@ void CommandManager::OnCommand(int32_t id) {
     OPL_form_postItemCommand(static_cast<int32_t>(reinterpret_cast<uintptr_t>(focusedItem_)), id);
   }
   // The key wakes the VM, so the upcall is delivered at once.
-  if (HWND main = ui::uiWindowState().mainWindow) SendMessage(main, WM_KEYDOWN, kVkReturn, 0);
+  if (HWND main = ui::uiWindowState().mainWindow) SendMessage(main, WM_KEYDOWN, vk::kReturn, 0);
 }
 
 void CommandManager::TrackContextPopup(POINT at) {

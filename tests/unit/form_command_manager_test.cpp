@@ -251,6 +251,9 @@ TEST_F(FormCommandManager, FullScreenPutsEveryCommandInTheMenuAndTheBarComesBack
   manager_->SetScreenCommands({cmd(u"Ok", OK, 1, 113), cmd(u"Back", BACK, 1, 114), cmd(u"Stop", 6, 1, 115)});
   manager_->SetFullScreen(true);
   EXPECT_EQ(bars(), "130  / ");
+  RECT hidden;
+  GetWindowRect(hiddenBar(), &hidden);
+  EXPECT_EQ(hidden, (RECT{0, 0, 0, 0})) << "shown, but empty: never seen";
   EXPECT_EQ(describe(menuPopup()), "Ok#113 | Back#114 | Stop#115");
   EXPECT_EQ(buttonText(menuBar(), SOFTKEY_RIGHT), "Menu");
   EXPECT_EQ(buttonText(menuBar(), SOFTKEY_LEFT), "");
