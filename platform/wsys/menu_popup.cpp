@@ -361,9 +361,13 @@ LRESULT popupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case kEndMessage:
       finish(*t, 0);
       return 0;
-    case WM_KEYDOWN:
-      if (!t->done) onKey(*t, wParam);
+    case WM_KEYDOWN: {
+      // A soft key held down from opening the menu must not close it again.
+      bool repeat = (lParam & (1 << 30)) != 0;
+      bool softKey = wParam == static_cast<WPARAM>(vk::kF1) || wParam == static_cast<WPARAM>(vk::kF2);
+      if (!t->done && !(repeat && softKey)) onKey(*t, wParam);
       return 0;
+    }
     case WM_LBUTTONDOWN:
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP: {

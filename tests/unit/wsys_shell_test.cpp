@@ -200,13 +200,15 @@ TEST(WsysShell, KeysReachTheBarShownLastAsHotKeysOrSoftKeys) {
       {"with the plain bar hidden the menu bar takes the soft keys", [&] { ShowWindow(plainBar, SW_HIDE); press(vk::kF1); },
        {"command 102"}},
       {"Back stays overridden there", [] { press(vk::kEscape); }, {"hotkey 1b", "hotkey 1b up"}},
-      {"its right key opens the menu (Enter picks)",
+      {"its right key opens the menu, held down it stays open, Enter picks",
        [] {
          std::thread user([] {
            awaitPopup();
+           inputSink()->key(vk::kF2, true);  // auto-repeat
+           inputSink()->key(vk::kF2, false);
            press(vk::kReturn);
          });
-         press(vk::kF2);
+         inputSink()->key(vk::kF2, true);
          pump();
          user.join();
        },
