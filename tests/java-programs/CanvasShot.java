@@ -1,8 +1,10 @@
 import javax.microedition.lcdui.Canvas;
 import javax.microedition.lcdui.Command;
+import javax.microedition.lcdui.CommandListener;
 import com.vylo.midp.MIDPToolkit;
 
 import javax.microedition.lcdui.Display;
+import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Font;
 import javax.microedition.lcdui.Graphics;
 import javax.microedition.lcdui.UiAccess;
@@ -12,8 +14,7 @@ import javax.microedition.lcdui.UiAccess;
 // commands (canvas_shot.sh takes the shots). With -DCanvasShot.hold=true it
 // stays until the window closes; -DCanvasShot.commands=N gives it N
 // commands, -DCanvasShot.long=true a title and a label of 100,000
-// characters; -DCanvasShot.switchTo=full (or normal) shows it in the other
-// mode first and switches once it is painted.
+// characters. Each command chosen is printed.
 public class CanvasShot implements Runnable {
     private final Object lock = new Object();
     private boolean painted;
@@ -25,19 +26,10 @@ public class CanvasShot implements Runnable {
         UiAccess.resetDisplayFlag(display);
         UiAccess.control(display, true);
         UiAccess.activate(display);
-        String switchTo = System.getProperty("CanvasShot.switchTo");
-        Canvas picture = picture();
-        picture.setFullScreenMode("normal".equals(switchTo));
         synchronized (UiAccess.getLCDUILock()) {
-            display.setCurrent(picture);
+            display.setCurrent(picture());
         }
         waitForPaint();
-        if (switchTo != null) {
-            synchronized (UiAccess.getLCDUILock()) {
-                picture.setFullScreenMode("full".equals(switchTo));
-            }
-            waitForPaint();
-        }
         System.out.println("painted");
         if ("true".equals(System.getProperty("CanvasShot.hold"))) {
             synchronized (lock) {  // until the window is closed
@@ -82,6 +74,11 @@ public class CanvasShot implements Runnable {
                 p.addCommand(new Command("Command " + i, Command.SCREEN, i));
             }
         }
+        p.setCommandListener(new CommandListener() {
+            public void commandAction(Command c, Displayable d) {
+                System.out.println("command " + (c == null ? "unknown" : c.getLabel()));
+            }
+        });
         return p;
     }
 

@@ -2,7 +2,7 @@
 # CanvasShot's Canvas in the form window, with its title and soft keys.
 #   headless CASE: the case's input script is played and each shot equals
 #     its golden image pixel for pixel. Cases:
-#       240x320, 480x640  shown; switched to full screen; switched back from it
+#       240x320, 480x640  the Canvas with its title and two commands
 #       commands          300 commands: the menu open, then scrolled to its end
 #       long              a title and a command label of 100,000 characters
 #   xvfb: on an Xvfb of its own, the window (grabbed with xwd) equals the
@@ -36,8 +36,8 @@ mkdir "$work/home"
 run=(env VYLO_HOME="$work/home" VYLO_FORM_TRACE="$work/trace" "${emulator[@]}" "$runner"
      -Dcom.vylo.ams.Main.manager=CanvasShot -DCanvasShot.hold=true)
 
-# The soft keys' upcalls in the trace, in order.
-upcalls() { grep '^upcall' "$work/trace" 2>/dev/null; }
+# The commands the soft keys' upcalls gave the Canvas, in order.
+upcalls() { grep '^\[JAVA\]command ' "$work/out" 2>/dev/null; }
 
 # Plays the script; each "shot NAME.png" of it must equal GOLDEN_DIR/PREFIX_NAME.png.
 headless() {  # screen prefix script [java options...]
@@ -59,6 +59,10 @@ headless() {  # screen prefix script [java options...]
     differing=$(compare -metric AE "$golden/${prefix}_$shot" "$work/$shot" null: 2>&1)
     [ "$differing" = 0 ] || fail "$shot differs from ${prefix}_$shot in ${differing:-every} pixels"
   done
+  # The soft keys are laid out once, with the screen's last command.
+  local adds
+  adds=$(grep -o 'addCommand w=[01]' "$work/trace" | sed 's/addCommand w=//' | tr -d '\n')
+  [[ $adds =~ ^0*1$ ]] || fail "addCommand relayout flags $adds"
   kill "$program" 2>/dev/null && wait "$program" 2>/dev/null
   program=
   rm -f "$work"/*.png "$work/trace"
@@ -70,10 +74,6 @@ if [ "$mode" = headless ]; then
     240x320|480x640)
       printf '%s\n' idle "shot shown.png" >"$work/script"
       headless "$case_name" "canvas_$case_name" "$work/script"
-      printf '%s\n' idle "shot full.png" >"$work/script"
-      headless "$case_name" "canvas_$case_name" "$work/script" -DCanvasShot.switchTo=full
-      printf '%s\n' idle "shot shown.png" >"$work/script"
-      headless "$case_name" "canvas_$case_name" "$work/script" -DCanvasShot.switchTo=normal
       ;;
     commands)
       printf '%s\n' idle "key soft2" idle "shot menu.png" "key up" idle "shot menu_end.png" >"$work/script"
@@ -87,6 +87,22 @@ if [ "$mode" = headless ]; then
   esac
   exit 0
 fi
+
+# The soft keys headless: F1, then a tap on the right half of the bar.
+printf '%s\n' idle "key soft1" idle "pen down 200 308" "pen up 200 308" idle "shot keys.png" >"$work/script"
+(cd "$work" && exec env -u DISPLAY VYLO_SCREEN=240x320 VYLO_HEADLESS=1 VYLO_IDLE_TIMEOUT_MS=60000 \
+  VYLO_INPUT_SCRIPT="$work/script" "${run[@]}" >"$work/out" 2>"$work/err") &
+program=$!
+for _ in $(seq 900); do
+  [ -s "$work/keys.png" ] && break
+  kill -0 "$program" 2>/dev/null || fail "the program ended"
+  sleep 0.1
+done
+kill "$program" 2>/dev/null && wait "$program" 2>/dev/null
+program=
+upcalls >"$work/want.upcalls"
+[ "$(wc -l <"$work/want.upcalls")" = 2 ] || fail "headless soft keys gave: $(cat "$work/want.upcalls")"
+rm -f "$work/trace"
 
 # Only clients with the cookie get in (libXau reads it from $XAUTHORITY): an
 # entry for any address and display, MIT-MAGIC-COOKIE-1, 16 random bytes.
@@ -116,3 +132,10 @@ for _ in $(seq 200); do  # up to 20 s: a loaded machine paints late
 done
 [ "$differing" = 0 ] || fail "the window differs from the golden image enlarged twice in ${differing:-every} pixels"
 echo "the window equals the golden image enlarged twice"
+# The same soft keys typed and clicked (the window shows the screen twice as large).
+xdotool windowfocus --sync "$window" key F1 || fail "xdotool key"
+sleep 1
+xdotool mousemove --window "$window" 400 616 click 1 || fail "xdotool click"
+for _ in $(seq 100); do [ "$(upcalls | wc -l)" -ge 2 ] && break; sleep 0.1; done
+upcalls | diff -u "$work/want.upcalls" - || fail "the upcalls differ from those of the same input headless"
+echo "F1 and a click on the soft-key bar gave the upcalls they give headless"

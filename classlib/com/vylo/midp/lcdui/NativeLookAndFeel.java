@@ -22,10 +22,10 @@ import javax.microedition.lcdui.game.GameCanvas;
 // title and commands, each given a native id in its peer data; a Canvas is
 // painted into one shared off-screen image and flushed to the window.
 public final class NativeLookAndFeel implements DisplayCapabilities, DisplayListener, CanvasListener {
-    // The upcall target of the one look-and-feel of the runtime.
-    private static final int UPCALL_TARGET = 0;
+    private static NativeUiEventHandler eventHandler;
 
     private Display display;
+    private final int upcallTarget;
     public final DeviceFeedback deviceFeedback;
     public final DisplayEventLoop eventLoop;
     private Displayable shownDisplayable;
@@ -51,6 +51,10 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         eventLoop = new DisplayEventLoop();
         deviceFeedback = new DeviceFeedback(eventLoop);
         openUpcallChannel();
+        if (eventHandler == null) {
+            eventHandler = new NativeUiEventHandler();
+        }
+        upcallTarget = eventHandler.register(this);
     }
 
     // The form window's upcall channel lives while a look-and-feel holds it.
@@ -133,6 +137,28 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         }
     }
 
+    // The shown screen of that id, or null.
+    Displayable getDisplayable(int id) {
+        Displayable d = shownDisplayable;
+        return d != null && hasId(d, id) ? d : null;
+    }
+
+    // The command of that id on the shown screen, or null.
+    Command getCommand(int id) {
+        for (int i = 0; i < peers.size(); i++) {
+            Object o = peers.elementAt(i);
+            if (o instanceof Command && hasId(o, id)) {
+                return (Command) o;
+            }
+        }
+        return null;
+    }
+
+    private static boolean hasId(Object o, int id) {
+        Object data = o instanceof Command ? UiAccess.getData((Command) o) : UiAccess.getData((Displayable) o);
+        return data instanceof Integer && ((Integer) data).intValue() == id;
+    }
+
     // The ids of the screen shown before are void.
     private void clearPeers() {
         for (int i = 0; i < peers.size(); i++) {
@@ -173,7 +199,7 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
 
     public void foreground(Display d) {
         eventLoop.attach();
-        setUpcallTarget(d, UPCALL_TARGET);
+        setUpcallTarget(d, upcallTarget);
     }
 
     public void background(Display d) {
@@ -244,13 +270,17 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
     public void setCommandListener(Displayable screen, CommandListener listener) {
     }
 
-    // The window switches at once; the new size and a paint follow as the
-    // window's own notices would, on the display event thread.
-    public void setFullScreenMode(final Canvas c, final boolean mode) {
+    // The window switches at once; its new size and a paint come back as
+    // upcalls, except for screen 0, whose id the window takes for no screen:
+    // that one is told here, on the display event thread.
+    public void setFullScreenMode(final Canvas c, boolean mode) {
         if (c != shownDisplayable) {
             return;
         }
         formSetFullScreenMode(c, mode);
+        if (getDisplayable(0) != c) {
+            return;
+        }
         UiAccess.requestCallSerially(display, new Runnable() {
             public void run() {
                 UiAccess.fireSizeChanged(c, getCanvasWidth(c), getCanvasHeight(c));
