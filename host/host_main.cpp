@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "host/host_command_line.h"
+#include "host/host_locale.h"
 #include "host/host_loop.h"
 #include "host/host_neighbours.h"
 #include "host/host_options.h"
@@ -132,6 +133,9 @@ int OPL_os_main(std::vector<std::string> args, const HostStart& start) {
   }
 
   int32_t setting = kDefaultHeapSetting;
+  // The module sets the locale's encoding; a -D option given here must win
+  // over it, also when the form window's texts load it at once.
+  OPL_res_loadLanguageModule();
   std::vector<std::string> kept = OPL_os_parseArguments(args, setting);
   setHeapSizeSetting(setting);
   if (!enoughMemory(start.freePhysicalMemory(), setting)) return exit_status::kMemoryShort;

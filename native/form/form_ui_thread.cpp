@@ -14,9 +14,11 @@
 
 using namespace vylo::wsys;
 
-// The front end starts once the main window is there, so that the first
+// The front end starts once both windows are there, so that the first
 // input already has a window to go to.
 void OPL_ui_runMessageLoop(void* startEvent) {
+  const HWND main = vylo::ui::uiWindowState().mainWindow;
+  vylo::form::createFormWindow();
   std::string error;
   auto scriptEnded = [](const std::string& why) {
     if (!why.empty()) std::fprintf(stderr, "vylo: %s\n", why.c_str());
@@ -27,8 +29,6 @@ void OPL_ui_runMessageLoop(void* startEvent) {
     std::fprintf(stderr, "vylo: vibrator %s\n", on ? "on" : "off");
     showVibration(on);
   });
-  const HWND main = vylo::ui::uiWindowState().mainWindow;
-  vylo::form::createFormWindow();
   static_cast<vylo::platform::Event*>(startEvent)->set();
   vylo::form::FormWnd& form = vylo::form::formWindow();
   MSG msg;

@@ -60,6 +60,7 @@ HWND createFormWindow() {
   if (hwnd == nullptr) return nullptr;
   g_formWnd = hwnd;
   ShowWindow(hwnd, SW_SHOWNORMAL);
+  SetFocus(hwnd);  // keys come here, not to the shell's bars above it
   return hwnd;
 }
 

@@ -27,7 +27,9 @@
 #include "native/ui/main_window.h"
 #include "platform/wsys/message.h"
 #include "platform/wsys/metrics.h"
+#include "platform/wsys/input.h"
 #include "platform/wsys/paint.h"
+#include "platform/wsys/shell.h"
 #include "vm/heap.h"
 #include "vm/java_string.h"
 #include "vm/object_layout.h"
@@ -39,6 +41,7 @@ using namespace vylo::wsys;
 using vylo::ObjectHeader;
 using vylo::StringObject;
 using vylo::form::formWindow;
+constexpr UINT kMsgHotKeyForTest = vylo::form::kMsgHotKey;
 
 // A Java String laid out as the kernel's: its chars in a char[] it points into.
 class FakeString {
@@ -293,6 +296,42 @@ TEST_F(FormWindowTest, HelpGoesToTheMainWindowUnchanged) {
   SetWindowLong(main, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<uintptr_t>(mainWindowProc)));
   ASSERT_EQ(mainWindowGot.size(), 1u);
   EXPECT_EQ(mainWindowGot[0], (std::array<uint32_t, 3>{vylo::form::kMsgHelp, 0x1234, static_cast<uint32_t>(-5)}));
+}
+
+// Keys and activation the form window hands to the main window: the call
+// and end keys wherever they land (the filter), the soft keys' hot keys as
+// key messages of their own, and the activation passed on.
+TEST_F(FormWindowTest, MainWindowGetsFilteredKeysHotKeysAndActivation) {
+  start("240x320");
+  HWND main = vylo::ui::uiWindowState().mainWindow;
+  HWND topBar = shellTopBar();
+  ASSERT_NE(topBar, nullptr);
+  mainWindowProc = reinterpret_cast<WNDPROC>(GetWindowLong(main, GWL_WNDPROC));
+  SetWindowLong(main, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<uintptr_t>(&recordingMainProc)));
+  using Seen = std::vector<std::array<uint32_t, 3>>;
+  struct Row {
+    std::function<void()> act;
+    Seen got;
+  };
+  const std::vector<Row> rows = {
+      {[&] { PostMessage(topBar, WM_KEYDOWN, vk::kF3, 1); }, {{WM_KEYDOWN, 0x72, 1}}},
+      {[&] { PostMessage(topBar, WM_KEYUP, vk::kF4, 2); }, {{WM_KEYUP, 0x73, 2}}},
+      {[&] { PostMessage(g_formWnd, kMsgHotKeyForTest, 0, MAKELPARAM(0, vk::kF1)); }, {{WM_KEYDOWN, 0x70, 0}}},
+      {[&] { PostMessage(g_formWnd, kMsgHotKeyForTest, 0, MAKELPARAM(MOD_KEYUP, vk::kF1)); }, {{WM_KEYUP, 0x70, 0}}},
+      {[&] { PostMessage(g_formWnd, kMsgHotKeyForTest, 0, MAKELPARAM(0, vk::kEscape)); }, {}},
+      {[&] { SendMessage(g_formWnd, WM_ACTIVATE, WA_INACTIVE, 0); }, {{WM_ACTIVATE, 0, 0}}},
+      {[&] { SendMessage(g_formWnd, WM_ACTIVATE, WA_ACTIVE, 0); }, {{WM_ACTIVATE, 1, 0}}},
+  };
+  for (size_t i = 0; i < rows.size(); i++) {
+    mainWindowGot.clear();
+    rows[i].act();
+    idle();
+    Seen got;
+    for (const auto& m : mainWindowGot)
+      if (m[0] == WM_KEYDOWN || m[0] == WM_KEYUP || m[0] == WM_ACTIVATE) got.push_back(m);
+    EXPECT_EQ(got, rows[i].got) << "row " << i;
+  }
+  SetWindowLong(main, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<uintptr_t>(mainWindowProc)));
 }
 
 // The window fills the work area less the soft-key bar; the size getters follow the screen.
