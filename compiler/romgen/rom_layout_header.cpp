@@ -44,6 +44,10 @@ const std::vector<HeaderClass>& headerClasses() {
       {"Image", "javax.microedition.lcdui.Image"},
       {"ImmutableImage", "javax.microedition.lcdui.ImmutableImage"},
       {"NokiaGraphicsImpl", "com.vylo.nokia.NokiaGraphicsImpl"},
+      {"Displayable", "javax.microedition.lcdui.Displayable"},
+      {"Canvas", "javax.microedition.lcdui.Canvas"},
+      {"Ticker", "javax.microedition.lcdui.Ticker"},
+      {"ObjectList", "com.vylo.util.ObjectList"},
   };
   return list;
 }

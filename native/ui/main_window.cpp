@@ -18,7 +18,6 @@
 #include "native/graphics/glyph_cache.h"
 #include "native/media/media_natives.h"
 #include "native/ui/key_tables.h"
-#include "native/ui/screen_window.h"
 #include "platform/event.h"
 #include "platform/language_id.h"
 #include "platform/vibrator.h"
@@ -375,9 +374,6 @@ LRESULT OPL_ui_mainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case kMsgFileChangeInfo:
       fileChange(lParam);
       break;
-    case kMsgScreenWindow:
-      screenWindowCommand(wParam != 0);
-      return 0;
     default:
       break;
   }

@@ -1,33 +1,35 @@
 import javax.microedition.lcdui.Canvas;
+import javax.microedition.lcdui.Command;
+import javax.microedition.lcdui.CommandListener;
+import com.vylo.midp.MIDPToolkit;
+
 import javax.microedition.lcdui.Display;
+import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Font;
 import javax.microedition.lcdui.Graphics;
 import javax.microedition.lcdui.UiAccess;
 
 // An application's Canvas made current on a Display started as the task
-// manager starts one: its paint reaches the screen (canvas_shot.sh takes
-// the shot). With -DCanvasShot.hold=true it stays until the window closes.
+// manager starts one: its paint reaches the screen with its title and
+// commands (canvas_shot.sh takes the shots). With -DCanvasShot.hold=true it
+// stays until the window closes; -DCanvasShot.commands=N gives it N
+// commands, -DCanvasShot.long=true a title and a label of 100,000
+// characters. Each command chosen is printed.
 public class CanvasShot implements Runnable {
     private final Object lock = new Object();
     private boolean painted;
 
     public void run() {
+        new MIDPToolkit() {  // as for a MIDlet: the window's refresh reaches the Display
+        };
         Display display = UiAccess.createDisplay(null, null);
         UiAccess.resetDisplayFlag(display);
         UiAccess.control(display, true);
         UiAccess.activate(display);
-        synchronized (lock) {
-            synchronized (UiAccess.getLCDUILock()) {
-                display.setCurrent(new Picture());
-            }
-            while (!painted) {
-                try {
-                    lock.wait();
-                } catch (InterruptedException e) {
-                    throw new RuntimeException(e.toString());
-                }
-            }
+        synchronized (UiAccess.getLCDUILock()) {
+            display.setCurrent(picture());
         }
+        waitForPaint();
         System.out.println("painted");
         if ("true".equals(System.getProperty("CanvasShot.hold"))) {
             synchronized (lock) {  // until the window is closed
@@ -39,6 +41,45 @@ public class CanvasShot implements Runnable {
             }
         }
         System.exit(0);  // the event thread never ends by itself
+    }
+
+    private void waitForPaint() {
+        synchronized (lock) {
+            while (!painted) {
+                try {
+                    lock.wait();
+                } catch (InterruptedException e) {
+                    throw new RuntimeException(e.toString());
+                }
+            }
+            painted = false;
+        }
+    }
+
+    private Canvas picture() {
+        Picture p = new Picture();
+        String count = System.getProperty("CanvasShot.commands");
+        int commands = count == null ? 2 : Integer.parseInt(count);
+        if ("true".equals(System.getProperty("CanvasShot.long"))) {
+            StringBuffer text = new StringBuffer();
+            while (text.length() < 100000) {
+                text.append("Long text ");
+            }
+            p.setTitle(text.toString());
+            p.addCommand(new Command(text.toString(), Command.SCREEN, 1));
+        } else {
+            p.setTitle("Canvas shot");
+            p.addCommand(new Command("Exit", Command.EXIT, 1));
+            for (int i = 1; i < commands; i++) {
+                p.addCommand(new Command("Command " + i, Command.SCREEN, i));
+            }
+        }
+        p.setCommandListener(new CommandListener() {
+            public void commandAction(Command c, Displayable d) {
+                System.out.println("command " + (c == null ? "unknown" : c.getLabel()));
+            }
+        });
+        return p;
     }
 
     private final class Picture extends Canvas {

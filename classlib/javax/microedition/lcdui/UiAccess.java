@@ -141,6 +141,11 @@ public final class UiAccess {
         d.setData(data);
     }
 
+    public static Object getData(Displayable d) {
+        check(d);
+        return d.getData();
+    }
+
     public static void fireSizeChanged(Displayable d, int w, int h) {
         check(d);
         d.fireSizeChanged(w, h);

@@ -3,6 +3,7 @@ package com.vylo.midp.lcdui;
 import com.vylo.util.ObjectList;
 import com.vylo.vm.AppErrorListeners;
 
+import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.Canvas;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.CommandListener;
@@ -17,20 +18,19 @@ import javax.microedition.lcdui.game.GameCanvas;
 
 // The look-and-feel of the Display: owns the display event loop and the
 // device feedback, follows the Display's screen and place, and answers
-// the display queries. A Canvas is painted into one shared off-screen
-// image and flushed to the screen window; other screens are only recorded
-// as the one shown.
+// the display queries. The shown screen goes to the form window with its
+// title and commands, each given a native id in its peer data; a Canvas is
+// painted into one shared off-screen image and flushed to the window.
 public final class NativeLookAndFeel implements DisplayCapabilities, DisplayListener, CanvasListener {
-    // The theme of the window system: background, foreground, highlighted
-    // background, highlighted foreground, border, highlighted border.
-    private static final int[] THEME_COLORS = {0xffffff, 0x000000, 0x316ac5, 0xffffff, 0x808080, 0x316ac5};
-    private static final int BORDER_PLAIN = 0;
-    private static final int BORDER_DOTTED = 1;
+    private static NativeUiEventHandler eventHandler;
 
     private Display display;
+    private final int upcallTarget;
     public final DeviceFeedback deviceFeedback;
     public final DisplayEventLoop eventLoop;
     private Displayable shownDisplayable;
+    // The shown screen and its commands, which hold native ids.
+    private final ObjectList peers = new ObjectList(10, 0);
     public final Object paintLock = new Object();
     public final Object repaintLock = new Object();
     public final Object serialLock = new Object();
@@ -51,6 +51,10 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         eventLoop = new DisplayEventLoop();
         deviceFeedback = new DeviceFeedback(eventLoop);
         openUpcallChannel();
+        if (eventHandler == null) {
+            eventHandler = new NativeUiEventHandler();
+        }
+        upcallTarget = eventHandler.register(this);
     }
 
     // The form window's upcall channel lives while a look-and-feel holds it.
@@ -59,6 +63,11 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
     public static native void closeUpcallChannel();
 
     public static native int upcallChannelUsers();
+
+    // Upcalls flow only while the Display is in the foreground.
+    private static native void setUpcallTarget(Display d, int target);
+
+    private static native void clearUpcallTarget(Display d);
 
     public void setDisplay(Display d) {
         if (display == null) {
@@ -92,17 +101,75 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         if (shownDisplayable instanceof Canvas) {
             DisplayableListeners.install(shownDisplayable, null);
         }
-        removeCurrent();
+        removeCurrent(shownDisplayable);
+        clearPeers();
         canvasGraphics = null;
         canvasImage = null;
         shownDisplayable = d;
-        if (d instanceof Canvas) {
-            Canvas c = (Canvas) d;
-            // A GameCanvas shows the same way: its buffer reaches the
-            // window through the flushes.
-            showCanvas(UiAccess.isFullScreenMode(c));
-            DisplayableListeners.install(c, this);
+        if (d == null) {
+            return;
         }
+        mapCommands(d);
+        if (d instanceof GameCanvas) {
+            showGameCanvas((GameCanvas) d);
+        } else if (d instanceof Canvas) {
+            showCanvas((Canvas) d);
+        } else if (d instanceof Alert) {
+            showAlert((Alert) d);
+        } else {
+            return;  // the other screens have no native side yet
+        }
+        UiAccess.setData(d, new Integer(getCurrentId()));
+        peers.addElement(d);
+        if (d instanceof Canvas) {
+            DisplayableListeners.install(d, this);
+        }
+    }
+
+    private void mapCommands(Displayable d) {
+        int n = UiAccess.getCommandCount(d);
+        for (int i = 0; i < n; i++) {
+            Command c = UiAccess.getCommand(d, i);
+            if (UiAccess.getData(c) == null) {
+                UiAccess.setData(c, new Integer(nextId(c)));
+                peers.addElement(c);
+            }
+        }
+    }
+
+    // The shown screen of that id, or null.
+    Displayable getDisplayable(int id) {
+        Displayable d = shownDisplayable;
+        return d != null && hasId(d, id) ? d : null;
+    }
+
+    // The command of that id on the shown screen, or null.
+    Command getCommand(int id) {
+        for (int i = 0; i < peers.size(); i++) {
+            Object o = peers.elementAt(i);
+            if (o instanceof Command && hasId(o, id)) {
+                return (Command) o;
+            }
+        }
+        return null;
+    }
+
+    private static boolean hasId(Object o, int id) {
+        Object data = o instanceof Command ? UiAccess.getData((Command) o) : UiAccess.getData((Displayable) o);
+        return data instanceof Integer && ((Integer) data).intValue() == id;
+    }
+
+    // The ids of the screen shown before are void.
+    private void clearPeers() {
+        for (int i = 0; i < peers.size(); i++) {
+            Object o = peers.elementAt(i);
+            if (o instanceof Command) {
+                UiAccess.setData((Command) o, null);
+            } else {
+                UiAccess.setData((Displayable) o, null);
+            }
+        }
+        peers.removeAllElements();
     }
 
     // The repaints asked for the old screen are dropped; the serial calls
@@ -132,10 +199,12 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
 
     public void foreground(Display d) {
         eventLoop.attach();
+        setUpcallTarget(d, upcallTarget);
     }
 
     public void background(Display d) {
         eventLoop.detach();
+        clearUpcallTarget(d);
     }
 
     public void rotate(Display d) {
@@ -158,8 +227,8 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
 
     public void shown(Display d, Displayable screen, Item focus) {
         if (screen instanceof Canvas) {
-            boolean full = UiAccess.isFullScreenMode((Canvas) screen);
-            UiAccess.fireSizeChanged(screen, getCanvasWidth(full), getCanvasHeight(full));
+            Canvas c = (Canvas) screen;
+            UiAccess.fireSizeChanged(screen, getCanvasWidth(c), getCanvasHeight(c));
         }
     }
 
@@ -167,33 +236,54 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
     }
 
     public void setTitle(Displayable screen, String title) {
+        if (screen == shownDisplayable) {
+            formSetTitle(screen, title);
+        }
     }
 
     public void setTicker(Displayable screen, Ticker ticker, String text) {
+        if (screen == shownDisplayable) {
+            formSetTicker(screen, text);
+        }
     }
 
     public void addCommand(Displayable screen, Command c) {
+        if (screen == shownDisplayable) {
+            mapCommands(screen);
+            formAddCommand(screen, c);
+        }
     }
 
     public void removeCommand(Displayable screen, Command c) {
+        if (screen == shownDisplayable) {
+            formRemoveCommand(screen, c);
+        }
     }
 
     public void commandsChanged(Displayable screen) {
+        if (screen == shownDisplayable) {
+            mapCommands(screen);
+            formCommandsChanged(screen);
+        }
     }
 
     public void setCommandListener(Displayable screen, CommandListener listener) {
     }
 
-    // The window switches at once; the new size and a paint follow as the
-    // window's own notices would, on the display event thread.
-    public void setFullScreenMode(final Canvas c, final boolean mode) {
+    // The window switches at once; its new size and a paint come back as
+    // upcalls, except for screen 0, whose id the window takes for no screen:
+    // that one is told here, on the display event thread.
+    public void setFullScreenMode(final Canvas c, boolean mode) {
         if (c != shownDisplayable) {
             return;
         }
-        setFullScreen(mode);
+        formSetFullScreenMode(c, mode);
+        if (getDisplayable(0) != c) {
+            return;
+        }
         UiAccess.requestCallSerially(display, new Runnable() {
             public void run() {
-                UiAccess.fireSizeChanged(c, getCanvasWidth(mode), getCanvasHeight(mode));
+                UiAccess.fireSizeChanged(c, getCanvasWidth(c), getCanvasHeight(c));
                 c.repaint();
             }
         });
@@ -202,32 +292,31 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
     // ---------------------------------------------------------------- queries
 
     public int getColor(Display d, int colorSpecifier) {
-        return THEME_COLORS[colorSpecifier];
+        return formGetColor(d, colorSpecifier);
     }
 
     public int getBorderStyle(Display d, boolean highlighted) {
-        return highlighted ? BORDER_DOTTED : BORDER_PLAIN;
+        return getBorderStyle(highlighted);
     }
 
-    // The form window has no preferred image sizes.
     public int getBestImageWidth(Display d, int type) {
-        return -1;
+        return formGetBestImageWidth(d, type);
     }
 
     public int getBestImageHeight(Display d, int type) {
-        return -1;
+        return formGetBestImageHeight(d, type);
     }
 
     public int getDisplayableWidth(Displayable screen) {
         if (screen instanceof Canvas) {
-            return getCanvasWidth(UiAccess.isFullScreenMode((Canvas) screen));
+            return getCanvasWidth((Canvas) screen);
         }
         return ScreenInfo.screenWidth;
     }
 
     public int getDisplayableHeight(Displayable screen) {
         if (screen instanceof Canvas) {
-            return getCanvasHeight(UiAccess.isFullScreenMode((Canvas) screen));
+            return getCanvasHeight((Canvas) screen);
         }
         return ScreenInfo.screenHeight;
     }
@@ -292,7 +381,7 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         canvasGraphics = offscreenGraphics(gc);
         if (buffer != null) {
             canvasGraphics.drawImage(buffer, 0, 0, 0);
-            flushCanvas(canvasImage, 0, 0, canvasImageWidth, canvasImageHeight);
+            flushGameCanvas(gc, canvasGraphics);
         }
     }
 
@@ -300,15 +389,14 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         canvasGraphics = offscreenGraphics(gc);
         if (buffer != null) {
             canvasGraphics.drawRegion(buffer, x, y, w, h, 0, x, y, Graphics.TOP | Graphics.LEFT);
-            flushCanvas(canvasImage, x, y, w, h);
+            flushGameCanvasRegion(gc, canvasGraphics, x, y, w, h);
         }
     }
 
     // The shared image, grown when the Canvas area outgrows it.
     Graphics offscreenGraphics(Canvas c) {
-        boolean full = UiAccess.isFullScreenMode(c);
-        int w = getCanvasWidth(full);
-        int h = getCanvasHeight(full);
+        int w = getCanvasWidth(c);
+        int h = getCanvasHeight(c);
         if (canvasGraphics != null && canvasImageWidth >= w && canvasImageHeight >= h) {
             UiAccess.reset(canvasGraphics);
             return canvasGraphics;
@@ -328,12 +416,9 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
             deferredCalls = runningCalls;
             runningCalls = swap;
         }
-        boolean full = UiAccess.isFullScreenMode(c);
         Graphics g = offscreenGraphics(c);
-        UiAccess.firePaint(c, g, 0, 0, getCanvasWidth(full), getCanvasHeight(full));
-        if (c == shownDisplayable) {
-            flushCanvas(canvasImage, 0, 0, canvasImageWidth, canvasImageHeight);
-        }
+        UiAccess.firePaint(c, g, 0, 0, getCanvasWidth(c), getCanvasHeight(c));
+        flushCanvasIfShown(c, g);
         runSerialCalls(runningCalls);
     }
 
@@ -353,31 +438,85 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
     // The shared image to the screen again, unchanged.
     public void refresh(int x, int y, int width, int height) {
         if (canvasGraphics != null) {
-            flushCanvas(canvasImage, 0, 0, canvasImageWidth, canvasImageHeight);
+            refreshDisplay(canvasGraphics);
         }
     }
 
     // ---------------------------------------------------------------- form natives
 
-    // The screen window shows the Canvas; leaving full screen first.
-    static native void showCanvas(boolean fullScreen);
+    // Showing a screen: title, ticker, commands, then the screen itself.
+    static native void showGameCanvas(GameCanvas c);
 
-    static native void removeCurrent();
+    static native void showCanvas(Canvas c);
 
-    static native void setFullScreen(boolean fullScreen);
+    static native void showAlert(Alert a);
 
-    // The region (x, y, w, h) of img to the screen window.
-    static native void flushCanvas(Image img, int x, int y, int w, int h);
+    // Clears the window and leaves full screen; command ids count anew.
+    static native void removeCurrent(Displayable d);
 
-    static native int getCanvasWidth(boolean fullScreen);
+    static native int getCurrentId();
 
-    static native int getCanvasHeight(boolean fullScreen);
+    static native int nextId(Command c);
+
+    static native void formSetTitle(Displayable d, String title);
+
+    static native void formSetTicker(Displayable d, String text);
+
+    static native void formAddCommand(Displayable d, Command c);
+
+    static native void formRemoveCommand(Displayable d, Command c);
+
+    static native void formCommandsChanged(Displayable d);
+
+    static native void formSetFullScreenMode(Canvas c, boolean on);
+
+    // The off-screen image behind g, whole or in part, to the window.
+    static native void flushCanvas(Graphics g);
+
+    static native void refreshDisplay(Graphics g);
+
+    static native void flushCanvasIfShown(Canvas c, Graphics g);
+
+    static native void flushGameCanvas(GameCanvas c, Graphics g);
+
+    static native void flushCanvasRegion(Canvas c, Graphics g, int x, int y, int w, int h);
+
+    static native void flushGameCanvasRegion(GameCanvas c, Graphics g, int x, int y, int w, int h);
+
+    static native int getCanvasWidth(Canvas c);
+
+    static native int getCanvasHeight(Canvas c);
+
+    static native int getGameCanvasWidth(Displayable d);
+
+    static native int getGameCanvasHeight(Displayable d);
+
+    static native int getFormWidth(Displayable d);
+
+    static native int getFormHeight(Displayable d);
+
+    static native int formGetColor(Display d, int colorSpecifier);
+
+    static native int getBorderStyle(boolean highlighted);
+
+    static native int formGetBestImageWidth(Display d, int type);
+
+    static native int formGetBestImageHeight(Display d, int type);
 
     static native String getKeyName(int keyCode);
 
     static native int getGameAction(int keyCode);
 
     static native int getKeyCode(int gameAction);
+
+    static native int getDefaultAlignment();
+
+    static native int getAlertDefaultTimeout();
+
+    static native int clampTextBoxSize(int size);
+
+    // The message beep of an alert type (1-5; any other the simple beep).
+    public static native boolean playAlertSound(int alertType);
 
     // ---------------------------------------------------------------- DisplayCapabilities
 

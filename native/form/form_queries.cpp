@@ -1,0 +1,87 @@
+// The form natives that answer questions: the Canvas and screen sizes, the
+// theme's colours and borders, the key tables, fixed values of the native
+// screens, and the alert beep.
+#include <cstdint>
+
+#include "native/form/java_peers.h"
+#include "native/form/native_form.h"
+#include "native/ui/key_tables.h"
+#include "platform/beep.h"
+#include "platform/wsys/metrics.h"
+#include "vm/upcalls.h"
+
+using vylo::ObjectHeader;
+
+namespace {
+
+constexpr int32_t kColorActiveBorder = 10;
+constexpr int32_t kColorInactiveBorder = 11;
+constexpr int32_t kMaxTextSize = 32577;
+
+// Display colour specifiers 0-5 as system colours.
+constexpr int32_t kSpecifierColors[] = {
+    vylo::wsys::COLOR_WINDOW,    vylo::wsys::COLOR_WINDOWTEXT,    vylo::wsys::COLOR_HIGHLIGHT,
+    vylo::wsys::COLOR_HIGHLIGHTTEXT, kColorInactiveBorder, kColorActiveBorder,
+};
+
+// Alert types 1-5 (info, warning, error, alarm, confirmation) as beep kinds.
+constexpr uint32_t kAlertBeeps[] = {0x40, 0x30, 0x10, 0, 0x20};
+
+}  // namespace
+
+extern "C" {
+
+// ---------------------------------------------------------------- sizes
+
+int32_t OPL_form_getCanvasWidth(ObjectHeader* canvas) {
+  return NativeForm_getCanvasWidth(vylo::form::isFullScreen(canvas));
+}
+int32_t OPL_form_getCanvasHeight(ObjectHeader* canvas) {
+  return NativeForm_getCanvasHeight(vylo::form::isFullScreen(canvas));
+}
+int32_t OPL_form_getGameCanvasWidth(ObjectHeader*) { return NativeForm_getCanvasWidth(0); }
+int32_t OPL_form_getGameCanvasHeight(ObjectHeader*) { return NativeForm_getCanvasHeight(0); }
+int32_t OPL_form_getFormWidth(ObjectHeader*) { return NativeForm_getScreenWidth(); }
+int32_t OPL_form_getFormHeight(ObjectHeader*) { return NativeForm_getScreenHeight(); }
+
+// ---------------------------------------------------------------- colours
+
+int32_t OPL_form_getColor(ObjectHeader*, int32_t specifier) {
+  if (specifier < 0 || specifier >= static_cast<int32_t>(sizeof kSpecifierColors / sizeof kSpecifierColors[0])) {
+    return 0;
+  }
+  uint32_t bgr = vylo::wsys::GetSysColor(kSpecifierColors[specifier]);
+  return static_cast<int32_t>(((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF));
+}
+
+// Solid when highlighted, else dotted.
+int32_t OPL_form_getBorderStyle(int32_t highlighted) { return highlighted != 0 ? 0 : 1; }
+
+int32_t OPL_form_getBestImageWidth(ObjectHeader*, int32_t) { return -1; }
+int32_t OPL_form_getBestImageHeight(ObjectHeader*, int32_t) { return -1; }
+
+// ---------------------------------------------------------------- keys
+
+VyloString OPL_form_getKeyName(int32_t keyCode) {
+  const char* name = OPL_ui_getKeyName(keyCode);
+  return name == nullptr ? nullptr : Vylo_NewStringUTF(name);
+}
+
+int32_t OPL_form_getGameAction(int32_t keyCode) { return OPL_ui_getGameAction(keyCode); }
+int32_t OPL_form_getKeyCode(int32_t gameAction) { return OPL_ui_getKeyCode(gameAction); }
+
+// ---------------------------------------------------------------- fixed values
+
+int32_t OPL_form_getDefaultAlignment() { return 1; }  // Item.LAYOUT_LEFT
+int32_t OPL_form_getAlertDefaultTimeout() { return -2; }  // Alert.FOREVER
+int32_t OPL_form_clampTextBoxSize(int32_t size) { return size < kMaxTextSize ? size : kMaxTextSize; }
+
+// ---------------------------------------------------------------- sound
+
+int32_t OPL_form_playAlertSound(int32_t alertType) {
+  bool known = alertType >= 1 && alertType <= 5;
+  vylo::platform::MessageBeep(known ? kAlertBeeps[alertType - 1] : vylo::platform::MB_SIMPLE_BEEP);
+  return 1;
+}
+
+}  // extern "C"
