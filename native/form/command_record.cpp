@@ -49,10 +49,12 @@ std::u16string labelOr(int offset, int32_t textNumber, const char* english) {
   return label != nullptr ? javaStringText(label) : moduleText(textNumber, english);
 }
 
-// The native id: the int of the Integer in the command's peer data.
+// The native id: the int of the Integer in the command's peer data (the
+// look-and-feel puts nothing else there). Class ids differ between ROM
+// images, so the class is not compared.
 int32_t peerId(ObjectHeader* command) {
   ObjectHeader* data = refAt(command, command::field_data);
-  if (data == nullptr || data->vtable->klass->classId != romlayout::Integer::kClassId) return 0;
+  if (data == nullptr) return 0;
   return intAt(data, romlayout::Integer::field_value);
 }
 

@@ -101,7 +101,7 @@ done
 kill "$program" 2>/dev/null && wait "$program" 2>/dev/null
 program=
 upcalls >"$work/want.upcalls"
-[ "$(wc -l <"$work/want.upcalls")" = 2 ] || fail "headless soft keys gave: $(cat "$work/want.upcalls")"
+printf "%s\n" "[JAVA]command Command 1" "[JAVA]command Exit" | diff -u - "$work/want.upcalls" || fail "headless soft keys gave: $(cat "$work/want.upcalls")"
 rm -f "$work/trace"
 
 # Only clients with the cookie get in (libXau reads it from $XAUTHORITY): an
