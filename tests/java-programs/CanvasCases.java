@@ -177,13 +177,17 @@ public class CanvasCases implements Runnable {
     private void fullScreen(RecordingCanvas c) {
         System.out.println("- full screen");
         System.out.println("getHeight " + c.getHeight());
+        c.quiet = true;
         c.setFullScreenMode(true);
         settle();
         settle();
+        System.out.println("last paint clip " + c.lastPaint);
         System.out.println("getWidth " + c.getWidth() + ", getHeight " + c.getHeight());
         c.setFullScreenMode(false);
         settle();
         settle();
+        System.out.println("last paint clip " + c.lastPaint);
+        c.quiet = false;
     }
 
     private void fullCanvas() {
@@ -298,7 +302,16 @@ public class CanvasCases implements Runnable {
             this.name = name;
         }
 
+        // The window's own repaints come when it pleases: while quiet, only
+        // the last paint's clip is kept.
+        boolean quiet;
+        String lastPaint;
+
         protected void paint(Graphics g) {
+            if (quiet) {
+                lastPaint = g.getClipX() + "," + g.getClipY() + "," + g.getClipWidth() + "," + g.getClipHeight();
+                return;
+            }
             if (name != null) {
                 System.out.println(name + " paint clip " + g.getClipX() + "," + g.getClipY() + "," + g.getClipWidth()
                         + "," + g.getClipHeight() + (Thread.currentThread() == creator ? " on the caller" : ""));
