@@ -222,12 +222,12 @@ public class Display {
         }
     }
 
-    public int getColor(int spec) {
+    public int getColor(int specifier) {
         synchronized (LCDUI_LOCK) {
-            if (spec < COLOR_BACKGROUND || spec > COLOR_HIGHLIGHTED_BORDER) {
+            if (specifier < COLOR_BACKGROUND || specifier > COLOR_HIGHLIGHTED_BORDER) {
                 throw new IllegalArgumentException();
             }
-            return nativeUi.getColor(this, spec);
+            return nativeUi.getColor(this, specifier);
         }
     }
 
