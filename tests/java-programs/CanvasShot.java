@@ -14,10 +14,13 @@ import javax.microedition.lcdui.UiAccess;
 // commands (canvas_shot.sh takes the shots). With -DCanvasShot.hold=true it
 // stays until the window closes; -DCanvasShot.commands=N gives it N
 // commands, -DCanvasShot.long=true a title and a label of 100,000
-// characters. Each command chosen is printed.
+// characters; -DCanvasShot.full=on switches it to full screen after its
+// first paint, =both to full screen and back. Each command chosen is printed.
 public class CanvasShot implements Runnable {
     private final Object lock = new Object();
+    private final Object held = new Object();  // paints do not wake the holding wait
     private boolean painted;
+    private Canvas shown;
 
     public void run() {
         new MIDPToolkit() {  // as for a MIDlet: the window's refresh reaches the Display
@@ -26,21 +29,37 @@ public class CanvasShot implements Runnable {
         UiAccess.resetDisplayFlag(display);
         UiAccess.control(display, true);
         UiAccess.activate(display);
+        shown = picture();
         synchronized (UiAccess.getLCDUILock()) {
-            display.setCurrent(picture());
+            display.setCurrent(shown);
         }
         waitForPaint();
+        String full = System.getProperty("CanvasShot.full");
+        if (full != null) {
+            switchFullScreen(true);
+            if (full.equals("both")) {
+                switchFullScreen(false);
+            }
+        }
         System.out.println("painted");
         if ("true".equals(System.getProperty("CanvasShot.hold"))) {
-            synchronized (lock) {  // until the window is closed
+            synchronized (held) {  // until the window is closed
                 try {
-                    lock.wait();
+                    held.wait();
                 } catch (InterruptedException e) {
                     throw new RuntimeException(e.toString());
                 }
             }
         }
         System.exit(0);  // the event thread never ends by itself
+    }
+
+    private void switchFullScreen(boolean on) {
+        synchronized (lock) {
+            painted = false;
+        }
+        shown.setFullScreenMode(on);
+        waitForPaint();
     }
 
     private void waitForPaint() {

@@ -5,6 +5,8 @@
 #       240x320, 480x640  the Canvas with its title and two commands
 #       commands          300 commands: the menu open, then scrolled to its end
 #       long              a title and a command label of 100,000 characters
+#       full              switched to full screen: no title, no soft keys
+#       fullback          switched to full screen and back: as 240x320
 #   xvfb: on an Xvfb of its own, the window (grabbed with xwd) equals the
 #     240x320 golden image enlarged twice, and F1 and clicks on the soft-key
 #     bar typed by xdotool give the upcalls the same input gives headless.
@@ -82,6 +84,15 @@ if [ "$mode" = headless ]; then
     long)
       printf '%s\n' idle "shot shown.png" >"$work/script"
       headless 240x320 canvas_long "$work/script" -DCanvasShot.long=true
+      ;;
+    full)
+      # The deferred refresh of a throttled flush is a timer, which idle does not wait for.
+      printf '%s\n' idle "wait 300" idle "shot shown.png" >"$work/script"
+      headless 240x320 canvas_full "$work/script" -DCanvasShot.full=on
+      ;;
+    fullback)
+      printf '%s\n' idle "wait 300" idle "shot shown.png" >"$work/script"
+      headless 240x320 canvas_240x320 "$work/script" -DCanvasShot.full=both
       ;;
     *) echo "unknown case $case_name"; exit 2 ;;
   esac
