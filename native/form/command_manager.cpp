@@ -3,6 +3,7 @@
 #include "host/host_device.h"
 #include "native/form/command_order.h"
 #include "native/form/command_record.h"
+#include "native/form/form_trace.h"
 #include "native/form/form_upcalls.h"
 #include "native/form/module_text.h"
 #include "native/form/softkey_placement.h"
@@ -302,9 +303,12 @@ void CommandManager::OnCommand(int32_t id) {
     }
   }
   if (IsScreenCommand(id)) {
+    traceUpcall(1, "screenCommand", std::to_string(currentScreenId) + " " + std::to_string(id));
     OPL_form_postScreenCommand(currentScreenId, id);
   } else if (focusedItem_ != nullptr) {
-    OPL_form_postItemCommand(static_cast<int32_t>(reinterpret_cast<uintptr_t>(focusedItem_)), id);
+    const auto item = static_cast<int32_t>(reinterpret_cast<uintptr_t>(focusedItem_));
+    traceUpcall(2, "itemCommand", std::to_string(item) + " " + std::to_string(id));
+    OPL_form_postItemCommand(item, id);
   }
   // The key wakes the VM, so the upcall is delivered at once.
   if (HWND main = ui::uiWindowState().mainWindow) SendMessage(main, WM_KEYDOWN, vk::kReturn, 0);

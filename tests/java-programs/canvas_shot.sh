@@ -113,6 +113,8 @@ kill "$program" 2>/dev/null && wait "$program" 2>/dev/null
 program=
 upcalls >"$work/want.upcalls"
 printf "%s\n" "[JAVA]command Command 1" "[JAVA]command Exit" | diff -u - "$work/want.upcalls" || fail "headless soft keys gave: $(cat "$work/want.upcalls")"
+# The form trace names both screen commands the soft keys posted.
+[ "$(grep -c '^upcall 1 screenCommand 0 11[34]$' "$work/trace")" = 2 ] || fail "trace: $(grep '^upcall' "$work/trace")"
 rm -f "$work/trace"
 
 # Only clients with the cookie get in (libXau reads it from $XAUTHORITY): an
