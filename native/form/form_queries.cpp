@@ -73,6 +73,22 @@ int32_t OPL_form_getKeyCode(int32_t gameAction) { return OPL_ui_getKeyCode(gameA
 // ---------------------------------------------------------------- fixed values
 
 int32_t OPL_form_getDefaultAlignment() { return 1; }  // Item.LAYOUT_LEFT
+
+// Every item kind answers one size; the kind is passed and not used.
+constexpr int32_t kItemSize = 100;
+int32_t OPL_form_getItemWidth(ObjectHeader*, int32_t) { return kItemSize; }
+int32_t OPL_form_getItemHeight(ObjectHeader*, int32_t) { return kItemSize; }
+int32_t OPL_form_getItemPreferredWidth(ObjectHeader*, int32_t) { return kItemSize; }
+int32_t OPL_form_getItemPreferredHeight(ObjectHeader*, int32_t) { return kItemSize; }
+
+int32_t OPL_form_clampSpacerWidth(ObjectHeader*, int32_t width) {
+  int32_t screen = NativeForm_getScreenWidth();
+  return width < screen ? width : screen;
+}
+int32_t OPL_form_clampSpacerHeight(ObjectHeader*, int32_t height) {
+  int32_t screen = NativeForm_getScreenHeight();
+  return height < screen ? height : screen;
+}
 int32_t OPL_form_getAlertDefaultTimeout() { return -2; }  // Alert.FOREVER
 int32_t OPL_form_clampTextBoxSize(int32_t size) { return size < kMaxTextSize ? size : kMaxTextSize; }
 

@@ -277,9 +277,9 @@ public class DisplayScreens implements Runnable {
             new Runnable() { public void run() { UiAccess.resetDisplayFlag(null); } },
             new Runnable() { public void run() { UiAccess.refresh(null); } },
             new Runnable() { public void run() { UiAccess.schedule(null, null, -1); } },
-            new Runnable() { public void run() { UiAccess.fireCommandAction(null, null); } },
-            new Runnable() { public void run() { UiAccess.getCommand(null, -1); } },
-            new Runnable() { public void run() { UiAccess.fireSizeChanged(null, -1, -1); } },
+            new Runnable() { public void run() { UiAccess.fireCommandAction((Displayable) null, null); } },
+            new Runnable() { public void run() { UiAccess.getCommand((Displayable) null, -1); } },
+            new Runnable() { public void run() { UiAccess.fireSizeChanged((Displayable) null, -1, -1); } },
             new Runnable() { public void run() { UiAccess.addCommands(null, null); } },
             new Runnable() { public void run() { UiAccess.getData((Command) null); } },
         };

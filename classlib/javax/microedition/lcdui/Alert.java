@@ -1,6 +1,8 @@
 package javax.microedition.lcdui;
 
+import com.vylo.midp.lcdui.AlertListener;
 import com.vylo.midp.lcdui.DisplayableListener;
+import com.vylo.midp.lcdui.GaugeListener;
 
 // The screen shown for a while before the next one. Only what the Display
 // uses so far: the screen that follows it.
@@ -23,5 +25,15 @@ public class Alert extends Screen {
 
     DisplayableListener getDisplayableListener() {
         return null;
+    }
+
+    // Skeleton: the look-and-feel's entries, completed with Alert.
+    void setAlertListener(AlertListener l) {
+    }
+
+    void setGaugeListener(GaugeListener l) {
+    }
+
+    void setContentScrolls() {
     }
 }

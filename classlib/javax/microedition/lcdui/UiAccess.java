@@ -1,10 +1,22 @@
 package javax.microedition.lcdui;
 
+import java.util.Date;
+
+import com.vylo.midp.lcdui.AlertListener;
 import com.vylo.midp.lcdui.CanvasListener;
+import com.vylo.midp.lcdui.ChoiceGroupListener;
+import com.vylo.midp.lcdui.CustomItemListener;
+import com.vylo.midp.lcdui.DateFieldListener;
 import com.vylo.midp.lcdui.DisplayCapabilities;
+import com.vylo.midp.lcdui.FormListener;
+import com.vylo.midp.lcdui.GaugeListener;
+import com.vylo.midp.lcdui.ImageItemListener;
 import com.vylo.midp.lcdui.NativeLookAndFeel;
 import com.vylo.midp.lcdui.RunnableTask;
 import com.vylo.midp.lcdui.ScreenInfo;
+import com.vylo.midp.lcdui.SpacerListener;
+import com.vylo.midp.lcdui.StringItemListener;
+import com.vylo.midp.lcdui.TextFieldListener;
 import com.vylo.midp.lcdui.TimerHandle;
 
 // The door to the package members of the LCDUI classes for the runtime's
@@ -169,6 +181,205 @@ public final class UiAccess {
     public static void setData(Command c, Object data) {
         check(c);
         c.setData(data);
+    }
+
+    // ---------------------------------------------------------------- Item
+
+    public static void fireCommandAction(Item item, Command c) {
+        check(item);
+        item.fireCommandAction(c);
+    }
+
+    public static Command getCommand(Item item, int index) {
+        check(item);
+        return item.getCommand(index);
+    }
+
+    public static int getCommandCount(Item item) {
+        check(item);
+        return item.getCommandCount();
+    }
+
+    public static Object getData(Item item) {
+        check(item);
+        return item.getData();
+    }
+
+    public static void setData(Item item, Object data) {
+        check(item);
+        item.setData(data);
+    }
+
+    public static Screen getParent(Item item) {
+        check(item);
+        return item.getParent();
+    }
+
+    public static Command getDefaultCommand(Item item) {
+        check(item);
+        return item.getDefaultCommand();
+    }
+
+    // ---------------------------------------------------------------- Form
+
+    public static int indexOf(Form f, Item item) {
+        check(f);
+        return f.indexOf(item);
+    }
+
+    public static void setFormListener(Form f, FormListener l) {
+        check(f);
+        f.setFormListener(l);
+    }
+
+    public static void setChoiceGroupListener(Form f, ChoiceGroupListener l) {
+        check(f);
+        f.setChoiceGroupListener(l);
+    }
+
+    public static void setCustomItemListener(Form f, CustomItemListener l) {
+        check(f);
+        f.setCustomItemListener(l);
+    }
+
+    public static void setDateFieldListener(Form f, DateFieldListener l) {
+        check(f);
+        f.setDateFieldListener(l);
+    }
+
+    public static void setGaugeListener(Form f, GaugeListener l) {
+        check(f);
+        f.setGaugeListener(l);
+    }
+
+    public static void setImageItemListener(Form f, ImageItemListener l) {
+        check(f);
+        f.setImageItemListener(l);
+    }
+
+    public static void setSpacerListener(Form f, SpacerListener l) {
+        check(f);
+        f.setSpacerListener(l);
+    }
+
+    public static void setStringItemListener(Form f, StringItemListener l) {
+        check(f);
+        f.setStringItemListener(l);
+    }
+
+    public static void setTextFieldListener(Form f, TextFieldListener l) {
+        check(f);
+        f.setTextFieldListener(l);
+    }
+
+    // ---------------------------------------------------------------- Alert, Gauge and DateField
+
+    public static void setAlertListener(Alert a, AlertListener l) {
+        check(a);
+        a.setAlertListener(l);
+    }
+
+    // The listener of the alert's indicator gauge.
+    public static void setGaugeListener(Alert a, GaugeListener l) {
+        check(a);
+        a.setGaugeListener(l);
+    }
+
+    public static void setContentScrolls(Alert a) {
+        check(a);
+        a.setContentScrolls();
+    }
+
+    public static void setValueInternal(Gauge g, int value) {
+        check(g);
+        g.setValueInternal(value);
+    }
+
+    public static void setDateInternal(DateField f, Date date) {
+        check(f);
+        f.setDateInternal(date);
+    }
+
+    // ---------------------------------------------------------------- CustomItem
+
+    public static void fireShowNotify(CustomItem item) {
+        check(item);
+        item.fireShowNotify();
+    }
+
+    public static void fireHideNotify(CustomItem item) {
+        check(item);
+        item.fireHideNotify();
+    }
+
+    public static void firePaint(CustomItem item, Graphics g, int width, int height) {
+        check(item);
+        item.firePaint(g, width, height);
+    }
+
+    public static void fireSizeChanged(CustomItem item, int width, int height) {
+        check(item);
+        item.fireSizeChanged(width, height);
+    }
+
+    public static boolean fireTraverse(CustomItem item, int dir, int viewportWidth, int viewportHeight, int[] visRect) {
+        check(item);
+        return item.fireTraverse(dir, viewportWidth, viewportHeight, visRect);
+    }
+
+    public static void fireTraverseOut(CustomItem item) {
+        check(item);
+        item.fireTraverseOut();
+    }
+
+    public static void fireKeyPressed(CustomItem item, int keyCode) {
+        check(item);
+        item.fireKeyPressed(keyCode);
+    }
+
+    public static void fireKeyRepeated(CustomItem item, int keyCode) {
+        check(item);
+        item.fireKeyRepeated(keyCode);
+    }
+
+    public static void fireKeyReleased(CustomItem item, int keyCode) {
+        check(item);
+        item.fireKeyReleased(keyCode);
+    }
+
+    public static void firePointerPressed(CustomItem item, int x, int y) {
+        check(item);
+        item.firePointerPressed(x, y);
+    }
+
+    public static void firePointerDragged(CustomItem item, int x, int y) {
+        check(item);
+        item.firePointerDragged(x, y);
+    }
+
+    public static void firePointerReleased(CustomItem item, int x, int y) {
+        check(item);
+        item.firePointerReleased(x, y);
+    }
+
+    public static int getMinContentWidthTrusted(CustomItem item) {
+        check(item);
+        return item.getMinContentWidthTrusted();
+    }
+
+    public static int getMinContentHeightTrusted(CustomItem item) {
+        check(item);
+        return item.getMinContentHeightTrusted();
+    }
+
+    public static int getPrefContentWidthTrusted(CustomItem item, int height) {
+        check(item);
+        return item.getPrefContentWidthTrusted(height);
+    }
+
+    public static int getPrefContentHeightTrusted(CustomItem item, int width) {
+        check(item);
+        return item.getPrefContentHeightTrusted(width);
     }
 
     // ---------------------------------------------------------------- Canvas

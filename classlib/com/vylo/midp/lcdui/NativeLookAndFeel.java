@@ -10,8 +10,16 @@ import javax.microedition.lcdui.CommandListener;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Graphics;
+import javax.microedition.lcdui.CustomItem;
+import javax.microedition.lcdui.DateField;
+import javax.microedition.lcdui.Font;
+import javax.microedition.lcdui.Form;
+import javax.microedition.lcdui.Gauge;
 import javax.microedition.lcdui.Image;
+import javax.microedition.lcdui.ImageItem;
 import javax.microedition.lcdui.Item;
+import javax.microedition.lcdui.Spacer;
+import javax.microedition.lcdui.StringItem;
 import javax.microedition.lcdui.Ticker;
 import javax.microedition.lcdui.UiAccess;
 import javax.microedition.lcdui.game.GameCanvas;
@@ -321,6 +329,65 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         return ScreenInfo.screenHeight;
     }
 
+    // The sizes of every item kind; the form window answers the same for all.
+    public int getItemWidth(Item item) {
+        return formGetItemWidth(item, itemKind(item));
+    }
+
+    public int getItemHeight(Item item) {
+        return formGetItemHeight(item, itemKind(item));
+    }
+
+    public int getItemPreferredWidth(Item item) {
+        return formGetItemPreferredWidth(item, itemKind(item));
+    }
+
+    public int getItemPreferredHeight(Item item) {
+        return formGetItemPreferredHeight(item, itemKind(item));
+    }
+
+    // The kind numbers the size natives receive (ChoiceGroup 1 and
+    // TextField 8 come with those items).
+    static int itemKind(Item item) {
+        if (item instanceof CustomItem) {
+            return 2;
+        }
+        if (item instanceof DateField) {
+            return 3;
+        }
+        if (item instanceof Gauge) {
+            return 4;
+        }
+        if (item instanceof ImageItem) {
+            return 5;
+        }
+        if (item instanceof Spacer) {
+            return 6;
+        }
+        if (item instanceof StringItem) {
+            return 7;
+        }
+        return 0;
+    }
+
+    // Whether the item has a native item on the shown Form.
+    public static boolean hasPeer(Form f, Item item) {
+        return UiAccess.getData(item) != null;
+    }
+
+    public Font getStringItemFont(StringItem item) {
+        return fontOf(0);
+    }
+
+    // The font of a native font code: face, style and size bits.
+    static Font fontOf(int code) {
+        return Font.getFont(code & 0x60, code & 7, code & 0x18);
+    }
+
+    public int getAlertDefaultTimeout(Alert a) {
+        return getAlertDefaultTimeout();
+    }
+
     public String getKeyName(Canvas c, int keyCode) {
         String name = getKeyName(keyCode);
         return name != null ? name : String.valueOf((char) (keyCode & 0xFFFF));
@@ -509,7 +576,21 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
 
     static native int getKeyCode(int gameAction);
 
-    static native int getDefaultAlignment();
+    // Item.LAYOUT_LEFT: the alignment of a Form's first item without its own.
+    public static native int getDefaultAlignment();
+
+    static native int formGetItemWidth(Item item, int kind);
+
+    static native int formGetItemHeight(Item item, int kind);
+
+    static native int formGetItemPreferredWidth(Item item, int kind);
+
+    static native int formGetItemPreferredHeight(Item item, int kind);
+
+    // A Spacer's minimum size, at most the screen's.
+    public static native int clampSpacerWidth(Spacer s, int width);
+
+    public static native int clampSpacerHeight(Spacer s, int height);
 
     static native int getAlertDefaultTimeout();
 
