@@ -3,6 +3,7 @@ package javax.microedition.lcdui;
 import com.nokia.mid.ui.FullCanvas;
 import com.vylo.vm.AppErrorHandler;
 import com.vylo.vm.AppErrorListeners;
+import support.TestDisplay;
 
 // A Canvas on a Display started as the task manager starts one: repaint
 // requests and their regions, serviceRepaints, serial calls behind a
@@ -18,10 +19,7 @@ public class CanvasCases implements Runnable {
                 System.out.println("reported: " + t);
             }
         });
-        display = Display.createDisplay(null, null);
-        UiAccess.resetDisplayFlag(display);
-        UiAccess.control(display, true);
-        Display.activate(display);
+        display = TestDisplay.start();
         RecordingCanvas c = new RecordingCanvas("A");
         System.out.println("- not shown");
         c.repaint();
@@ -278,20 +276,7 @@ public class CanvasCases implements Runnable {
     }
 
     private void settle() {
-        synchronized (lock) {
-            display.callSerially(new Runnable() {
-                public void run() {
-                    synchronized (lock) {
-                        lock.notifyAll();
-                    }
-                }
-            });
-            try {
-                lock.wait();
-            } catch (InterruptedException e) {
-                throw new RuntimeException(e.toString());
-            }
-        }
+        TestDisplay.settle(display);
     }
 
     private static final class RecordingCanvas extends Canvas {

@@ -2,6 +2,7 @@ import com.nokia.mid.ui.DeviceControl;
 
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.UiAccess;
+import support.TestDisplay;
 
 // DeviceControl's checks, and its vibration on the platform's vibrator
 // through the foreground Display; without a Display it does nothing.
@@ -19,10 +20,7 @@ public class DeviceControlCases implements Runnable {
         clearVibrator();
         DeviceControl.startVibra(50, 1000);
         System.out.println("startVibra (50, 1000) without a Display: on " + vibratorOn());
-        Display display = UiAccess.createDisplay(null, null);
-        UiAccess.resetDisplayFlag(display);
-        UiAccess.control(display, true);
-        UiAccess.activate(display);
+        Display display = TestDisplay.start();
         try {
             DeviceControl.startVibra(101, 1000);
         } catch (RuntimeException e) {

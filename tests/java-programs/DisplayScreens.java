@@ -8,6 +8,7 @@ import com.vylo.vm.AppErrorHandler;
 import com.vylo.vm.AppErrorListeners;
 
 import javax.microedition.midlet.MIDlet;
+import support.TestDisplay;
 
 // The Display: getDisplay's checks, switches applied later on the event
 // thread, serial calls, the queries, the notifications of show and hide
@@ -307,20 +308,7 @@ public class DisplayScreens implements Runnable {
     }
 
     private void settle() {
-        synchronized (lock) {
-            display.callSerially(new Runnable() {
-                public void run() {
-                    synchronized (lock) {
-                        lock.notifyAll();
-                    }
-                }
-            });
-            try {
-                lock.wait();
-            } catch (InterruptedException e) {
-                throw new RuntimeException(e.toString());
-            }
-        }
+        TestDisplay.settle(display);
     }
 
     private static void sleep(int ms) {

@@ -4,13 +4,13 @@ import com.vylo.midp.lcdui.FormListener;
 import com.vylo.midp.lcdui.ItemListener;
 import com.vylo.vm.AppErrorHandler;
 import com.vylo.vm.AppErrorListeners;
+import support.TestDisplay;
 
 // A Form and its items with a recording peer: the list changes and their
 // order of notices, ownership, alignment passed on from item to item, the
 // item's layout, preferred size and commands, and item state changes
 // delivered on the display event thread.
 public class FormCases implements Runnable {
-    private final Object lock = new Object();
     private Display display;
     private Thread eventThread;
     private Recorder peer;
@@ -21,10 +21,7 @@ public class FormCases implements Runnable {
                 System.out.println("reported: " + t);
             }
         });
-        display = Display.createDisplay(null, null);
-        UiAccess.resetDisplayFlag(display);
-        UiAccess.control(display, true);
-        Display.activate(display);
+        display = TestDisplay.start();
         display.callSerially(new Runnable() {
             public void run() {
                 eventThread = Thread.currentThread();
@@ -280,21 +277,7 @@ public class FormCases implements Runnable {
     }
 
     private void settle() {
-        final Object done = new Object();
-        synchronized (done) {
-            display.callSerially(new Runnable() {
-                public void run() {
-                    synchronized (done) {
-                        done.notifyAll();
-                    }
-                }
-            });
-            try {
-                done.wait();
-            } catch (InterruptedException e) {
-                throw new RuntimeException(e.toString());
-            }
-        }
+        TestDisplay.settle(display);
     }
 
     private static String name(Object o) {

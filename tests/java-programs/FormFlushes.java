@@ -4,6 +4,7 @@ import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Graphics;
 import javax.microedition.lcdui.UiAccess;
 import javax.microedition.lcdui.game.GameCanvas;
+import support.TestDisplay;
 
 // Two flushes of a GameCanvas region in a row: form_flushes.sh reads the
 // form window's trace after the title "flushing" for one copy of the region
@@ -13,10 +14,7 @@ public class FormFlushes implements Runnable {
     public void run() {
         new MIDPToolkit() {  // as for a MIDlet: the window's refresh reaches the Display
         };
-        Display display = UiAccess.createDisplay(null, null);
-        UiAccess.resetDisplayFlag(display);
-        UiAccess.control(display, true);
-        UiAccess.activate(display);
+        Display display = TestDisplay.start();
         Scene scene = new Scene();
         synchronized (UiAccess.getLCDUILock()) {
             display.setCurrent(scene);

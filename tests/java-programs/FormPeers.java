@@ -1,19 +1,16 @@
 package javax.microedition.lcdui;
 
 import javax.microedition.lcdui.game.GameCanvas;
+import support.TestDisplay;
 
 // The native ids of the shown screen and its commands, kept in their peer
 // data: screens count from 0 for the life of the process, each screen's
 // commands from 113, and the ids of a screen no longer shown are gone.
 public class FormPeers implements Runnable {
-    private final Object lock = new Object();
     private Display display;
 
     public void run() {
-        display = Display.createDisplay(null, null);
-        UiAccess.resetDisplayFlag(display);
-        UiAccess.control(display, true);
-        Display.activate(display);
+        display = TestDisplay.start();
         Command exit = new Command("Exit", Command.EXIT, 1);
         Command back = new Command("Back", Command.BACK, 1);
         Command help = new Command("Help", Command.HELP, 2);
@@ -53,20 +50,7 @@ public class FormPeers implements Runnable {
     }
 
     private void settle() {
-        synchronized (lock) {
-            display.callSerially(new Runnable() {
-                public void run() {
-                    synchronized (lock) {
-                        lock.notifyAll();
-                    }
-                }
-            });
-            try {
-                lock.wait();
-            } catch (InterruptedException e) {
-                throw new RuntimeException(e.toString());
-            }
-        }
+        TestDisplay.settle(display);
     }
 
     private static final class Plain extends Canvas {

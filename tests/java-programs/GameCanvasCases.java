@@ -7,6 +7,7 @@ import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Graphics;
 import javax.microedition.lcdui.Image;
 import javax.microedition.lcdui.UiAccess;
+import support.TestDisplay;
 
 // The GameCanvas's buffers: the weak list of handed-out contexts and its
 // pruning at the threshold, the orientation check and a rotation that
@@ -49,10 +50,7 @@ public class GameCanvasCases implements Runnable {
     }
 
     public void run() {
-        display = UiAccess.createDisplay(null, null);
-        UiAccess.resetDisplayFlag(display);
-        UiAccess.control(display, true);
-        UiAccess.activate(display);
+        display = TestDisplay.start();
         weakList();
         pruning();
         orientation();
@@ -255,19 +253,6 @@ public class GameCanvasCases implements Runnable {
     }
 
     private void settle() {
-        synchronized (lock) {
-            display.callSerially(new Runnable() {
-                public void run() {
-                    synchronized (lock) {
-                        lock.notifyAll();
-                    }
-                }
-            });
-            try {
-                lock.wait();
-            } catch (InterruptedException e) {
-                throw new RuntimeException(e.toString());
-            }
-        }
+        TestDisplay.settle(display);
     }
 }

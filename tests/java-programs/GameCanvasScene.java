@@ -9,6 +9,7 @@ import javax.microedition.lcdui.game.GameCanvas;
 import javax.microedition.lcdui.game.LayerManager;
 import javax.microedition.lcdui.game.Sprite;
 import javax.microedition.lcdui.game.TiledLayer;
+import support.TestDisplay;
 
 // A game loop on a shown GameCanvas: keys delivered as the form window
 // would deliver them, read back by polling getKeyStates, move a sprite over
@@ -32,7 +33,6 @@ public class GameCanvasScene implements Runnable {
     // The picture native of GraphicsPictures.
     static native String compare(Image image, String name);
 
-    private final Object lock = new Object();
     private Display display;
 
     static final class Scene extends GameCanvas {
@@ -89,10 +89,7 @@ public class GameCanvasScene implements Runnable {
     }
 
     public void run() {
-        display = UiAccess.createDisplay(null, null);
-        UiAccess.resetDisplayFlag(display);
-        UiAccess.control(display, true);
-        UiAccess.activate(display);
+        display = TestDisplay.start();
         Scene canvas = new Scene();
         synchronized (UiAccess.getLCDUILock()) {
             display.setCurrent(canvas);
@@ -278,19 +275,6 @@ public class GameCanvasScene implements Runnable {
     }
 
     private void settle() {
-        synchronized (lock) {
-            display.callSerially(new Runnable() {
-                public void run() {
-                    synchronized (lock) {
-                        lock.notifyAll();
-                    }
-                }
-            });
-            try {
-                lock.wait();
-            } catch (InterruptedException e) {
-                throw new RuntimeException(e.toString());
-            }
-        }
+        TestDisplay.settle(display);
     }
 }
