@@ -69,6 +69,7 @@ VyloString OPL_form_getKeyName(int32_t keyCode) {
 
 int32_t OPL_form_getGameAction(int32_t keyCode) { return OPL_ui_getGameAction(keyCode); }
 int32_t OPL_form_getKeyCode(int32_t gameAction) { return OPL_ui_getKeyCode(gameAction); }
+int32_t OPL_form_getCustomItemGameAction(ObjectHeader*, int32_t keyCode) { return OPL_ui_getGameAction(keyCode); }
 
 // ---------------------------------------------------------------- fixed values
 

@@ -509,6 +509,102 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         }
     }
 
+    // ---------------------------------------------------------------- CustomItem
+
+    // The content sizes of the CustomItem being created or invalidated; the
+    // form window reads the preferred pair.
+    static int pendingMinWidth;
+    static int pendingMinHeight;
+    static int pendingPrefWidth;
+    static int pendingPrefHeight;
+
+    public int getCustomItemGameAction(CustomItem item, int keyCode) {
+        return formGetCustomItemGameAction(item, keyCode);
+    }
+
+    // The application's sizes through the guarded calls, the preferred
+    // height first, for the widest item the form lays out.
+    static void storeCustomItemSizes(CustomItem item) {
+        pendingMinWidth = UiAccess.getMinContentWidthTrusted(item);
+        pendingMinHeight = UiAccess.getMinContentHeightTrusted(item);
+        pendingPrefHeight = UiAccess.getPrefContentHeightTrusted(item, getCustomItemWidthLimit());
+        pendingPrefWidth = UiAccess.getPrefContentWidthTrusted(item, pendingPrefHeight);
+    }
+
+    // One whole-item request per item, with the size the window gives it now.
+    public void repaintCustomItem(CustomItem item) {
+        if (repaintDispatcher.isPending(item)) {
+            return;
+        }
+        synchronized (repaintLock) {
+            pendingRepaints.addElement(new RepaintRequest(item, customItemGetWidth(item), customItemGetHeight(item)));
+        }
+        UiAccess.requestCallSerially(display, repaintDispatcher);
+    }
+
+    // Regions are not merged: each is painted as asked.
+    public void repaintCustomItemRegion(CustomItem item, int x, int y, int w, int h) {
+        synchronized (repaintLock) {
+            pendingRepaints.addElement(new RepaintRequest(item, x, y, w, h, customItemGetWidth(item),
+                    customItemGetHeight(item)));
+        }
+        UiAccess.requestCallSerially(display, repaintDispatcher);
+    }
+
+    public void invalidateCustomItem(CustomItem item) {
+        storeCustomItemSizes(item);
+        customItemInvalidate(item);
+    }
+
+    // A fresh image per paint; the window keeps its Graphics until the next.
+    // An item the window gives no area is not painted, but the calls
+    // deferred behind it still run.
+    void paintCustomItem(CustomItem item, int w, int h) {
+        swapSerialCalls();
+        if (w > 0 && h > 0) {
+            Graphics g = Image.createImage(w, h).getGraphics();
+            UiAccess.firePaint(item, g, w, h);
+            customItemPaint(item, g);
+        }
+        runSerialCalls(runningCalls);
+    }
+
+    void paintCustomItemRegion(CustomItem item, int x, int y, int w, int h, int contentWidth, int contentHeight) {
+        swapSerialCalls();
+        if (contentWidth > 0 && contentHeight > 0) {
+            Graphics g = Image.createImage(contentWidth, contentHeight).getGraphics();
+            g.clipRect(x, y, w, h);
+            UiAccess.firePaint(item, g, contentWidth, contentHeight);
+            customItemPaintRegion(item, g, x, y, w, h);
+        }
+        runSerialCalls(runningCalls);
+    }
+
+    private void swapSerialCalls() {
+        synchronized (serialLock) {
+            ObjectList swap = deferredCalls;
+            deferredCalls = runningCalls;
+            runningCalls = swap;
+        }
+    }
+
+    static native int formGetCustomItemGameAction(CustomItem item, int keyCode);
+
+    static native int getCustomItemWidthLimit();
+
+    // The item's content size in the form window.
+    static native int customItemGetWidth(CustomItem item);
+
+    static native int customItemGetHeight(CustomItem item);
+
+    // The image behind g, whole or a region, to the item in the window.
+    static native void customItemPaint(CustomItem item, Graphics g);
+
+    static native void customItemPaintRegion(CustomItem item, Graphics g, int x, int y, int w, int h);
+
+    // The window resizes the item from the pending preferred size.
+    static native void customItemInvalidate(CustomItem item);
+
     // ---------------------------------------------------------------- form natives
 
     // Showing a screen: title, ticker, commands, then the screen itself.

@@ -3,6 +3,7 @@ package com.vylo.midp.lcdui;
 import com.vylo.util.ObjectList;
 
 import javax.microedition.lcdui.Canvas;
+import javax.microedition.lcdui.CustomItem;
 
 // Paints the look-and-feel's pending requests, oldest first, one per run.
 // The list lock is never held while painting, so queueing never waits for
@@ -42,6 +43,13 @@ public final class RepaintDispatcher implements Runnable {
     void paint(RepaintRequest r) {
         if (r.kind == RepaintRequest.CANVAS) {
             peer.paintCanvas((Canvas) r.target);
+        } else if (r.kind == RepaintRequest.CUSTOM_ITEM) {
+            CustomItem item = (CustomItem) r.target;
+            if (r.regionOnly) {
+                peer.paintCustomItemRegion(item, r.x, r.y, r.width, r.height, r.contentWidth, r.contentHeight);
+            } else {
+                peer.paintCustomItem(item, r.contentWidth, r.contentHeight);
+            }
         }
     }
 
@@ -69,7 +77,16 @@ public final class RepaintDispatcher implements Runnable {
         }
     }
 
-    public boolean isPending(Object target) {
+    // Whether some request of any kind or region waits for that target.
+    public boolean isPending(Canvas c) {
+        return isPendingTarget(c);
+    }
+
+    public boolean isPending(CustomItem item) {
+        return isPendingTarget(item);
+    }
+
+    private boolean isPendingTarget(Object target) {
         synchronized (listLock) {
             for (int i = 0; i < pending.size(); i++) {
                 if (((RepaintRequest) pending.elementAt(i)).target == target) {
