@@ -401,13 +401,14 @@ public class ItemKindCases implements Runnable {
 
         // A time counts only when it is not more than a day ahead of now.
         long now = System.currentTimeMillis();
-        long[] ahead = {-1000L * 24 * HOUR, 23 * HOUR, 25 * HOUR, 72 * HOUR};
-        String[] aheadNames = {"a thousand days ago", "23 hours ahead", "25 hours ahead", "3 days ahead"};
-        for (int i = 0; i < ahead.length; i++) {
+        long[] times = {Long.MIN_VALUE, now - 1000L * 24 * HOUR, now + 23 * HOUR, now + 25 * HOUR, now + 72 * HOUR};
+        String[] timeNames = {"the earliest date", "a thousand days ago", "23 hours ahead", "25 hours ahead",
+                              "3 days ahead"};
+        for (int i = 0; i < times.length; i++) {
             DateField time = new DateField("t", DateField.TIME, TimeZone.getTimeZone("GMT+05:30"));
-            time.setDate(new Date(now + ahead[i]));
+            time.setDate(new Date(times[i]));
             Date got = time.getDate();
-            StringBuffer line = new StringBuffer("TIME ").append(aheadNames[i]).append(": ");
+            StringBuffer line = new StringBuffer("TIME ").append(timeNames[i]).append(": ");
             if (got == null) {
                 line.append("null");
             } else {
