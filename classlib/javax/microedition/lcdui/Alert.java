@@ -34,6 +34,11 @@ public class Alert extends Screen {
     void setGaugeListener(GaugeListener l) {
     }
 
+    // The listener of the indicator gauge, which the gauge tells of its values.
+    GaugeListener getGaugeListener() {
+        return null;
+    }
+
     void setContentScrolls() {
     }
 }
