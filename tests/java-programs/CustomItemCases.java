@@ -12,6 +12,7 @@ import javax.microedition.lcdui.Image;
 import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.ItemCommandListener;
 import javax.microedition.lcdui.UiAccess;
+import support.TestDisplay;
 
 // CustomItems on a Display started as the task manager starts one: the
 // device's interaction modes and game actions, failing size queries and the
@@ -21,7 +22,6 @@ import javax.microedition.lcdui.UiAccess;
 // owning Form's listener. In com.vylo.midp.lcdui to see the look-and-feel's
 // pending requests.
 public class CustomItemCases implements Runnable {
-    private final Object lock = new Object();
     private Display display;
     private NativeLookAndFeel lf;
 
@@ -31,10 +31,7 @@ public class CustomItemCases implements Runnable {
                 System.out.println("reported: " + t);
             }
         });
-        display = UiAccess.createDisplay(null, null);
-        UiAccess.resetDisplayFlag(display);
-        UiAccess.control(display, true);
-        UiAccess.activate(display);
+        display = TestDisplay.start();
         settle();
         lf = UiAccess.getLookAndFeel();
         queries();
@@ -216,20 +213,7 @@ public class CustomItemCases implements Runnable {
     }
 
     private void settle() {
-        synchronized (lock) {
-            display.callSerially(new Runnable() {
-                public void run() {
-                    synchronized (lock) {
-                        lock.notifyAll();
-                    }
-                }
-            });
-            try {
-                lock.wait();
-            } catch (InterruptedException e) {
-                throw new RuntimeException(e.toString());
-            }
-        }
+        TestDisplay.settle(display);
     }
 
     private static final class LabelListener implements CustomItemListener {
