@@ -130,6 +130,9 @@ for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
 export DISPLAY=:$(head -1 "$work/display")
 
+# The headless run's output goes first: the program truncates the file only
+# once it has started, and its old "painted" line must not be read as new.
+rm -f "$work/out" "$work/err"
 env -u VYLO_HEADLESS -u VYLO_INPUT_SCRIPT -u VYLO_SCALE -u VYLO_SCREEN "${run[@]}" >"$work/out" 2>"$work/err" &
 program=$!
 for _ in $(seq 600); do grep -qxF "[JAVA]painted" "$work/out" 2>/dev/null && break; sleep 0.1; done
