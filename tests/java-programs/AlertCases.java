@@ -26,6 +26,9 @@ public class AlertCases implements Runnable {
     private Display display;
     private Canvas next;
 
+    // The label the form window shows on the command's soft key.
+    static native String softKeyLabel(Command c);
+
     public void run() {
         AppErrorListeners.register(new AppErrorHandler() {
             public void handle(Throwable t) {
@@ -218,6 +221,8 @@ public class AlertCases implements Runnable {
                 + (System.currentTimeMillis() - start >= LOWER_BOUND_MS));
         settle();
         print("current: " + name(display.getCurrent()));
+        System.out.println("soft keys: \"" + softKeyLabel(Alert.DISMISS_COMMAND) + "\", \""
+                + softKeyLabel(command("Ok", Command.OK)) + "\"");
     }
 
     private void shownTwice() {
