@@ -99,7 +99,7 @@ public class DateField extends Item {
         switch (mode) {
         case TIME:
             // A time of day: any date up to a day ahead of now is taken.
-            valueSet = date.getTime() - System.currentTimeMillis() <= DAY_MILLIS;
+            valueSet = date.getTime() <= System.currentTimeMillis() + DAY_MILLIS;
             if (normalise) {
                 calendar.set(Calendar.YEAR, 1970);
                 calendar.set(Calendar.MONTH, Calendar.JANUARY);
