@@ -1,27 +1,11 @@
 #include "native/form/command_record.h"
 
+#include <atomic>
+
 #include "generated/rom_layout.h"
 #include "native/form/module_text.h"
-
-// The statics of the implicit commands, or -1 while a class lacks them: an
-// unqualified name inside a class's namespace finds its own static first and
-// these fallbacks otherwise.
-namespace vylo::romlayout {
-constexpr int static_SELECT_COMMAND = -1;
-constexpr int static_DISMISS_COMMAND = -1;
-constexpr int static_selectCommandLabel = -1;
-constexpr int static_dismissCommandLabel = -1;
-namespace List {
-constexpr int kSelectCommandStatic = static_SELECT_COMMAND;
-}
-namespace Alert {
-constexpr int kDismissCommandStatic = static_DISMISS_COMMAND;
-}
-namespace NativeLookAndFeel {
-constexpr int kSelectLabelStatic = static_selectCommandLabel;
-constexpr int kDismissLabelStatic = static_dismissCommandLabel;
-}
-}  // namespace vylo::romlayout
+#include "vm/kni.h"
+#include "vm/upcalls.h"
 
 namespace vylo::form {
 
@@ -31,9 +15,29 @@ namespace command = romlayout::Command;
 
 const ImplicitCommands* testCommands = nullptr;
 
-ObjectHeader* staticReference(int offset) {
-  if (offset < 0) return nullptr;
-  return *reinterpret_cast<ObjectHeader**>(vylo_static_area + offset);
+// The slots of the reference statics the records compare with and show,
+// found by name: their place in the static area differs between images (the
+// test image holds the programs' statics too), so the generated layout cannot
+// give it. The class layer answers on the VM thread only; the window reads
+// the slots from the UI thread, at any time.
+struct StaticSlots {
+  std::atomic<ObjectHeader**> select{nullptr};
+  std::atomic<ObjectHeader**> dismiss{nullptr};
+  std::atomic<ObjectHeader**> selectLabel{nullptr};
+  std::atomic<ObjectHeader**> dismissLabel{nullptr};
+};
+StaticSlots slots;
+
+ObjectHeader** staticSlot(const char* className, const char* name, const char* signature) {
+  ClassDescriptor* cls = Upcall::findLinkedClass(className);
+  const int32_t address = cls == nullptr ? 0 : KNI::getFieldID(cls, name, signature, true);
+  return reinterpret_cast<ObjectHeader**>(static_cast<uintptr_t>(static_cast<uint32_t>(address)));
+}
+
+// Null while the class lacks the static or has not set it.
+ObjectHeader* staticReference(const std::atomic<ObjectHeader**>& slot) {
+  ObjectHeader** at = slot.load(std::memory_order_acquire);
+  return at == nullptr ? nullptr : *at;
 }
 
 ObjectHeader* refAt(ObjectHeader* object, int offset) {
@@ -44,8 +48,8 @@ int32_t intAt(ObjectHeader* object, int offset) {
   return *reinterpret_cast<int32_t*>(reinterpret_cast<uint8_t*>(object) + offset);
 }
 
-std::u16string labelOr(int offset, int32_t textNumber, const char* english) {
-  ObjectHeader* label = staticReference(offset);
+std::u16string labelOr(const std::atomic<ObjectHeader**>& slot, int32_t textNumber, const char* english) {
+  ObjectHeader* label = staticReference(slot);
   return label != nullptr ? javaStringText(label) : moduleText(textNumber, english);
 }
 
@@ -60,20 +64,31 @@ int32_t peerId(ObjectHeader* command) {
 
 }  // namespace
 
+void resolveImplicitCommands() {
+  constexpr char kCommand[] = "Ljavax/microedition/lcdui/Command;";
+  constexpr char kLookAndFeel[] = "com.vylo.midp.lcdui.NativeLookAndFeel";
+  slots.select.store(staticSlot("javax.microedition.lcdui.List", "SELECT_COMMAND", kCommand), std::memory_order_release);
+  slots.dismiss.store(staticSlot("javax.microedition.lcdui.Alert", "DISMISS_COMMAND", kCommand),
+                      std::memory_order_release);
+  slots.selectLabel.store(staticSlot(kLookAndFeel, "selectCommandLabel", "Ljava/lang/String;"),
+                          std::memory_order_release);
+  slots.dismissLabel.store(staticSlot(kLookAndFeel, "dismissCommandLabel", "Ljava/lang/String;"),
+                           std::memory_order_release);
+}
+
 ImplicitCommands implicitCommands() {
   if (testCommands != nullptr) return *testCommands;
-  return ImplicitCommands{staticReference(romlayout::List::kSelectCommandStatic),
-                          staticReference(romlayout::Alert::kDismissCommandStatic)};
+  return ImplicitCommands{staticReference(slots.select), staticReference(slots.dismiss)};
 }
 
 void overrideImplicitCommandsForTests(const ImplicitCommands* commands) { testCommands = commands; }
 
 std::u16string selectCommandLabel() {
-  return labelOr(romlayout::NativeLookAndFeel::kSelectLabelStatic, 2005, "Select");
+  return labelOr(slots.selectLabel, 2005, "Select");
 }
 
 std::u16string dismissCommandLabel() {
-  return labelOr(romlayout::NativeLookAndFeel::kDismissLabelStatic, 2006, "Done");
+  return labelOr(slots.dismissLabel, 2006, "Done");
 }
 
 int32_t selectCommandType() {

@@ -15,6 +15,9 @@ struct ImplicitCommands {
   ObjectHeader* dismiss = nullptr;
 };
 ImplicitCommands implicitCommands();
+// Finds the statics of the two and of their labels: VM thread only, after
+// VM start (the showing natives call it). Until then the fixed texts.
+void resolveImplicitCommands();
 // Tests stand in their own objects; null goes back to the statics.
 void overrideImplicitCommandsForTests(const ImplicitCommands* commands);
 

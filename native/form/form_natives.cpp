@@ -3,6 +3,7 @@
 // thread only; they keep no Java reference beyond the call.
 #include <cstdint>
 
+#include "native/form/command_record.h"
 #include "native/form/java_peers.h"
 #include "native/form/native_form.h"
 
@@ -28,6 +29,7 @@ void sendCommands(ObjectHeader* displayable) {
 
 // Title, ticker and commands first, so that the screen appears whole.
 void showScreen(ObjectHeader* displayable, int32_t kind) {
+  resolveImplicitCommands();  // for the records of the commands sent now
   NativeForm_setTitle(refField(displayable, layout::Displayable::field_title));
   ObjectHeader* ticker = refField(displayable, layout::Displayable::field_ticker);
   NativeForm_setTicker(ticker == nullptr ? nullptr : refField(ticker, layout::Ticker::field_text));

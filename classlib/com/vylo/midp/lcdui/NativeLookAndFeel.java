@@ -4,6 +4,7 @@ import com.vylo.util.ObjectList;
 import com.vylo.vm.AppErrorListeners;
 
 import javax.microedition.lcdui.Alert;
+import javax.microedition.lcdui.AlertType;
 import javax.microedition.lcdui.Canvas;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.CommandListener;
@@ -386,6 +387,29 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
 
     public int getAlertDefaultTimeout(Alert a) {
         return getAlertDefaultTimeout();
+    }
+
+    // ---------------------------------------------------------------- alert sounds
+
+    // The platform's message beep of the type.
+    public boolean playAlertSound(AlertType type) {
+        return playAlertSound(alertTypeCode(type));
+    }
+
+    // The native's code of an alert type: 1 to 5 in the order of the
+    // constants, 0 for none, -1 for a type of the application's own.
+    public static int alertTypeCode(AlertType type) {
+        if (type == null) {
+            return 0;
+        }
+        AlertType[] known = {AlertType.INFO, AlertType.WARNING, AlertType.ERROR, AlertType.ALARM,
+            AlertType.CONFIRMATION};
+        for (int i = 0; i < known.length; i++) {
+            if (type == known[i]) {
+                return i + 1;
+            }
+        }
+        return -1;
     }
 
     public String getKeyName(Canvas c, int keyCode) {
