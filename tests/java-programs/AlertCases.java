@@ -7,6 +7,7 @@ import com.vylo.vm.AppErrorListeners;
 
 import java.util.Hashtable;
 import java.util.Vector;
+import support.TestDisplay;
 
 // Alerts with a recording peer on a Display started as the task manager
 // starts one: DISMISS_COMMAND standing in for the application's commands,
@@ -19,7 +20,6 @@ public class AlertCases implements Runnable {
     // it may end most of a tick before 2000 ms.
     private static final long LOWER_BOUND_MS = 1900;
 
-    private final Object lock = new Object();
     private final Vector told = new Vector();
     private final Hashtable names = new Hashtable();
     private final Recorder recorder = new Recorder();
@@ -35,10 +35,7 @@ public class AlertCases implements Runnable {
                 System.out.println("reported: " + t);
             }
         });
-        display = Display.createDisplay(null, null);
-        UiAccess.resetDisplayFlag(display);
-        UiAccess.control(display, true);
-        Display.activate(display);
+        display = TestDisplay.start();
         next = new Canvas() {
             protected void paint(Graphics g) {
             }
@@ -360,20 +357,7 @@ public class AlertCases implements Runnable {
     }
 
     private void settle() {
-        synchronized (lock) {
-            display.callSerially(new Runnable() {
-                public void run() {
-                    synchronized (lock) {
-                        lock.notifyAll();
-                    }
-                }
-            });
-            try {
-                lock.wait();
-            } catch (InterruptedException e) {
-                throw new RuntimeException(e.toString());
-            }
-        }
+        TestDisplay.settle(display);
     }
 
     private final class Picker implements CommandListener {

@@ -35,6 +35,8 @@ public class FormCases implements Runnable {
         preferredSizes();
         commands();
         stateChanges();
+        indicatorRefused();
+        customItemsShown();
         System.out.println("done");
         System.exit(0);  // the event thread never ends by itself
     }
@@ -250,6 +252,39 @@ public class FormCases implements Runnable {
         System.out.println("no listener: nothing told");
     }
 
+    // An Alert's indicator belongs to no Form.
+    private void indicatorRefused() {
+        System.out.println("- an Alert's indicator");
+        Form f = recordedForm("indicator");
+        Gauge g = new Gauge(null, false, 10, 0);
+        new Alert("alert").setIndicator(g);
+        try {
+            f.append(g);
+        } catch (IllegalStateException e) {
+            System.out.println("append: " + e + ", size " + f.size() + ", owner " + owner(g));
+        }
+        try {
+            f.insert(0, g);
+        } catch (IllegalStateException e) {
+            System.out.println("insert: " + e);
+        }
+    }
+
+    // Custom items that have a native item hear when their Form comes and goes.
+    private void customItemsShown() {
+        System.out.println("- custom items shown and hidden");
+        Form f = recordedForm("custom");
+        TestCustomItem withPeer = new TestCustomItem("with peer");
+        TestCustomItem withoutPeer = new TestCustomItem("without peer");
+        f.append(withPeer);
+        f.append(withoutPeer);
+        UiAccess.setData(withPeer, new Integer(7));
+        display.setCurrent(f);
+        settle();
+        display.setCurrent(new Form("next"));
+        settle();
+    }
+
     private void printLayouts(Form f) {
         StringBuffer sb = new StringBuffer("  layouts");
         for (int i = 0; i < f.size(); i++) {
@@ -305,6 +340,39 @@ public class FormCases implements Runnable {
         ItemListener getItemListener() {
             Screen owner = getParent();
             return owner == null ? null : (ItemListener) owner.getDisplayableListener();
+        }
+    }
+
+    static final class TestCustomItem extends CustomItem {
+        TestCustomItem(String label) {
+            super(label);
+        }
+
+        protected void showNotify() {
+            System.out.println("showNotify " + getLabel());
+        }
+
+        protected void hideNotify() {
+            System.out.println("hideNotify " + getLabel());
+        }
+
+        protected int getMinContentWidth() {
+            return 10;
+        }
+
+        protected int getMinContentHeight() {
+            return 10;
+        }
+
+        protected int getPrefContentWidth(int height) {
+            return 10;
+        }
+
+        protected int getPrefContentHeight(int width) {
+            return 10;
+        }
+
+        protected void paint(Graphics g, int w, int h) {
         }
     }
 
