@@ -92,6 +92,16 @@ int32_t OPL_form_clampSpacerHeight(ObjectHeader*, int32_t height) {
 }
 int32_t OPL_form_getAlertDefaultTimeout() { return -2; }  // Alert.FOREVER
 int32_t OPL_form_clampTextBoxSize(int32_t size) { return size < kMaxTextSize ? size : kMaxTextSize; }
+int32_t OPL_form_clampTextFieldSize(int32_t size) { return size < kMaxTextSize ? size : kMaxTextSize; }
+
+// The editors' caret lives in their native edit controls; an editor
+// without one has its caret at the start.
+int32_t OPL_form_textFieldGetCaretPosition(ObjectHeader*) { return 0; }
+int32_t OPL_form_textBoxGetCaretPosition(ObjectHeader*) { return 0; }
+
+// The phone-number check of the native editors takes every text.
+int32_t OPL_form_isTextFieldValid(ObjectHeader*, ObjectHeader*, int32_t) { return 1; }
+int32_t OPL_form_isTextBoxValid(ObjectHeader*, ObjectHeader*, int32_t) { return 1; }
 
 // ---------------------------------------------------------------- sound
 

@@ -11,11 +11,14 @@ import com.vylo.midp.lcdui.DisplayCapabilities;
 import com.vylo.midp.lcdui.FormListener;
 import com.vylo.midp.lcdui.GaugeListener;
 import com.vylo.midp.lcdui.ImageItemListener;
+import com.vylo.midp.lcdui.ListFocusListener;
+import com.vylo.midp.lcdui.ListListener;
 import com.vylo.midp.lcdui.NativeLookAndFeel;
 import com.vylo.midp.lcdui.RunnableTask;
 import com.vylo.midp.lcdui.ScreenInfo;
 import com.vylo.midp.lcdui.SpacerListener;
 import com.vylo.midp.lcdui.StringItemListener;
+import com.vylo.midp.lcdui.TextBoxListener;
 import com.vylo.midp.lcdui.TextFieldListener;
 import com.vylo.midp.lcdui.TimerHandle;
 
@@ -298,6 +301,58 @@ public final class UiAccess {
     public static void setDateInternal(DateField f, Date date) {
         check(f);
         f.setDateInternal(date);
+    }
+
+    // ---------------------------------------------------------------- List, ChoiceGroup, TextBox and TextField
+
+    public static void setListListener(List l, ListListener listener) {
+        check(l);
+        l.setListListener(listener);
+    }
+
+    public static void setListFocusListener(List l, ListFocusListener listener) {
+        check(l);
+        l.setListFocusListener(listener);
+    }
+
+    public static void fireFocusChanged(List l, int index) {
+        check(l);
+        l.fireFocusChanged(index);
+    }
+
+    public static void setSelectedFlagsInternal(List l, boolean[] flags) {
+        check(l);
+        l.setSelectedFlagsInternal(flags);
+    }
+
+    public static void setSelectedIndexInternal(List l, int index, boolean selected) {
+        check(l);
+        l.setSelectedIndexInternal(index, selected);
+    }
+
+    public static void setSelectedFlagsInternal(ChoiceGroup g, boolean[] flags) {
+        check(g);
+        g.setSelectedFlagsInternal(flags);
+    }
+
+    public static void setSelectedIndexInternal(ChoiceGroup g, int index, boolean selected) {
+        check(g);
+        g.setSelectedIndexInternal(index, selected);
+    }
+
+    public static void setTextBoxListener(TextBox b, TextBoxListener listener) {
+        check(b);
+        b.setTextBoxListener(listener);
+    }
+
+    public static void setTextInternal(TextBox b, String text) {
+        check(b);
+        b.setTextInternal(text);
+    }
+
+    public static void setTextInternal(TextField f, String text) {
+        check(f);
+        f.setTextInternal(text);
     }
 
     // ---------------------------------------------------------------- CustomItem

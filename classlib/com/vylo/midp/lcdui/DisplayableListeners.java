@@ -4,6 +4,8 @@ import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.Canvas;
 import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Form;
+import javax.microedition.lcdui.List;
+import javax.microedition.lcdui.TextBox;
 import javax.microedition.lcdui.UiAccess;
 
 // Hooks a look-and-feel (or null) into a screen's model as its listener:
@@ -21,6 +23,10 @@ public final class DisplayableListeners {
             Alert a = (Alert) d;
             UiAccess.setAlertListener(a, (AlertListener) lf);
             UiAccess.setGaugeListener(a, (GaugeListener) lf);
+        } else if (d instanceof List) {
+            UiAccess.setListListener((List) d, (ListListener) lf);
+        } else if (d instanceof TextBox) {
+            UiAccess.setTextBoxListener((TextBox) d, (TextBoxListener) lf);
         } else if (d instanceof Form) {
             Form f = (Form) d;
             UiAccess.setFormListener(f, (FormListener) lf);

@@ -6,21 +6,25 @@ import com.vylo.vm.AppErrorListeners;
 import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.AlertType;
 import javax.microedition.lcdui.Canvas;
+import javax.microedition.lcdui.ChoiceGroup;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.CommandListener;
-import javax.microedition.lcdui.Display;
-import javax.microedition.lcdui.Displayable;
-import javax.microedition.lcdui.Graphics;
 import javax.microedition.lcdui.CustomItem;
 import javax.microedition.lcdui.DateField;
+import javax.microedition.lcdui.Display;
+import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Font;
 import javax.microedition.lcdui.Form;
 import javax.microedition.lcdui.Gauge;
+import javax.microedition.lcdui.Graphics;
 import javax.microedition.lcdui.Image;
 import javax.microedition.lcdui.ImageItem;
 import javax.microedition.lcdui.Item;
+import javax.microedition.lcdui.List;
 import javax.microedition.lcdui.Spacer;
 import javax.microedition.lcdui.StringItem;
+import javax.microedition.lcdui.TextBox;
+import javax.microedition.lcdui.TextField;
 import javax.microedition.lcdui.Ticker;
 import javax.microedition.lcdui.UiAccess;
 import javax.microedition.lcdui.game.GameCanvas;
@@ -347,9 +351,11 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         return formGetItemPreferredHeight(item, itemKind(item));
     }
 
-    // The kind numbers the size natives receive (ChoiceGroup 1 and
-    // TextField 8 come with those items).
+    // The kind numbers the size natives receive.
     static int itemKind(Item item) {
+        if (item instanceof ChoiceGroup) {
+            return 1;
+        }
         if (item instanceof CustomItem) {
             return 2;
         }
@@ -368,6 +374,9 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         if (item instanceof StringItem) {
             return 7;
         }
+        if (item instanceof TextField) {
+            return 8;
+        }
         return 0;
     }
 
@@ -378,6 +387,32 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
 
     public Font getStringItemFont(StringItem item) {
         return fontOf(0);
+    }
+
+    public Font getListFont(List l) {
+        return fontOf(0);
+    }
+
+    public Font getChoiceGroupFont(ChoiceGroup g) {
+        return fontOf(0);
+    }
+
+    // The largest text an editor takes.
+    public int clampTextFieldSize(TextField f, int size) {
+        return clampTextFieldSize(size);
+    }
+
+    public int clampTextBoxSize(TextBox b, int size) {
+        return clampTextBoxSize(size);
+    }
+
+    // The caret of the native editor, 0 while the editor has none.
+    public int getTextFieldCaretPosition(TextField f) {
+        return textFieldGetCaretPosition(f);
+    }
+
+    public int getTextBoxCaretPosition(TextBox b) {
+        return textBoxGetCaretPosition(b);
     }
 
     // The font of a native font code: face, style and size bits.
@@ -715,6 +750,17 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
     static native int getAlertDefaultTimeout();
 
     static native int clampTextBoxSize(int size);
+
+    static native int clampTextFieldSize(int size);
+
+    static native int textFieldGetCaretPosition(TextField f);
+
+    static native int textBoxGetCaretPosition(TextBox b);
+
+    // The phone-number check of the native editors: it takes every text.
+    public static native boolean isTextFieldValid(TextField f, char[] chars, int length);
+
+    public static native boolean isTextBoxValid(TextBox b, char[] chars, int length);
 
     // The message beep of an alert type (1-5; any other the simple beep).
     public static native boolean playAlertSound(int alertType);
