@@ -3,6 +3,10 @@
 #include "generated/rom_layout.h"
 #include "native/form/module_text.h"
 
+// Programs linked without a ROM image (benchmarks, the window tests) still
+// pull in the form window: there the statics are absent, not a link error.
+#pragma weak vylo_static_area
+
 // The statics of the implicit commands, or -1 while a class lacks them: an
 // unqualified name inside a class's namespace finds its own static first and
 // these fallbacks otherwise.
@@ -32,7 +36,7 @@ namespace command = romlayout::Command;
 const ImplicitCommands* testCommands = nullptr;
 
 ObjectHeader* staticReference(int offset) {
-  if (offset < 0) return nullptr;
+  if (offset < 0 || vylo_static_area == nullptr) return nullptr;
   return *reinterpret_cast<ObjectHeader**>(vylo_static_area + offset);
 }
 
