@@ -103,22 +103,15 @@ public class EventLoopRuns implements Runnable {
     }
 
     // The later task, first in the list, cancels the earlier one due in the
-    // same pass; a second cancel tells the task nothing more.
+    // same pass; a second cancel tells the task nothing more. Both are due in
+    // one pass only when no tick passes between scheduling them (a slow
+    // machine or a collection may let one pass): such a pair is dropped and
+    // scheduled again.
     private void cancelling() {
-        final int[] cancels = new int[1];
-        final TimerHandle[] victim = new TimerHandle[1];
-        final CancellableTask victimTask = new CancellableTask() {
-            public void run() {
-                System.out.println("the cancelled task ran");
-            }
-
-            public void cancelled() {
-                cancels[0]++;
-            }
-        };
+        final Victim[] victim = new Victim[1];
         final CancellableTask canceller = new CancellableTask() {
             public void run() {
-                victim[0].cancel();
+                victim[0].handle.cancel();
                 signal();
             }
 
@@ -126,12 +119,23 @@ public class EventLoopRuns implements Runnable {
             }
         };
         synchronized (lock) {
-            // Both are scheduled from the loop's own thread, so no timer pass
-            // can come between them.
+            // Scheduled from the loop's own thread, so no timer pass can
+            // come between them.
             loop.schedule(new CancellableTask() {
                 public void run() {
-                    victim[0] = loop.schedule(victimTask, 0, true);
-                    loop.schedule(canceller, 0, false);
+                    TimerHandle pairedCanceller;
+                    do {
+                        int tick = EventLoop.ticks();
+                        victim[0] = new Victim();
+                        victim[0].handle = loop.schedule(victim[0], 0, true);
+                        pairedCanceller = loop.schedule(canceller, 0, false);
+                        if (EventLoop.ticks() == tick) {
+                            return;
+                        }
+                        victim[0].dropped = true;
+                        victim[0].handle.cancel();
+                        pairedCanceller.cancel();
+                    } while (true);
                 }
 
                 public void cancelled() {
@@ -139,9 +143,25 @@ public class EventLoopRuns implements Runnable {
             }, 0, false);
             await();
         }
-        victim[0].cancel();
+        victim[0].handle.cancel();
         sleep(300);
-        System.out.println("cancelled called " + cancels[0] + " time(s)");
+        System.out.println("cancelled called " + victim[0].cancels + " time(s)");
+    }
+
+    private static final class Victim implements CancellableTask {
+        TimerHandle handle;
+        boolean dropped;
+        int cancels;
+
+        public void run() {
+            if (!dropped) {
+                System.out.println("the cancelled task ran");
+            }
+        }
+
+        public void cancelled() {
+            cancels++;
+        }
     }
 
     // The loop waits for a timer 30 s away; one of 100 ms scheduled now from
