@@ -1,9 +1,12 @@
 package javax.microedition.lcdui;
 
+import com.vylo.midp.lcdui.DisplayableListener;
+import com.vylo.midp.lcdui.DisplayableListeners;
 import com.vylo.midp.lcdui.FormListener;
 import com.vylo.midp.lcdui.ItemListener;
 import com.vylo.vm.AppErrorHandler;
 import com.vylo.vm.AppErrorListeners;
+import support.RecordingPeer;
 import support.TestDisplay;
 
 // A Form and its items with a recording peer: the list changes and their
@@ -37,6 +40,7 @@ public class FormCases implements Runnable {
         stateChanges();
         indicatorRefused();
         customItemsShown();
+        installRows();
         System.out.println("done");
         System.exit(0);  // the event thread never ends by itself
     }
@@ -283,6 +287,72 @@ public class FormCases implements Runnable {
         settle();
         display.setCurrent(new Form("next"));
         settle();
+    }
+
+    // The look-and-feel hooks itself into a screen of each kind, and into
+    // what the screen holds, and out again.
+    private void installRows() {
+        System.out.println("- install");
+        final Form f = new Form("form");
+        final StringItem text = new StringItem("text", "t");
+        f.append(text);
+        final Alert a = new Alert("alert");
+        final Gauge indicator = new Gauge(null, false, 10, 0);
+        a.setIndicator(indicator);
+        final List l = new List("list", Choice.EXCLUSIVE);
+        final TextBox b = new TextBox("box", "", 10, TextField.ANY);
+        final Canvas c = new Canvas() {
+            protected void paint(Graphics g) {
+            }
+        };
+        c.setTitle("canvas");
+        Runnable[] changes = {
+            new Runnable() {
+                public void run() {
+                    text.setText("u");
+                }
+            },
+            new Runnable() {
+                public void run() {
+                    indicator.setValue(5);
+                    a.setString("s");
+                }
+            },
+            new Runnable() {
+                public void run() {
+                    l.append("e", null);
+                }
+            },
+            new Runnable() {
+                public void run() {
+                    b.setString("abc");
+                }
+            },
+            new Runnable() {
+                public void run() {
+                    c.setFullScreenMode(!c.isFullScreenMode());
+                }
+            },
+        };
+        Displayable[] screens = {f, a, l, b, c};
+        RecordingPeer peer = new RecordingPeer();
+        for (int i = 0; i < screens.length; i++) {
+            System.out.println(screens[i].getTitle() + " hooked:");
+            DisplayableListeners.install(screens[i], peer);
+            changes[i].run();
+            DisplayableListeners.install(screens[i], null);
+            System.out.println(screens[i].getTitle() + " unhooked:");
+            changes[i].run();
+        }
+        try {
+            DisplayableListeners.install(new Screen("own") {
+                DisplayableListener getDisplayableListener() {
+                    return null;
+                }
+            }, peer);
+        } catch (IllegalArgumentException e) {
+            System.out.println("a screen of its own: " + e);
+        }
     }
 
     private void printLayouts(Form f) {
