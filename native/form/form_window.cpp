@@ -105,6 +105,7 @@ LRESULT FormWnd::dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_MOUSEMOVE:
+      return onInput(msg, wParam, lParam);
     case WM_CLOSE:
       return forwardToMainWindow(msg, wParam, lParam);
     default:
@@ -127,6 +128,9 @@ LRESULT FormWnd::onDestroy() {
   delete _commandManager;
   _commandManager = nullptr;
   screenCommands.clear();
+  keyChars.clear();
+  pendingKeyVk = 0;
+  pendingKeyCode = 0;
   g_formWnd = nullptr;
   PostQuitMessage(0);
   HWND main = mainWindow();

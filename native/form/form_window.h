@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "native/form/command_manager.h"
 #include "native/form/form_upcalls.h"
@@ -75,6 +76,13 @@ struct FormBlitBlock {
 };
 
 constexpr int32_t kFlushIntervalMs = 40;
+constexpr uint32_t kPenMoveIntervalMs = 40;  // a canvas gets at most one drag this often
+
+// A character a canvas key produced: its release reports the character too.
+struct KeyChar {
+  uint16_t virtualKey;
+  uint16_t character;
+};
 constexpr int32_t kTickerHeight = 19;
 
 class FormWnd {
@@ -104,6 +112,12 @@ class FormWnd {
   int32_t topBarHeight = 26;
   wsys::HDC memoryDC = nullptr;
   uint32_t lastPenMoveTime = 0;
+  // Canvas keys: the last key-down's virtual key and the code it posted
+  // (0 once its character came), and the characters keys produced.
+  uint32_t pendingKeyVk = 0;
+  int32_t pendingKeyCode = 0;
+  std::vector<KeyChar> keyChars;
+  uint32_t (*tickCount)() = nullptr;  // the pen's clock; the platform's tick count unless a test sets one
   bool handled = false;  // the message-handled flag of the running handler
 
  private:
@@ -118,6 +132,14 @@ class FormWnd {
   LRESULT onHotKey(WPARAM wParam, LPARAM lParam);
   LRESULT onCopyData(LPARAM lParam);
   LRESULT forwardToMainWindow(UINT msg, WPARAM wParam, LPARAM lParam);
+  // Keys, characters and the pen: a canvas's upcalls, else the main window's.
+  LRESULT onInput(UINT msg, WPARAM wParam, LPARAM lParam);
+  void onCanvasKeyDown(WPARAM virtualKey, LPARAM keyData);
+  void onCanvasChar(WPARAM character, LPARAM keyData);
+  void onCanvasKeyUp(WPARAM virtualKey, LPARAM keyData);
+  void onCanvasPen(UINT msg, WPARAM buttons, LPARAM lParam);
+  void postCanvasKey(int32_t code, int32_t kind);
+  void wakeVirtualMachine();
   // The protocol's handlers (0x8067 to 0x8080).
   LRESULT onProtocol(UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT onSetCurrent(WPARAM id, LPARAM kind);

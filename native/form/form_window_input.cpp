@@ -1,5 +1,6 @@
-// The form window's commands, activation, hot keys, message filter and the
-// install requests of later starts.
+// The form window's input: a canvas's keys, characters and pen as upcalls,
+// commands, activation, hot keys, the message filter and the install
+// requests of later starts.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,8 +8,11 @@
 #include "native/form/form_trace.h"
 #include "native/form/form_window.h"
 #include "native/form/native_form.h"
+#include "native/ui/key_tables.h"
 #include "native/ui/main_window.h"
+#include "platform/clock.h"
 #include "platform/wsys/input.h"
+#include "platform/wsys/input_dispatch.h"
 #include "platform/wsys/shell.h"
 #include "platform/wsys/window_tree.h"
 
@@ -22,6 +26,27 @@ constexpr DWORD kFullScreenOn = SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON | SHFS_HID
 constexpr WPARAM kActivatedByClick = 2;
 
 HWND mainWindow() { return vylo::ui::uiWindowState().mainWindow; }
+
+bool isCanvasKind(int32_t kind) { return kind == 5 || kind == 6; }
+
+constexpr int32_t kPressed = 0;
+constexpr int32_t kRepeated = 1;
+constexpr int32_t kReleased = 2;
+constexpr int32_t kDragged = 1;
+constexpr int32_t kSoftKey1 = -6;
+constexpr int32_t kSoftKey2 = -7;
+
+// Bit 30 of the key data: the key was down before (an auto-repeat).
+int32_t pressKind(LPARAM keyData) { return (static_cast<uint32_t>(keyData) & (1u << 30)) != 0 ? kRepeated : kPressed; }
+
+int32_t translate(WPARAM virtualKey) {
+  return OPL_ui_translateKey(static_cast<int32_t>(virtualKey), GetKeyState(ui::kVkShift) < 0 ? 1 : 0);
+}
+
+// Characters a canvas takes as key codes of their own or not at all.
+bool ignoredCharacter(WPARAM ch) {
+  return (ch >= '0' && ch <= '9') || ch == 8 || ch == 13 || ch == static_cast<WPARAM>(vk::kAction);
+}
 
 std::u16string lowerAscii(std::u16string s) {
   for (char16_t& c : s)
@@ -41,6 +66,103 @@ bool isEditWindow(HWND w) {
 }
 
 }  // namespace
+
+LRESULT FormWnd::onInput(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!isCanvasKind(currentKind)) return forwardToMainWindow(msg, wParam, lParam);
+  switch (msg) {
+    case WM_KEYDOWN: onCanvasKeyDown(wParam, lParam); break;
+    case WM_CHAR: onCanvasChar(wParam, lParam); break;
+    case WM_KEYUP: onCanvasKeyUp(wParam, lParam); break;
+    default: onCanvasPen(msg, wParam, lParam); break;
+  }
+  return 0;
+}
+
+void FormWnd::wakeVirtualMachine() {
+  if (HWND main = mainWindow()) SendMessage(main, WM_KEYDOWN, vk::kReturn, 0);
+}
+
+void FormWnd::postCanvasKey(int32_t code, int32_t kind) {
+  const int32_t screen = _commandManager != nullptr ? _commandManager->currentScreenId : 0;
+  traceUpcall(20, "canvasKey", std::to_string(screen) + " " + std::to_string(code) + " " + std::to_string(kind));
+  OPL_form_postCanvasKey(screen, code, kind);
+  wakeVirtualMachine();
+}
+
+// The pad's centre press comes before the device's own Return: only that one counts.
+void FormWnd::onCanvasKeyDown(WPARAM virtualKey, LPARAM keyData) {
+  pendingKeyVk = static_cast<uint32_t>(virtualKey);
+  pendingKeyCode = 0;
+  if (virtualKey == static_cast<WPARAM>(vk::kAction)) return;
+  const int32_t code = translate(virtualKey);
+  if (code == 0) return;
+  pendingKeyCode = code;
+  postCanvasKey(code, pressKind(keyData));
+}
+
+// A character its key's down already posted as its code ('#' and '*' with
+// Shift, the star and pound keys) is not posted again, nor released twice.
+void FormWnd::onCanvasChar(WPARAM character, LPARAM keyData) {
+  if (ignoredCharacter(character)) return;
+  const int32_t ch = static_cast<int32_t>(character & 0xFFFF);
+  const int32_t keyCode = pendingKeyCode;
+  pendingKeyCode = 0;
+  if (keyCode != 0 && ch == keyCode) {
+    pendingKeyVk = 0;
+    return;
+  }
+  if (HIWORD(static_cast<uint32_t>(keyData)) == 0 && pendingKeyVk != 0) {
+    keyChars.push_back(KeyChar{static_cast<uint16_t>(pendingKeyVk), static_cast<uint16_t>(ch)});
+    pendingKeyVk = 0;
+  }
+  postCanvasKey(ch, pressKind(keyData));
+}
+
+// A key that produced a character releases its code and its character.
+void FormWnd::onCanvasKeyUp(WPARAM virtualKey, LPARAM keyData) {
+  if (virtualKey != static_cast<WPARAM>(vk::kAction)) {
+    const int32_t code = translate(virtualKey);
+    const bool repeatCount = (static_cast<uint32_t>(keyData) & 0xFFFF) != 0;
+    // The soft key's own release; the one its hot key posts has no repeat count.
+    if ((code == kSoftKey1 || code == kSoftKey2) && repeatCount) return;
+    if (code != 0) postCanvasKey(code, kReleased);
+  }
+  bool first = true;
+  for (auto it = keyChars.begin(); it != keyChars.end();) {
+    if (it->virtualKey != static_cast<uint16_t>(virtualKey)) {
+      ++it;
+      continue;
+    }
+    if (first) postCanvasKey(it->character, kReleased);
+    first = false;
+    it = keyChars.erase(it);
+  }
+}
+
+// The pen stays with the canvas until it is lifted, wherever it goes.
+void FormWnd::onCanvasPen(UINT msg, WPARAM buttons, LPARAM lParam) {
+  const int32_t x = GET_X_LPARAM(lParam);
+  const int32_t y = GET_Y_LPARAM(lParam);
+  int32_t kind;
+  if (msg == WM_LBUTTONDOWN) {
+    kind = kPressed;
+    SetCapture(hwnd);
+  } else if (msg == WM_LBUTTONUP) {
+    kind = kReleased;
+    if (GetCapture() == hwnd) ReleaseCapture();
+  } else {
+    if ((buttons & MK_LBUTTON) == 0) return;  // a move without the pen down
+    const uint32_t now = tickCount != nullptr ? tickCount() : platform::tickCountMillis();
+    if (now - lastPenMoveTime <= kPenMoveIntervalMs) return;
+    lastPenMoveTime = now;
+    kind = kDragged;
+  }
+  const int32_t screen = _commandManager != nullptr ? _commandManager->currentScreenId : 0;
+  traceUpcall(21, "canvasPointer",
+              std::to_string(screen) + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(kind));
+  OPL_form_postCanvasPointer(screen, x, y, kind);
+  wakeVirtualMachine();
+}
 
 LRESULT FormWnd::onCommand(WPARAM wParam, LPARAM) {
   if (HIWORD(wParam) != 0) {  // a control's notification

@@ -21,6 +21,7 @@ constexpr int32_t kUp = 0x26;
 constexpr int32_t kRight = 0x27;
 constexpr int32_t kDown = 0x28;
 constexpr int32_t k0 = 0x30;  // '0'..'9' are 0x30..0x39
+constexpr int32_t kA = 0x41;  // the letter keys 'A'..'Z' are 0x41..0x5A
 constexpr int32_t kF1 = 0x70;  // left soft key
 constexpr int32_t kF2 = 0x71;  // right soft key
 constexpr int32_t kF3 = 0x72;  // call (talk)

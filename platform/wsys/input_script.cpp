@@ -91,7 +91,7 @@ std::string readOperands(const CommandForm& form, const std::string& rest, Scrip
     case Operands::kKey:
       if (args.size() != 1) return usage;
       if (!scriptKeyByName(args[0], &command->value)) {
-        return "unknown key \"" + args[0] + "\" (left right up down select soft1 soft2 call end back 0-9 star pound shift action)";
+        return "unknown key \"" + args[0] + "\" (left right up down select soft1 soft2 call end back 0-9 a-z star pound shift action)";
       }
       return "";
     case Operands::kChar:
@@ -125,6 +125,10 @@ std::string readOperands(const CommandForm& form, const std::string& rest, Scrip
 bool scriptKeyByName(const std::string& name, int32_t* virtualKey) {
   if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
     *virtualKey = vk::k0 + (name[0] - '0');
+    return true;
+  }
+  if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') {  // a letter key of a keyboard handset
+    *virtualKey = vk::kA + (name[0] - 'a');
     return true;
   }
   for (const KeyName& k : kKeyNames) {

@@ -11,7 +11,8 @@
 //   shot FILE.png      write the screen as PNG (relative to the working directory)
 //   close              the user closed the window
 // Key names: left right up down select(Return) soft1(F1) soft2(F2) call(F3)
-// end(F4) back 0-9 star pound shift action(the pad's centre). Blank lines and lines starting with '#' are
+// end(F4) back 0-9 a-z(the letter keys 'A'-'Z') star pound shift
+// action(the pad's centre). Blank lines and lines starting with '#' are
 // skipped.
 #pragma once
 

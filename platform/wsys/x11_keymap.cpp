@@ -72,6 +72,8 @@ uint32_t X11Keymap::keysym(uint8_t keycode, uint16_t state) const {
 int32_t x11VirtualKey(uint32_t keysym) {
   if (keysym >= '0' && keysym <= '9') return vk::k0 + static_cast<int32_t>(keysym - '0');
   if (keysym >= 0xFFB0 && keysym <= 0xFFB9) return vk::k0 + static_cast<int32_t>(keysym - 0xFFB0);  // KP_0..KP_9
+  // The handset's letter keys; a capital, typed with Shift, stays a character.
+  if (keysym >= 'a' && keysym <= 'z') return vk::kA + static_cast<int32_t>(keysym - 'a');
   for (const KeysymKey& k : kKeys) {
     if (k.keysym == keysym) return k.virtualKey;
   }

@@ -84,6 +84,7 @@ TEST(WsysInputScriptParser, ReadsEachFormAndNamesTheBadLine) {
   const std::pair<const char*, const char*> cases[] = {
       {"key left", "0 37"},
       {"keydown 9", "1 57"},
+      {"key a\nkeyup z", "0 65; 2 90"},
       {"keyup soft2", "2 113"},
       {"key call\nkey end", "0 114; 0 115"},
       {"char x", "3 120"},
@@ -99,8 +100,8 @@ TEST(WsysInputScriptParser, ReadsEachFormAndNamesTheBadLine) {
       {"key left\njump 3", "error: line 2: unknown command \"jump\""},
       {"KEY left", "error: line 1: unknown command \"KEY\""},
       {"key", "error: line 1: key: expected \"key NAME\""},
-      {"key home", "error: line 1: key: unknown key \"home\" (left right up down select soft1 soft2 call end back 0-9 star pound shift action)"},
-      {"key 10", "error: line 1: key: unknown key \"10\" (left right up down select soft1 soft2 call end back 0-9 star pound shift action)"},
+      {"key home", "error: line 1: key: unknown key \"home\" (left right up down select soft1 soft2 call end back 0-9 a-z star pound shift action)"},
+      {"key 10", "error: line 1: key: unknown key \"10\" (left right up down select soft1 soft2 call end back 0-9 a-z star pound shift action)"},
       {"char ab", "error: line 1: char: expected \"char C\" with one character"},
       {"char", "error: line 1: char: expected \"char C\" with one character"},
       {"char \xF0\x9F\x98\x80", "error: line 1: char: expected \"char C\" with one character"},

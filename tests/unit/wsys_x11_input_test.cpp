@@ -134,7 +134,7 @@ TEST_F(X11InputTest, KeysMapThroughTheKeyboardMapping) {
       {kKey3, 0, "key 33 down"},     {kKey3, kShiftState, "key 78 down"},  // '#'
       {kKey8, kShiftState, "key 77 down"},                                 // '*'
       {kPad8, 0, "key 26 down"},     {kPad8, kNumLock, "key 38 down"}, {kPad8, kNumLock | kShiftState, "key 26 down"},
-      {kKeyA, 0, "char 0061"},       {kKeyA, kShiftState, "char 0041"}, {kShift, 0, nullptr},
+      {kKeyA, 0, "key 41 down"},     {kKeyA, kShiftState, "char 0041"}, {kShift, 0, nullptr},
       {7, 0, nullptr},  // below the mapping
   };
   for (const Case& c : cases) {
@@ -160,8 +160,12 @@ TEST_F(X11InputTest, AutoRepeatPairsAreRepeats) {
                     .key(true, kUp, 601)  // pressed again by the user
                     .key(false, kUp, 700)),
             (Calls{"key 26 down", "key 26 down", "key 26 down", "key 26 up", "key 26 down", "key 26 up"}));
-  EXPECT_EQ(run(Events().key(true, kKeyA, 10).key(false, kKeyA, 40).key(true, kKeyA, 40).key(false, kKeyA, 50)),
-            (Calls{"char 0061", "char 0061"}));
+  EXPECT_EQ(run(Events()
+                    .key(true, kKeyA, 10, XCB_MOD_MASK_SHIFT)
+                    .key(false, kKeyA, 40, XCB_MOD_MASK_SHIFT)
+                    .key(true, kKeyA, 40, XCB_MOD_MASK_SHIFT)
+                    .key(false, kKeyA, 50, XCB_MOD_MASK_SHIFT)),
+            (Calls{"char 0041", "char 0041"}));
 }
 
 TEST_F(X11InputTest, PairsNeedTheSameKeyAndTime) {
