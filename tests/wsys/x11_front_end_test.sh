@@ -101,8 +101,8 @@ if [ "$mode" = depth16 ]; then
 fi
 
 xdotool windowfocus --sync "$window" key --delay 20 Up Down Left Right Return Escape BackSpace F1 F3 F4 0 5 9 \
-  numbersign asterisk a || fail "xdotool key"
-wait_for "char 0x0061"
+  numbersign asterisk a comma || fail "xdotool key"
+wait_for "char 0x002c"
 # Held past the server's auto-repeat delay, F2 goes down several times, up once.
 xdotool keydown F2 sleep 1 keyup F2 || fail "xdotool keydown"
 wait_for "key 0x71 up"
@@ -124,7 +124,7 @@ same_picture "$work/want.ppm" "the picture after unmap and map"
 echo "exposed again, the window is drawn again"
 # Turned, the framebuffer's sides swap and so do the window's.
 xdotool windowfocus --sync "$window" key r || fail "xdotool key r"
-wait_for "char 0x0072"
+wait_for "key 0x52 up"
 convert "$work/turned.ppm" -sample 200% "$work/want.ppm" || fail "convert"
 same_picture "$work/want.ppm" "the turned pattern enlarged twice"
 echo "turned, the window takes the new sides"

@@ -1,7 +1,7 @@
 // Shows a known pattern in the X11 front end's window and prints what input
 // reaches the sink, one line each, until the window is closed. A pen down
 // paints a white 10 x 10 square from the pen's point, so that changed part
-// has to reach the window; typing 'r' turns the screen (sides swapped,
+// has to reach the window; the R key turns the screen (sides swapped,
 // pattern painted again). With arguments, first writes the pattern and the
 // turned pattern as PPM files (8 bits a channel) for the test script to
 // compare the window with. Prints "headless" when the display cannot be opened.
@@ -52,11 +52,11 @@ void turn(Framebuffer& fb) {
 
 class PrintingSink : public InputSink {
  public:
-  void key(int32_t virtualKey, bool down) override { print("key 0x%02x %s", virtualKey, down ? "down" : "up"); }
-  void character(uint16_t ch) override {
-    print("char 0x%04x", ch);
-    if (ch == 'r') turn(Framebuffer::screen());
+  void key(int32_t virtualKey, bool down) override {
+    print("key 0x%02x %s", virtualKey, down ? "down" : "up");
+    if (virtualKey == 'R' && down) turn(Framebuffer::screen());
   }
+  void character(uint16_t ch) override { print("char 0x%04x", ch); }
   void pen(PenAction action, int32_t x, int32_t y) override {
     const char* name = action == PenAction::kDown ? "down" : action == PenAction::kMove ? "move" : "up";
     print("pen %s %d %d", name, x, y);
