@@ -170,6 +170,7 @@ class MethodTranslator {
   void emitClassInitCall(ClassDescriptor* cls);
   // BL to a method's code, or onto its chain of calls waiting for code.
   void callMethodDirect(MethodInfo& callee);
+  std::optional<std::vector<uint32_t>> tinyBodyOf(const MethodInfo& callee);
 
   void emitIntOperation(int op, int leftSlot, bool rightConstant, int32_t constant);
   void emitDivisionByConstant(bool remainder, int leftSlot, uint32_t divisor);
@@ -180,6 +181,7 @@ class MethodTranslator {
 
  private:
   void translate();
+  void emitTinyMethod(const std::vector<uint32_t>& body);
   bool translateInstruction(int op, bool wide);
   void emitPrologue();
   void emitEpilogue();
