@@ -8,7 +8,7 @@ public final class StringBuffer {
     private int shared;
 
     public StringBuffer() {
-        this(16);
+        value = new char[16];
     }
 
     public StringBuffer(int capacity) {
@@ -87,7 +87,7 @@ public final class StringBuffer {
         if (count + len > value.length) {
             expandCapacity(count + len);
         }
-        str.getChars(0, len, value, count);
+        String.copyChars(str, 0, value, count, len);  // in bounds: no getChars checks
         count += len;
         return this;
     }
