@@ -154,7 +154,7 @@ int MethodTranslator::returnWords() const { return callShape(method_->descriptor
 
 void MethodTranslator::translate() {
   MethodInfo& m = *method_;
-  if (std::optional<std::vector<uint32_t>> body = tiny::fromBytecode(m, *pool_)) {
+  if (std::optional<std::vector<uint32_t>> body = tiny::fromBytecode(m, *pool_, emptyCallee())) {
     emitTinyMethod(*body);
     return;
   }
@@ -257,7 +257,7 @@ std::optional<std::vector<uint32_t>> MethodTranslator::tinyBodyOf(const MethodIn
   if (!callee.bytecode.empty()) {
     ClassInfo* info = ClassInfo::of(callee.klass);
     if (info == nullptr || !info->pool) return std::nullopt;
-    return tiny::fromBytecode(callee, *info->pool);
+    return tiny::fromBytecode(callee, *info->pool, emptyCallee());
   }
   if (callee.code == 0 || chain::isPending(callee.code)) return std::nullopt;
   CodeStore& store = e_.store();
@@ -269,6 +269,13 @@ std::optional<std::vector<uint32_t>> MethodTranslator::tinyBodyOf(const MethodIn
   uint32_t at = inStoreForm_.count(&callee) != 0 ? callee.code : store.storeAddressOf(callee.code);
   if (at == 0) return std::nullopt;
   return tiny::fromCode([&](int index, uint32_t* word) { return *word = store.readInt(at + 4 * index), true; });
+}
+
+std::function<bool(const MethodInfo&)> MethodTranslator::emptyCallee() {
+  return [this](const MethodInfo& callee) {
+    std::optional<std::vector<uint32_t>> body = tinyBodyOf(callee);
+    return body && body->empty();
+  };
 }
 
 // Whether any instruction stores into local 0 (an astore or a wide one).

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -171,6 +172,7 @@ class MethodTranslator {
   // BL to a method's code, or onto its chain of calls waiting for code.
   void callMethodDirect(MethodInfo& callee);
   std::optional<std::vector<uint32_t>> tinyBodyOf(const MethodInfo& callee);
+  std::function<bool(const MethodInfo&)> emptyCallee();
 
   void emitIntOperation(int op, int leftSlot, bool rightConstant, int32_t constant);
   void emitDivisionByConstant(bool remainder, int leftSlot, uint32_t divisor);

@@ -39,16 +39,18 @@ bool isTransferWord(uint32_t word) {
   return half == ARMI_LDRH || half == ARMI_STRH || half == ARMI_LDRSB || half == ARMI_LDRSH;
 }
 
-// Whether an invokespecial at pc (this on the stack) calls Object's constructor.
-bool callsObjectConstructor(const MethodInfo& m, ConstantPool& pool, int pc) {
+// Whether an invokespecial at pc (this on the stack) calls Object's
+// constructor or an empty one.
+bool callsEmptyConstructor(const MethodInfo& m, ConstantPool& pool, int pc,
+                           const std::function<bool(const MethodInfo&)>& isEmpty) {
   const std::vector<uint8_t>& code = m.bytecode;
   if (pc + 3 > static_cast<int>(code.size()) || code[pc] != bc::invokespecial) return false;
   const MethodInfo* callee = nullptr;
   LinkStatus status = guard([&] {
     callee = pool.resolveMethod(code[pc + 1] << 8 | code[pc + 2], m.klass->flags & cls::kSuper);
   });
-  return !status && callee != nullptr && callee->klass->superclass == nullptr &&
-         callee->is(methodflag::kConstructor);
+  if (status || callee == nullptr || !callee->is(methodflag::kConstructor)) return false;
+  return callee->klass->superclass == nullptr || (callee != &m && isEmpty && isEmpty(*callee));
 }
 
 const KniFieldID* instanceField(ConstantPool& pool, const std::vector<uint8_t>& code, int pc) {
@@ -60,7 +62,8 @@ const KniFieldID* instanceField(ConstantPool& pool, const std::vector<uint8_t>& 
 
 }  // namespace
 
-std::optional<std::vector<uint32_t>> fromBytecode(const MethodInfo& m, ConstantPool& pool) {
+std::optional<std::vector<uint32_t>> fromBytecode(const MethodInfo& m, ConstantPool& pool,
+                                                  const std::function<bool(const MethodInfo&)>& isEmpty) {
   const std::vector<uint8_t>& code = m.bytecode;
   int length = static_cast<int>(code.size());
   if (!(m.klass->flags & cls::kVerified) || m.is(method::kSynchronized) || m.is(methodflag::kClassInitializer) ||
@@ -68,7 +71,7 @@ std::optional<std::vector<uint32_t>> fromBytecode(const MethodInfo& m, ConstantP
     return std::nullopt;
   }
   int pc = 0;
-  if (!m.isStatic() && length >= 4 && code[0] == bc::aload_0 && callsObjectConstructor(m, pool, 1)) pc = 4;
+  if (!m.isStatic() && length >= 4 && code[0] == bc::aload_0 && callsEmptyConstructor(m, pool, 1, isEmpty)) pc = 4;
   if (pc + 1 == length && code[pc] == bc::return_) return std::vector<uint32_t>{};
   if (m.isStatic()) return std::nullopt;
   // aload_0 getfield f Treturn

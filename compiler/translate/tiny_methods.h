@@ -24,8 +24,10 @@ constexpr int kMaxWords = 1;  // words before the return
 // The body's words (the return not included) when m is verified code of one
 // of the tiny shapes: [super()] return; aload_0 getfield f return;
 // [super()] aload_0 load_1 putfield f return (f one word wide, this the
-// object). Else empty.
-std::optional<std::vector<uint32_t>> fromBytecode(const MethodInfo& m, ConstantPool& pool);
+// object), where super() is Object's constructor or one isEmpty accepts.
+// Else empty.
+std::optional<std::vector<uint32_t>> fromBytecode(const MethodInfo& m, ConstantPool& pool,
+                                                  const std::function<bool(const MethodInfo&)>& isEmpty);
 
 // The body of code that is the tiny form, read word by word through `read`
 // (false: no word there), else empty.
