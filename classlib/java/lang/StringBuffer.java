@@ -15,9 +15,12 @@ public final class StringBuffer {
         value = new char[capacity];
     }
 
+    // The constructor string concatenation starts with: no calls of its own.
     public StringBuffer(String str) {
-        this(str.length() + 16);
-        append(str);
+        int len = str.length();
+        value = new char[len + 16];
+        String.copyChars(str, 0, value, 0, len);
+        count = len;
     }
 
     public int length() {
