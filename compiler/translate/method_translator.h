@@ -8,7 +8,8 @@
 // epilogue; yield points before backward branches. Traps are conditional BLs
 // to kernel entries right after the compare; run-time services are direct
 // BLs. A method that cannot be translated becomes a call of the trap for its
-// error, so the failure is raised when it is called.
+// error, so the failure is raised when it is called. A method that is one
+// field transfer or nothing has no frame (tiny_methods.h).
 //
 // The bytecode families live in translate_*.cpp, the frame code (prologue,
 // returns, yield points, epilogue, exception table) in method_frame.cpp, and
