@@ -88,7 +88,7 @@ xdotool windowfocus --sync "$window" || fail "xdotool windowfocus"
 # centre, KP_Multiply the star key, Shift+3 '#' and Shift+8 '*'; F1 and F2
 # the soft keys.
 type() { xdotool "$@" || fail "xdotool $*"; }
-type key 5 Up Return BackSpace
+type key 5 0 Up Return BackSpace
 type keydown KP_Begin key Return keyup KP_Begin
 type key KP_Multiply numbersign shift+3 shift+8 a
 type key Down F1 F2
