@@ -25,7 +25,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; echo "--- output:"; cat "$work/out" 2>/dev/null; echo "--- stderr:"; cat "$work/err" 2>/dev/null; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  for part in out err trace; do echo "--- $part:"; cat "$work/$part" 2>/dev/null; done
+  exit 1
+}
 
 tools=()
 [ "$case_name" = commands ] && tools+=(identify)
@@ -36,7 +40,7 @@ done
 mkdir "$work/home"
 options=(-Dcom.vylo.ams.Main.manager=CanvasInput -DCanvasInput.hold=true)
 [ "$case_name" = commands ] && options+=(-DCanvasInput.commands=six)
-run=(env VYLO_HOME="$work/home" "${emulator[@]}" "$runner" "${options[@]}")
+run=(env VYLO_HOME="$work/home" VYLO_FORM_TRACE="$work/trace" "${emulator[@]}" "$runner" "${options[@]}")
 
 # The program's lines without their prefix.
 lines() { sed -n 's/^\[JAVA\]//p' "$work/out" 2>/dev/null; }
