@@ -21,7 +21,13 @@ struct FrameCursor {
   RegisterSaveRecord* record;
 
   void loadRecord(RegisterSaveRecord* r) {
-    for (int i = 0; i < 6; i++) regs[i] = r->r4_r9[i];
+    // Word by word: a loop here becomes a call of memcpy.
+    regs[0] = r->r4_r9[0];
+    regs[1] = r->r4_r9[1];
+    regs[2] = r->r4_r9[2];
+    regs[3] = r->r4_r9[3];
+    regs[4] = r->r4_r9[4];
+    regs[5] = r->r4_r9[5];
     fp = r->fp;
     sp = r->sp;
     pc = r->pc;
