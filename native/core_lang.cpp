@@ -59,8 +59,6 @@ extern "C" {
 
 ClassDescriptor* vylo_native_Object_getClass(ObjectHeader* self) { return self->vtable->klass; }
 
-int32_t vylo_native_Object_hashCode(ObjectHeader* self) { return IdentityHash::of(self); }
-
 void vylo_native_Object_notify(ObjectHeader* self) { Monitors::objectNotify(self); }
 
 void vylo_native_Object_notifyAll(ObjectHeader* self) { Monitors::objectNotifyAll(self); }

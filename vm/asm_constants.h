@@ -45,12 +45,14 @@
 #define VYLO_OBJECT_VTABLE 0
 #define VYLO_OBJECT_LOCK 8
 
-// ClassDescriptor, FreeBlock (heap.h), the array words and the class flags that keep `new`
-// off the allocator's assembly fast path (checked in heap.cpp).
+// ClassDescriptor, FreeBlock (heap.h), the array words, the class flags that keep `new`
+// off the allocator's assembly fast path and the flag of the classes whose new
+// objects then record their backtrace in C++ (checked in heap.cpp).
 #define VYLO_CLASS_FLAGS 12
 #define VYLO_CLASS_INSTANCE_SIZE 28
 #define VYLO_CLASS_VTABLE 36
-#define VYLO_CLASS_NEW_IN_CXX 0x18000600
+#define VYLO_CLASS_NEW_IN_CXX 0x10000600
+#define VYLO_CLASS_THROWABLE 0x08000000
 #define VYLO_FREE_SELF_PLUS_16 0
 #define VYLO_FREE_ZERO 4
 #define VYLO_FREE_NEXT 8

@@ -95,6 +95,11 @@ void AsyncCalls::onThrow() {
   VMThread* thread = Scheduler::currentThread();
   if (thread == nullptr || thread->threadSync == nullptr) return;
   AsyncCallRecord* record = &thread->threadSync->asyncCall;
+  // No call under way: the last one closed its tag when it went idle.
+  if (word(record, async_word::kState) == async_state::kIdle && word(record, async_word::kCompletion) == 0 &&
+      word(record, async_word::kEnd) == 0 && current_ == nullptr) {
+    return;
+  }
   word(record, async_word::kState) = async_state::kIdle;
   word(record, async_word::kCompletion) = 0;
   current_ = nullptr;

@@ -10,27 +10,52 @@ namespace {
 ObjectHeader*& fieldAt(ObjectHeader* o, int offset) {
   return *reinterpret_cast<ObjectHeader**>(reinterpret_cast<uint8_t*>(o) + offset);
 }
+
+// A few words: kept a loop, which costs less than a call of memcpy.
+__attribute__((optimize("no-tree-loop-distribute-patterns"))) void copyWords(uint32_t* to, const uint32_t* from,
+                                                                             int n) {
+  for (int i = 0; i < n; i++) to[i] = from[i];
+}
 }  // namespace
 
-void Backtrace::recordAtCurrentRecord(ObjectHeader* throwable) {
-  if (!NativeCalls::active()) return;
+ObjectHeader* Backtrace::recordAtCurrentRecord(ObjectHeader* throwable) {
+  if (!NativeCalls::active()) return throwable;
   const RegisterSaveRecord* record = NativeCalls::currentRecord();
-  recordThrowPoint(throwable, record->pc, record->fp);
+  return recordThrowPoint(throwable, record->pc, record->fp);
 }
 
-void Backtrace::recordThrowPoint(ObjectHeader* throwable, uint32_t pc, uint32_t fp) {
+int Backtrace::gather(uint32_t pc, uint32_t fp, uint32_t* out, int room, int limit) {
+  RegisterSaveRecord* record = NativeCalls::currentRecord();
+  int frames = 0;
+  while (pc != 0 && frames < limit) {
+    if (frames < room) out[frames] = pc;
+    frames++;
+    uint32_t caller = fp != 0 ? callerFpOf(fp) : 0;
+    if (caller > fp) {  // frames lie at rising addresses
+      pc = returnAddressOf(fp) - 4;
+      fp = caller;
+      continue;
+    }
+    if (caller != 0) break;  // a corrupt chain
+    // The chain ends where C code called Java: continue below the upcall
+    // at the compiled code that called that C code.
+    record = NativeCalls::previousRecord(record);
+    if (record == nullptr || record->fp == 0) break;
+    pc = record->pc;
+    fp = record->fp;
+  }
+  return frames;
+}
+
+ObjectHeader* Backtrace::recordThrowPoint(ObjectHeader* throwable, uint32_t pc, uint32_t fp) {
   fieldAt(throwable, layout::Throwable::backtrace) = nullptr;
-  if (!NativeCalls::active()) return;
+  if (!NativeCalls::active()) return throwable;
   // Gathered first, so that one array holds them all; a deeper stack is
   // walked again into the array.
   constexpr int kGathered = 32;
   uint32_t gathered[kGathered];
-  int frames = 0;
-  walk(pc, fp, [&](uint32_t address) {
-    if (frames < kGathered) gathered[frames] = address;
-    return ++frames, true;
-  });
-  if (frames == 0) return;
+  int frames = gather(pc, fp, gathered, kGathered, backtrace::kMaxFrames);
+  if (frames == 0) return throwable;
   uint32_t* top = NativeCalls::top();
   NativeCalls::pushRoot(&throwable);  // moved by a compaction
   ArrayObject* pcs = Heap::newArrayOrNull(frames, KnownClass::IntArray);
@@ -39,18 +64,15 @@ void Backtrace::recordThrowPoint(ObjectHeader* throwable, uint32_t pc, uint32_t 
     pcs = Heap::newArrayOrNull(frames, KnownClass::IntArray);
   }
   NativeCalls::restoreTop(top);
-  if (pcs == nullptr) return;
+  if (pcs == nullptr) return throwable;
   uint32_t* slots = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pcs) + array::kData);
   if (frames <= kGathered) {
-    for (int i = 0; i < frames; i++) slots[i] = gathered[i];
+    copyWords(slots, gathered, frames);
   } else {
-    int used = 0;
-    walk(pc, fp, [&](uint32_t address) {
-      slots[used++] = address;
-      return used < frames;
-    });
+    gather(pc, fp, slots, frames, frames);
   }
   fieldAt(throwable, layout::Throwable::backtrace) = &pcs->header;
+  return throwable;
 }
 
 uint32_t Backtrace::pcAt(const ObjectHeader* throwable, int i) {

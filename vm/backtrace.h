@@ -20,37 +20,19 @@ class Backtrace {
  public:
   // From the call site of the current register-save record (the compiled
   // code that called the allocating kernel entry or native routine).
-  static void recordAtCurrentRecord(ObjectHeader* throwable);
-  // Replaces the backtrace with one starting at pc in frame fp.
-  static void recordThrowPoint(ObjectHeader* throwable, uint32_t pc, uint32_t fp);
+  // Returns the throwable, which a collection may have moved.
+  static ObjectHeader* recordAtCurrentRecord(ObjectHeader* throwable);
+  // Replaces the backtrace with one starting at pc in frame fp; returns the
+  // throwable as recordAtCurrentRecord does.
+  static ObjectHeader* recordThrowPoint(ObjectHeader* throwable, uint32_t pc, uint32_t fp);
   // The i-th address, 0 beyond the end.
   static uint32_t pcAt(const ObjectHeader* throwable, int i);
 
   // Visits the call-site addresses from (pc, fp) outward, stepping through
-  // the register-save records below each upcall of the current thread.
-  template <typename Visit>
-  static void walk(uint32_t pc, uint32_t fp, Visit visit);
+  // the register-save records below each upcall of the current thread:
+  // writes the first `room` of them into out and returns how many there
+  // are, counting no further than `limit`.
+  static int gather(uint32_t pc, uint32_t fp, uint32_t* out, int room, int limit);
 };
-
-template <typename Visit>
-void Backtrace::walk(uint32_t pc, uint32_t fp, Visit visit) {
-  RegisterSaveRecord* record = NativeCalls::currentRecord();
-  for (int frames = 0; frames < backtrace::kMaxFrames && pc != 0; frames++) {
-    if (!visit(pc)) return;
-    uint32_t caller = fp != 0 ? callerFpOf(fp) : 0;
-    if (caller == 0) {
-      // The chain ends where C code called Java: continue below the upcall
-      // at the compiled code that called that C code.
-      record = NativeCalls::previousRecord(record);
-      if (record == nullptr || record->fp == 0) return;
-      pc = record->pc;
-      fp = record->fp;
-      continue;
-    }
-    if (caller <= fp) return;  // frames lie at rising addresses
-    pc = returnAddressOf(fp) - 4;
-    fp = caller;
-  }
-}
 
 }  // namespace vylo

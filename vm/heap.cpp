@@ -21,8 +21,8 @@
 static_assert(offsetof(vylo::ClassDescriptor, flags) == VYLO_CLASS_FLAGS);
 static_assert(offsetof(vylo::ClassDescriptor, instanceSize) == VYLO_CLASS_INSTANCE_SIZE);
 static_assert(offsetof(vylo::ClassDescriptor, vtable) == VYLO_CLASS_VTABLE);
-static_assert(VYLO_CLASS_NEW_IN_CXX == (vylo::cls::kInterface | vylo::cls::kAbstract | vylo::cls::kThrowable |
-                                        vylo::cls::kCleanup));
+static_assert(VYLO_CLASS_NEW_IN_CXX == (vylo::cls::kInterface | vylo::cls::kAbstract | vylo::cls::kCleanup));
+static_assert(VYLO_CLASS_THROWABLE == vylo::cls::kThrowable);
 static_assert(offsetof(vylo::FreeBlock, selfPlus16) == VYLO_FREE_SELF_PLUS_16);
 static_assert(offsetof(vylo::FreeBlock, zero) == VYLO_FREE_ZERO);
 static_assert(offsetof(vylo::FreeBlock, next) == VYLO_FREE_NEXT);
@@ -319,12 +319,7 @@ ObjectHeader* Heap::newObject(ClassDescriptor* cls) {
   }
   ObjectHeader* object = makeInstance(cls);
   if (object == nullptr) Throw::athrow(outOfMemory_);
-  if ((cls->flags & cls::kThrowable) != 0) {
-    uint32_t* top = NativeCalls::top();
-    NativeCalls::pushRoot(&object);
-    Backtrace::recordAtCurrentRecord(object);
-    NativeCalls::restoreTop(top);
-  }
+  if ((cls->flags & cls::kThrowable) != 0) object = Backtrace::recordAtCurrentRecord(object);
   if ((cls->flags & cls::kCleanup) != 0) registerCleanup(object);
   return object;
 }

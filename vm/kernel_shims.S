@@ -105,7 +105,10 @@
 @ next fit as there: it takes the block's start, leaves the rest as the
 @ free block in its place, marks the allocation bit, counts the bytes and
 @ clears the object. Anything else takes the C++ entry with the caller's lr.
+@ A throwable made here gets its backtrace from the C++ entry, which
+@ returns it (moved, if a collection ran).
         RETURNING_ENTRY vylo_new_object_slow, vylo_kernel_new_object
+        RETURNING_ENTRY vylo_record_backtrace_slow, vylo_kernel_record_backtrace
         RETURNING_ENTRY vylo_new_array_slow, vylo_kernel_new_array
 
 @ r7 = the size in bytes (32 or 64); the object in r6 with every word but
@@ -195,8 +198,11 @@ vylo_new_object:
         TAKE_SMALL 1f
         ldr     r2, [r0, #VYLO_CLASS_VTABLE]
         str     r2, [r6, #VYLO_OBJECT_VTABLE]
+        ldr     r2, [r0, #VYLO_CLASS_FLAGS]
         mov     r0, r6
         pop     {r4-r7}
+        tst     r2, #VYLO_CLASS_THROWABLE
+        bne     vylo_record_backtrace_slow
         bx      lr
 1:      pop     {r4-r7}
         b       vylo_new_object_slow

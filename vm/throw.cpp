@@ -50,12 +50,7 @@ void Throw::preallocateErrors() {
 ObjectHeader* Throw::make(ClassDescriptor* cls) {
   ObjectHeader* e = Heap::newObjectOrNull(cls);
   if (e == nullptr) return Heap::outOfMemoryError();
-  if ((cls->flags & cls::kThrowable) != 0) {
-    uint32_t* top = NativeCalls::top();
-    NativeCalls::pushRoot(&e);
-    Backtrace::recordAtCurrentRecord(e);
-    NativeCalls::restoreTop(top);
-  }
+  if ((cls->flags & cls::kThrowable) != 0) e = Backtrace::recordAtCurrentRecord(e);
   return e;
 }
 
@@ -81,8 +76,7 @@ void Throw::raiseWithMessage(KnownClass k, const char* ascii) {
 ObjectHeader* Throw::newByKind(int kind, uint32_t pc, uint32_t fp) {
   ObjectHeader* e = Heap::newObjectOrNull(KnownClasses::get(classOfTrap(kind)));
   if (e == nullptr) return Heap::outOfMemoryError();
-  Backtrace::recordThrowPoint(e, pc, fp);
-  return e;
+  return Backtrace::recordThrowPoint(e, pc, fp);
 }
 
 // ---------------------------------------------------------------- throwing

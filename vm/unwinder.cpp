@@ -21,7 +21,13 @@ struct FrameCursor {
   RegisterSaveRecord* record;
 
   void loadRecord(RegisterSaveRecord* r) {
-    for (int i = 0; i < 6; i++) regs[i] = r->r4_r9[i];
+    // Word by word: a loop here becomes a call of memcpy.
+    regs[0] = r->r4_r9[0];
+    regs[1] = r->r4_r9[1];
+    regs[2] = r->r4_r9[2];
+    regs[3] = r->r4_r9[3];
+    regs[4] = r->r4_r9[4];
+    regs[5] = r->r4_r9[5];
     fp = r->fp;
     sp = r->sp;
     pc = r->pc;
@@ -30,8 +36,17 @@ struct FrameCursor {
 
   // Steps to the caller: its r4.. come back from this frame's save area.
   void popFrame() {
-    int saved = savedRegisterCount(fp, sp);
-    for (int i = 0; i < saved; i++) regs[i] = frameSlot(fp, frame::kCallerFp - 4 * (saved - i));
+    // r4 lowest, just below the caller's fp slot; falls through, no loop.
+    const uint32_t* area = reinterpret_cast<const uint32_t*>(fp + frame::kCallerFp);
+    switch (savedRegisterCount(fp, sp)) {
+      case 6: regs[5] = area[-1]; area--; [[fallthrough]];
+      case 5: regs[4] = area[-1]; area--; [[fallthrough]];
+      case 4: regs[3] = area[-1]; area--; [[fallthrough]];
+      case 3: regs[2] = area[-1]; area--; [[fallthrough]];
+      case 2: regs[1] = area[-1]; area--; [[fallthrough]];
+      case 1: regs[0] = area[-1]; [[fallthrough]];
+      default: break;
+    }
     uint32_t caller = callerFpOf(fp);
     if (caller != 0 && caller <= fp) fatalError("corrupt frame chain");
     pc = returnAddressOf(fp) - 4;

@@ -67,7 +67,7 @@ TEST_F(ClassPreparationTest, EveryLibraryClassPreparesAndKernelLayoutsHold) {
   EXPECT_EQ(method(object, "equals", "(Ljava.lang.Object;)Z")->slot, vt::kSlotEquals);
   EXPECT_EQ(method(object, "toString", "()Ljava.lang.String;")->slot, vt::kSlotToString);
   EXPECT_EQ(method(object, "getClass", "()Ljava.lang.Class;")->slot, -1);  // final
-  EXPECT_EQ(method(object, "hashCode", "()I")->code, 0x1000u);  // native: bound to its C function
+  EXPECT_EQ(method(object, "getClass", "()Ljava.lang.Class;")->code, 0x1000u);  // native: bound to its C function
 
   // java.lang.Class is the descriptor and java.lang.String the kernel's string.
   ClassDescriptor* klass = libraryClass("java.lang.Class");

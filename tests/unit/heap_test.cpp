@@ -4,6 +4,7 @@
 
 #include "tests/unit/heap_test_access.h"
 #include "tests/unit/kernel_fixture.h"
+#include "vm/backtrace.h"
 #include "vm/java_call.h"
 #include "vm/java_string.h"
 #include "vm/mem_ops.h"
@@ -95,6 +96,17 @@ TEST_F(HeapTest, CompiledCodeAllocatesInPlaceOfTheAllocator) {
   EXPECT_EQ(pinned->hashAndFlags, obj::kPinned);
   EXPECT_GT(address(pinned), address(after));
   EXPECT_EQ(address(after), address(forty) + 192);
+  // A throwable takes the same road, then gets its backtrace (the one
+  // call site) in an int[] right after it.
+  ObjectHeader* thrown = reinterpret_cast<ObjectHeader*>(call(&vylo_new_object, address(known(KnownClass::RuntimeException)), 0));
+  EXPECT_EQ(address(thrown), address(after) + 32);
+  auto* trace = reinterpret_cast<ArrayObject*>(
+      *reinterpret_cast<ObjectHeader**>(reinterpret_cast<uint8_t*>(thrown) + layout::Throwable::backtrace));
+  ASSERT_NE(trace, nullptr);
+  EXPECT_EQ(address(trace), address(thrown) + 32);
+  EXPECT_EQ(trace->header.vtable, ints->vtable);
+  ASSERT_EQ(trace->length, 1);
+  EXPECT_NE(arrayData<uint32_t>(trace)[0], 0u);
   // Negative and long arrays are the C++ road's to refuse.
   JavaCall negative = {reinterpret_cast<CodeAddress>(&vylo_new_array), {static_cast<uint32_t>(-1), address(ints), 0, 0},
                        {0, 0}, nullptr};

@@ -289,7 +289,11 @@ TEST_F(LinkingTest, ASuiteSubclassOfAnImageClassKeepsItsUnrecordedSlots) {
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->slots[3], 0x3000u);  // from its record
   EXPECT_EQ(v->slots[4], 0x4000u);  // no record: the image's own slot
-  EXPECT_EQ(v->slots[vt::kSlotHashCode], 0x1000u);
+  SymbolId hashCode = static_cast<SymbolId>(ClassSpace::current().methodNames.intern("hashCode"));
+  const MethodInfo* objectHash = MethodLookup::findDeclared(object, hashCode, DescriptorCodec::encodeMethod("()I"));
+  ASSERT_NE(objectHash, nullptr);
+  EXPECT_NE(v->slots[vt::kSlotHashCode], 0xa00u);  // from Object's record, not the image's slot
+  EXPECT_EQ(v->slots[vt::kSlotHashCode], objectHash->code);
   EXPECT_EQ(vtableAncestor(v, 1), base);
   EXPECT_EQ(vtableAncestor(v, 2), sub.cls);
 }

@@ -273,7 +273,9 @@ const std::vector<std::string> kCaseClasses = {
     "fixtures.translate.Cases",  "fixtures.translate.Shape",    "fixtures.translate.Square",
     "fixtures.translate.Circle", "fixtures.translate.Measured", "fixtures.translate.Config",
     "fixtures.translate.FarLocals", "fixtures.translate.Dot",     "fixtures.translate.Cell",
-    "fixtures.translate.WideCell", "fixtures.translate.EmptyBase", "fixtures.translate.EmptyLeaf"};
+    "fixtures.translate.WideCell", "fixtures.translate.EmptyBase", "fixtures.translate.EmptyLeaf",
+    "fixtures.translate.SmallFailure", "fixtures.translate.WideFailure",
+    "fixtures.translate.Keyed"};
 
 class MethodTranslatorTest : public testing::ClassSpaceTest {
  protected:

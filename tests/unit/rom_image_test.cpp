@@ -10,7 +10,7 @@
 #include "generated/rom_layout.h"
 #include "vm/object_layout.h"
 
-extern "C" void vylo_native_Object_hashCode();
+extern "C" void vylo_native_Thread_interrupt();
 
 namespace vylo {
 namespace {
@@ -167,7 +167,8 @@ TEST(RomImage, KernelClassesHaveTheirLayout) {
   }
   // Natives sit in vtables as their C functions.
   const ClassDescriptor* object = arrayData<ClassDescriptor*>(classTable())[romlayout::Object::kClassId - type::kFirstRomClass];
-  EXPECT_EQ(object->vtable->slots[romlayout::Object::slot_hashCode], address(reinterpret_cast<void*>(vylo_native_Object_hashCode)));
+  const ClassDescriptor* thread = arrayData<ClassDescriptor*>(classTable())[romlayout::Thread::kClassId - type::kFirstRomClass];
+  EXPECT_EQ(thread->vtable->slots[romlayout::Thread::slot_interrupt], address(reinterpret_cast<void*>(vylo_native_Thread_interrupt)));
   uint32_t equals = object->vtable->slots[romlayout::Object::slot_equals];  // compiled into the image
   EXPECT_GT(equals, address(vylo_rom));
   EXPECT_LT(equals, address(object));

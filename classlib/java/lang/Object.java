@@ -8,7 +8,11 @@ public class Object {
 
     public final native Class getClass();
 
-    public native int hashCode();
+    // Not native: calls through the hashCode slot then need no register
+    // save, which matters for the classes that override it.
+    public int hashCode() {
+        return System.identityHashCode(this);
+    }
 
     public boolean equals(Object obj) {
         return this == obj;
