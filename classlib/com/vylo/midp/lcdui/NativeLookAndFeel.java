@@ -765,6 +765,215 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
     // The message beep of an alert type (1-5; any other the simple beep).
     public static native boolean playAlertSound(int alertType);
 
+    // ---------------------------------------------------------------- requests
+
+    // The form window's upcalls that reach the application, on the display
+    // event thread, one at a time.
+
+    // The item that had the focus reports its value (its own upcall) now
+    // that another has it.
+    void itemFocused(Form form, Item item) {
+        Item previous = lastFocusedItem;
+        lastFocusedItem = item;
+        commitItem(form, previous, item);
+    }
+
+    // Kinds: 0 pressed, 1 repeated, 2 released; any other is ignored.
+    void canvasKeyEvent(Canvas c, int keyCode, int kind) {
+        if (kind == 0) {
+            UiAccess.fireKeyPressed(c, keyCode);
+        } else if (kind == 1) {
+            UiAccess.fireKeyRepeated(c, keyCode);
+        } else if (kind == 2) {
+            UiAccess.fireKeyReleased(c, keyCode);
+        }
+    }
+
+    // Kinds: 0 pressed, 1 dragged, 2 released; any other is ignored.
+    void canvasPointerEvent(Canvas c, int x, int y, int kind) {
+        if (kind == 0) {
+            UiAccess.firePointerPressed(c, x, y);
+        } else if (kind == 1) {
+            UiAccess.firePointerDragged(c, x, y);
+        } else if (kind == 2) {
+            UiAccess.firePointerReleased(c, x, y);
+        }
+    }
+
+    void customItemKeyEvent(CustomItem item, int keyCode, int kind) {
+        if (kind == 0) {
+            UiAccess.fireKeyPressed(item, keyCode);
+        } else if (kind == 1) {
+            UiAccess.fireKeyRepeated(item, keyCode);
+        } else if (kind == 2) {
+            UiAccess.fireKeyReleased(item, keyCode);
+        }
+    }
+
+    void customItemPointerEvent(CustomItem item, int x, int y, int kind) {
+        if (kind == 0) {
+            UiAccess.firePointerPressed(item, x, y);
+        } else if (kind == 1) {
+            UiAccess.firePointerDragged(item, x, y);
+        } else if (kind == 2) {
+            UiAccess.firePointerReleased(item, x, y);
+        }
+    }
+
+    // The application may move the visible rectangle; the window learns
+    // whether the focus stays in the item, and where.
+    void customItemTraverse(CustomItem item, int direction, int viewportWidth, int viewportHeight, int x, int y,
+            int width, int height) {
+        int[] rect = {x, y, width, height};
+        boolean handled = UiAccess.fireTraverse(item, direction, viewportWidth, viewportHeight, rect);
+        if (handled) {
+            traversingItem = item;
+        } else {
+            UiAccess.fireTraverseOut(item);
+        }
+        customItemTraverseResult(item, handled, direction, viewportWidth, viewportHeight, x, y, width, height,
+                rect[0], rect[1], rect[2], rect[3]);
+    }
+
+    void customItemTraverseOut(CustomItem item) {
+        traversingItem = null;
+        UiAccess.fireTraverseOut(item);
+    }
+
+    void obscured(int unused) {
+        UiAccess.setObscured(UiAccess.getForegroundDisplay(), true);
+    }
+
+    void unobscured(int unused) {
+        UiAccess.setObscured(UiAccess.getForegroundDisplay(), false);
+    }
+
+    // Debug listings: the item and command maps by ascending id.
+    void dumpMaps(java.io.PrintStream out) {
+        out.println("Displayable/Item Map:");
+        out.println("Command Map:");
+        int[] keys = new int[peers.size()];
+        int n = 0;
+        for (int i = 0; i < peers.size(); i++) {
+            if (peers.elementAt(i) instanceof Command) {
+                keys[n++] = ((Integer) UiAccess.getData((Command) peers.elementAt(i))).intValue();
+            }
+        }
+        int[] sorted = new int[n];
+        System.arraycopy(keys, 0, sorted, 0, n);
+        com.vylo.util.Sort.sort(sorted);
+        for (int i = 0; i < n; i++) {
+            out.println("  " + sorted[i] + " -> " + describePeer(getCommand(sorted[i])));
+        }
+    }
+
+    static String describePeer(Object o) {
+        String name;
+        if (o instanceof Command) {
+            name = ((Command) o).getLabel();
+        } else if (o instanceof Displayable) {
+            name = ((Displayable) o).getTitle();
+        } else if (o instanceof Item) {
+            name = ((Item) o).getLabel();
+        } else {
+            return String.valueOf(o);
+        }
+        return String.valueOf(o) + ":\"" + name + "\"";
+    }
+
+    void dumpDisplayable(java.io.PrintStream out, Displayable d) {
+        if (d == null) {
+            out.println("Displayable null");
+            return;
+        }
+        out.println(d.getClass().getName());
+        out.println("  title = " + d.getTitle());
+        Ticker ticker = d.getTicker();
+        if (ticker != null) {
+            out.println("  ticker = " + ticker.getString());
+        }
+        if (d instanceof Canvas) {
+            out.println("  fullscreen = " + UiAccess.isFullScreenMode((Canvas) d));
+        } else if (d instanceof Form) {
+            out.println("  size = " + ((Form) d).size());
+        } else if (d instanceof List) {
+            dumpElements(out, (List) d);
+        } else if (d instanceof TextBox) {
+            out.println("  string = " + ((TextBox) d).getString());
+        } else if (d instanceof Alert) {
+            out.println("  string = " + ((Alert) d).getString());
+            out.println("  timeout = " + ((Alert) d).getTimeout());
+        } else {
+            out.println("Unknown Displayable " + d);
+        }
+    }
+
+    void dumpItem(java.io.PrintStream out, Item item) {
+        if (item == null) {
+            out.println("Item null");
+            return;
+        }
+        out.println(item.getClass().getName());
+        out.println("  label = " + item.getLabel());
+        if (item instanceof ChoiceGroup) {
+            dumpElements(out, (ChoiceGroup) item);
+        } else if (item instanceof CustomItem || item instanceof Spacer) {
+            return;
+        } else if (item instanceof DateField) {
+            out.println("  date = " + ((DateField) item).getDate());
+        } else if (item instanceof Gauge) {
+            out.println("  value = " + ((Gauge) item).getValue());
+            out.println("  maxValue = " + ((Gauge) item).getMaxValue());
+        } else if (item instanceof ImageItem) {
+            out.println("  appearance = " + ((ImageItem) item).getAppearanceMode());
+        } else if (item instanceof StringItem) {
+            out.println("  appearance = " + ((StringItem) item).getAppearanceMode());
+            out.println("  string = " + ((StringItem) item).getText());
+        } else if (item instanceof TextField) {
+            out.println("  string = " + ((TextField) item).getString());
+        } else {
+            out.println("Unknown Item " + item);
+        }
+    }
+
+    // One line per element, X for selected.
+    private static void dumpElements(java.io.PrintStream out, javax.microedition.lcdui.Choice choice) {
+        int n = choice.size();
+        for (int i = 0; i < n; i++) {
+            out.println("  item[" + i + "] = [" + (choice.isSelected(i) ? "X" : "_") + "] " + choice.getString(i));
+        }
+    }
+
+    // Stand-ins until the item maps and the item natives are here.
+    static {
+        eventHandler = new NativeUiEventHandler();
+        com.vylo.vm.NativeEventDispatcher.getInstance().addListener(NativeUiEventHandler.CHANNEL, eventHandler);
+    }
+
+    private static Item lastFocusedItem;
+    private CustomItem traversingItem;
+
+    Item getItem(int id) {
+        return null;
+    }
+
+    private static void commitItem(Form form, Item previous, Item item) {
+    }
+
+    private static void customItemTraverseResult(CustomItem item, boolean handled, int direction, int viewportWidth,
+            int viewportHeight, int x, int y, int width, int height, int newX, int newY, int newWidth,
+            int newHeight) {
+    }
+
+    void paintCanvasRegion(Canvas c, int x, int y, int w, int h) {
+        swapSerialCalls();
+        Graphics g = offscreenGraphics(c);
+        g.clipRect(x, y, w, h);
+        UiAccess.firePaint(c, g, x, y, w, h);
+        flushCanvasRegion(c, g, x, y, w, h);
+        runSerialCalls(runningCalls);
+    }
+
     // ---------------------------------------------------------------- DisplayCapabilities
 
     public int capabilityValue0(Object asker) {
