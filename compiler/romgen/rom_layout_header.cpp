@@ -48,6 +48,7 @@ const std::vector<HeaderClass>& headerClasses() {
       {"Canvas", "javax.microedition.lcdui.Canvas"},
       {"Ticker", "javax.microedition.lcdui.Ticker"},
       {"ObjectList", "com.vylo.util.ObjectList"},
+      {"Item", "javax.microedition.lcdui.Item"},
   };
   return list;
 }

@@ -19,12 +19,29 @@ int32_t screenIdCounter = 0;
 int32_t currentScreenIdStatic = 0;
 int32_t commandIdCounter = 0;
 
-enum ScreenKind : int32_t { kAlert = 3, kCanvas = 5, kGameCanvas = 6 };
+enum ScreenKind : int32_t { kList = 1, kTextBox = 2, kAlert = 3, kForm = 4, kCanvas = 5, kGameCanvas = 6 };
 
 // The soft keys are laid out once, with the last command.
 void sendCommands(ObjectHeader* displayable) {
   CommandsOf commands(displayable);
   for (int32_t i = 0; i < commands.count; i++) NativeForm_addCommand(commands.elements[i], i == commands.count - 1);
+}
+
+// The content a kind has in the window, and the screen's id: a List or
+// TextBox is known by its native part, the others by the counter.
+int32_t createContent(ObjectHeader* displayable, int32_t kind) {
+  switch (kind) {
+    case kList:
+      return NativeForm_createList(displayable);
+    case kTextBox:
+      return NativeForm_createTextBox(displayable);
+    case kAlert:
+      NativeForm_createAlert(displayable);
+      break;
+    default:
+      break;
+  }
+  return screenIdCounter++;
 }
 
 // Title, ticker and commands first, so that the screen appears whole.
@@ -34,8 +51,7 @@ void showScreen(ObjectHeader* displayable, int32_t kind) {
   ObjectHeader* ticker = refField(displayable, layout::Displayable::field_ticker);
   NativeForm_setTicker(ticker == nullptr ? nullptr : refField(ticker, layout::Ticker::field_text));
   sendCommands(displayable);
-  if (kind == kAlert) NativeForm_createAlert(displayable);
-  currentScreenIdStatic = screenIdCounter++;
+  currentScreenIdStatic = createContent(displayable, kind);
   NativeForm_setCurrent(currentScreenIdStatic, kind);
   if (kind == kCanvas || kind == kGameCanvas) NativeForm_setFullScreen(currentScreenIdStatic, isFullScreen(displayable));
 }
@@ -56,6 +72,10 @@ extern "C" {
 void OPL_form_showGameCanvas(ObjectHeader* canvas) { showScreen(canvas, kGameCanvas); }
 void OPL_form_showCanvas(ObjectHeader* canvas) { showScreen(canvas, kCanvas); }
 void OPL_form_showAlert(ObjectHeader* alert) { showScreen(alert, kAlert); }
+void OPL_form_showList(ObjectHeader* list) { showScreen(list, kList); }
+void OPL_form_showTextBox(ObjectHeader* box) { showScreen(box, kTextBox); }
+// The items follow, each inserted by the look-and-feel.
+void OPL_form_showForm(ObjectHeader* form) { showScreen(form, kForm); }
 
 // Leaving full screen with id 0 posts no upcalls for the screen going away.
 void OPL_form_removeCurrent(ObjectHeader*) {

@@ -43,6 +43,10 @@ int32_t OPL_form_getGameCanvasWidth(ObjectHeader*) { return NativeForm_getCanvas
 int32_t OPL_form_getGameCanvasHeight(ObjectHeader*) { return NativeForm_getCanvasHeight(0); }
 int32_t OPL_form_getFormWidth(ObjectHeader*) { return NativeForm_getScreenWidth(); }
 int32_t OPL_form_getFormHeight(ObjectHeader*) { return NativeForm_getScreenHeight(); }
+int32_t OPL_form_getListWidth(ObjectHeader*) { return NativeForm_getScreenWidth(); }
+int32_t OPL_form_getListHeight(ObjectHeader*) { return NativeForm_getScreenHeight(); }
+int32_t OPL_form_getTextBoxWidth(ObjectHeader*) { return NativeForm_getScreenWidth(); }
+int32_t OPL_form_getTextBoxHeight(ObjectHeader*) { return NativeForm_getScreenHeight(); }
 
 // ---------------------------------------------------------------- colours
 
@@ -96,8 +100,17 @@ int32_t OPL_form_clampTextFieldSize(int32_t size) { return size < kMaxTextSize ?
 
 // The editors' caret lives in their native edit controls; an editor
 // without one has its caret at the start.
-int32_t OPL_form_textFieldGetCaretPosition(ObjectHeader*) { return 0; }
-int32_t OPL_form_textBoxGetCaretPosition(ObjectHeader*) { return 0; }
+int32_t OPL_form_textFieldGetCaretPosition(ObjectHeader* field) {
+  return vylo::form::itemHasPeer(field) ? NativeForm_textFieldGetCaretPosition(vylo::form::itemIdOrZero(field)) : 0;
+}
+int32_t OPL_form_textBoxGetCaretPosition(ObjectHeader* box) {
+  return vylo::form::hasPeer(box) ? NativeForm_textBoxGetCaretPosition(vylo::form::peerId(box)) : 0;
+}
+
+// The native screens draw every element in the default font (0).
+int32_t OPL_form_listGetFont(ObjectHeader*, int32_t) { return 0; }
+int32_t OPL_form_choiceGroupGetFont(ObjectHeader*, int32_t) { return 0; }
+int32_t OPL_form_stringItemGetFont(ObjectHeader*) { return 0; }
 
 // The phone-number check of the native editors takes every text.
 int32_t OPL_form_isTextFieldValid(ObjectHeader*, ObjectHeader*, int32_t) { return 1; }

@@ -765,6 +765,153 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
     // The message beep of an alert type (1-5; any other the simple beep).
     public static native boolean playAlertSound(int alertType);
 
+    // The List, TextBox and Form screens; a Form's items follow one by one.
+    static native void showList(List l);
+
+    static native void showTextBox(TextBox b);
+
+    static native void showForm(Form f);
+
+    // An item's native part with its commands; finishItemCreation gives its id.
+    static native void createCustomItem(CustomItem c);
+
+    static native void createChoiceGroup(ChoiceGroup g);
+
+    static native void createDateField(DateField f);
+
+    static native void createGauge(Gauge g);
+
+    static native void createImageItem(ImageItem i);
+
+    static native void createStringItem(StringItem i);
+
+    static native void createTextField(TextField f);
+
+    static native void createSpacer(Spacer s);
+
+    static native int finishItemCreation(Item item);
+
+    // The native items of the range are replaced by item's, or removed when it is null.
+    static native void insertItem(Form f, Item item, int index, int removeCount);
+
+    static native void scrollToItem(Form f, Item item);
+
+    // The item losing the focus reports its value.
+    static native void commitItem(Form f, Item previous, Item item);
+
+    // True when the Alert's content no longer fits.
+    static native boolean alertSetString(Alert a, String text);
+
+    static native boolean alertSetImage(Alert a, Image image);
+
+    static native void alertSetIndicator(Alert a, Gauge oldGauge, Gauge newGauge);
+
+    static native void alertDismiss(Alert a, boolean byTimeout);
+
+    static native void listSetContents(List l, String text, Image image, int index, int removeCount);
+
+    static native void listSetSelectCommand(List l, Command c);
+
+    static native void listSetSelectedFlags(List l, boolean[] flags);
+
+    static native void listSetSelectedIndex(List l, int index, boolean selected);
+
+    static native void textBoxSetText(TextBox b, int start, int count, String text);
+
+    static native void textBoxSetConstraints(TextBox b, int constraints);
+
+    static native void textBoxSetInputMode(TextBox b, String mode);
+
+    static native void textBoxSetMaxSize(TextBox b, int size);
+
+    static native void addItemCommand(Item item, Command c);
+
+    static native void removeItemCommand(Item item, Command c);
+
+    static native void setItemDefaultCommand(Item item, Command c);
+
+    static native void setItemLabel(Item item, String label);
+
+    static native void choiceGroupSetContents(ChoiceGroup g, String text, Image image, int index, int removeCount);
+
+    static native void choiceGroupSetSelectedFlags(ChoiceGroup g, boolean[] flags);
+
+    static native void choiceGroupSetSelectedIndex(ChoiceGroup g, int index, boolean selected);
+
+    // A date as the upper and lower 32 bits of its milliseconds.
+    static native void dateFieldSetInputMode(DateField f, int mode, int dateHigh, int dateLow);
+
+    static native void dateFieldSetDate(DateField f, int dateHigh, int dateLow);
+
+    static native void gaugeSetMaxValue(Gauge g, int maximum, int value);
+
+    static native void gaugeSetValue(Gauge g, int value);
+
+    static native void imageItemSetImage(ImageItem item, Image image);
+
+    static native void stringItemSetText(StringItem item, String text);
+
+    static native void textFieldSetText(TextField f, int start, int count, String text);
+
+    static native void textFieldSetConstraints(TextField f, int constraints);
+
+    static native void textFieldSetInputMode(TextField f, String mode);
+
+    static native void textFieldSetMaxSize(TextField f, int size);
+
+    static native void spacerSetMinimumSize(Spacer s, int width, int height);
+
+    static native void customItemTraverseResult(CustomItem item, int visibleWord0, int visibleWord1);
+
+    // The List and TextBox screens fill the screen.
+    static native int getListWidth(Displayable d);
+
+    static native int getListHeight(Displayable d);
+
+    static native int getTextBoxWidth(Displayable d);
+
+    static native int getTextBoxHeight(Displayable d);
+
+    // 0: the default font.
+    static native int listGetFont(List l, int index);
+
+    static native int choiceGroupGetFont(ChoiceGroup g, int index);
+
+    static native int stringItemGetFont(StringItem item);
+
+    // Changes the native screens take no action on.
+    static native void setCurrentHook(Displayable d);
+
+    static native void createItemHook(Item item);
+
+    static native int alertIndicatorItem(Alert a, Gauge oldGauge, Gauge newGauge);
+
+    static native void alertSetType(Alert a, AlertType type);
+
+    static native void listSetFitPolicy(List l, int policy);
+
+    static native void listSetFont(List l, int index, Font font);
+
+    static native void formSetItemStateListener(Form f, javax.microedition.lcdui.ItemStateListener listener);
+
+    static native void formItemRemovedHook(Form f, Item newItem, int index, int removeCount);
+
+    static native void itemLayoutChanged(Item item, int layout);
+
+    static native void itemSetPreferredSize(Item item, int width, int height);
+
+    static native void choiceGroupSetFitPolicy(ChoiceGroup g, int policy);
+
+    static native void choiceGroupSetFont(ChoiceGroup g, int index, Font font);
+
+    static native void imageItemSetAltText(ImageItem item, String text);
+
+    static native void stringItemSetFont(StringItem item, Font font);
+
+    static native void displayObscured(Display d);
+
+    static native void displayUnobscured(Display d);
+
     // ---------------------------------------------------------------- requests
 
     // The form window's upcalls that reach the application, on the display
@@ -820,8 +967,8 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         }
     }
 
-    // The application may move the visible rectangle; the window learns
-    // whether the focus stays in the item, and where.
+    // The application may move the visible rectangle; the window needs
+    // only whether the item kept the traversal, and its direction.
     void customItemTraverse(CustomItem item, int direction, int viewportWidth, int viewportHeight, int x, int y,
             int width, int height) {
         int[] rect = {x, y, width, height};
@@ -831,8 +978,7 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         } else {
             UiAccess.fireTraverseOut(item);
         }
-        customItemTraverseResult(item, handled, direction, viewportWidth, viewportHeight, x, y, width, height,
-                rect[0], rect[1], rect[2], rect[3]);
+        customItemTraverseResult(item, handled ? 1 : 0, direction);
     }
 
     void customItemTraverseOut(CustomItem item) {
@@ -944,7 +1090,7 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         }
     }
 
-    // Stand-ins until the item maps and the item natives are here.
+    // Stand-ins until the item maps are here.
     static {
         eventHandler = new NativeUiEventHandler();
         com.vylo.vm.NativeEventDispatcher.getInstance().addListener(NativeUiEventHandler.CHANNEL, eventHandler);
@@ -955,14 +1101,6 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
 
     Item getItem(int id) {
         return null;
-    }
-
-    private static void commitItem(Form form, Item previous, Item item) {
-    }
-
-    private static void customItemTraverseResult(CustomItem item, boolean handled, int direction, int viewportWidth,
-            int viewportHeight, int x, int y, int width, int height, int newX, int newY, int newWidth,
-            int newHeight) {
     }
 
     void paintCanvasRegion(Canvas c, int x, int y, int w, int h) {
