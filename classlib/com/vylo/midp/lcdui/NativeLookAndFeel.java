@@ -1090,12 +1090,14 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         }
     }
 
-    // Stand-ins until the item maps are here.
+    // The one handler of the form window's upcalls listens from the start;
+    // the dispatcher's thread starts with the first look-and-feel.
     static {
         eventHandler = new NativeUiEventHandler();
         com.vylo.vm.NativeEventDispatcher.getInstance().addListener(NativeUiEventHandler.CHANNEL, eventHandler);
     }
 
+    // Stand-ins until the item maps are here.
     private static Item lastFocusedItem;
     private CustomItem traversingItem;
 
