@@ -266,6 +266,7 @@ public class UpcallRequests implements Runnable, NativeEventListener {
         }
         TestDisplay.settle(display);
         TestDisplay.settle(display);
+        fence();  // behind the upcalls the window posted while showing it
     }
 
     // Posted as the window posts: to the look-and-feel's target (the first).
@@ -315,27 +316,93 @@ public class UpcallRequests implements Runnable, NativeEventListener {
     }
 
     private static final class Drawn extends CustomItem {
+        // Whether traverse keeps the focus, moving the visible rectangle.
+        boolean keep;
+
         Drawn(String label) {
             super(label);
         }
 
         protected int getMinContentWidth() {
-            return 1;
+            return 10;
         }
 
         protected int getMinContentHeight() {
-            return 1;
+            return 10;
         }
 
         protected int getPrefContentWidth(int height) {
-            return 1;
+            return 30;
         }
 
         protected int getPrefContentHeight(int width) {
-            return 1;
+            return 20;
+        }
+
+        // The window paints and tells sizes when it pleases: quiet until the
+        // program's own requests.
+        boolean loud;
+
+        protected void showNotify() {
+            if (loud) {
+                System.out.println(getLabel() + " showNotify");
+            }
+        }
+
+        protected void hideNotify() {
+            if (loud) {
+                System.out.println(getLabel() + " hideNotify");
+            }
+        }
+
+        protected void sizeChanged(int w, int h) {
+            if (loud) {
+                System.out.println(getLabel() + " sizeChanged (" + w + ", " + h + ")");
+            }
         }
 
         protected void paint(Graphics g, int w, int h) {
+            if (loud) {
+                System.out.println(getLabel() + " paint " + w + "x" + h + " clip " + g.getClipX() + "," + g.getClipY()
+                        + "," + g.getClipWidth() + "," + g.getClipHeight());
+            }
+        }
+
+        protected void keyPressed(int keyCode) {
+            System.out.println(getLabel() + " keyPressed " + keyCode);
+        }
+
+        protected void keyRepeated(int keyCode) {
+            System.out.println(getLabel() + " keyRepeated " + keyCode);
+        }
+
+        protected void keyReleased(int keyCode) {
+            System.out.println(getLabel() + " keyReleased " + keyCode);
+        }
+
+        protected void pointerPressed(int x, int y) {
+            System.out.println(getLabel() + " pointerPressed " + x + "," + y);
+        }
+
+        protected void pointerDragged(int x, int y) {
+            System.out.println(getLabel() + " pointerDragged " + x + "," + y);
+        }
+
+        protected void pointerReleased(int x, int y) {
+            System.out.println(getLabel() + " pointerReleased " + x + "," + y);
+        }
+
+        protected boolean traverse(int dir, int viewportWidth, int viewportHeight, int[] visRect) {
+            System.out.println(getLabel() + " traverse " + dir + " in " + viewportWidth + "x" + viewportHeight + " at "
+                    + visRect[0] + "," + visRect[1] + "," + visRect[2] + "," + visRect[3] + (keep ? ", kept" : ""));
+            if (keep) {
+                visRect[1] += 5;
+            }
+            return keep;
+        }
+
+        protected void traverseOut() {
+            System.out.println(getLabel() + " traverseOut");
         }
     }
 
