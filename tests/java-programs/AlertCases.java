@@ -12,9 +12,10 @@ import support.TestDisplay;
 // Alerts with a recording peer on a Display started as the task manager
 // starts one: DISMISS_COMMAND standing in for the application's commands,
 // the time-out and when the Alert waits for the user, its content and
-// indicator, the alert sounds, and timed Alerts shown through the Display.
-// The peer and the command listeners only record; the calls are printed
-// here, in the order they came.
+// indicator, the alert sounds, and timed Alerts shown through the Display
+// (the recording peer hears them from the end of the switch on). The peer
+// and the command listeners only record; the calls are printed here, in the
+// order they came.
 public class AlertCases implements Runnable {
     // A time-out counts whole ticks of 65.5 ms from the one under way, so
     // it may end most of a tick before 2000 ms.
@@ -212,7 +213,7 @@ public class AlertCases implements Runnable {
         t.setTimeout(2000);
         print("timed: " + t.getTimeout());
         long start = System.currentTimeMillis();
-        display.setCurrent(t, next);
+        showAlert(t);
         waitFor("dismissed T by the time-out");
         System.out.println("after at least " + LOWER_BOUND_MS + " ms: "
                 + (System.currentTimeMillis() - start >= LOWER_BOUND_MS));
@@ -231,7 +232,7 @@ public class AlertCases implements Runnable {
         print("timed: " + s.getTimeout() + ", " + commandsOf(s));
         for (int i = 0; i < 2; i++) {
             long start = System.currentTimeMillis();
-            display.setCurrent(s, next);
+            showAlert(s);
             waitFor("dismissed S by the time-out");
             System.out.println("after at least " + LOWER_BOUND_MS + " ms: "
                     + (System.currentTimeMillis() - start >= LOWER_BOUND_MS));
@@ -247,14 +248,14 @@ public class AlertCases implements Runnable {
         System.out.println("- timed 2000 ms, hidden early; timed 2000 ms, a command picked early");
         Alert h = alert("H");
         h.setTimeout(2000);
-        display.setCurrent(h, next);
+        showAlert(h);
         settle();
         display.setCurrent(next);
         settle();
         Alert p = alert("P");
         p.setTimeout(2000);
         p.setCommandListener(new Picker());
-        display.setCurrent(p, next);
+        showAlert(p);
         settle();
         pickFirstCommand(p);
         try {
@@ -273,7 +274,7 @@ public class AlertCases implements Runnable {
         System.out.println("- setCommandListener (null)");
         Alert c = alert("C");
         c.setCommandListener(new Picker());
-        display.setCurrent(c, next);
+        showAlert(c);
         settle();
         pickFirstCommand(c);
         print("the application's listener, current: " + name(display.getCurrent()));
@@ -281,6 +282,14 @@ public class AlertCases implements Runnable {
         pickFirstCommand(c);
         settle();
         print("its own again, current: " + name(display.getCurrent()));
+    }
+
+    // The look-and-feel listens to the Alert it shows; the recorder takes
+    // over once the switch is done, so it hears what follows it.
+    private void showAlert(Alert a) {
+        display.setCurrent(a, next);
+        settle();
+        UiAccess.setAlertListener(a, recorder);
     }
 
     // As the user would, on the display event thread.

@@ -325,7 +325,9 @@ public class DisplayScreens implements Runnable {
 
     private static native int lastVibrationMillis();
 
-    private final class RecordingScreen extends Screen {
+    // A Form to the look-and-feel, which shows only the kinds it knows; its
+    // changes go to the recording peer all the same.
+    private final class RecordingScreen extends Form {
         private final String name;
         RecordingPeer peer;
 

@@ -14,6 +14,7 @@ import javax.microedition.lcdui.UiAccess;
 public final class DisplayEventLoop extends EventLoop {
     private final MIDPToolkit toolkit;
     private Runnable pendingSerialCall;
+    private Thread thread;
 
     public DisplayEventLoop() {
         toolkit = MIDPToolkit.getToolkit();
@@ -49,7 +50,13 @@ public final class DisplayEventLoop extends EventLoop {
     }
 
     public void startThread() {
-        new Thread(this).start();
+        Thread t = new Thread(this);
+        thread = t;
+        t.start();
+    }
+
+    public boolean isEventThread() {
+        return Thread.currentThread() == thread;
     }
 
     public void attach() {

@@ -1,7 +1,11 @@
 package com.vylo.midp.lcdui;
 
+import com.vylo.util.I18nText;
 import com.vylo.util.ObjectList;
 import com.vylo.vm.AppErrorListeners;
+
+import java.util.Date;
+import java.util.Enumeration;
 
 import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.AlertType;
@@ -20,7 +24,10 @@ import javax.microedition.lcdui.Graphics;
 import javax.microedition.lcdui.Image;
 import javax.microedition.lcdui.ImageItem;
 import javax.microedition.lcdui.Item;
+import javax.microedition.lcdui.ItemCommandListener;
+import javax.microedition.lcdui.ItemStateListener;
 import javax.microedition.lcdui.List;
+import javax.microedition.lcdui.Screen;
 import javax.microedition.lcdui.Spacer;
 import javax.microedition.lcdui.StringItem;
 import javax.microedition.lcdui.TextBox;
@@ -32,34 +39,74 @@ import javax.microedition.lcdui.game.GameCanvas;
 // The look-and-feel of the Display: owns the display event loop and the
 // device feedback, follows the Display's screen and place, and answers
 // the display queries. The shown screen goes to the form window with its
-// title and commands, each given a native id in its peer data; a Canvas is
-// painted into one shared off-screen image and flushed to the window.
-public final class NativeLookAndFeel implements DisplayCapabilities, DisplayListener, CanvasListener {
-    private static NativeUiEventHandler eventHandler;
+// title, commands and items, each given a native id kept in its map and in
+// the object's peer data; while shown, the look-and-feel listens to its
+// model and passes every change on. A Canvas is painted into one shared
+// off-screen image and flushed to the window.
+public final class NativeLookAndFeel implements DisplayCapabilities, DisplayListener, CanvasListener, AlertListener,
+        ListListener, TextBoxListener, FormListener, ChoiceGroupListener, CustomItemListener, DateFieldListener,
+        GaugeListener, ImageItemListener, StringItemListener, TextFieldListener, SpacerListener {
+    // The form window reads the statics below while the VM thread waits in a
+    // form native; the pending ones are set just before it and cleared after.
+    static String selectCommandLabel;
+    static String dismissCommandLabel;
+    static NativeUiEventHandler eventHandler;
+    static String pendingText;
+    static boolean[] pendingSelection;
+    static boolean pendingHasDate;
+    static long pendingDate;
+    static int pendingDateHigh;
+    static int pendingDateLow;
+    static int pendingMinWidth;
+    static int pendingMinHeight;
+    static int pendingPrefWidth;
+    static int pendingPrefHeight;
+    static Item lastFocusedItem;
+    static Graphics canvasGraphics;
+    // The shared off-screen image of the shown Canvas, made at its first paint.
+    static Image canvasImage;
 
     private Display display;
-    private final int upcallTarget;
     public final DeviceFeedback deviceFeedback;
     public final DisplayEventLoop eventLoop;
     private Displayable shownDisplayable;
-    // The shown screen and its commands, which hold native ids.
-    private final ObjectList peers = new ObjectList(10, 0);
-    public final Object paintLock = new Object();
-    public final Object repaintLock = new Object();
-    public final Object serialLock = new Object();
-    final ObjectList pendingRepaints = new ObjectList(10, 0);
-    // Serial calls held back behind pending repaints; the lists swap at
-    // every paint.
-    private ObjectList deferredCalls = new ObjectList(10, 0);
-    private ObjectList runningCalls = new ObjectList(10, 0);
-    private final RepaintDispatcher repaintDispatcher;
+    public final Object paintLock;
     private int canvasImageWidth;
     private int canvasImageHeight;
-    // The shared off-screen image of the shown Canvas, made at its first paint.
-    static Image canvasImage;
-    static Graphics canvasGraphics;
+    private final int upcallTarget;
+    // Native id to object, for the shown screen only.
+    final IntHashtable itemMap;
+    final IntHashtable displayableMap;
+    final IntHashtable commandMap;
+    // The CustomItem whose last traverse kept the focus.
+    CustomItem traversingItem;
+    public final Object serialLock;
+    // Serial calls held back behind pending repaints; the lists swap at
+    // every paint.
+    private ObjectList deferredCalls;
+    private ObjectList runningCalls;
+    final ObjectList pendingRepaints;
+    public final Object repaintLock;
+    private final RepaintDispatcher repaintDispatcher;
+
+    // Class initialisers run when the runtime starts; the upcall handler
+    // starts the event dispatcher's thread, which would keep a runtime with
+    // no Display alive, so it comes with the first look-and-feel.
+    static {
+        selectCommandLabel = I18nText.uiText(5);
+        dismissCommandLabel = I18nText.uiText(6);
+    }
 
     public NativeLookAndFeel() {
+        paintLock = new Object();
+        itemMap = new IntHashtable(16);
+        displayableMap = new IntHashtable(16);
+        commandMap = new IntHashtable(16);
+        serialLock = new Object();
+        deferredCalls = new ObjectList(10, 0);
+        runningCalls = new ObjectList(10, 0);
+        pendingRepaints = new ObjectList(10, 0);
+        repaintLock = new Object();
         repaintDispatcher = new RepaintDispatcher(this);
         eventLoop = new DisplayEventLoop();
         deviceFeedback = new DeviceFeedback(eventLoop);
@@ -100,89 +147,84 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
 
     public void setCurrent(Display d, Displayable current) {
         synchronized (UiAccess.getLCDUILock()) {
-            if (current != shownDisplayable) {
-                setCurrent(current, true);
-            }
+            setCurrentIfChanged(current);
+        }
+    }
+
+    void setCurrentIfChanged(Displayable d) {
+        if (d != shownDisplayable) {
+            setCurrent(d, true);
         }
     }
 
     // With the LCDUI lock held.
     void setCurrent(Displayable d, boolean dropPendingRepaints) {
+        setCurrentHook(d);
         if (dropPendingRepaints) {
             dropPendingRepaints();
         }
-        if (shownDisplayable instanceof Canvas) {
+        if (isScreenKind(shownDisplayable)) {
             DisplayableListeners.install(shownDisplayable, null);
         }
+        lastFocusedItem = null;
+        CustomItem traversing = traversingItem;
+        if (traversing != null) {
+            traversingItem = null;
+            UiAccess.fireTraverseOut(traversing);
+        }
         removeCurrent(shownDisplayable);
-        clearPeers();
+        clearItemPeers(shownDisplayable);
+        clearPeerMaps();
         canvasGraphics = null;
         canvasImage = null;
         shownDisplayable = d;
         if (d == null) {
             return;
         }
-        mapCommands(d);
+        mapDisplayableCommands(d);
         if (d instanceof GameCanvas) {
             showGameCanvas((GameCanvas) d);
         } else if (d instanceof Canvas) {
             showCanvas((Canvas) d);
         } else if (d instanceof Alert) {
-            showAlert((Alert) d);
+            Alert a = (Alert) d;
+            showAlert(a);
+            Gauge indicator = a.getIndicator();
+            if (indicator != null) {
+                createItem(indicator);
+            }
+        } else if (d instanceof List) {
+            List l = (List) d;
+            pendingSelection = new boolean[l.size()];
+            l.getSelectedFlags(pendingSelection);
+            showList(l);
+        } else if (d instanceof TextBox) {
+            TextBox b = (TextBox) d;
+            pendingText = b.getString();
+            showTextBox(b);
+        } else if (d instanceof Form) {
+            showForm((Form) d);
+            createFormItems((Form) d);
         } else {
-            return;  // the other screens have no native side yet
+            throw new IllegalArgumentException();
         }
-        UiAccess.setData(d, new Integer(getCurrentId()));
-        peers.addElement(d);
-        if (d instanceof Canvas) {
-            DisplayableListeners.install(d, this);
-        }
-    }
-
-    private void mapCommands(Displayable d) {
-        int n = UiAccess.getCommandCount(d);
-        for (int i = 0; i < n; i++) {
-            Command c = UiAccess.getCommand(d, i);
-            if (UiAccess.getData(c) == null) {
-                UiAccess.setData(c, new Integer(nextId(c)));
-                peers.addElement(c);
+        putDisplayable(getCurrentId(), d);
+        pendingSelection = null;
+        pendingText = null;
+        DisplayableListeners.install(d, this);
+        if (d instanceof List) {
+            int index = ((List) d).getSelectedIndex();
+            if (index != -1) {
+                UiAccess.fireFocusChanged((List) d, index);
             }
         }
     }
 
-    // The shown screen of that id, or null.
-    Displayable getDisplayable(int id) {
-        Displayable d = shownDisplayable;
-        return d != null && hasId(d, id) ? d : null;
-    }
-
-    // The command of that id on the shown screen, or null.
-    Command getCommand(int id) {
-        for (int i = 0; i < peers.size(); i++) {
-            Object o = peers.elementAt(i);
-            if (o instanceof Command && hasId(o, id)) {
-                return (Command) o;
-            }
-        }
-        return null;
-    }
-
-    private static boolean hasId(Object o, int id) {
-        Object data = o instanceof Command ? UiAccess.getData((Command) o) : UiAccess.getData((Displayable) o);
-        return data instanceof Integer && ((Integer) data).intValue() == id;
-    }
-
-    // The ids of the screen shown before are void.
-    private void clearPeers() {
-        for (int i = 0; i < peers.size(); i++) {
-            Object o = peers.elementAt(i);
-            if (o instanceof Command) {
-                UiAccess.setData((Command) o, null);
-            } else {
-                UiAccess.setData((Displayable) o, null);
-            }
-        }
-        peers.removeAllElements();
+    // A screen of none of the six kinds was never listened to (showing it
+    // failed), so there is nothing to take back from it.
+    private static boolean isScreenKind(Displayable d) {
+        return d instanceof Canvas || d instanceof Alert || d instanceof List || d instanceof TextBox
+                || d instanceof Form;
     }
 
     // The repaints asked for the old screen are dropped; the serial calls
@@ -193,12 +235,7 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
             if (pendingRepaints.size() == 0) {
                 return;
             }
-            ObjectList calls;
-            synchronized (serialLock) {
-                calls = deferredCalls;
-                deferredCalls = runningCalls;
-                runningCalls = calls;
-            }
+            ObjectList calls = swapSerialCalls();
             for (int i = 0; i < calls.size(); i++) {
                 UiAccess.requestCallSerially(display, (Runnable) calls.elementAt(i));
             }
@@ -213,11 +250,14 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
     public void foreground(Display d) {
         eventLoop.attach();
         setUpcallTarget(d, upcallTarget);
+        setCurrentIfChanged(d.getCurrent());
     }
 
+    // The window is left empty; the next foreground shows the screen anew.
     public void background(Display d) {
         eventLoop.detach();
         clearUpcallTarget(d);
+        setCurrentIfChanged(null);
     }
 
     public void rotate(Display d) {
@@ -236,12 +276,172 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         }
     }
 
-    // ---------------------------------------------------------------- DisplayableListener and CanvasListener
+    // ---------------------------------------------------------------- items and ids
+
+    void createItem(Item item) {
+        createItemHook(item);
+        Command defaultCommand = UiAccess.getDefaultCommand(item);
+        if (defaultCommand != null) {
+            ensureCommandId(defaultCommand);
+        }
+        mapItemCommands(item);
+        if (item instanceof CustomItem) {
+            storeCustomItemSizes((CustomItem) item);
+            createCustomItem((CustomItem) item);
+        } else if (item instanceof ChoiceGroup) {
+            ChoiceGroup g = (ChoiceGroup) item;
+            pendingSelection = new boolean[g.size()];
+            g.getSelectedFlags(pendingSelection);
+            createChoiceGroup(g);
+        } else if (item instanceof DateField) {
+            Date date = ((DateField) item).getDate();
+            pendingHasDate = date != null;
+            pendingDate = date != null ? date.getTime() : 0;
+            pendingDateHigh = (int) (pendingDate >> 32);
+            pendingDateLow = (int) pendingDate;
+            createDateField((DateField) item);
+        } else if (item instanceof Gauge) {
+            createGauge((Gauge) item);
+        } else if (item instanceof ImageItem) {
+            createImageItem((ImageItem) item);
+        } else if (item instanceof Spacer) {
+            createSpacer((Spacer) item);
+        } else if (item instanceof StringItem) {
+            createStringItem((StringItem) item);
+        } else if (item instanceof TextField) {
+            pendingText = ((TextField) item).getString();
+            createTextField((TextField) item);
+        }
+        putItem(finishItemCreation(item), item);
+        pendingSelection = null;
+        pendingText = null;
+    }
+
+    void createFormItems(Form f) {
+        int n = f.size();
+        for (int i = 0; i < n; i++) {
+            createItem(f.get(i));
+        }
+    }
+
+    // A new native item in the old one's place, for a change of appearance.
+    void recreateItem(Item item) {
+        Screen parent = UiAccess.getParent(item);
+        if (!(parent instanceof Form)) {
+            return;
+        }
+        Form f = (Form) parent;
+        int index = UiAccess.indexOf(f, item);
+        itemRemoved(f, item, index, 1);
+        itemInserted(f, item, index, 1);
+    }
+
+    // The application's sizes through the guarded calls, the preferred
+    // height first, for the widest item the form lays out.
+    static void storeCustomItemSizes(CustomItem item) {
+        pendingMinWidth = UiAccess.getMinContentWidthTrusted(item);
+        pendingMinHeight = UiAccess.getMinContentHeightTrusted(item);
+        pendingPrefHeight = UiAccess.getPrefContentHeightTrusted(item, getCustomItemWidthLimit());
+        pendingPrefWidth = UiAccess.getPrefContentWidthTrusted(item, pendingPrefHeight);
+    }
+
+    // A Command shared by several screens or items keeps one id while shown.
+    void ensureCommandId(Command c) {
+        if (UiAccess.getData(c) == null) {
+            putCommand(nextId(c), c);
+        }
+    }
+
+    void mapDisplayableCommands(Displayable d) {
+        int n = UiAccess.getCommandCount(d);
+        for (int i = 0; i < n; i++) {
+            ensureCommandId(UiAccess.getCommand(d, i));
+        }
+    }
+
+    void mapItemCommands(Item item) {
+        int n = UiAccess.getCommandCount(item);
+        for (int i = 0; i < n; i++) {
+            ensureCommandId(UiAccess.getCommand(item, i));
+        }
+    }
+
+    void putDisplayable(int id, Displayable d) {
+        displayableMap.put(id, d);
+        UiAccess.setData(d, new Integer(id));
+    }
+
+    void putItem(int id, Item item) {
+        itemMap.put(id, item);
+        UiAccess.setData(item, new Integer(id));
+    }
+
+    void putCommand(int id, Command c) {
+        commandMap.put(id, c);
+        UiAccess.setData(c, new Integer(id));
+    }
+
+    // Native items that give no id of their own share one key, under which
+    // the map keeps only the last: the items are found through the screen.
+    private static void clearItemPeers(Displayable d) {
+        if (d instanceof Form) {
+            Form f = (Form) d;
+            for (int i = f.size() - 1; i >= 0; i--) {
+                UiAccess.setData(f.get(i), null);
+            }
+        } else if (d instanceof Alert) {
+            Gauge indicator = ((Alert) d).getIndicator();
+            if (indicator != null) {
+                UiAccess.setData(indicator, null);
+            }
+        }
+    }
+
+    // The ids of the screen shown before are void.
+    void clearPeerMaps() {
+        for (Enumeration e = commandMap.elements(); e.hasMoreElements();) {
+            UiAccess.setData((Command) e.nextElement(), null);
+        }
+        commandMap.clear();
+        for (Enumeration e = itemMap.elements(); e.hasMoreElements();) {
+            UiAccess.setData((Item) e.nextElement(), null);
+        }
+        itemMap.clear();
+        for (Enumeration e = displayableMap.elements(); e.hasMoreElements();) {
+            UiAccess.setData((Displayable) e.nextElement(), null);
+        }
+        displayableMap.clear();
+    }
+
+    // The objects of the shown screen by native id, or null.
+    public Displayable getDisplayable(int id) {
+        return (Displayable) displayableMap.get(id);
+    }
+
+    public Item getItem(int id) {
+        return (Item) itemMap.get(id);
+    }
+
+    public Command getCommand(int id) {
+        return (Command) commandMap.get(id);
+    }
+
+    // ---------------------------------------------------------------- DisplayableListener
 
     public void shown(Display d, Displayable screen, Item focus) {
-        if (screen instanceof Canvas) {
+        if (screen instanceof Form) {
+            if (focus != null) {
+                scrollToItem((Form) screen, focus);
+            }
+            UiAccess.fireSizeChanged(screen, getGameCanvasWidth(screen), getGameCanvasHeight(screen));
+        } else if (screen instanceof Canvas) {
             Canvas c = (Canvas) screen;
             UiAccess.fireSizeChanged(screen, getCanvasWidth(c), getCanvasHeight(c));
+        } else if (screen instanceof Alert) {
+            AlertType type = ((Alert) screen).getType();
+            if (type != null) {
+                playAlertSound(type);
+            }
         }
     }
 
@@ -249,47 +449,37 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
     }
 
     public void setTitle(Displayable screen, String title) {
-        if (screen == shownDisplayable) {
-            formSetTitle(screen, title);
-        }
+        formSetTitle(screen, title);
     }
 
     public void setTicker(Displayable screen, Ticker ticker, String text) {
-        if (screen == shownDisplayable) {
-            formSetTicker(screen, text);
-        }
+        formSetTicker(screen, text);
     }
 
     public void addCommand(Displayable screen, Command c) {
-        if (screen == shownDisplayable) {
-            mapCommands(screen);
-            formAddCommand(screen, c);
-        }
+        ensureCommandId(c);
+        formAddCommand(screen, c);
     }
 
+    // The Command keeps its id until the next screen.
     public void removeCommand(Displayable screen, Command c) {
-        if (screen == shownDisplayable) {
-            formRemoveCommand(screen, c);
-        }
+        formRemoveCommand(screen, c);
     }
 
     public void commandsChanged(Displayable screen) {
-        if (screen == shownDisplayable) {
-            mapCommands(screen);
-            formCommandsChanged(screen);
-        }
+        mapDisplayableCommands(screen);
+        formCommandsChanged(screen);
     }
 
     public void setCommandListener(Displayable screen, CommandListener listener) {
     }
 
+    // ---------------------------------------------------------------- CanvasListener
+
     // The window switches at once; its new size and a paint come back as
     // upcalls, except for screen 0, whose id the window takes for no screen:
     // that one is told here, on the display event thread.
     public void setFullScreenMode(final Canvas c, boolean mode) {
-        if (c != shownDisplayable) {
-            return;
-        }
         formSetFullScreenMode(c, mode);
         if (getDisplayable(0) != c) {
             return;
@@ -300,6 +490,249 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
                 c.repaint();
             }
         });
+    }
+
+    // ---------------------------------------------------------------- AlertListener
+
+    public void setString(Alert a, String text) {
+        if (alertSetString(a, text)) {
+            UiAccess.setContentScrolls(a);
+        }
+    }
+
+    public void setImage(Alert a, Image copy) {
+        if (alertSetImage(a, copy)) {
+            UiAccess.setContentScrolls(a);
+        }
+    }
+
+    public void setIndicator(Alert a, Gauge oldGauge, Gauge newGauge) {
+        alertSetIndicator(a, oldGauge, newGauge);
+    }
+
+    public void indicatorItem(Alert a, Gauge oldGauge, Gauge newGauge) {
+        if (newGauge != null) {
+            createItem(newGauge);
+        }
+        if (oldGauge != null) {
+            UiAccess.setData(oldGauge, null);
+        }
+    }
+
+    public void setTimeout(Alert a, int timeout) {
+    }
+
+    public void setType(Alert a, AlertType type) {
+        alertSetType(a, type);
+    }
+
+    public void dismissed(Alert a, boolean byTimeout) {
+        alertDismiss(a, byTimeout);
+    }
+
+    // ---------------------------------------------------------------- ListListener
+
+    public void setFitPolicy(List l, int policy) {
+        listSetFitPolicy(l, policy);
+    }
+
+    public void contentsChanged(List l, String text, Image image, int index, int removeCount) {
+        listSetContents(l, text, image, index, removeCount);
+    }
+
+    public void setFont(List l, int index, Font font) {
+        listSetFont(l, index, font);
+    }
+
+    public void selectCommandChanged(List l, Command c) {
+        if (c != null) {
+            ensureCommandId(c);
+        }
+        listSetSelectCommand(l, c);
+    }
+
+    public void setSelectedFlags(List l, boolean[] flags) {
+        listSetSelectedFlags(l, flags);
+    }
+
+    public void setSelectedIndex(List l, int index, boolean selected) {
+        listSetSelectedIndex(l, index, selected);
+    }
+
+    // ---------------------------------------------------------------- TextBoxListener
+
+    public void textChanged(TextBox b, int start, int count, String text) {
+        textBoxSetText(b, start, count, text);
+    }
+
+    public void setConstraints(TextBox b, int constraints) {
+        textBoxSetConstraints(b, constraints);
+    }
+
+    public void setInitialInputMode(TextBox b, String mode) {
+        textBoxSetInputMode(b, mode);
+    }
+
+    public void setMaxSize(TextBox b, int maxSize) {
+        textBoxSetMaxSize(b, maxSize);
+    }
+
+    // ---------------------------------------------------------------- FormListener
+
+    // Told before the change, while the replaced items are still in the Form.
+    // They keep their map entries until the next screen.
+    public void itemRemoved(Form f, Item newItem, int index, int removeCount) {
+        formItemRemovedHook(f, newItem, index, removeCount);
+        for (int k = 0; k < removeCount; k++) {
+            Item item = f.get(index + k);
+            if (item == lastFocusedItem) {
+                lastFocusedItem = null;
+            }
+            UiAccess.setData(item, null);
+        }
+    }
+
+    // The new item has its native peer before the window is told.
+    public void itemInserted(Form f, Item newItem, int index, int removeCount) {
+        if (newItem != null) {
+            createItem(newItem);
+        }
+        insertItem(f, newItem, index, removeCount);
+    }
+
+    public void setItemStateListener(Form f, ItemStateListener listener) {
+        formSetItemStateListener(f, listener);
+    }
+
+    // ---------------------------------------------------------------- ItemListener
+
+    public void addCommand(Item item, Command c) {
+        ensureCommandId(c);
+        addItemCommand(item, c);
+    }
+
+    public void removeCommand(Item item, Command c) {
+        removeItemCommand(item, c);
+    }
+
+    public void setDefaultCommand(Item item, Command c) {
+        if (c != null) {
+            ensureCommandId(c);
+        }
+        setItemDefaultCommand(item, c);
+    }
+
+    public void setLabel(Item item, String label) {
+        setItemLabel(item, label);
+    }
+
+    public void layoutChanged(Item item, int currentLayout) {
+        itemLayoutChanged(item, currentLayout);
+    }
+
+    public void setPreferredSize(Item item, int width, int height) {
+        itemSetPreferredSize(item, width, height);
+    }
+
+    public void setItemCommandListener(Item item, ItemCommandListener listener) {
+    }
+
+    // ---------------------------------------------------------------- ChoiceGroupListener
+
+    public void setFitPolicy(ChoiceGroup g, int policy) {
+        choiceGroupSetFitPolicy(g, policy);
+    }
+
+    public void contentsChanged(ChoiceGroup g, String text, Image image, int index, int removeCount) {
+        choiceGroupSetContents(g, text, image, index, removeCount);
+    }
+
+    public void setFont(ChoiceGroup g, int index, Font font) {
+        choiceGroupSetFont(g, index, font);
+    }
+
+    public void setSelectedFlags(ChoiceGroup g, boolean[] flags) {
+        choiceGroupSetSelectedFlags(g, flags);
+    }
+
+    public void setSelectedIndex(ChoiceGroup g, int index, boolean selected) {
+        choiceGroupSetSelectedIndex(g, index, selected);
+    }
+
+    // ---------------------------------------------------------------- DateFieldListener
+
+    // A field without a date passes 0 for both halves.
+    public void setInputMode(DateField field, int mode, Date date) {
+        long t = date != null ? date.getTime() : 0;
+        dateFieldSetInputMode(field, mode, (int) (t >> 32), (int) t);
+    }
+
+    public void setDate(DateField field, Date date) {
+        long t = date.getTime();
+        dateFieldSetDate(field, (int) (t >> 32), (int) t);
+    }
+
+    // ---------------------------------------------------------------- GaugeListener
+
+    public void setMaxValue(Gauge gauge, int maximum, int value) {
+        gaugeSetMaxValue(gauge, maximum, value);
+    }
+
+    public void setValue(Gauge gauge, int value) {
+        gaugeSetValue(gauge, value);
+    }
+
+    // ---------------------------------------------------------------- ImageItemListener
+
+    public void setAltText(ImageItem item, String text) {
+        imageItemSetAltText(item, text);
+    }
+
+    public void setImage(ImageItem item, Image copy) {
+        imageItemSetImage(item, copy);
+    }
+
+    // The appearance is fixed when the native item is made.
+    public void appearanceChanged(ImageItem item, int shownMode) {
+        recreateItem(item);
+    }
+
+    // ---------------------------------------------------------------- StringItemListener
+
+    public void setText(StringItem item, String text) {
+        stringItemSetText(item, text);
+    }
+
+    public void setFont(StringItem item, Font font) {
+        stringItemSetFont(item, font);
+    }
+
+    public void appearanceChanged(StringItem item, int shownMode) {
+        recreateItem(item);
+    }
+
+    // ---------------------------------------------------------------- TextFieldListener
+
+    public void textChanged(TextField f, int start, int count, String text) {
+        textFieldSetText(f, start, count, text);
+    }
+
+    public void setConstraints(TextField f, int constraints) {
+        textFieldSetConstraints(f, constraints);
+    }
+
+    public void setInitialInputMode(TextField f, String mode) {
+        textFieldSetInputMode(f, mode);
+    }
+
+    public void setMaxSize(TextField f, int maxSize) {
+        textFieldSetMaxSize(f, maxSize);
+    }
+
+    // ---------------------------------------------------------------- SpacerListener
+
+    public void setMinimumSize(Spacer spacer, int width, int height) {
+        spacerSetMinimumSize(spacer, width, height);
     }
 
     // ---------------------------------------------------------------- queries
@@ -320,18 +753,44 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         return formGetBestImageHeight(d, type);
     }
 
+    // A Canvas follows its full-screen mode; a Form has the Canvas area
+    // without full screen; the other screens fill the screen.
     public int getDisplayableWidth(Displayable screen) {
         if (screen instanceof Canvas) {
             return getCanvasWidth((Canvas) screen);
         }
-        return ScreenInfo.screenWidth;
+        if (screen instanceof Alert) {
+            return getFormWidth(screen);
+        }
+        if (screen instanceof List) {
+            return getListWidth(screen);
+        }
+        if (screen instanceof TextBox) {
+            return getTextBoxWidth(screen);
+        }
+        if (screen instanceof Form) {
+            return getGameCanvasWidth(screen);
+        }
+        throw new IllegalArgumentException(String.valueOf(screen));
     }
 
     public int getDisplayableHeight(Displayable screen) {
         if (screen instanceof Canvas) {
             return getCanvasHeight((Canvas) screen);
         }
-        return ScreenInfo.screenHeight;
+        if (screen instanceof Alert) {
+            return getFormHeight(screen);
+        }
+        if (screen instanceof List) {
+            return getListHeight(screen);
+        }
+        if (screen instanceof TextBox) {
+            return getTextBoxHeight(screen);
+        }
+        if (screen instanceof Form) {
+            return getGameCanvasHeight(screen);
+        }
+        throw new IllegalArgumentException(String.valueOf(screen));
     }
 
     // The sizes of every item kind; the form window answers the same for all.
@@ -386,15 +845,15 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
     }
 
     public Font getStringItemFont(StringItem item) {
-        return fontOf(0);
+        return fontOf(stringItemGetFont(item));
     }
 
     public Font getListFont(List l) {
-        return fontOf(0);
+        return fontOf(listGetFont(l, 0));
     }
 
     public Font getChoiceGroupFont(ChoiceGroup g) {
-        return fontOf(0);
+        return fontOf(choiceGroupGetFont(g, 0));
     }
 
     // The largest text an editor takes.
@@ -537,19 +996,38 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
 
     // Under paintLock: the whole Canvas, then the calls deferred before it.
     void paintCanvas(Canvas c) {
-        synchronized (serialLock) {
-            ObjectList swap = deferredCalls;
-            deferredCalls = runningCalls;
-            runningCalls = swap;
-        }
+        ObjectList calls = swapSerialCalls();
         Graphics g = offscreenGraphics(c);
         UiAccess.firePaint(c, g, 0, 0, getCanvasWidth(c), getCanvasHeight(c));
         flushCanvasIfShown(c, g);
-        runSerialCalls(runningCalls);
+        runSerialCalls(calls);
     }
 
+    // Under paintLock: a clip of the Canvas, flushed alone.
+    void paintCanvasRegion(Canvas c, int x, int y, int w, int h) {
+        ObjectList calls = swapSerialCalls();
+        Graphics g = offscreenGraphics(c);
+        g.clipRect(x, y, w, h);
+        UiAccess.firePaint(c, g, x, y, w, h);
+        flushCanvasRegion(c, g, x, y, w, h);
+        runSerialCalls(calls);
+    }
+
+    // The calls deferred before the paint, in order. A paint forced by
+    // serviceRepaints runs on the application's thread: its calls go to the
+    // Display's queue instead, so that they run on the display event thread
+    // as every serial call does, never inside another callback.
     private void runSerialCalls(ObjectList list) {
         int n = list.size();
+        if (!eventLoop.isEventThread()) {
+            synchronized (UiAccess.getLCDUILock()) {
+                for (int i = 0; i < n; i++) {
+                    UiAccess.requestCallSerially(display, (Runnable) list.elementAt(i));
+                }
+            }
+            list.removeAllElements();
+            return;
+        }
         for (int i = 0; i < n; i++) {
             Runnable r = (Runnable) list.elementAt(i);
             try {
@@ -570,24 +1048,8 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
 
     // ---------------------------------------------------------------- CustomItem
 
-    // The content sizes of the CustomItem being created or invalidated; the
-    // form window reads the preferred pair.
-    static int pendingMinWidth;
-    static int pendingMinHeight;
-    static int pendingPrefWidth;
-    static int pendingPrefHeight;
-
     public int getCustomItemGameAction(CustomItem item, int keyCode) {
         return formGetCustomItemGameAction(item, keyCode);
-    }
-
-    // The application's sizes through the guarded calls, the preferred
-    // height first, for the widest item the form lays out.
-    static void storeCustomItemSizes(CustomItem item) {
-        pendingMinWidth = UiAccess.getMinContentWidthTrusted(item);
-        pendingMinHeight = UiAccess.getMinContentHeightTrusted(item);
-        pendingPrefHeight = UiAccess.getPrefContentHeightTrusted(item, getCustomItemWidthLimit());
-        pendingPrefWidth = UiAccess.getPrefContentWidthTrusted(item, pendingPrefHeight);
     }
 
     // One whole-item request per item, with the size the window gives it now.
@@ -619,31 +1081,33 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
     // An item the window gives no area is not painted, but the calls
     // deferred behind it still run.
     void paintCustomItem(CustomItem item, int w, int h) {
-        swapSerialCalls();
+        ObjectList calls = swapSerialCalls();
         if (w > 0 && h > 0) {
             Graphics g = Image.createImage(w, h).getGraphics();
             UiAccess.firePaint(item, g, w, h);
             customItemPaint(item, g);
         }
-        runSerialCalls(runningCalls);
+        runSerialCalls(calls);
     }
 
     void paintCustomItemRegion(CustomItem item, int x, int y, int w, int h, int contentWidth, int contentHeight) {
-        swapSerialCalls();
+        ObjectList calls = swapSerialCalls();
         if (contentWidth > 0 && contentHeight > 0) {
             Graphics g = Image.createImage(contentWidth, contentHeight).getGraphics();
             g.clipRect(x, y, w, h);
             UiAccess.firePaint(item, g, contentWidth, contentHeight);
             customItemPaintRegion(item, g, x, y, w, h);
         }
-        runSerialCalls(runningCalls);
+        runSerialCalls(calls);
     }
 
-    private void swapSerialCalls() {
+    // The deferred calls become the running ones, which are returned.
+    private ObjectList swapSerialCalls() {
         synchronized (serialLock) {
             ObjectList swap = deferredCalls;
             deferredCalls = runningCalls;
             runningCalls = swap;
+            return swap;
         }
     }
 
@@ -997,19 +1461,16 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
     // Debug listings: the item and command maps by ascending id.
     void dumpMaps(java.io.PrintStream out) {
         out.println("Displayable/Item Map:");
+        dumpMap(out, itemMap);
         out.println("Command Map:");
-        int[] keys = new int[peers.size()];
-        int n = 0;
-        for (int i = 0; i < peers.size(); i++) {
-            if (peers.elementAt(i) instanceof Command) {
-                keys[n++] = ((Integer) UiAccess.getData((Command) peers.elementAt(i))).intValue();
-            }
-        }
-        int[] sorted = new int[n];
-        System.arraycopy(keys, 0, sorted, 0, n);
-        com.vylo.util.Sort.sort(sorted);
-        for (int i = 0; i < n; i++) {
-            out.println("  " + sorted[i] + " -> " + describePeer(getCommand(sorted[i])));
+        dumpMap(out, commandMap);
+    }
+
+    private static void dumpMap(java.io.PrintStream out, IntHashtable map) {
+        int[] keys = map.keys();
+        com.vylo.util.Sort.sort(keys);
+        for (int i = 0; i < keys.length; i++) {
+            out.println("  " + keys[i] + " -> " + describePeer(map.get(keys[i])));
         }
     }
 
@@ -1095,23 +1556,6 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
     static {
         eventHandler = new NativeUiEventHandler();
         com.vylo.vm.NativeEventDispatcher.getInstance().addListener(NativeUiEventHandler.CHANNEL, eventHandler);
-    }
-
-    // Stand-ins until the item maps are here.
-    private static Item lastFocusedItem;
-    private CustomItem traversingItem;
-
-    Item getItem(int id) {
-        return null;
-    }
-
-    void paintCanvasRegion(Canvas c, int x, int y, int w, int h) {
-        swapSerialCalls();
-        Graphics g = offscreenGraphics(c);
-        g.clipRect(x, y, w, h);
-        UiAccess.firePaint(c, g, x, y, w, h);
-        flushCanvasRegion(c, g, x, y, w, h);
-        runSerialCalls(runningCalls);
     }
 
     // ---------------------------------------------------------------- DisplayCapabilities
