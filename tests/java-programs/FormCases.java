@@ -21,11 +21,7 @@ public class FormCases implements Runnable {
     public void run() {
         AppErrorListeners.register(new AppErrorHandler() {
             public void handle(Throwable t) {
-                // The window's upcalls for items of a Form no longer shown
-                // find no item, whenever their requests happen to run.
-                if (!(t instanceof NullPointerException)) {
-                    System.out.println("reported: " + t);
-                }
+                System.out.println("reported: " + t);
             }
         });
         display = TestDisplay.start();
