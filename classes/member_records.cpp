@@ -23,7 +23,7 @@ MemberRecords memberRecordsOf(const ClassDescriptor* cls) {
     if (!(m.access & kVisible)) continue;
     MethodRecord r{};
     r.flags = (m.access & method::kAccessMask) | (m.access & methodflag::kConstructor) | method::kVisibleOutsidePackage;
-    if (m.access & method::kNative) r.flags |= method::kNativeCall;
+    if (m.access & (method::kNative | method::kNativeCall)) r.flags |= method::kNativeCall;
     r.nameId = m.nameId;
     r.descriptor = m.descriptor;
     r.code = m.isAbstract() ? 0 : m.code;

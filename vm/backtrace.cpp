@@ -10,9 +10,6 @@ namespace {
 ObjectHeader*& fieldAt(ObjectHeader* o, int offset) {
   return *reinterpret_cast<ObjectHeader**>(reinterpret_cast<uint8_t*>(o) + offset);
 }
-uint32_t& pcSlot(ObjectHeader* chunk, int i) {
-  return *reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(chunk) + layout::BacktraceChunk::pc0 + 4 * i);
-}
 }  // namespace
 
 void Backtrace::recordAtCurrentRecord(ObjectHeader* throwable) {
@@ -23,38 +20,44 @@ void Backtrace::recordAtCurrentRecord(ObjectHeader* throwable) {
 
 void Backtrace::recordThrowPoint(ObjectHeader* throwable, uint32_t pc, uint32_t fp) {
   fieldAt(throwable, layout::Throwable::backtrace) = nullptr;
-  ClassDescriptor* chunkClass = KnownClasses::find(KnownClass::BacktraceChunk);
-  if (chunkClass == nullptr || !NativeCalls::active()) return;
-  // Both are moved by a compaction while chunks are allocated.
-  ObjectHeader* last = nullptr;
-  uint32_t* top = NativeCalls::top();
-  NativeCalls::pushRoot(&throwable);
-  NativeCalls::pushRoot(&last);
-  int used = backtrace::kPcsPerChunk;
+  if (!NativeCalls::active()) return;
+  // Gathered first, so that one array holds them all; a deeper stack is
+  // walked again into the array.
+  constexpr int kGathered = 32;
+  uint32_t gathered[kGathered];
+  int frames = 0;
   walk(pc, fp, [&](uint32_t address) {
-    if (used == backtrace::kPcsPerChunk) {
-      ObjectHeader* chunk = Heap::newObjectOrNull(chunkClass);
-      if (chunk == nullptr) return false;  // keep what fits
-      if (last == nullptr) {
-        fieldAt(throwable, layout::Throwable::backtrace) = chunk;
-      } else {
-        fieldAt(last, layout::BacktraceChunk::next) = chunk;
-      }
-      last = chunk;
-      used = 0;
-    }
-    pcSlot(last, used++) = address;
-    return true;
+    if (frames < kGathered) gathered[frames] = address;
+    return ++frames, true;
   });
+  if (frames == 0) return;
+  uint32_t* top = NativeCalls::top();
+  NativeCalls::pushRoot(&throwable);  // moved by a compaction
+  ArrayObject* pcs = Heap::newArrayOrNull(frames, KnownClass::IntArray);
+  while (pcs == nullptr && frames > 1) {
+    frames /= 2;  // the innermost frames that fit
+    pcs = Heap::newArrayOrNull(frames, KnownClass::IntArray);
+  }
   NativeCalls::restoreTop(top);
+  if (pcs == nullptr) return;
+  uint32_t* slots = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pcs) + array::kData);
+  if (frames <= kGathered) {
+    for (int i = 0; i < frames; i++) slots[i] = gathered[i];
+  } else {
+    int used = 0;
+    walk(pc, fp, [&](uint32_t address) {
+      slots[used++] = address;
+      return used < frames;
+    });
+  }
+  fieldAt(throwable, layout::Throwable::backtrace) = &pcs->header;
 }
 
 uint32_t Backtrace::pcAt(const ObjectHeader* throwable, int i) {
-  ObjectHeader* chunk = fieldAt(const_cast<ObjectHeader*>(throwable), layout::Throwable::backtrace);
-  for (; chunk != nullptr && i >= backtrace::kPcsPerChunk; i -= backtrace::kPcsPerChunk) {
-    chunk = fieldAt(chunk, layout::BacktraceChunk::next);
-  }
-  return chunk == nullptr || i < 0 ? 0 : pcSlot(chunk, i);
+  const auto* pcs = reinterpret_cast<const ArrayObject*>(fieldAt(const_cast<ObjectHeader*>(throwable),
+                                                                 layout::Throwable::backtrace));
+  if (pcs == nullptr || i < 0 || i >= pcs->length) return 0;
+  return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pcs) + array::kData)[i];
 }
 
 }  // namespace vylo

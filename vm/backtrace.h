@@ -1,6 +1,6 @@
 // Backtrace: the code addresses a Throwable records when it is created.
-// Its first field holds a chain of BacktraceChunks (next, then four code
-// addresses, 0 after the last), in the order the frames were visited.
+// Its first field holds an int[] of the code addresses, in the order the
+// frames were visited.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,6 @@
 namespace vylo {
 
 namespace backtrace {
-constexpr int kPcsPerChunk = 4;
-static_assert(layout::BacktraceChunk::pc3 == layout::BacktraceChunk::pc0 + 4 * (kPcsPerChunk - 1));
 constexpr int kMaxFrames = 4096;  // a corrupt chain never loops for ever
 }  // namespace backtrace
 

@@ -30,7 +30,6 @@
   X(OutOfMemoryError, "java.lang.OutOfMemoryError")                                \
   X(StackOverflowError, "java.lang.StackOverflowError")                            \
   X(IOException, "java.io.IOException")                                            \
-  X(BacktraceChunk, "com.vylo.vm.BacktraceChunk")                                  \
   X(Isolate, "com.vylo.vm.Isolate")                                                \
   X(Thread, "java.lang.Thread")                                                    \
   X(VMThread, "com.vylo.vm.VMThread")                                              \

@@ -117,6 +117,28 @@ int overriddenSlot(ClassDescriptor* cls, MethodInfo& m) {
   return -1;
 }
 
+// Calls compiled against a method that a native may fill (one it overrides
+// or implements) save the caller's registers first, as calls of the native
+// itself do: its exceptions and collections read them.
+void addInterface(std::vector<ClassDescriptor*>& out, ClassDescriptor* iface);
+
+void markNativeFilled(ClassDescriptor* cls, const MethodInfo& native) {
+  auto mark = [&](ClassDescriptor* c) {
+    auto* m = const_cast<MethodInfo*>(MethodLookup::findDeclared(c, native.nameId, native.descriptor));
+    if (m != nullptr && !m->isStatic() && (c->flags & cls::kDefinedFromClassFile) && !m->fromRecord) {
+      m->access |= method::kNativeCall;
+    }
+  };
+  std::vector<ClassDescriptor*> interfaces;
+  for (ClassDescriptor* c = cls; c != nullptr; c = c->superclass) {
+    if (c != cls) mark(c);
+    int count;
+    ClassDescriptor* const* list = interfacesOf(c, &count);
+    for (int i = 0; i < count; i++) addInterface(interfaces, list[i]);
+  }
+  for (ClassDescriptor* iface : interfaces) mark(iface);
+}
+
 void numberMethods(ClassDescriptor* cls, ClassInfo& info) {
   int next = cls->vtableLength;
   bool isInterface = cls->flags & cls::kInterface;
@@ -135,6 +157,11 @@ void numberMethods(ClassDescriptor* cls, ClassInfo& info) {
       if (taken > 0) m.slot = static_cast<int16_t>(taken);
       else if (m.isPrivate() || m.is(method::kFinal) || (cls->flags & cls::kFinal)) m.slot = -1;
       else m.slot = static_cast<int16_t>(next++);
+    }
+  }
+  for (const MethodInfo& m : info.methods) {
+    if (m.is(method::kNative) && !m.isStatic() && !m.isPrivate() && !m.is(methodflag::kConstructor)) {
+      markNativeFilled(cls, m);
     }
   }
   if (next > INT16_MAX) formatError();  // slots are signed 16-bit everywhere

@@ -7,8 +7,10 @@ namespace vylo {
 using namespace arm;
 
 FrameLayout FrameLayout::compute(int maxStack, int maxLocals, int argumentWords, bool isStatic,
-                                 bool isSynchronized, bool makesCalls, int returnWords, int calleeSaved) {
+                                 bool isSynchronized, bool makesCalls, int returnWords, int calleeSaved,
+                                 int localRegisterLimit) {
   FrameLayout f;
+  f.calleeSaved = calleeSaved;
   f.maxStack = maxStack;
   f.maxLocals = std::max(maxLocals, argumentWords);
   f.argumentWords = argumentWords;
@@ -24,7 +26,7 @@ FrameLayout FrameLayout::compute(int maxStack, int maxLocals, int argumentWords,
     R--;
   }
   int free = std::max(isStatic ? R : R - 1, 0);  // one held back for the receiver
-  f.localRegisters = std::min(f.maxLocals - P, free);
+  f.localRegisters = std::min({f.maxLocals - P, free, localRegisterLimit});
   free = std::min(free - f.localRegisters + (isStatic ? 0 : 1), R);
   int A = std::min(std::min(P, 4), free);
   free -= A;
@@ -69,6 +71,18 @@ void FrameLayout::rankLocals(const std::vector<uint32_t>& weight) {
     return j < weight.size() ? weight[j] : 0u;
   };
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return weightOf(a) > weightOf(b); });
+  // An argument among the first four that finds no register takes one from
+  // the lightest local holding one when it weighs more, in argument order.
+  int limit = localRegisters;
+  for (int j = argumentRegisters; limit > 0 && j < std::min(argumentWords, 4); j++) {
+    uint32_t argument = static_cast<size_t>(j) < weight.size() ? weight[j] : 0u;
+    if (argument <= weightOf(order[limit - 1])) break;
+    limit--;
+  }
+  if (limit < localRegisters) {
+    *this = compute(maxStack, maxLocals, argumentWords, isStatic, isSynchronized, makesCalls, returnWords,
+                    calleeSaved, limit);
+  }
   localRank_.assign(count, 0);
   for (int r = 0; r < count; r++) localRank_[order[r]] = static_cast<uint16_t>(r);
 }

@@ -57,12 +57,15 @@ struct FrameLayout {
   int pushBytes = 0;       // what the prologue's STMDB stores
   int belowSaved = 0;      // M: subtracted after the push
 
+  int calleeSaved = frame::kMaxSavedRegisters;
   static FrameLayout compute(int maxStack, int maxLocals, int argumentWords, bool isStatic,
                              bool isSynchronized, bool makesCalls, int returnWords,
-                             int calleeSaved = frame::kMaxSavedRegisters);
+                             int calleeSaved = frame::kMaxSavedRegisters, int localRegisterLimit = 255);
   // Gives the registers for locals (those that are not arguments) to the
   // heaviest by weight (per local), ties to the lower number; without it
-  // they go by number. The memory slots follow in the same order.
+  // they go by number. The memory slots follow in the same order. An
+  // argument of the first four left without a register takes the register
+  // of a lighter local (the layout is computed again with fewer for locals).
   void rankLocals(const std::vector<uint32_t>& weight);
 
   int frameSize() const { return pushBytes + belowSaved; }  // sp to fp

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "classes/class_space.h"
 #include "classes/constant_pool.h"
 #include "classes/descriptor_codec.h"
 #include "classes/linker.h"
@@ -10,6 +11,7 @@
 #include "compiler/classfile/class_file_parser.h"
 #include "compiler/translate/local_weights.h"
 #include "compiler/translate/non_null_locals.h"
+#include "compiler/translate/tiny_methods.h"
 #include "compiler/translate/translation_error.h"
 
 namespace vylo {
@@ -152,6 +154,10 @@ int MethodTranslator::returnWords() const { return callShape(method_->descriptor
 
 void MethodTranslator::translate() {
   MethodInfo& m = *method_;
+  if (std::optional<std::vector<uint32_t>> body = tiny::fromBytecode(m, *pool_, emptyCallee())) {
+    emitTinyMethod(*body);
+    return;
+  }
   int length = static_cast<int>(m.bytecode.size());
   int arguments = DescriptorCodec::argumentWords(m.descriptor) + (m.isStatic() ? 0 : 1);
   bool makesCalls = m.is(methodflag::kInvokes);
@@ -214,6 +220,62 @@ void MethodTranslator::translate() {
   m.bytecode.shrink_to_fit();
   m.stackMap.clear();
   m.stackMap.shrink_to_fit();
+}
+
+// The body and a return, no frame (tiny_methods.h).
+void MethodTranslator::emitTinyMethod(const std::vector<uint32_t>& body) {
+  MethodInfo& m = *method_;
+  pieces_.clear();
+  if (!e_.openBlock(&m, 4 * (body.size() + 1), 4 * (body.size() + 1))) return;
+  blockStart_ = codeStart_ = e_.pc();
+  m.code = codeStart_;
+  remember(&m.code);
+  inStoreForm_.insert(&m);
+  // Every instruction is labelled at the code's start.
+  int length = static_cast<int>(m.bytecode.size());
+  for (int pc = 0, n = 1; pc < length && n > 0; pc += n) {
+    e_.store().noteBytecode(codeStart_, pc);
+    n = bc::instructionLength(m.bytecode.data(), length, pc);
+  }
+  for (uint32_t word : body) e_.emit(word);
+  e_.emit(tiny::kReturn);
+  e_.closeBlock();
+  if (e_.error() != ArmEmitter::Error::None) return;
+  recordCodeSize();
+  m.handlers.clear();
+  m.handlers.shrink_to_fit();
+  m.bytecode.clear();
+  m.bytecode.shrink_to_fit();
+  m.stackMap.clear();
+  m.stackMap.shrink_to_fit();
+}
+
+// The tiny body of a callee bound statically: from its bytecode while it
+// waits for translation, else from its code when that is readable here.
+std::optional<std::vector<uint32_t>> MethodTranslator::tinyBodyOf(const MethodInfo& callee) {
+  if (callee.is(method::kNative) || callee.is(method::kNativeCall) || callee.isAbstract()) return std::nullopt;
+  if (!callee.bytecode.empty()) {
+    ClassInfo* info = ClassInfo::of(callee.klass);
+    if (info == nullptr || !info->pool) return std::nullopt;
+    return tiny::fromBytecode(callee, *info->pool, emptyCallee());
+  }
+  if (callee.code == 0 || chain::isPending(callee.code)) return std::nullopt;
+  CodeStore& store = e_.store();
+  if (inStoreForm_.count(&callee) == 0 && (callee.klass->flags & cls::kRom) && !ClassSpace::inRomMode()) {
+    // The image's own code, at its real address.
+    const auto* code = reinterpret_cast<const uint32_t*>(callee.code);
+    return tiny::fromCode([&](int index, uint32_t* word) { return *word = code[index], true; });
+  }
+  uint32_t at = inStoreForm_.count(&callee) != 0 ? callee.code : store.storeAddressOf(callee.code);
+  if (at == 0) return std::nullopt;
+  return tiny::fromCode([&](int index, uint32_t* word) { return *word = store.readInt(at + 4 * index), true; });
+}
+
+std::function<bool(const MethodInfo&)> MethodTranslator::emptyCallee() {
+  return [this](const MethodInfo& callee) {
+    std::optional<std::vector<uint32_t>> body = tinyBodyOf(callee);
+    return body && body->empty();
+  };
 }
 
 // Whether any instruction stores into local 0 (an astore or a wide one).

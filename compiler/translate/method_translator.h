@@ -8,7 +8,8 @@
 // epilogue; yield points before backward branches. Traps are conditional BLs
 // to kernel entries right after the compare; run-time services are direct
 // BLs. A method that cannot be translated becomes a call of the trap for its
-// error, so the failure is raised when it is called.
+// error, so the failure is raised when it is called. A method that is one
+// field transfer or nothing has no frame (tiny_methods.h).
 //
 // The bytecode families live in translate_*.cpp, the frame code (prologue,
 // returns, yield points, epilogue, exception table) in method_frame.cpp, and
@@ -22,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -170,6 +172,8 @@ class MethodTranslator {
   void emitClassInitCall(ClassDescriptor* cls);
   // BL to a method's code, or onto its chain of calls waiting for code.
   void callMethodDirect(MethodInfo& callee);
+  std::optional<std::vector<uint32_t>> tinyBodyOf(const MethodInfo& callee);
+  std::function<bool(const MethodInfo&)> emptyCallee();
 
   void emitIntOperation(int op, int leftSlot, bool rightConstant, int32_t constant);
   void emitDivisionByConstant(bool remainder, int leftSlot, uint32_t divisor);
@@ -180,6 +184,7 @@ class MethodTranslator {
 
  private:
   void translate();
+  void emitTinyMethod(const std::vector<uint32_t>& body);
   bool translateInstruction(int op, bool wide);
   void emitPrologue();
   void emitEpilogue();

@@ -172,10 +172,13 @@ bool MethodTranslator::translateInvoke(int op) {
     e_.reserve(8);  // no pool between the return address and the call
     e_.emitDM(ARMI_MOV, LR, fieldM(PC));
     e_.emitLSO(ARMI_LDR, PC, IP, offset);
+    noteCallToMethod(*callee);
+  } else if (std::optional<std::vector<uint32_t>> body = tinyBodyOf(*callee)) {
+    for (uint32_t word : *body) e_.emit(word);
   } else {
     callMethodDirect(*callee);
+    noteCallToMethod(*callee);
   }
-  noteCallToMethod(*callee);
   forgetMemoryFacts();
   pushResult(shape.returnWords, shape.returnType);
   return true;

@@ -93,7 +93,8 @@ void OPL_form_choiceGroupSetContents(ObjectHeader* group, ObjectHeader* text, Ob
 void OPL_form_choiceGroupSetSelectedFlags(ObjectHeader* group, ObjectHeader* flags) {
   if (!itemHasPeer(group)) return;
   const FlagsOf selected(flags);
-  for (int32_t i = 0; i < selected.count; i++) NativeForm_choiceGroupSetSelected(itemIdOrZero(group), i, selected.flags[i]);
+  const int32_t id = itemIdOrZero(group);
+  for (int32_t i = 0; i < selected.count; i++) NativeForm_choiceGroupSetSelected(id, i, selected.flags[i]);
 }
 
 void OPL_form_choiceGroupSetSelectedIndex(ObjectHeader* group, int32_t index, int32_t selected) {

@@ -38,6 +38,8 @@ void OPL_form_showTextBox(ObjectHeader*);
 void OPL_form_showForm(ObjectHeader*);
 int32_t OPL_form_getCurrentId();
 void OPL_form_commandsChanged(ObjectHeader*);
+void OPL_form_removeCurrent(ObjectHeader*);
+int32_t OPL_form_nextId(ObjectHeader*);
 void OPL_form_createStringItem(ObjectHeader*);
 void OPL_form_createSpacer(ObjectHeader*);
 void OPL_form_createCustomItem(ObjectHeader*);
@@ -272,6 +274,19 @@ TEST_F(FormNativesTest, EveryKindIsShownInOneOrder) {
     if (r.kind >= 5) want.push_back("msg 0x807D setFullScreen w=" + std::to_string(id) + " l=0");
     EXPECT_EQ(takeTrace(), want) << r.className;
   }
+}
+
+// Leaving the screen leaves full screen without upcalls and clears the
+// window; the next screen's commands count from 113 again.
+TEST_F(FormNativesTest, RemovingTheScreenClearsItAndRestartsCommandIds) {
+  OPL_form_nextId(nullptr);
+  OPL_form_removeCurrent(nullptr);
+  EXPECT_EQ(takeTrace(), (Lines{"msg 0x807D setFullScreen w=0 l=0", "msg 0x806D clearScreen w=0 l=0"}));
+  EXPECT_EQ(OPL_form_nextId(nullptr), 113);
+  EXPECT_EQ(OPL_form_nextId(nullptr), 114);
+  OPL_form_removeCurrent(nullptr);
+  takeTrace();
+  EXPECT_EQ(OPL_form_nextId(nullptr), 113);
 }
 
 // No title shows "Java", no ticker sends 0, no commands none.

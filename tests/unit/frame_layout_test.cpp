@@ -60,6 +60,20 @@ TEST(FrameLayoutTest, RankedLocalsTakeTheRegistersHeaviestFirst) {
   for (int j = 0; j < 2; j++) EXPECT_EQ(localOf(f, j).where, localOf(plain, j).where) << "arguments stay";
 }
 
+TEST(FrameLayoutTest, AnArgumentHeavierThanTheLightestRegisterLocalTakesItsRegister) {
+  // Three arguments and four locals of a static method: two argument registers.
+  FrameLayout f = FrameLayout::compute(0, 7, 3, true, false, false, 1);
+  ASSERT_EQ(f.argumentRegisters, 2);
+  FrameLayout tie = f;
+  f.rankLocals({1, 64, 64, 64, 64, 64, 1});
+  for (int j : {0, 1, 2, 3, 4, 5}) EXPECT_TRUE(localOf(f, j).inRegister) << j;
+  EXPECT_FALSE(localOf(f, 6).inRegister);
+  EXPECT_EQ(f.frameSize() % 8, 0);
+  tie.rankLocals({1, 64, 1, 64, 64, 64, 1});  // no heavier: the locals keep theirs
+  EXPECT_FALSE(localOf(tie, 2).inRegister);
+  for (int j : {3, 4, 5, 6}) EXPECT_TRUE(localOf(tie, j).inRegister) << j;
+}
+
 TEST(FrameLayoutTest, EveryFrameKeepsTheStack8Aligned) {
   // Natives and kernel code called from compiled code rely on it.
   for (int maxStack : {0, 1, 2, 5, 9})

@@ -18,6 +18,7 @@
 #include "compiler/classfile/class_linker.h"
 #include "compiler/codestore/plain_code_store.h"
 #include "compiler/codestore/rom_text_store.h"
+#include "compiler/translate/tiny_methods.h"
 #include "tests/unit/class_file_builder.h"
 #include "tests/unit/class_space_fixture.h"
 
@@ -271,7 +272,8 @@ class SmallBlockStore : public CodeStore {
 const std::vector<std::string> kCaseClasses = {
     "fixtures.translate.Cases",  "fixtures.translate.Shape",    "fixtures.translate.Square",
     "fixtures.translate.Circle", "fixtures.translate.Measured", "fixtures.translate.Config",
-    "fixtures.translate.FarLocals", "fixtures.translate.Dot"};
+    "fixtures.translate.FarLocals", "fixtures.translate.Dot",     "fixtures.translate.Cell",
+    "fixtures.translate.WideCell", "fixtures.translate.EmptyBase", "fixtures.translate.EmptyLeaf"};
 
 class MethodTranslatorTest : public testing::ClassSpaceTest {
  protected:
@@ -723,6 +725,7 @@ TEST_F(MethodTranslatorTest, ProloguesNeverStoreTheirBaseRegister) {
   for (ClassDescriptor* c : classes) {
     for (const MethodInfo& m : ClassInfo::of(c)->methods) {
       if (m.code == 0 || m.is(method::kNative) || m.is(method::kAbstract)) continue;
+      if (word(m.code) == tiny::kReturn || word(m.code + 4) == tiny::kReturn) continue;  // no frame
       uint16_t list = savedList(m.code);
       EXPECT_EQ(list & (1u << 13), 0u) << MethodLookup::nameOf(m);
       EXPECT_NE(list & (1u << 12), 0u) << MethodLookup::nameOf(m);

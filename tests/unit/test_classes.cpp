@@ -202,7 +202,6 @@ void TestClasses::installKnownClasses() {
   ClassDescriptor* oom = define("java.lang.OutOfMemoryError", vmError, 20);
   define("java.lang.StackOverflowError", oom, 20);
   define("java.io.IOException", exception, 20);
-  define("com.vylo.vm.BacktraceChunk", object, 32, {12});
   auto references = [](const auto& offsets) { return std::vector<int16_t>(std::begin(offsets), std::end(offsets)); };
   define("java.lang.Thread", object, layout::Thread::kInstanceSize, references(layout::Thread::kReferences));
   define("com.vylo.vm.VMThread", object, layout::VMThread::kInstanceSize, references(layout::VMThread::kReferences));

@@ -79,8 +79,9 @@ public final class String {
     // The char at index i, read through the array or the ROM address.
     private native char at(int i);
 
-    // Copies count chars from src at srcFirst to dst at dstFirst (indices).
-    private static native void copyChars(String src, int srcFirst, char[] dst, int dstFirst, int count);
+    // Copies count chars from src at srcFirst to dst at dstFirst (indices);
+    // the caller has checked them.
+    static native void copyChars(String src, int srcFirst, char[] dst, int dstFirst, int count);
 
     public int length() {
         return count;
@@ -237,7 +238,13 @@ public final class String {
             }
             return h;
         }
-        for (int i = (offset - DATA) >> 1, end = i + count; i < end; i++) {
+        // Two characters a round: 31 * (31 * h + a) + b, wrapping alike.
+        int i = (offset - DATA) >> 1;
+        int end = i + count;
+        for (; i < end - 1; i += 2) {
+            h = 961 * h + 31 * chars[i] + chars[i + 1];
+        }
+        if (i < end) {
             h = 31 * h + chars[i];
         }
         return h;

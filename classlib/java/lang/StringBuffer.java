@@ -8,16 +8,19 @@ public final class StringBuffer {
     private int shared;
 
     public StringBuffer() {
-        this(16);
+        value = new char[16];
     }
 
     public StringBuffer(int capacity) {
         value = new char[capacity];
     }
 
+    // The constructor string concatenation starts with: no calls of its own.
     public StringBuffer(String str) {
-        this(str.length() + 16);
-        append(str);
+        int len = str.length();
+        value = new char[len + 16];
+        String.copyChars(str, 0, value, 0, len);
+        count = len;
     }
 
     public int length() {
@@ -87,7 +90,7 @@ public final class StringBuffer {
         if (count + len > value.length) {
             expandCapacity(count + len);
         }
-        str.getChars(0, len, value, count);
+        String.copyChars(str, 0, value, count, len);  // in bounds: no getChars checks
         count += len;
         return this;
     }

@@ -1,7 +1,7 @@
 package java.lang;
 
 public class Throwable {
-    // Return-address chunks recorded by the allocator, read by printStackTrace.
+    // The return addresses (an int[]) recorded when it is made, read by printStackTrace.
     private Object backtrace;
     private String message;
 

@@ -79,9 +79,15 @@ public class Hashtable {
         return find(key) != null;
     }
 
+    // find and bucket written out: the most frequent call does not pay two more.
     public synchronized Object get(Object key) {
-        HashtableEntry e = find(key);
-        return e == null ? null : e.value;
+        int hash = key.hashCode();
+        for (HashtableEntry e = table[(hash * MULTIPLIER) >>> shift]; e != null; e = e.next) {
+            if (e.hash == hash && e.key.equals(key)) {
+                return e.value;
+            }
+        }
+        return null;
     }
 
     // Twice the buckets; the old ones are emptied from the last to the first,
