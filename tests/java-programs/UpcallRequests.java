@@ -26,6 +26,7 @@ import javax.microedition.lcdui.Gauge;
 import javax.microedition.lcdui.Graphics;
 import javax.microedition.lcdui.ImageItem;
 import javax.microedition.lcdui.Item;
+import javax.microedition.lcdui.ItemCommandListener;
 import javax.microedition.lcdui.ItemStateListener;
 import javax.microedition.lcdui.List;
 import javax.microedition.lcdui.Spacer;
@@ -46,18 +47,22 @@ public class UpcallRequests implements Runnable, NativeEventListener {
     private static final int FENCE = 7501;
 
     private Display display;
+    private volatile boolean quiet;
     private final Object fenceLock = new Object();
     private boolean fenced;
 
     public void run() {
         AppErrorListeners.register(new AppErrorHandler() {
             public void handle(Throwable t) {
-                System.out.println("reported: " + t);
+                if (!quiet) {
+                    System.out.println("reported: " + t);
+                }
             }
         });
         display = TestDisplay.start();
         NativeEventDispatcher.getInstance().addListener(FENCE, this);
         screenRequests();
+        itemRequests();
         badInput();
         handler();
         dumpFormats();
@@ -106,13 +111,109 @@ public class UpcallRequests implements Runnable, NativeEventListener {
         Recording b = new Recording("B");
         b.addCommand(exit);
         show(b);
-        System.out.println("- A's id after B is shown; Exit " + (id(exit) == exitId ? "kept" : "renewed") + " its id");
+        System.out.println("- A's id after B is shown; Exit's id on B: " + id(exit));
         post(new Object[] {i(1), i(aId), i(id(exit))});
         post(new Object[] {i(24), i(aId), i(1), i(1)});
         post(new Object[] {i(18), i(aId)});
         post(new Object[] {i(20), i(aId), i(Canvas.KEY_NUM1), i(3)});
         post(new Object[] {i(20), i(aId), i(Canvas.KEY_NUM1), i(0)});
         post(new Object[] {i(1), i(id(b)), i(id(exit))});
+    }
+
+    // The items of a shown Form, a List and a TextBox, by their ids.
+    private void itemRequests() {
+        System.out.println("- a Form's items");
+        Form f = new Form("F");
+        DateField date = new DateField("D", DateField.DATE_TIME);
+        TextField text = new TextField("T", "", 20, TextField.ANY);
+        Gauge gauge = new Gauge("G", true, 100, 0);
+        ChoiceGroup group = new ChoiceGroup("C", Choice.MULTIPLE, new String[] {"a", "b", "c"}, null);
+        Drawn custom = new Drawn("CI");
+        Command open = new Named("Open", Command.ITEM, 1);
+        text.addCommand(open);
+        text.setItemCommandListener(new ItemCommandListener() {
+            public void commandAction(Command c, Item item) {
+                System.out.println("item commandAction (" + (c == null ? null : c.getLabel()) + ") on "
+                        + item.getLabel());
+            }
+        });
+        f.append(date);
+        f.append(text);
+        f.append(gauge);
+        f.append(group);
+        f.append(custom);
+        f.setItemStateListener(new ItemStateListener() {
+            public void itemStateChanged(Item item) {
+                System.out.println("itemStateChanged (" + item.getLabel() + ")");
+            }
+        });
+        show(f);
+        int fId = id(f);
+        // The window gives its items no ids of their own yet: number them.
+        for (int k = 0; k < f.size(); k++) {
+            lf().putItem(0x10000 + k, f.get(k));
+        }
+        int textId = id(text);
+        post(new Object[] {i(2), i(id(text)), i(id(open))});
+        post(new Object[] {i(2), i(id(text)), i(999)});
+        post(new Object[] {i(4), i(fId), i(id(gauge))});
+        post(new Object[] {i(4), i(fId), i(id(text))});
+        System.out.println("last focused: " + NativeLookAndFeel.lastFocusedItem.getLabel());
+        post(new Object[] {i(13), i(id(text)), "typed"});
+        System.out.println("text: " + text.getString());
+        post(new Object[] {i(14), i(id(date)), i(220), i(1791994880)});
+        System.out.println("date: " + date.getDate().getTime());
+        post(new Object[] {i(14), i(id(date)), i(0), i((int) 2147520000L)});
+        System.out.println("date with bit 31 of the low word: " + date.getDate().getTime());
+        post(new Object[] {i(15), i(id(gauge)), i(42)});
+        System.out.println("gauge: " + gauge.getValue());
+        post(new Object[] {i(16), i(id(group)), new int[] {1, 0, 1}, i(0), i(3)});
+        System.out.println("group: " + flags(group));
+        post(new Object[] {i(17), i(id(group)), i(1), i(1)});
+        System.out.println("group: " + flags(group));
+        System.out.println("- a CustomItem");
+        int ci = id(custom);
+        for (int kind = 0; kind < 4; kind++) {
+            post(new Object[] {i(27), i(ci), i(Canvas.KEY_NUM7), i(kind)});
+        }
+        for (int kind = 0; kind < 4; kind++) {
+            post(new Object[] {i(28), i(ci), i(1 + kind), i(2 + kind), i(kind)});
+        }
+        custom.loud = true;
+        post(new Object[] {i(29), i(ci)});
+        post(new Object[] {i(30), i(ci)});
+        post(new Object[] {i(31), i(ci), i(50), i(40)});
+        post(new Object[] {i(25), i(ci), i(30), i(20)});
+        post(new Object[] {i(26), i(ci), i(1), i(2), i(3), i(4), i(30), i(20)});
+        custom.loud = false;
+        custom.keep = true;
+        post(new Object[] {i(32), i(ci), i(Canvas.DOWN), i(240), i(268), i(0), i(0), i(30), i(20)});
+        System.out.println("traversing: " + (lf().traversingItem == custom));
+        post(new Object[] {i(33), i(ci)});
+        System.out.println("traversing: " + (lf().traversingItem == custom));
+        custom.keep = false;
+        post(new Object[] {i(32), i(ci), i(Canvas.UP), i(240), i(268), i(0), i(0), i(30), i(20)});
+        post(new Object[] {i(37), i(id(gauge))});
+        post(new Object[] {i(36), i(fId)});
+        System.out.println("- the List and TextBox screens");
+        List list = new List("L", Choice.EXCLUSIVE, new String[] {"a", "b", "c"}, null);
+        show(list);
+        int lId = id(list);
+        post(new Object[] {i(10), i(lId), new int[] {0, 0, 1}, i(0), i(3)});
+        System.out.println("list: " + flags(list));
+        post(new Object[] {i(11), i(lId), i(0), i(1)});
+        System.out.println("list: " + flags(list));
+        post(new Object[] {i(12), i(lId), i(1)});
+        post(new Object[] {i(20), i(lId), i(Canvas.KEY_NUM1), i(0)});
+        post(new Object[] {i(13), i(textId), "stale"});
+        TextBox box = new TextBox("B", "", 20, TextField.ANY);
+        show(box);
+        post(new Object[] {i(8), i(id(box)), "boxed"});
+        System.out.println("box: " + box.getString());
+    }
+
+    private static NativeLookAndFeel lf() {
+        return UiAccess.getLookAndFeel();
     }
 
     // Failures end their request only; the next one runs.
@@ -256,6 +357,10 @@ public class UpcallRequests implements Runnable, NativeEventListener {
         return ((Integer) UiAccess.getData(d)).intValue();
     }
 
+    private static int id(Item item) {
+        return ((Integer) UiAccess.getData(item)).intValue();
+    }
+
     private static int id(Command c) {
         return ((Integer) UiAccess.getData(c)).intValue();
     }
@@ -264,14 +369,25 @@ public class UpcallRequests implements Runnable, NativeEventListener {
         synchronized (UiAccess.getLCDUILock()) {
             display.setCurrent(d);
         }
+        // The window's own upcalls for the old and the new screen come when
+        // they please: let them pass unreported before the program's own.
+        quiet = true;
         TestDisplay.settle(display);
+        try {
+            Thread.sleep(300);
+        } catch (InterruptedException e) {
+            throw new RuntimeException(e.toString());
+        }
+        fence();
         TestDisplay.settle(display);
+        quiet = false;
     }
 
     // Posted as the window posts: to the look-and-feel's target (the first).
     private void post(Object[] payload) {
         NativeEventDispatcher.getInstance().post(NativeUiEventHandler.CHANNEL, 0, payload);
         fence();
+        TestDisplay.settle(display);  // behind what the request queued in turn
     }
 
     private void fence() {
@@ -315,27 +431,93 @@ public class UpcallRequests implements Runnable, NativeEventListener {
     }
 
     private static final class Drawn extends CustomItem {
+        // Whether traverse keeps the focus, moving the visible rectangle.
+        boolean keep;
+
         Drawn(String label) {
             super(label);
         }
 
         protected int getMinContentWidth() {
-            return 1;
+            return 10;
         }
 
         protected int getMinContentHeight() {
-            return 1;
+            return 10;
         }
 
         protected int getPrefContentWidth(int height) {
-            return 1;
+            return 30;
         }
 
         protected int getPrefContentHeight(int width) {
-            return 1;
+            return 20;
+        }
+
+        // The window paints and tells sizes when it pleases: quiet until the
+        // program's own requests.
+        boolean loud;
+
+        protected void showNotify() {
+            if (loud) {
+                System.out.println(getLabel() + " showNotify");
+            }
+        }
+
+        protected void hideNotify() {
+            if (loud) {
+                System.out.println(getLabel() + " hideNotify");
+            }
+        }
+
+        protected void sizeChanged(int w, int h) {
+            if (loud) {
+                System.out.println(getLabel() + " sizeChanged (" + w + ", " + h + ")");
+            }
         }
 
         protected void paint(Graphics g, int w, int h) {
+            if (loud) {
+                System.out.println(getLabel() + " paint " + w + "x" + h + " clip " + g.getClipX() + "," + g.getClipY()
+                        + "," + g.getClipWidth() + "," + g.getClipHeight());
+            }
+        }
+
+        protected void keyPressed(int keyCode) {
+            System.out.println(getLabel() + " keyPressed " + keyCode);
+        }
+
+        protected void keyRepeated(int keyCode) {
+            System.out.println(getLabel() + " keyRepeated " + keyCode);
+        }
+
+        protected void keyReleased(int keyCode) {
+            System.out.println(getLabel() + " keyReleased " + keyCode);
+        }
+
+        protected void pointerPressed(int x, int y) {
+            System.out.println(getLabel() + " pointerPressed " + x + "," + y);
+        }
+
+        protected void pointerDragged(int x, int y) {
+            System.out.println(getLabel() + " pointerDragged " + x + "," + y);
+        }
+
+        protected void pointerReleased(int x, int y) {
+            System.out.println(getLabel() + " pointerReleased " + x + "," + y);
+        }
+
+        protected boolean traverse(int dir, int viewportWidth, int viewportHeight, int[] visRect) {
+            System.out.println(getLabel() + " traverse " + dir + " in " + viewportWidth + "x" + viewportHeight + " at "
+                    + visRect[0] + "," + visRect[1] + "," + visRect[2] + "," + visRect[3] + (keep ? ", kept" : ""));
+            if (keep) {
+                visRect[1] += 5;
+            }
+            return keep;
+        }
+
+        protected void traverseOut() {
+            System.out.println(getLabel() + " traverseOut");
         }
     }
 
