@@ -3,6 +3,7 @@ package com.vylo.midp.lcdui;
 import com.vylo.util.I18nText;
 import com.vylo.util.ObjectList;
 import com.vylo.vm.AppErrorListeners;
+import com.vylo.vm.NativeEventDispatcher;
 
 import java.util.Date;
 import java.util.Enumeration;
@@ -89,12 +90,13 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
     public final Object repaintLock;
     private final RepaintDispatcher repaintDispatcher;
 
-    // Class initialisers run when the runtime starts; the upcall handler
-    // starts the event dispatcher's thread, which would keep a runtime with
-    // no Display alive, so it comes with the first look-and-feel.
+    // The one handler of the form window's upcalls listens from the start;
+    // the dispatcher's thread starts with the first look-and-feel.
     static {
         selectCommandLabel = I18nText.uiText(5);
         dismissCommandLabel = I18nText.uiText(6);
+        eventHandler = new NativeUiEventHandler();
+        NativeEventDispatcher.getInstance().addListener(NativeUiEventHandler.CHANNEL, eventHandler);
     }
 
     public NativeLookAndFeel() {
@@ -111,9 +113,6 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         eventLoop = new DisplayEventLoop();
         deviceFeedback = new DeviceFeedback(eventLoop);
         openUpcallChannel();
-        if (eventHandler == null) {
-            eventHandler = new NativeUiEventHandler();
-        }
         upcallTarget = eventHandler.register(this);
     }
 
@@ -1549,13 +1548,6 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         for (int i = 0; i < n; i++) {
             out.println("  item[" + i + "] = [" + (choice.isSelected(i) ? "X" : "_") + "] " + choice.getString(i));
         }
-    }
-
-    // The one handler of the form window's upcalls listens from the start;
-    // the dispatcher's thread starts with the first look-and-feel.
-    static {
-        eventHandler = new NativeUiEventHandler();
-        com.vylo.vm.NativeEventDispatcher.getInstance().addListener(NativeUiEventHandler.CHANNEL, eventHandler);
     }
 
     // ---------------------------------------------------------------- DisplayCapabilities
