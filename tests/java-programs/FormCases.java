@@ -18,10 +18,16 @@ public class FormCases implements Runnable {
     private Thread eventThread;
     private Recorder peer;
 
+    private volatile boolean finished;
+
     public void run() {
         AppErrorListeners.register(new AppErrorHandler() {
             public void handle(Throwable t) {
-                System.out.println("reported: " + t);
+                // A form window upcall may still come for a screen gone long
+                // before the end; its failure says nothing of the cases.
+                if (!finished) {
+                    System.out.println("reported: " + t);
+                }
             }
         });
         display = TestDisplay.start();
@@ -41,6 +47,7 @@ public class FormCases implements Runnable {
         indicatorRefused();
         customItemsShown();
         installRows();
+        finished = true;
         System.out.println("done");
         System.exit(0);  // the event thread never ends by itself
     }
@@ -285,6 +292,15 @@ public class FormCases implements Runnable {
         UiAccess.setData(withPeer, new Integer(7));
         display.setCurrent(f);
         settle();
+        // The form window's first size, show and paint upcalls of each item
+        // come before the next screen, whose maps would not know them.
+        TestCustomItem.waitForSizes(2);
+        try {
+            Thread.sleep(300);  // the show and paint upcalls follow the last size
+        } catch (InterruptedException e) {
+            throw new RuntimeException(e.toString());
+        }
+        settle();
         display.setCurrent(new Form("next"));
         settle();
     }
@@ -442,7 +458,31 @@ public class FormCases implements Runnable {
             return 10;
         }
 
+        private static final Object sizeLock = new Object();
+        private static int sizes;
+
         protected void paint(Graphics g, int w, int h) {
+        }
+
+        protected void sizeChanged(int w, int h) {
+            synchronized (sizeLock) {
+                sizes++;
+                sizeLock.notifyAll();
+            }
+        }
+
+        static void waitForSizes(int n) {
+            long end = System.currentTimeMillis() + 20000;
+            synchronized (sizeLock) {
+                while (sizes < n && System.currentTimeMillis() < end) {
+                    try {
+                        sizeLock.wait(100);
+                    } catch (InterruptedException e) {
+                        throw new RuntimeException(e.toString());
+                    }
+                }
+                System.out.println(sizes >= n ? "items sized" : "items not sized");
+            }
         }
     }
 

@@ -177,6 +177,13 @@ public class ChoiceGroup extends Item implements Choice {
         fireItemStateChanged();
     }
 
+    void setSelectedFlagsInternal(boolean[] flags, int from, int count) {
+        synchronized (Display.LCDUI_LOCK) {
+            model.doSetSelectedFlags(flags, from, count);
+        }
+        fireItemStateChanged();
+    }
+
     void setSelectedIndexInternal(int index, boolean selected) {
         synchronized (Display.LCDUI_LOCK) {
             model.setSelectedIndex(index, selected);

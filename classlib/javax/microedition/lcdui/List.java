@@ -181,6 +181,13 @@ public class List extends Screen implements Choice {
         }
     }
 
+    // Count flags from index from, as the native list reports a range.
+    void setSelectedFlagsInternal(boolean[] flags, int from, int count) {
+        synchronized (Display.LCDUI_LOCK) {
+            model.doSetSelectedFlags(flags, from, count);
+        }
+    }
+
     void setSelectedIndexInternal(int index, boolean selected) {
         synchronized (Display.LCDUI_LOCK) {
             model.setSelectedIndex(index, selected);

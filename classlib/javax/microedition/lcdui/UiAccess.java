@@ -325,6 +325,11 @@ public final class UiAccess {
         l.setSelectedFlagsInternal(flags);
     }
 
+    public static void setSelectedFlagsInternal(List l, boolean[] flags, int from, int count) {
+        check(l);
+        l.setSelectedFlagsInternal(flags, from, count);
+    }
+
     public static void setSelectedIndexInternal(List l, int index, boolean selected) {
         check(l);
         l.setSelectedIndexInternal(index, selected);
@@ -333,6 +338,11 @@ public final class UiAccess {
     public static void setSelectedFlagsInternal(ChoiceGroup g, boolean[] flags) {
         check(g);
         g.setSelectedFlagsInternal(flags);
+    }
+
+    public static void setSelectedFlagsInternal(ChoiceGroup g, boolean[] flags, int from, int count) {
+        check(g);
+        g.setSelectedFlagsInternal(flags, from, count);
     }
 
     public static void setSelectedIndexInternal(ChoiceGroup g, int index, boolean selected) {

@@ -3,6 +3,7 @@ package com.vylo.midp.lcdui;
 import com.vylo.util.I18nText;
 import com.vylo.util.ObjectList;
 import com.vylo.vm.AppErrorListeners;
+import com.vylo.vm.NativeEventDispatcher;
 
 import java.util.Date;
 import java.util.Enumeration;
@@ -89,12 +90,13 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
     public final Object repaintLock;
     private final RepaintDispatcher repaintDispatcher;
 
-    // Class initialisers run when the runtime starts; the upcall handler
-    // starts the event dispatcher's thread, which would keep a runtime with
-    // no Display alive, so it comes with the first look-and-feel.
+    // The one handler of the form window's upcalls listens from the start;
+    // the dispatcher's thread starts with the first look-and-feel.
     static {
         selectCommandLabel = I18nText.uiText(5);
         dismissCommandLabel = I18nText.uiText(6);
+        eventHandler = new NativeUiEventHandler();
+        NativeEventDispatcher.getInstance().addListener(NativeUiEventHandler.CHANNEL, eventHandler);
     }
 
     public NativeLookAndFeel() {
@@ -111,9 +113,6 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         eventLoop = new DisplayEventLoop();
         deviceFeedback = new DeviceFeedback(eventLoop);
         openUpcallChannel();
-        if (eventHandler == null) {
-            eventHandler = new NativeUiEventHandler();
-        }
         upcallTarget = eventHandler.register(this);
     }
 
@@ -1375,6 +1374,181 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
     static native void displayObscured(Display d);
 
     static native void displayUnobscured(Display d);
+
+    // ---------------------------------------------------------------- requests
+
+    // The form window's upcalls that reach the application, on the display
+    // event thread, one at a time.
+
+    // The item that had the focus reports its value (its own upcall) now
+    // that another has it.
+    void itemFocused(Form form, Item item) {
+        Item previous = lastFocusedItem;
+        lastFocusedItem = item;
+        commitItem(form, previous, item);
+    }
+
+    // Kinds: 0 pressed, 1 repeated, 2 released; any other is ignored.
+    void canvasKeyEvent(Canvas c, int keyCode, int kind) {
+        if (kind == 0) {
+            UiAccess.fireKeyPressed(c, keyCode);
+        } else if (kind == 1) {
+            UiAccess.fireKeyRepeated(c, keyCode);
+        } else if (kind == 2) {
+            UiAccess.fireKeyReleased(c, keyCode);
+        }
+    }
+
+    // Kinds: 0 pressed, 1 dragged, 2 released; any other is ignored.
+    void canvasPointerEvent(Canvas c, int x, int y, int kind) {
+        if (kind == 0) {
+            UiAccess.firePointerPressed(c, x, y);
+        } else if (kind == 1) {
+            UiAccess.firePointerDragged(c, x, y);
+        } else if (kind == 2) {
+            UiAccess.firePointerReleased(c, x, y);
+        }
+    }
+
+    void customItemKeyEvent(CustomItem item, int keyCode, int kind) {
+        if (kind == 0) {
+            UiAccess.fireKeyPressed(item, keyCode);
+        } else if (kind == 1) {
+            UiAccess.fireKeyRepeated(item, keyCode);
+        } else if (kind == 2) {
+            UiAccess.fireKeyReleased(item, keyCode);
+        }
+    }
+
+    void customItemPointerEvent(CustomItem item, int x, int y, int kind) {
+        if (kind == 0) {
+            UiAccess.firePointerPressed(item, x, y);
+        } else if (kind == 1) {
+            UiAccess.firePointerDragged(item, x, y);
+        } else if (kind == 2) {
+            UiAccess.firePointerReleased(item, x, y);
+        }
+    }
+
+    // The application may move the visible rectangle; the window needs
+    // only whether the item kept the traversal, and its direction.
+    void customItemTraverse(CustomItem item, int direction, int viewportWidth, int viewportHeight, int x, int y,
+            int width, int height) {
+        int[] rect = {x, y, width, height};
+        boolean handled = UiAccess.fireTraverse(item, direction, viewportWidth, viewportHeight, rect);
+        if (handled) {
+            traversingItem = item;
+        } else {
+            UiAccess.fireTraverseOut(item);
+        }
+        customItemTraverseResult(item, handled ? 1 : 0, direction);
+    }
+
+    void customItemTraverseOut(CustomItem item) {
+        traversingItem = null;
+        UiAccess.fireTraverseOut(item);
+    }
+
+    void obscured(int unused) {
+        UiAccess.setObscured(UiAccess.getForegroundDisplay(), true);
+    }
+
+    void unobscured(int unused) {
+        UiAccess.setObscured(UiAccess.getForegroundDisplay(), false);
+    }
+
+    // Debug listings: the item and command maps by ascending id.
+    void dumpMaps(java.io.PrintStream out) {
+        out.println("Displayable/Item Map:");
+        dumpMap(out, itemMap);
+        out.println("Command Map:");
+        dumpMap(out, commandMap);
+    }
+
+    private static void dumpMap(java.io.PrintStream out, IntHashtable map) {
+        int[] keys = map.keys();
+        com.vylo.util.Sort.sort(keys);
+        for (int i = 0; i < keys.length; i++) {
+            out.println("  " + keys[i] + " -> " + describePeer(map.get(keys[i])));
+        }
+    }
+
+    static String describePeer(Object o) {
+        String name;
+        if (o instanceof Command) {
+            name = ((Command) o).getLabel();
+        } else if (o instanceof Displayable) {
+            name = ((Displayable) o).getTitle();
+        } else if (o instanceof Item) {
+            name = ((Item) o).getLabel();
+        } else {
+            return String.valueOf(o);
+        }
+        return String.valueOf(o) + ":\"" + name + "\"";
+    }
+
+    void dumpDisplayable(java.io.PrintStream out, Displayable d) {
+        if (d == null) {
+            out.println("Displayable null");
+            return;
+        }
+        out.println(d.getClass().getName());
+        out.println("  title = " + d.getTitle());
+        Ticker ticker = d.getTicker();
+        if (ticker != null) {
+            out.println("  ticker = " + ticker.getString());
+        }
+        if (d instanceof Canvas) {
+            out.println("  fullscreen = " + UiAccess.isFullScreenMode((Canvas) d));
+        } else if (d instanceof Form) {
+            out.println("  size = " + ((Form) d).size());
+        } else if (d instanceof List) {
+            dumpElements(out, (List) d);
+        } else if (d instanceof TextBox) {
+            out.println("  string = " + ((TextBox) d).getString());
+        } else if (d instanceof Alert) {
+            out.println("  string = " + ((Alert) d).getString());
+            out.println("  timeout = " + ((Alert) d).getTimeout());
+        } else {
+            out.println("Unknown Displayable " + d);
+        }
+    }
+
+    void dumpItem(java.io.PrintStream out, Item item) {
+        if (item == null) {
+            out.println("Item null");
+            return;
+        }
+        out.println(item.getClass().getName());
+        out.println("  label = " + item.getLabel());
+        if (item instanceof ChoiceGroup) {
+            dumpElements(out, (ChoiceGroup) item);
+        } else if (item instanceof CustomItem || item instanceof Spacer) {
+            return;
+        } else if (item instanceof DateField) {
+            out.println("  date = " + ((DateField) item).getDate());
+        } else if (item instanceof Gauge) {
+            out.println("  value = " + ((Gauge) item).getValue());
+            out.println("  maxValue = " + ((Gauge) item).getMaxValue());
+        } else if (item instanceof ImageItem) {
+            out.println("  appearance = " + ((ImageItem) item).getAppearanceMode());
+        } else if (item instanceof StringItem) {
+            out.println("  appearance = " + ((StringItem) item).getAppearanceMode());
+            out.println("  string = " + ((StringItem) item).getText());
+        } else if (item instanceof TextField) {
+            out.println("  string = " + ((TextField) item).getString());
+        } else {
+            out.println("Unknown Item " + item);
+        }
+    }
+
+    // One line per element, X for selected.
+    private static void dumpElements(java.io.PrintStream out, javax.microedition.lcdui.Choice choice) {
+        int n = choice.size();
+        for (int i = 0; i < n; i++) {
+            out.println("  item[" + i + "] = [" + (choice.isSelected(i) ? "X" : "_") + "] " + choice.getString(i));
+        }
+    }
 
     // ---------------------------------------------------------------- DisplayCapabilities
 

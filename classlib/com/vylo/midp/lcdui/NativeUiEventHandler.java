@@ -9,19 +9,21 @@ import java.util.Vector;
 // The listener of the form window's upcalls (channel 501): each event's
 // code is the target look-and-feel, its payload the sub-code and its
 // arguments, run later as a serial call of that look-and-feel's Display.
+// Whoever makes the handler adds it to the channel.
 public final class NativeUiEventHandler implements NativeEventListener {
     public static final int CHANNEL = 501;
 
-    private final Vector peers = new Vector(10, 0);
+    // A look-and-feel's index here is its upcall target.
+    private final Vector peers;
 
     NativeUiEventHandler() {
-        NativeEventDispatcher dispatcher = NativeEventDispatcher.getInstance();
-        dispatcher.addListener(CHANNEL, this);
-        dispatcher.ensureThread();
+        peers = new Vector(10, 0);
     }
 
-    // The look-and-feel's upcall target.
+    // The look-and-feel's upcall target: the first free index. Upcalls
+    // need the dispatcher's thread from the first look-and-feel on.
     int register(NativeLookAndFeel lf) {
+        NativeEventDispatcher.getInstance().ensureThread();
         int i = peers.indexOf(null);
         if (i == -1) {
             peers.addElement(lf);
@@ -35,6 +37,8 @@ public final class NativeUiEventHandler implements NativeEventListener {
         return (NativeLookAndFeel) peers.elementAt(target);
     }
 
+    // On the dispatcher's thread: only wraps and posts. An unknown target
+    // or a payload of the wrong shape drops the event.
     public void event(int channel, int code, Object payload, int unused) {
         try {
             new NativeUiRequest(getPeer(code), (Object[]) payload).post();
@@ -44,6 +48,7 @@ public final class NativeUiEventHandler implements NativeEventListener {
         }
     }
 
+    // The channel carries no requests.
     public void request(NativeEvent event) {
         event.reply(0);
     }
