@@ -108,6 +108,12 @@ public class UpcallRequests implements Runnable, NativeEventListener {
         post(new Object[] {i(36), i(aId + 1000)});
         post(new Object[] {i(37), i(0)});
 
+        System.out.println("- the Display obscured and uncovered");
+        a.watch = true;
+        post(new Object[] {i(22), i(0)});
+        post(new Object[] {i(23), i(0)});
+        a.watch = false;
+
         Recording b = new Recording("B");
         b.addCommand(exit);
         show(b);
@@ -118,6 +124,14 @@ public class UpcallRequests implements Runnable, NativeEventListener {
         post(new Object[] {i(20), i(aId), i(Canvas.KEY_NUM1), i(3)});
         post(new Object[] {i(20), i(aId), i(Canvas.KEY_NUM1), i(0)});
         post(new Object[] {i(1), i(id(b)), i(id(exit))});
+        System.out.println("- an Alert's content scrolls");
+        Alert alert = new Alert("Al", "text", null, null);
+        alert.setTimeout(60000);
+        show(alert);
+        post(new Object[] {i(3), i(aId)});
+        System.out.println("timeout, a stale id: " + alert.getTimeout());
+        post(new Object[] {i(3), i(id(alert))});
+        System.out.println("timeout: " + alert.getTimeout());
     }
 
     // The items of a shown Form, a List and a TextBox, by their ids.
@@ -538,6 +552,21 @@ public class UpcallRequests implements Runnable, NativeEventListener {
 
         protected void sizeChanged(int w, int h) {
             System.out.println(name + " sizeChanged (" + w + ", " + h + ")");
+        }
+
+        // Shown and hidden with every screen switch: told only while watched.
+        boolean watch;
+
+        protected void showNotify() {
+            if (watch) {
+                System.out.println(name + " showNotify");
+            }
+        }
+
+        protected void hideNotify() {
+            if (watch) {
+                System.out.println(name + " hideNotify");
+            }
         }
 
         protected void keyPressed(int keyCode) {
