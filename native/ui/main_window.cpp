@@ -419,6 +419,7 @@ void OPL_ui_getScreenInfo(int32_t* width, int32_t* height, int32_t* fullWidth, i
   *height = h - 2 * vylo::ui::barHeight(w);
   *fullWidth = w;
   *fullHeight = h;
+  NativeForm_setScreenSize(w, h);  // the form window's screens follow a rotation
   *color = 0xFFFFFF;
   *depth = d;
   *flags = (d >= 8 ? 1 : 0) | 2 | 4 | 8 | 16;
