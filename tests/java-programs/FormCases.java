@@ -281,15 +281,13 @@ public class FormCases implements Runnable {
         }
     }
 
-    // Custom items that have a native item hear when their Form comes and goes.
+    // The custom items of a shown Form get native items and hear when
+    // their Form comes and goes, each once.
     private void customItemsShown() {
         System.out.println("- custom items shown and hidden");
         Form f = recordedForm("custom");
-        TestCustomItem withPeer = new TestCustomItem("with peer");
-        TestCustomItem withoutPeer = new TestCustomItem("without peer");
-        f.append(withPeer);
-        f.append(withoutPeer);
-        UiAccess.setData(withPeer, new Integer(7));
+        f.append(new TestCustomItem("first"));
+        f.append(new TestCustomItem("second"));
         display.setCurrent(f);
         settle();
         // The form window's first size, show and paint upcalls of each item
