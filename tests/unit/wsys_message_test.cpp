@@ -97,10 +97,11 @@ TEST(WsysMessages, ASendToAWindowDestroyedBeforeItIsServedReturnsZeroAtOnce) {
   HWND target = reinterpret_cast<HWND>(owner.run([&] {
     return static_cast<LRESULT>(reinterpret_cast<uintptr_t>(makeWindow(&b, Rect{0, 0, 5, 5}, nullptr, 0)));
   }));
-  std::atomic<bool> aboutToSend{false}, senderReturned{false};
+  std::atomic<bool> ownerBusy{false}, aboutToSend{false}, senderReturned{false};
   std::atomic<bool> returnedWhileOwnerBusy{false}, ownerDone{false};
   std::atomic<LRESULT> result{-1};
   owner.runPosted([&] {  // keeps the owner from its loop until the sender has returned
+    ownerBusy = true;
     while (!aboutToSend.load()) std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the send is queued by now
     DestroyWindow(target);
@@ -108,6 +109,8 @@ TEST(WsysMessages, ASendToAWindowDestroyedBeforeItIsServedReturnsZeroAtOnce) {
     ownerDone = true;
   });
   std::thread sender([&] {
+    // A send queued before the owner takes the posted work would be served first.
+    while (!ownerBusy.load()) std::this_thread::yield();
     aboutToSend = true;
     result = SendMessage(target, kPing, 1, 0);
     senderReturned = true;
