@@ -3,6 +3,7 @@
 // item screens bring their handlers.
 #include "native/form/form_trace.h"
 #include "native/form/form_window.h"
+#include "native/form/item_manager.h"
 #include "platform/wsys/gdi.h"
 #include "platform/wsys/metrics.h"
 #include "platform/wsys/paint.h"
@@ -79,6 +80,7 @@ LRESULT FormWnd::onClearScreen() {
     _commandManager->currentScreenId = 0;
     _commandManager->SetFullScreen(false);
   }
+  if (_itemManager != nullptr) _itemManager->RemoveAllItems();
   ticker = nullptr;
   listContent = textBoxContent = nullptr;
   alertImage = nullptr;

@@ -143,6 +143,8 @@ class FormWnd {
   LRESULT forwardToMainWindow(UINT msg, WPARAM wParam, LPARAM lParam);
   // Keys, characters and the pen: a canvas's upcalls, else the main window's.
   LRESULT onInput(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT onVScroll(WPARAM wParam);
+  void focusFirstItem();
   void onCanvasKeyDown(WPARAM virtualKey, LPARAM keyData);
   void onCanvasChar(WPARAM character, LPARAM keyData);
   void onCanvasKeyUp(WPARAM virtualKey, LPARAM keyData);

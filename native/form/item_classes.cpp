@@ -7,4 +7,6 @@ ItemPool poolOf(NativeItem*) { return ItemPool::Count; }
 
 NativeItem* labelAsItem(NativeStringItem*) { return nullptr; }
 
+void ItemManager::SetItemLabel(NativeItem*, const char16_t*, int32_t) {}
+
 }  // namespace vylo::form
