@@ -9,7 +9,9 @@ namespace vylo::wsys {
 
 constexpr int32_t SM_CXSCREEN = 0;
 constexpr int32_t SM_CYSCREEN = 1;
-int32_t GetSystemMetrics(int32_t index);  // the framebuffer's sides; 0 for others
+constexpr int32_t SM_CXVSCROLL = 2;  // a vertical scroll bar's width
+constexpr int32_t SM_CYVSCROLL = 20;  // the height of its arrow buttons
+int32_t GetSystemMetrics(int32_t index);  // the framebuffer's sides, the scroll bar's; 0 for others
 
 constexpr int32_t COLOR_SCROLLBAR = 0;
 constexpr int32_t COLOR_BACKGROUND = 1;

@@ -58,7 +58,8 @@ constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_DISABLED = 0x08000000;
 constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
 constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
-constexpr DWORD WS_BORDER = 0x00800000;
+constexpr DWORD WS_BORDER = 0x00800000;  // a 1-pixel frame around the client area
+constexpr DWORD WS_VSCROLL = 0x00200000;  // a vertical scroll bar right of the client area
 constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr int32_t CW_USEDEFAULT = static_cast<int32_t>(0x80000000);
 
@@ -134,6 +135,13 @@ BOOL MoveWindow(HWND hwnd, int32_t x, int32_t y, int32_t width, int32_t height, 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int32_t x, int32_t y, int32_t width, int32_t height, UINT flags);
 
 HWND GetParent(HWND hwnd);  // NULL for a top-level window
+// GetWindow: siblings in z-order from the top down, or the top child.
+constexpr UINT GW_HWNDFIRST = 0;
+constexpr UINT GW_HWNDLAST = 1;
+constexpr UINT GW_HWNDNEXT = 2;
+constexpr UINT GW_HWNDPREV = 3;
+constexpr UINT GW_CHILD = 5;
+HWND GetWindow(HWND hwnd, UINT cmd);
 HWND GetDesktopWindow();
 // The visible window whose rectangle holds the screen point, deepest first.
 HWND WindowFromPoint(POINT p);

@@ -106,6 +106,23 @@ Window* deepestAt(Window* w, Point p) {
 }
 }  // namespace
 
+HWND GetWindow(HWND hwnd, UINT cmd) {
+  Held held(windowSystem().lock);
+  Window* w = liveWindow(hwnd);
+  if (w == nullptr) return nullptr;
+  if (cmd == GW_CHILD) return w->children.empty() ? nullptr : w->children.front();
+  if (w->parent == nullptr) return nullptr;
+  const auto& siblings = w->parent->children;
+  auto at = std::find(siblings.begin(), siblings.end(), w);
+  switch (cmd) {
+    case GW_HWNDFIRST: return siblings.front();
+    case GW_HWNDLAST: return siblings.back();
+    case GW_HWNDNEXT: return at + 1 < siblings.end() ? *(at + 1) : nullptr;
+    case GW_HWNDPREV: return at != siblings.begin() ? *(at - 1) : nullptr;
+    default: return nullptr;
+  }
+}
+
 HWND WindowFromPoint(POINT p) {
   Held held(windowSystem().lock);
   Window* w = deepestAt(&windowSystem().desktop, p);
