@@ -79,7 +79,10 @@ LRESULT FormWnd::onClearScreen() {
     _commandManager->currentScreenId = 0;
     _commandManager->SetFullScreen(false);
   }
-  ticker = listContent = textBoxContent = alertImage = alertText = nullptr;
+  ticker = nullptr;
+  listContent = textBoxContent = nullptr;
+  alertImage = nullptr;
+  alertText = nullptr;
   rememberedFocus = nullptr;
   SetWindowLong(hwnd, GWL_STYLE, GetWindowLong(hwnd, GWL_STYLE) & ~kStyleVScroll);
   InvalidateRect(hwnd, nullptr, 1);

@@ -15,6 +15,11 @@
 
 namespace vylo::form {
 
+class ItemManager;
+class NativeTicker;
+class NativeImageItem;
+class NativeStringItem;
+
 using wsys::HWND;
 using wsys::LPARAM;
 using wsys::LRESULT;
@@ -97,13 +102,13 @@ class FormWnd {
   HWND hwnd = nullptr;
   CommandManager* _commandManager = nullptr;
   CommandList screenCommands;
-  void* _itemManager = nullptr;  // the item screens bring it
+  ItemManager* _itemManager = nullptr;
   int32_t currentKind = 0;
-  void* ticker = nullptr;
-  void* listContent = nullptr;
-  void* textBoxContent = nullptr;
-  void* alertImage = nullptr;
-  void* alertText = nullptr;
+  NativeTicker* ticker = nullptr;
+  NativeItem* listContent = nullptr;     // the List screens bring their class
+  NativeItem* textBoxContent = nullptr;  // the TextBox screens bring theirs
+  NativeImageItem* alertImage = nullptr;
+  NativeStringItem* alertText = nullptr;
   HWND rememberedFocus = nullptr;
   bool fullScreen = false;
   std::atomic<int32_t> screenWidth{0};
@@ -119,6 +124,10 @@ class FormWnd {
   std::vector<KeyChar> keyChars;
   uint32_t (*tickCount)() = nullptr;  // the pen's clock; the platform's tick count unless a test sets one
   bool handled = false;  // the message-handled flag of the running handler
+
+  // After an upcall the user caused: the main window turns this into a key
+  // press that wakes the VM.
+  void wakeVirtualMachine();
 
  private:
   LRESULT dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -139,7 +148,6 @@ class FormWnd {
   void onCanvasKeyUp(WPARAM virtualKey, LPARAM keyData);
   void onCanvasPen(UINT msg, WPARAM buttons, LPARAM lParam);
   void postCanvasKey(int32_t code, int32_t kind);
-  void wakeVirtualMachine();
   // The protocol's handlers (0x8067 to 0x8080).
   LRESULT onProtocol(UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT onSetCurrent(WPARAM id, LPARAM kind);
