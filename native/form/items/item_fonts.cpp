@@ -6,6 +6,7 @@
 #include "platform/wsys/gdi_object.h"
 #include "platform/wsys/message.h"
 #include "platform/wsys/metrics.h"
+#include "platform/wsys/paint.h"
 
 namespace vylo::form {
 
