@@ -8,6 +8,7 @@
 #include "platform/wsys/message.h"
 #include "platform/wsys/message_queue.h"
 #include "platform/wsys/shell_internal.h"
+#include "platform/wsys/window_frame.h"
 #include "platform/wsys/window_tree.h"
 
 namespace vylo::wsys {
@@ -19,6 +20,7 @@ using Held = std::lock_guard<std::mutex>;
 std::atomic<int32_t> orientation{0};
 std::atomic<bool> keyDown[256];
 HWND fallback = nullptr;  // under the window system's lock
+HWND onBar = nullptr;     // the window whose scroll bar the pen went down on, until it goes up
 
 void post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   postLocked(hwnd->owner, MSG{hwnd, message, wParam, lParam, platform::tickCountMillis(), Point{0, 0}}, false);
@@ -36,7 +38,8 @@ HWND keyTarget(int32_t virtualKey) {
 
 HWND deepestAt(Window* w, Point p) {
   for (Window* c : w->children)
-    if ((c->style & WS_VISIBLE) && screenRect(c).contains(p)) return deepestAt(c, p);
+    if ((c->style & WS_VISIBLE) && windowScreenRect(c).contains(p))
+      return screenRect(c).contains(p) ? deepestAt(c, p) : c;  // on its frame
   return w;
 }
 
@@ -66,9 +69,22 @@ void WindowInputSink::pen(PenAction action, int32_t x, int32_t y) {
   if (action == PenAction::kUp) penDown_ = false;
   Held held(windowSystem().lock);
   WindowSystem& ws = windowSystem();
+  const LPARAM screenPoint = MAKELPARAM(x, y);
+  if (onBar != nullptr) {  // the bar keeps the pen until it goes up
+    if (isLive(onBar)) post(onBar, action == PenAction::kUp ? WM_NCLBUTTONUP : WM_NCMOUSEMOVE, HTVSCROLL, screenPoint);
+    if (action == PenAction::kUp || !isLive(onBar)) onBar = nullptr;
+    if (action != PenAction::kDown) return;
+  }
   HWND target = ws.capture != nullptr ? ws.capture : deepestAt(&ws.desktop, Point{x, y});
   if (target == &ws.desktop) target = fallback != nullptr && isLive(fallback) ? fallback : nullptr;
   if (target == nullptr) return;
+  if (ws.capture == nullptr && target != fallback && !screenRect(target).contains(Point{x, y})) {
+    const bool bar = onScrollBarLocked(target, Point{x, y});
+    if (bar && action == PenAction::kDown) onBar = target;
+    UINT nc = action == PenAction::kDown ? WM_NCLBUTTONDOWN : action == PenAction::kUp ? WM_NCLBUTTONUP : WM_NCMOUSEMOVE;
+    post(target, nc, bar ? HTVSCROLL : HTBORDER, screenPoint);
+    return;
+  }
   Point o = clientOrigin(target);
   UINT message = action == PenAction::kDown ? WM_LBUTTONDOWN : action == PenAction::kUp ? WM_LBUTTONUP : WM_MOUSEMOVE;
   WPARAM buttons = action == PenAction::kDown || (action == PenAction::kMove && penDown_) ? MK_LBUTTON : 0;
@@ -135,7 +151,7 @@ void applyOrientation(int32_t degrees) {
         w->invalid = intersectRegion(w->invalid, newScreen);
       }
       topLevel.push_back(w);
-      sizes.push_back(w->rect);
+      sizes.push_back(clientInset(w));
     }
     invalidateScreenArea(Region{newScreen});  // the pixels were cleared
   }

@@ -10,6 +10,9 @@ namespace vylo::wsys {
 
 namespace {
 
+// Narrow enough for a 240-pixel screen, wide enough for the pen.
+constexpr int32_t kScrollBarWidth = 13;
+
 // The handset's light theme.
 constexpr COLORREF kTheme[] = {
     RGB(0xC0, 0xC0, 0xC0),  // scroll bar
@@ -60,6 +63,8 @@ int32_t GetSystemMetrics(int32_t index) {
   switch (index) {
     case SM_CXSCREEN: return fb.width();
     case SM_CYSCREEN: return fb.height();
+    case SM_CXVSCROLL: return kScrollBarWidth;
+    case SM_CYVSCROLL: return kScrollBarWidth;  // square arrow buttons
     default: return 0;
   }
 }

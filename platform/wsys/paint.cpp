@@ -4,6 +4,7 @@
 #include "platform/wsys/framebuffer.h"
 #include "platform/wsys/message.h"
 #include "platform/wsys/paint_queue.h"
+#include "platform/wsys/window_frame.h"
 #include "platform/wsys/window_tree.h"
 
 namespace vylo::wsys {
@@ -12,7 +13,14 @@ namespace {
 
 using Held = std::lock_guard<std::mutex>;
 
-Rect clientBounds(const Window* w) { return Rect{0, 0, w->rect.width(), w->rect.height()}; }
+Rect clientBounds(const Window* w) {
+  Rect inset = clientInset(w);
+  return Rect{0, 0, inset.width(), inset.height()};
+}
+
+bool waitsForPaint(const Window* w) {
+  return !w->invalid.empty() || (w->frameInvalid && (w->style & (WS_BORDER | WS_VSCROLL)) != 0);
+}
 
 }  // namespace
 
@@ -27,6 +35,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
 }
 
 BOOL ValidateRect(HWND hwnd, const RECT* rect) {
+  if (rect == nullptr) paintFrame(hwnd);
   Held held(windowSystem().lock);
   if (!isLive(hwnd)) return 0;
   if (rect == nullptr) {
@@ -51,13 +60,14 @@ BOOL UpdateWindow(HWND hwnd) {
   {
     Held held(windowSystem().lock);
     if (!isLive(hwnd)) return 0;
-    pending = !hwnd->invalid.empty() && visibleWithAncestors(hwnd);
+    pending = waitsForPaint(hwnd) && visibleWithAncestors(hwnd);
   }
   if (pending) SendMessage(hwnd, WM_PAINT, 0, 0);
   return 1;
 }
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
+  paintFrame(hwnd);
   bool erase;
   {
     Held held(windowSystem().lock);
@@ -99,7 +109,7 @@ bool takePaintMessage(ThreadQueue* q, HWND filter, UINT min, UINT max, MSG* out)
   std::vector<Window*> all;
   collectWindows(&windowSystem().desktop, &all);
   for (Window* w : all) {
-    if (w->owner != q || w->invalid.empty() || (filter != nullptr && w != filter)) continue;
+    if (w->owner != q || !waitsForPaint(w) || (filter != nullptr && w != filter)) continue;
     if (!visibleWithAncestors(w)) continue;
     *out = MSG{w, WM_PAINT, 0, 0, 0, Point{0, 0}};
     return true;

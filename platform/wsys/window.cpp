@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/wsys/controls.h"
 #include "platform/wsys/gdi.h"
 #include "platform/wsys/message.h"
 #include "platform/wsys/message_queue.h"
 #include "platform/wsys/metrics.h"
 #include "platform/wsys/paint.h"
+#include "platform/wsys/window_frame.h"
 #include "platform/wsys/timer_table.h"
 #include "platform/wsys/shell_internal.h"
 #include "platform/wsys/window_tree.h"
@@ -90,8 +92,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
     w->parent = p;
     w->rect = Rect{x, y, x + std::max(width, 0), y + std::max(height, 0)};
     w->owner = owner;
-    addToRegion(&w->invalid, Rect{0, 0, w->rect.width(), w->rect.height()});
+    Rect client = clientInset(w);
+    addToRegion(&w->invalid, Rect{0, 0, client.width(), client.height()});
     w->eraseWanted = true;
+    w->frameInvalid = true;
     p->children.insert(p->children.begin(), w);
     windowSystem().live.insert(w);  // on top: it covers others but uncovers nothing
   }
@@ -101,8 +105,13 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
     DestroyWindow(w);
     return nullptr;
   }
-  SendMessage(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
-  SendMessage(w, WM_MOVE, 0, MAKELPARAM(x, y));
+  Rect client;
+  {
+    Held held(windowSystem().lock);
+    client = isLive(w) ? clientInset(w) : Rect{0, 0, 0, 0};
+  }
+  SendMessage(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.width(), client.height()));
+  SendMessage(w, WM_MOVE, 0, MAKELPARAM(x + client.left, y + client.top));
   if ((style & WS_CHILD) == 0) shellTopLevelChanged();
   return IsWindow(w) ? w : nullptr;
 }
@@ -208,8 +217,26 @@ BOOL IsWindowEnabled(HWND hwnd) {
   return isLive(hwnd) && (hwnd->style & WS_DISABLED) == 0;
 }
 
-LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
+    case WM_SETFONT: {
+      {
+        Held held(windowSystem().lock);
+        if (!isLive(hwnd)) return 0;
+        hwnd->font = reinterpret_cast<GdiObject*>(static_cast<uintptr_t>(wParam));
+      }
+      if (LOWORD(static_cast<uint32_t>(lParam)) != 0) InvalidateRect(hwnd, nullptr, 1);
+      return 0;
+    }
+    case WM_GETFONT: {
+      Held held(windowSystem().lock);
+      return isLive(hwnd) ? static_cast<LRESULT>(reinterpret_cast<uintptr_t>(hwnd->font)) : 0;
+    }
+    case WM_NCLBUTTONDOWN:
+    case WM_NCMOUSEMOVE:
+    case WM_NCLBUTTONUP:
+      if (wParam == HTVSCROLL) scrollBarPen(hwnd, msg, Point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
     case WM_ERASEBKGND: {
       HBRUSH brush;
       {
@@ -255,6 +282,7 @@ LONG GetWindowLong(HWND hwnd, int32_t index) {
 }
 
 LONG SetWindowLong(HWND hwnd, int32_t index, LONG value) {
+  if (index == GWL_STYLE) return static_cast<LONG>(setWindowStyle(hwnd, static_cast<DWORD>(value)));
   Held held(windowSystem().lock);
   if (!isLive(hwnd)) return 0;
   LONG old;
@@ -264,7 +292,6 @@ LONG SetWindowLong(HWND hwnd, int32_t index, LONG value) {
       hwnd->proc = reinterpret_cast<WNDPROC>(static_cast<uintptr_t>(value));
       return old;
     case GWL_ID: old = hwnd->id; hwnd->id = value; return old;
-    case GWL_STYLE: old = static_cast<LONG>(hwnd->style); hwnd->style = static_cast<DWORD>(value); return old;
     case GWL_EXSTYLE: old = static_cast<LONG>(hwnd->exStyle); hwnd->exStyle = static_cast<DWORD>(value); return old;
     case GWL_USERDATA: old = hwnd->userData; hwnd->userData = value; return old;
     default:
@@ -296,6 +323,12 @@ BOOL SetWindowText(HWND hwnd, LPCWSTR text) {
     Held held(windowSystem().lock);
     if (!isLive(hwnd)) return 0;
     hwnd->text = text != nullptr ? text : u"";
+    if (hwnd->className == WC_STATIC) {  // shows its text
+      Rect client = clientInset(hwnd);
+      addToRegion(&hwnd->invalid, Rect{0, 0, client.width(), client.height()});
+      hwnd->eraseWanted = true;
+      hwnd->owner->wake.notify_all();
+    }
     if (hwnd->parent != &windowSystem().desktop) return 1;
   }
   shellTopLevelChanged();

@@ -15,7 +15,7 @@ BOOL GetClientRect(HWND hwnd, RECT* r) {
   Held held(windowSystem().lock);
   Window* w = liveWindow(hwnd);
   if (w == nullptr || r == nullptr) return 0;
-  Rect s = screenRect(w);
+  Rect s = w == &windowSystem().desktop ? screenRect(w) : clientInset(w);
   *r = Rect{0, 0, s.width(), s.height()};
   return 1;
 }
@@ -24,7 +24,7 @@ BOOL GetWindowRect(HWND hwnd, RECT* r) {
   Held held(windowSystem().lock);
   Window* w = liveWindow(hwnd);
   if (w == nullptr || r == nullptr) return 0;
-  *r = screenRect(w);
+  *r = windowScreenRect(w);
   return 1;
 }
 
@@ -50,7 +50,7 @@ BOOL ScreenToClient(HWND hwnd, POINT* p) {
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int32_t x, int32_t y, int32_t width, int32_t height, UINT flags) {
   bool moved, sized;
-  Rect now;
+  Rect now, client;
   {
     Held held(windowSystem().lock);
     if (!isLive(hwnd)) return 0;
@@ -65,8 +65,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int32_t x, int32_t y, int32_t wid
       width = old.width();
       height = old.height();
     }
+    Rect oldClient = clientInset(w);
     w->rect = Rect{x, y, x + std::max(width, 0), y + std::max(height, 0)};
     now = w->rect;
+    client = clientInset(w);
     if (!(flags & SWP_NOZORDER)) {
       auto& siblings = w->parent->children;
       siblings.erase(std::remove(siblings.begin(), siblings.end(), w), siblings.end());
@@ -81,16 +83,17 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int32_t x, int32_t y, int32_t wid
     }
     if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
     if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
-    w->invalid = intersectRegion(w->invalid, Rect{0, 0, now.width(), now.height()});
+    w->invalid = intersectRegion(w->invalid, Rect{0, 0, client.width(), client.height()});
     if (!(flags & SWP_NOREDRAW)) {
       for (const Rect& r : shownArea(w)) addToRegion(&changed, r);
       invalidateScreenArea(changed);
     }
     moved = old.left != now.left || old.top != now.top;
-    sized = old.width() != now.width() || old.height() != now.height();
+    sized = oldClient.width() != client.width() || oldClient.height() != client.height();
   }
-  if (moved) SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(now.left, now.top));
-  if (sized) SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(now.width(), now.height()));
+  // Both report the client area: its origin in the parent's client area, its size.
+  if (moved) SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(now.left + client.left, now.top + client.top));
+  if (sized) SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.width(), client.height()));
   return 1;
 }
 
@@ -101,7 +104,8 @@ BOOL MoveWindow(HWND hwnd, int32_t x, int32_t y, int32_t width, int32_t height, 
 namespace {
 Window* deepestAt(Window* w, Point p) {
   for (Window* c : w->children)
-    if ((c->style & WS_VISIBLE) && screenRect(c).contains(p)) return deepestAt(c, p);
+    if ((c->style & WS_VISIBLE) && windowScreenRect(c).contains(p))
+      return screenRect(c).contains(p) ? deepestAt(c, p) : c;  // on its frame
   return w;
 }
 }  // namespace

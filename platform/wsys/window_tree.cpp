@@ -1,7 +1,12 @@
 #include "platform/wsys/window_tree.h"
 
+#include <algorithm>
+
 #include "platform/wsys/framebuffer.h"
 #include "platform/wsys/message_queue.h"
+#include "platform/wsys/controls.h"
+#include "platform/wsys/metrics.h"
+#include "platform/wsys/window_frame.h"
 
 namespace vylo::wsys {
 
@@ -10,6 +15,9 @@ WindowSystem& windowSystem() {
     auto* s = new WindowSystem();  // lives as long as the process
     s->desktop.style = WS_VISIBLE;
     s->desktop.className = u"#desktop";
+    WNDCLASS staticClass;  // a system class: there before any registration
+    staticClass.lpfnWndProc = staticControlProc;
+    s->classes.push_back(WindowClass{staticClass, WC_STATIC});
     return s;
   }();
   return *system;
@@ -22,11 +30,22 @@ Window* liveWindow(HWND hwnd) {
   return isLive(hwnd) ? hwnd : nullptr;
 }
 
+Rect clientInset(const Window* w) {
+  const int32_t width = w->rect.width(), height = w->rect.height();
+  const int32_t border = (w->style & WS_BORDER) ? 1 : 0;
+  const int32_t bar = (w->style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+  Rect r{border, border, width - border - bar, height - border};
+  r.right = std::max(r.right, r.left);
+  r.bottom = std::max(r.bottom, r.top);
+  return r;
+}
+
 Point clientOrigin(const Window* w) {
   Point p{0, 0};
   for (; w != nullptr; w = w->parent) {
-    p.x += w->rect.left;
-    p.y += w->rect.top;
+    Rect inset = clientInset(w);
+    p.x += w->rect.left + inset.left;
+    p.y += w->rect.top + inset.top;
   }
   return p;
 }
@@ -34,7 +53,16 @@ Point clientOrigin(const Window* w) {
 Rect screenRect(const Window* w) {
   if (w == &windowSystem().desktop) return Framebuffer::screen().bounds();  // follows resizes
   Point o = clientOrigin(w);
-  return Rect{o.x, o.y, o.x + w->rect.width(), o.y + w->rect.height()};
+  Rect inset = clientInset(w);
+  return Rect{o.x, o.y, o.x + inset.width(), o.y + inset.height()};
+}
+
+Rect windowScreenRect(const Window* w) {
+  if (w == &windowSystem().desktop) return Framebuffer::screen().bounds();
+  Point o = clientOrigin(w);
+  Rect inset = clientInset(w);
+  return Rect{o.x - inset.left, o.y - inset.top, o.x - inset.left + w->rect.width(),
+              o.y - inset.top + w->rect.height()};
 }
 
 bool visibleWithAncestors(const Window* w) {
@@ -51,19 +79,20 @@ bool isAncestor(const Window* ancestor, const Window* w) {
 
 namespace {
 
-Region visibleArea(const Window* w, bool withoutChildren) {
+// The visible part of the client area or, whole, of the window with its frame.
+Region visibleArea(const Window* w, bool withoutChildren, bool whole) {
   if (!visibleWithAncestors(w)) return {};
-  Rect r = screenRect(w);
+  Rect r = whole ? windowScreenRect(w) : screenRect(w);
   for (const Window* a = w->parent; a != nullptr; a = a->parent) r = intersect(r, screenRect(a));
   Region region;
   addToRegion(&region, r);
   if (withoutChildren)
     for (const Window* c : w->children)
-      if (c->style & WS_VISIBLE) subtractFromRegion(&region, screenRect(c));
+      if (c->style & WS_VISIBLE) subtractFromRegion(&region, windowScreenRect(c));
   for (const Window* x = w; x->parent != nullptr; x = x->parent) {
     for (const Window* sibling : x->parent->children) {
       if (sibling == x) break;  // the rest lie below
-      if (sibling->style & WS_VISIBLE) subtractFromRegion(&region, screenRect(sibling));
+      if (sibling->style & WS_VISIBLE) subtractFromRegion(&region, windowScreenRect(sibling));
     }
   }
   return region;
@@ -71,8 +100,15 @@ Region visibleArea(const Window* w, bool withoutChildren) {
 
 }  // namespace
 
-Region visibleRegion(const Window* w) { return visibleArea(w, true); }
-Region shownArea(const Window* w) { return visibleArea(w, false); }
+Region visibleRegion(const Window* w) { return visibleArea(w, true, false); }
+Region shownArea(const Window* w) { return visibleArea(w, false, true); }
+
+Region frameArea(const Window* w) {
+  if ((w->style & (WS_BORDER | WS_VSCROLL)) == 0) return {};
+  Region region = visibleArea(w, false, true);
+  subtractFromRegion(&region, screenRect(w));
+  return region;
+}
 
 void collectWindows(Window* root, std::vector<Window*>* out) {
   out->push_back(root);
@@ -88,10 +124,10 @@ void invalidateScreenArea(const Region& area) {
     Region part = intersectRegions(visibleRegion(w), area);
     Point o = clientOrigin(w);
     for (const Rect& r : offsetRegion(part, -o.x, -o.y)) addToRegion(&w->invalid, r);
-    if (!part.empty()) {
-      w->eraseWanted = true;
-      if (w->owner != nullptr) w->owner->wake.notify_all();
-    }
+    if (!part.empty()) w->eraseWanted = true;
+    bool frame = !intersectRegions(frameArea(w), area).empty();
+    if (frame) w->frameInvalid = true;
+    if ((!part.empty() || frame) && w->owner != nullptr) w->owner->wake.notify_all();
   }
 }
 

@@ -20,6 +20,17 @@ struct WindowClass {
   std::u16string name;
 };
 
+// A window's vertical scroll bar, and the pen dragging on it.
+struct ScrollBarState {
+  int32_t min = 0;
+  int32_t max = 0;
+  UINT page = 0;
+  int32_t pos = 0;
+  int32_t trackPos = 0;
+  int32_t pressedPart = 0;  // while the pen is down on the bar: what it went down on (ScrollPart)
+  int32_t grab = 0;         // dragging the thumb: the pen's offset from the thumb's top
+};
+
 struct Window {
   std::u16string className;
   WNDPROC proc = nullptr;
@@ -36,6 +47,9 @@ struct Window {
   ThreadQueue* owner = nullptr;
   Region invalid;  // client coordinates, disjoint rectangles
   bool eraseWanted = false;
+  bool frameInvalid = false;  // the border or scroll bar needs drawing
+  ScrollBarState vscroll;
+  GdiObject* font = nullptr;  // WM_SETFONT's; null: the system font
   bool destroying = false;
 };
 
@@ -55,8 +69,12 @@ WindowSystem& windowSystem();
 bool isLive(HWND hwnd);
 // hwnd when live, else null; the desktop handle also answers.
 Window* liveWindow(HWND hwnd);
+// The client area inside the window's rectangle (origin the window's top
+// left): the rectangle less the border and the vertical scroll bar.
+Rect clientInset(const Window* w);
 Point clientOrigin(const Window* w);  // screen coordinates
-Rect screenRect(const Window* w);
+Rect screenRect(const Window* w);        // the client area, screen coordinates
+Rect windowScreenRect(const Window* w);  // the whole window, screen coordinates
 bool visibleWithAncestors(const Window* w);
 bool isAncestor(const Window* ancestor, const Window* w);
 // The part of the screen the window's client area shows: its rectangle cut
@@ -66,6 +84,8 @@ Region visibleRegion(const Window* w);
 // The screen the window and its descendants show (its visible region with
 // its children's area left in).
 Region shownArea(const Window* w);
+// The visible part of the window's border and scroll bar (screen coordinates).
+Region frameArea(const Window* w);
 // Windows of the tree, parents before children, top before bottom.
 void collectWindows(Window* root, std::vector<Window*>* out);
 // Adds what each window shows of the area to its invalid region.
