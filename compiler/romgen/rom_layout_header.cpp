@@ -49,6 +49,9 @@ const std::vector<HeaderClass>& headerClasses() {
       {"Ticker", "javax.microedition.lcdui.Ticker"},
       {"ObjectList", "com.vylo.util.ObjectList"},
       {"Item", "javax.microedition.lcdui.Item"},
+      {"StringItem", "javax.microedition.lcdui.StringItem"},
+      {"ImageItem", "javax.microedition.lcdui.ImageItem"},
+      {"Spacer", "javax.microedition.lcdui.Spacer"},
   };
   return list;
 }

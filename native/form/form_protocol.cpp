@@ -1,8 +1,10 @@
 // The form window's protocol handlers (0x8067 to 0x8080), on the UI thread
-// while the VM thread waits in the send. Item messages answer 0 until the
-// item screens bring their handlers.
+// while the VM thread waits in the send. The item messages are in
+// form_item_protocol.cpp.
 #include "native/form/form_trace.h"
 #include "native/form/form_window.h"
+#include "native/form/item_manager.h"
+#include "native/form/items/native_ticker.h"
 #include "platform/wsys/gdi.h"
 #include "platform/wsys/metrics.h"
 #include "platform/wsys/paint.h"
@@ -34,7 +36,7 @@ LRESULT FormWnd::onProtocol(UINT msg, WPARAM wParam, LPARAM lParam) {
     case kMsgFlushRegion:
       return onFlushRegion(*reinterpret_cast<const FormBlitBlock*>(static_cast<uintptr_t>(static_cast<uint32_t>(lParam))));
     default:
-      return 0;  // the item screens' messages
+      return onItemProtocol(msg, wParam, lParam);
   }
 }
 
@@ -79,6 +81,7 @@ LRESULT FormWnd::onClearScreen() {
     _commandManager->currentScreenId = 0;
     _commandManager->SetFullScreen(false);
   }
+  if (_itemManager != nullptr) _itemManager->RemoveAllItems();
   ticker = nullptr;
   listContent = textBoxContent = nullptr;
   alertImage = nullptr;

@@ -1,11 +1,13 @@
 #include "native/form/form_window.h"
 
 #include "native/form/form_trace.h"
+#include "native/form/item_manager.h"
 #include "native/form/native_form.h"
 #include "native/ui/main_window.h"
 #include "platform/wsys/gdi.h"
 #include "platform/wsys/metrics.h"
 #include "platform/wsys/paint.h"
+#include "platform/wsys/scroll_bar.h"
 #include "platform/wsys/shell.h"
 
 namespace vylo::form {
@@ -99,6 +101,7 @@ LRESULT FormWnd::dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
       traceLine("raise");
       SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
       return 0;
+    case WM_VSCROLL: return onVScroll(wParam);
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
@@ -117,6 +120,7 @@ LRESULT FormWnd::dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
 LRESULT FormWnd::onCreate() {
   HDC dc = GetDC(hwnd);
   _commandManager = new CommandManager(hwnd);  // the manager publishes itself as g_commandManager
+  _itemManager = new ItemManager(hwnd);
   memoryDC = CreateCompatibleDC(dc);
   ReleaseDC(hwnd, dc);
   return 0;
@@ -125,6 +129,13 @@ LRESULT FormWnd::onCreate() {
 LRESULT FormWnd::onDestroy() {
   if (memoryDC != nullptr) DeleteDC(memoryDC);
   memoryDC = nullptr;
+  if (_itemManager != nullptr) _itemManager->RemoveAllItems();
+  delete _itemManager;
+  _itemManager = nullptr;
+  ticker = nullptr;
+  listContent = textBoxContent = nullptr;
+  alertImage = nullptr;
+  alertText = nullptr;
   delete _commandManager;
   _commandManager = nullptr;
   screenCommands.clear();

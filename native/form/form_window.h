@@ -88,7 +88,6 @@ struct KeyChar {
   uint16_t virtualKey;
   uint16_t character;
 };
-constexpr int32_t kTickerHeight = 19;
 
 class FormWnd {
  public:
@@ -143,6 +142,8 @@ class FormWnd {
   LRESULT forwardToMainWindow(UINT msg, WPARAM wParam, LPARAM lParam);
   // Keys, characters and the pen: a canvas's upcalls, else the main window's.
   LRESULT onInput(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT onVScroll(WPARAM wParam);
+  void focusFirstItem();
   void onCanvasKeyDown(WPARAM virtualKey, LPARAM keyData);
   void onCanvasChar(WPARAM character, LPARAM keyData);
   void onCanvasKeyUp(WPARAM virtualKey, LPARAM keyData);
@@ -156,6 +157,16 @@ class FormWnd {
   LRESULT onClearScreen();
   LRESULT onSetFullScreen(WPARAM id, LPARAM on);
   LRESULT onFlushRegion(const FormBlitBlock& block);
+  // The item messages (form_item_protocol.cpp).
+  LRESULT onItemProtocol(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT onCreateItem(WPARAM kind, ObjectHeader* object);
+  LRESULT onCreateAlert(ObjectHeader* alert);
+  LRESULT onAlert(WPARAM op, ObjectHeader* object);
+  LRESULT onSetTicker(ObjectHeader* text);
+  // The item an id names, or null when no shown item has it.
+  NativeItem* itemOfId(WPARAM id) const;
+  // 1 while the form shows its vertical scroll bar.
+  LRESULT scrollBarShown() const;
   void publishScreenCommands();
   void postCanvasPaint(int32_t screenId);
   void postSizeChanged(int32_t screenId, int32_t width, int32_t height);

@@ -1,18 +1,22 @@
 // The form window's input: a canvas's keys, characters and pen as upcalls,
 // commands, activation, hot keys, the message filter and the install
 // requests of later starts.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "native/form/form_trace.h"
 #include "native/form/form_window.h"
+#include "native/form/item_manager.h"
 #include "native/form/native_form.h"
 #include "native/ui/key_tables.h"
 #include "native/ui/main_window.h"
 #include "platform/clock.h"
 #include "platform/wsys/input.h"
+#include "platform/wsys/controls.h"
 #include "platform/wsys/input_dispatch.h"
+#include "platform/wsys/scroll_bar.h"
 #include "platform/wsys/shell.h"
 #include "platform/wsys/window_tree.h"
 
@@ -68,7 +72,13 @@ bool isEditWindow(HWND w) {
 }  // namespace
 
 LRESULT FormWnd::onInput(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (!isCanvasKind(currentKind)) return forwardToMainWindow(msg, wParam, lParam);
+  if (!isCanvasKind(currentKind)) {
+    if (msg == WM_KEYDOWN && wParam == static_cast<WPARAM>(vk::kDown)) {
+      focusFirstItem();
+      return 0;
+    }
+    return forwardToMainWindow(msg, wParam, lParam);
+  }
   switch (msg) {
     case WM_KEYDOWN: onCanvasKeyDown(wParam, lParam); break;
     case WM_CHAR: onCanvasChar(wParam, lParam); break;
@@ -164,6 +174,55 @@ void FormWnd::onCanvasPen(UINT msg, WPARAM buttons, LPARAM lParam) {
   wakeVirtualMachine();
 }
 
+// DOWN with the form itself focused enters its first item.
+void FormWnd::focusFirstItem() {
+  HWND first = GetNextDlgTabItem(hwnd, nullptr, 0);
+  if (first == nullptr) return;
+  SetFocus(first);
+  if (_itemManager == nullptr) return;
+  if (NativeItem* item = _itemManager->ItemOfWindow(first)) _itemManager->ScrollIntoView(item);
+}
+
+// The scroll bar's requests: lines of a twentieth of the range, pages of a
+// tenth, 5 pixels at least; the thumb from the bar's own 32-bit track
+// position (the message's word holds only 16 bits).
+LRESULT FormWnd::onVScroll(WPARAM wParam) {
+  SCROLLINFO info;
+  info.fMask = SIF_ALL;
+  if (!GetScrollInfo(hwnd, SB_VERT, &info)) return 0;
+  const int32_t page = static_cast<int32_t>(info.nPage);
+  const int32_t range = info.nMax - page - info.nMin;
+  const int32_t position = info.nPos;
+  const int32_t roomBelow = info.nMax - page - info.nMin - position;
+  int32_t target = position;
+  switch (LOWORD(wParam)) {
+    case SB_LINEUP:
+      if (position >= info.nMin) target = position - std::min(std::max(range / 20, 5), position - info.nMin);
+      break;
+    case SB_LINEDOWN:
+      if (position < info.nMax - page) target = position + std::min(std::max(range / 20, 5), roomBelow);
+      break;
+    case SB_PAGEUP:
+      if (position > info.nMin) target = position - std::min(std::max(range / 10, 5), position - info.nMin);
+      break;
+    case SB_PAGEDOWN:
+      if (position < info.nMax - page) target = position + std::min(std::max(range / 10, 5), roomBelow);
+      break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+      target = std::min(info.nMin + std::max(info.nTrackPos, 0), info.nMax - page + 1);
+      break;
+    default:
+      return 0;
+  }
+  if (target == position) return 0;
+  SetScrollPos(hwnd, SB_VERT, target, 1);
+  target = GetScrollPos(hwnd, SB_VERT);  // as the bar clamped it
+  ScrollWindowEx(hwnd, 0, position - target, nullptr, nullptr, nullptr, nullptr,
+                 SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+  return 0;
+}
+
 LRESULT FormWnd::onCommand(WPARAM wParam, LPARAM) {
   if (HIWORD(wParam) != 0) {  // a control's notification
     handled = false;
@@ -173,7 +232,9 @@ LRESULT FormWnd::onCommand(WPARAM wParam, LPARAM) {
     if (_commandManager != nullptr) _commandManager->SetFullScreen(true);
     SHFullScreen(hwnd, kFullScreenOn);
   }
-  // The focused item's value is committed here once the item screens are there.
+  if (_itemManager != nullptr) {
+    if (NativeItem* focused = _itemManager->FocusedItem()) focused->CommitValue();
+  }
   if (_commandManager != nullptr) _commandManager->OnCommand(LOWORD(wParam));
   return 0;
 }
@@ -194,6 +255,9 @@ LRESULT FormWnd::onActivate(WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     rememberedFocus = nullptr;
+    if (_itemManager != nullptr) {
+      if (NativeItem* item = _itemManager->ItemOfWindow(focus)) item->CommitValue();
+    }
   }
   HWND main = mainWindow();
   if (main != nullptr) SendMessage(main, WM_ACTIVATE, wParam, lParam);

@@ -6,6 +6,7 @@
 #include "native/form/form_trace.h"
 #include "native/form/form_upcalls.h"
 #include "native/form/form_window.h"
+#include "platform/wsys/controls.h"
 #include "platform/wsys/gdi_text.h"
 #include "platform/wsys/paint.h"
 
@@ -15,19 +16,6 @@ using namespace vylo::wsys;
 
 namespace {
 
-constexpr UINT kMsgSetFont = 0x0030;
-constexpr UINT kMsgGetFont = 0x0031;
-
-// A child's rectangle in the form window's client coordinates.
-RECT rectInForm(HWND form, HWND child) {
-  RECT r{0, 0, 0, 0};
-  GetWindowRect(child, &r);
-  POINT a{r.left, r.top};
-  POINT b{r.right, r.bottom};
-  ScreenToClient(form, &a);
-  ScreenToClient(form, &b);
-  return RECT{a.x, a.y, b.x, b.y};
-}
 
 RECT clientOf(HWND hwnd) {
   RECT r{0, 0, 0, 0};
@@ -44,8 +32,10 @@ ItemManager::ItemManager(HWND formWindow) : window(formWindow) { UpdateItemWidth
 
 ItemManager::~ItemManager() = default;
 
+// The width without the bar, whether it shows now or not.
 void ItemManager::UpdateItemWidth() {
-  itemWidth = clientOf(window).width() - scrollBarWidth() - 6;
+  const bool barShown = (static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)) & WS_VSCROLL) != 0;
+  itemWidth = clientOf(window).width() + (barShown ? scrollBarWidth() : 0) - scrollBarWidth() - 6;
 }
 
 void destroyItem(NativeItem* item) {
@@ -59,7 +49,7 @@ void destroyItem(NativeItem* item) {
 }
 
 HGDIOBJ ItemManager::FormFont() const {
-  auto font = reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>(static_cast<uint32_t>(SendMessage(window, kMsgGetFont, 0, 0))));
+  auto font = reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>(static_cast<uint32_t>(SendMessage(window, WM_GETFONT, 0, 0))));
   return font != nullptr ? font : GetStockObject(SYSTEM_FONT);
 }
 
@@ -68,7 +58,7 @@ HGDIOBJ ItemManager::FormFont() const {
 
 BOOL ItemManager::AppendItem(NativeItem* item) {
   if (item == nullptr) return 0;
-  SendMessage(item->GetItemWindow(), kMsgSetFont, static_cast<WPARAM>(reinterpret_cast<uintptr_t>(FormFont())), 1);
+  SendMessage(item->GetItemWindow(), WM_SETFONT, static_cast<WPARAM>(reinterpret_cast<uintptr_t>(FormFont())), 1);
   items.push_back(item);
   LayoutFrom(static_cast<int32_t>(items.size()) - 1);
   return 1;
@@ -189,7 +179,7 @@ int32_t ItemManager::PlaceWindow(HWND hwnd, int32_t layout, int32_t y, HWND afte
     x += kItemMargin;
     y += kItemGap;
   }
-  const RECT r = rectInForm(window, hwnd);
+  const RECT r = RectInForm(hwnd);
   const int32_t w = r.width();
   const int32_t h = r.height();
   switch (layout & kLayoutAlignMask) {
@@ -212,7 +202,7 @@ void ItemManager::LayoutFrom(int32_t index) {
       previous = HWND_BOTTOM;
     } else {
       previous = items[static_cast<size_t>(index) - 1]->GetItemWindow();
-      y = rectInForm(window, previous).bottom;
+      y = RectInForm(previous).bottom;
     }
     for (int32_t i = index; i < size; ++i) {
       NativeItem* item = items[static_cast<size_t>(i)];

@@ -72,6 +72,8 @@ class ItemManager {
   NativeStringItem* LabelOf(const NativeItem* item) const;
   // The form window's font, or the system font.
   wsys::HGDIOBJ FormFont() const;
+  // A child's rectangle in the form window's client coordinates.
+  wsys::RECT RectInForm(HWND child) const;
 
   // Factories (each takes from its pool or creates, sets up and appends).
   NativeStringItem* CreateStringItem(const char16_t* text, int32_t length, int32_t appearance, int32_t layout);

@@ -10,6 +10,7 @@
 #include "generated/rom_layout.h"
 #include "host/host_clock.h"
 #include "native/form/form_window.h"
+#include "native/form/item_manager.h"
 #include "native/graphics/java_fields.h"
 #include "native/ui/main_window.h"
 #include "vm/fatal.h"
@@ -86,6 +87,7 @@ void NativeForm_setScreenSize(int32_t width, int32_t height) {
   FormWnd& f = formWindow();
   f.screenWidth = width;
   f.screenHeight = height;
+  if (f._itemManager != nullptr) f._itemManager->UpdateItemWidth();
 }
 
 void NativeForm_destroyWindow() {

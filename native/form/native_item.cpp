@@ -2,6 +2,9 @@
 
 #include "native/form/form_window.h"
 #include "native/form/item_manager.h"
+#include <algorithm>
+
+#include "platform/wsys/controls.h"
 #include "platform/wsys/paint.h"
 
 namespace vylo::form {
@@ -10,7 +13,6 @@ using namespace vylo::wsys;
 
 namespace {
 
-constexpr UINT kMsgGetDlgCode = 0x0087;
 constexpr WPARAM kEnter = 13;
 constexpr UINT kVkUp = 38;
 constexpr UINT kVkDown = 40;
@@ -41,8 +43,8 @@ bool handleCommonItemMessage(NativeItem& item, HWND hwnd, UINT msg, WPARAM wPara
       if (invalidateOnFocus) InvalidateRect(hwnd, nullptr, 1);
       result = 0;
       return true;
-    case kMsgGetDlgCode:
-      result = DLGC_WANTALLKEYS_ANSWER;
+    case WM_GETDLGCODE:
+      result = DLGC_WANTALLKEYS;
       return true;
     case WM_CHAR:
       if (wParam != kEnter) return false;
@@ -60,6 +62,40 @@ bool handleCommonItemMessage(NativeItem& item, HWND hwnd, UINT msg, WPARAM wPara
   }
 }
 
-void traverseFromItem(NativeItem&, HWND, UINT) {}
+// A third of the client height at a time: an item taller than the form is
+// scrolled through before the focus moves on; the tab order's wrap-around
+// (the next item above, the previous below) ends the traversal.
+void traverseFromItem(NativeItem&, HWND hwnd, UINT virtualKey) {
+  ItemManager* m = manager();
+  if (m == nullptr) return;
+  HWND form = m->window;
+  RECT client{0, 0, 0, 0};
+  GetClientRect(form, &client);
+  const int32_t third = client.height() / 3;
+  const RECT focused = m->RectInForm(hwnd);
+  if (virtualKey == kVkDown) {
+    HWND next = GetNextDlgTabItem(form, hwnd, 0);
+    if (focused.bottom > client.bottom) {
+      m->ScrollBy(third);
+      return;
+    }
+    if (next == nullptr || next == hwnd) return;
+    const RECT r = m->RectInForm(next);
+    if (r.bottom < focused.bottom) return;
+    SetFocus(next);
+    if (r.bottom > client.bottom) m->ScrollBy(std::min(third, r.top - client.top));
+  } else {
+    HWND previous = GetNextDlgTabItem(form, hwnd, 1);
+    if (focused.top < client.top) {
+      m->ScrollBy(-third);
+      return;
+    }
+    if (previous == nullptr || previous == hwnd) return;
+    const RECT r = m->RectInForm(previous);
+    if (r.top > focused.top) return;
+    SetFocus(previous);
+    if (r.top < client.top) m->ScrollBy(-std::min(third, client.bottom - r.bottom));
+  }
+}
 
 }  // namespace vylo::form

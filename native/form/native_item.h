@@ -18,8 +18,6 @@ constexpr int32_t kLayoutCenter = 3;
 constexpr int32_t kLayoutNoMargins = 0x100000;
 constexpr int32_t kLayoutFill = 0x200000;  // exactly this value: the item fills the rest of the client area
 
-constexpr LRESULT DLGC_WANTALLKEYS_ANSWER = 4;
-
 class NativeItem {
  public:
   NativeItem() = default;

@@ -305,10 +305,12 @@ TEST_F(FormNativesTest, ItemsAreCreatedWithTheirCommands) {
   ObjectHeader* b = command("B", 114);
   ObjectHeader* s = item("StringItem", {a, b}, b);
   OPL_form_createStringItem(s);
-  EXPECT_EQ(OPL_form_finishItemCreation(s), 0);
-  EXPECT_EQ(takeTrace(), (Lines{"msg 0x806E create w=7 l=" + hex(s), "msg 0x8071 addItemCommand w=0 l=" + hex(a),
-                                "msg 0x8071 addItemCommand w=0 l=" + hex(b),
-                                "msg 0x8073 setItemDefaultCommand w=0 l=" + hex(b)}));
+  const int32_t id = OPL_form_finishItemCreation(s);
+  EXPECT_NE(id, 0);
+  const std::string w = " w=" + std::to_string(static_cast<uint32_t>(id)) + " ";
+  EXPECT_EQ(takeTrace(), (Lines{"msg 0x806E create w=7 l=" + hex(s), "msg 0x8071 addItemCommand" + w + "l=" + hex(a),
+                                "msg 0x8071 addItemCommand" + w + "l=" + hex(b),
+                                "msg 0x8073 setItemDefaultCommand" + w + "l=" + hex(b)}));
   ObjectHeader* spacer = item("Spacer", {a});
   OPL_form_createSpacer(spacer);
   OPL_form_finishItemCreation(spacer);

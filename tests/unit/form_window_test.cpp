@@ -123,7 +123,7 @@ class FormWindowTest : public ::testing::Test {
 using Lines = std::vector<std::string>;
 
 // Each function's message with its words as the handler got them, and what
-// the function returns (item handlers answer 0 until the item screens).
+// the function returns (for ids that name no item: nothing changes).
 TEST_F(FormWindowTest, EachFunctionSendsItsMessageAndBlock) {
   start("240x320");
   FakeString text(u"ab");
@@ -138,22 +138,22 @@ TEST_F(FormWindowTest, EachFunctionSendsItsMessageAndBlock) {
     int32_t result;
   };
   const std::vector<Row> rows = {
-      {[&] { return NativeForm_setTicker(s); }, "msg 0x8074 setTicker w=0 l=" + t, 0},
+      {[&] { return NativeForm_setTicker(s); }, "msg 0x8074 setTicker w=0 l=" + t, 1},
       {[&] { return NativeForm_setItemLabel(9, nullptr); }, "msg 0x8080 setItemLabel w=9 l=null", 0},
-      {[&] { return NativeForm_addItemCommand(9, x); }, "msg 0x8071 addItemCommand w=9 l=" + o, 0},
-      {[&] { return NativeForm_removeItemCommand(9, nullptr); }, "msg 0x8072 removeItemCommand w=9 l=null", 0},
+      {[&] { return NativeForm_addItemCommand(9, x); }, "msg 0x8071 addItemCommand w=9 l=" + o, 1},
+      {[&] { return NativeForm_removeItemCommand(9, nullptr); }, "msg 0x8072 removeItemCommand w=9 l=null", 1},
       {[&] { return NativeForm_setItemDefaultCommand(9, x); }, "msg 0x8073 setItemDefaultCommand w=9 l=" + o, 0},
       {[&] { return NativeForm_createList(x); }, "msg 0x806E create w=1 l=" + o, 0},
       {[&] { return NativeForm_createTextBox(x); }, "msg 0x806E create w=2 l=" + o, 0},
-      {[&] { return NativeForm_createAlert(x); }, "msg 0x806E create w=3 l=" + o, 0},
-      {[&] { return NativeForm_createStringItem(x); }, "msg 0x806E create w=7 l=" + o, 0},
+      {[&] { return NativeForm_createAlert(nullptr); }, "msg 0x806E create w=3 l=null", 0},
+      {[&] { return NativeForm_createStringItem(nullptr); }, "msg 0x806E create w=7 l=null", 0},
       {[&] { return NativeForm_createTextField(x); }, "msg 0x806E create w=8 l=" + o, 0},
       {[&] { return NativeForm_createChoiceGroup(x); }, "msg 0x806E create w=9 l=" + o, 0},
       {[&] { return NativeForm_createDateField(x); }, "msg 0x806E create w=10 l=" + o, 0},
-      {[&] { return NativeForm_createImageItem(x); }, "msg 0x806E create w=11 l=" + o, 0},
+      {[&] { return NativeForm_createImageItem(nullptr); }, "msg 0x806E create w=11 l=null", 0},
       {[&] { return NativeForm_createGauge(x); }, "msg 0x806E create w=12 l=" + o, 0},
       {[&] { return NativeForm_createCustomItem(x); }, "msg 0x806E create w=13 l=" + o, 0},
-      {[&] { return NativeForm_createSpacer(x); }, "msg 0x806E create w=14 l=" + o, 0},
+      {[&] { return NativeForm_createSpacer(nullptr); }, "msg 0x806E create w=14 l=null", 0},
       {[&] { return NativeForm_listSetSelectCommand(x); }, "msg 0x8068 list w=0 {0, " + o + "}", 0},
       {[&] { return NativeForm_listSetSelected(3, 1); }, "msg 0x8068 list w=0 {1, 3, 1}", 0},
       {[&] { return NativeForm_listSetContents(s, nullptr, 2, 1); }, "msg 0x8068 list w=0 {2, " + t + ", null, 2, 1}", 0},
@@ -168,8 +168,8 @@ TEST_F(FormWindowTest, EachFunctionSendsItsMessageAndBlock) {
       {[&] { return NativeForm_textBoxGetCaretPosition(5); }, "msg 0x806A textBox w=5 {4, -1}", -1},
       {[&] { return NativeForm_insertItem(4, 9, 0, 1); }, "msg 0x806F insertItem w=4 {9, 0, 1}", 0},
       {[&] { return NativeForm_scrollToItem(9); }, "msg 0x8070 scrollToItem w=9 l=0", 0},
-      {[&] { return NativeForm_stringItemSetText(9, s); }, "msg 0x8075 stringItemSetText w=9 l=" + t, 0},
-      {[&] { return NativeForm_imageItemSetImage(9, nullptr); }, "msg 0x8076 imageItemSetImage w=9 l=null", 0},
+      {[&] { return NativeForm_stringItemSetText(9, s); }, "msg 0x8075 stringItemSetText w=9 l=" + t, 1},
+      {[&] { return NativeForm_imageItemSetImage(9, nullptr); }, "msg 0x8076 imageItemSetImage w=9 l=null", 1},
       {[&] { return NativeForm_dateFieldSetInputMode(9, 3, 1, 2); }, "msg 0x8077 dateField w=9 {0, 3, 1, 2}", 0},
       {[&] { return NativeForm_dateFieldSetDate(9, 1, -2); }, "msg 0x8077 dateField w=9 {1, 0, 1, -2}", 0},
       {[&] { return NativeForm_textFieldSetText(9, 0, 0, nullptr); }, "msg 0x8078 textField w=9 {0, 0, 0, null}", 0},
