@@ -11,7 +11,6 @@
 
 namespace vylo::form {
 
-constexpr int32_t kTickerHeight = 19;
 constexpr uintptr_t kTickerTimer = 713;
 constexpr uint32_t kTickerPeriodMs = 100;
 constexpr int32_t kTickerStep = 2;
@@ -43,5 +42,17 @@ class NativeTicker : public SimpleItemImpl<NativeTicker, TickerTraits> {
   void Paint();
   int32_t TextWidth();
 };
+
+}  // namespace vylo::form
+
+namespace vylo::form {
+
+// A canvas region's rows on the form window while a ticker strip shows:
+// moved down by the strip's height and clipped at the client bottom.
+struct CanvasRows {
+  int32_t top;
+  int32_t height;  // 0 or more
+};
+CanvasRows canvasRowsBelowTicker(int32_t y, int32_t height, int32_t tickerHeight, int32_t clientBottom);
 
 }  // namespace vylo::form
