@@ -10,6 +10,7 @@
 #include "platform/wsys/paint.h"
 #include "platform/wsys/shell.h"
 #include "native/graphics/image_fields.h"
+#include "native/form/items/native_ticker.h"
 
 namespace vylo::form {
 
@@ -126,7 +127,10 @@ LRESULT FormWnd::onFlushRegion(const FormBlitBlock& b) {
   HDC dc = GetDC(hwnd);
   HGDIOBJ old = SelectObject(memoryDC, reinterpret_cast<HBITMAP>(static_cast<uintptr_t>(surface->bitmap)));
   if (ticker != nullptr) {
-    BitBlt(dc, b.x, b.y + kTickerHeight, b.w, b.h - kTickerHeight, memoryDC, b.x, b.y, SRCCOPY);
+    RECT client{0, 0, 0, 0};
+    GetClientRect(hwnd, &client);
+    const CanvasRows rows = canvasRowsBelowTicker(b.y, b.h, kTickerHeight, client.bottom);
+    if (rows.height > 0) BitBlt(dc, b.x, rows.top, b.w, rows.height, memoryDC, b.x, b.y, SRCCOPY);
   } else {
     BitBlt(dc, b.x, b.y, b.w, b.h, memoryDC, b.x, b.y, SRCCOPY);
   }

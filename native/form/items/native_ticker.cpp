@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "native/form/form_window.h"
 #include "native/form/items/item_fonts.h"
 #include "platform/wsys/gdi.h"
 #include "platform/wsys/metrics.h"
@@ -82,6 +83,15 @@ BOOL NativeTicker::OnItemMessage(UINT msg, WPARAM wParam, LPARAM, LRESULT& resul
     default:
       return 0;
   }
+}
+
+}  // namespace vylo::form
+
+namespace vylo::form {
+
+CanvasRows canvasRowsBelowTicker(int32_t y, int32_t height, int32_t tickerHeight, int32_t clientBottom) {
+  const int32_t top = y + tickerHeight;
+  return CanvasRows{top, std::max(0, std::min(height, clientBottom - top))};
 }
 
 }  // namespace vylo::form

@@ -45,3 +45,15 @@ class NativeTicker : public SimpleItemImpl<NativeTicker, TickerTraits> {
 };
 
 }  // namespace vylo::form
+
+namespace vylo::form {
+
+// A canvas region's rows on the form window while a ticker strip shows:
+// moved down by the strip's height and clipped at the client bottom.
+struct CanvasRows {
+  int32_t top;
+  int32_t height;  // 0 or more
+};
+CanvasRows canvasRowsBelowTicker(int32_t y, int32_t height, int32_t tickerHeight, int32_t clientBottom);
+
+}  // namespace vylo::form
