@@ -73,6 +73,12 @@ bool isEditWindow(HWND w) {
 
 LRESULT FormWnd::onInput(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!isCanvasKind(currentKind)) {
+    // Keys belong to the window that has the focus when they are handled,
+    // not when they were queued: an item may have taken it meanwhile.
+    HWND focus = GetFocus();
+    const bool keyMessage = msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_CHAR;
+    if (keyMessage && focus != nullptr && focus != hwnd && GetParent(focus) == hwnd)
+      return SendMessage(focus, msg, wParam, lParam);
     if (msg == WM_KEYDOWN && wParam == static_cast<WPARAM>(vk::kDown) && focusFirstItem()) return 0;
     return forwardToMainWindow(msg, wParam, lParam);
   }

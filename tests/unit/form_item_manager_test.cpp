@@ -243,7 +243,8 @@ TEST_F(FormItemManagerTest, TheThumbReachesTheBottomOfAVeryTallForm) {
   EXPECT_EQ(rect(s).top, 5 - b.pos);
 }
 
-// DOWN from the form enters the first item; on an item taller than the
+// DOWN from the form enters the first item (a key queued for the form goes
+// to the item that has the focus when it is handled); on an item taller than the
 // client area it scrolls a third at a time before the focus moves on; after
 // the last item it does nothing. UP comes back the same way.
 TEST_F(FormItemManagerTest, UpAndDownTraverseByThirds) {
@@ -255,11 +256,12 @@ TEST_F(FormItemManagerTest, UpAndDownTraverseByThirds) {
   const RECT area = client();
   const int32_t third = area.height() / 3;
   ASSERT_GT(rect(b).height(), area.height());
-  SetFocus(g_formWnd);
-  SendMessage(g_formWnd, WM_KEYDOWN, kVkDown, 0);
-  EXPECT_EQ(GetFocus(), window(a));
   const int32_t bTop = rect(b).top;
-  key(a, kVkDown);
+  SetFocus(g_formWnd);
+  // Both queued for the form: the first enters a, the second is a's.
+  PostMessage(g_formWnd, WM_KEYDOWN, kVkDown, 0);
+  PostMessage(g_formWnd, WM_KEYDOWN, kVkDown, 0);
+  idle();
   EXPECT_EQ(GetFocus(), window(b));
   EXPECT_EQ(bar().pos, std::min(third, bTop - area.top));
   int presses = 0;
