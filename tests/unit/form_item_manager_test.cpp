@@ -21,6 +21,7 @@
 #include "generated/rom_layout.h"
 #include "native/form/form_window.h"
 #include "native/form/item_manager.h"
+#include "native/form/items/native_string_item.h"
 #include "native/form/native_form.h"
 #include "native/ui/main_window.h"
 #include "platform/wsys/controls.h"
@@ -111,6 +112,19 @@ class FormItemManagerTest : public ::testing::Test {
     field<ObjectHeader*>(i, layout::StringItem::field_text) = string(text);
     field<int32_t>(i, layout::Item::field_layout) = itemLayout;
     if (label != nullptr) field<ObjectHeader*>(i, layout::Item::field_label) = string(label);
+    return NativeForm_createStringItem(i);
+  }
+  // A StringItem of that appearance with one command or none.
+  static int32_t appearing(int32_t appearance, bool withCommand) {
+    ObjectHeader* i = make("StringItem");
+    field<ObjectHeader*>(i, layout::StringItem::field_text) = string("x");
+    field<int32_t>(i, layout::StringItem::field_appearanceMode) = appearance;
+    ObjectHeader* commands = vylo::Heap::newObjectOrNull(vylo::ClassRegistry::findByName("com.vylo.util.ObjectList", true));
+    vylo::ArrayObject* elements = vylo::Heap::newArrayOrNull(2, vylo::KnownClass::ObjectArray);
+    vylo::arrayData<ObjectHeader*>(elements)[0] = withCommand ? make("Command") : nullptr;
+    field<int32_t>(commands, layout::ObjectList::field_count) = withCommand ? 1 : 0;
+    field<ObjectHeader*>(commands, layout::ObjectList::field_elements) = &elements->header;
+    field<ObjectHeader*>(i, layout::Item::field_commands) = commands;
     return NativeForm_createStringItem(i);
   }
   static int32_t spacer(int32_t width, int32_t height, int32_t itemLayout = 0) {
@@ -424,6 +438,22 @@ TEST_F(FormItemManagerTest, TheTickerComesAndGoesInFront) {
   EXPECT_EQ(formWindow().ticker, nullptr);
   ASSERT_EQ(manager().items.size(), 1u);
   EXPECT_EQ(rect(a).top, 5);
+}
+
+// PLAIN shows as HYPERLINK on an item with commands, HYPERLINK and BUTTON
+// as PLAIN on one without; a BUTTON's text is 6 narrower than the items.
+TEST_F(FormItemManagerTest, TheAppearanceFollowsTheCommands) {
+  struct Row {
+    int32_t requested;
+    bool withCommand;
+    int32_t shown;
+  } rows[] = {{0, false, 0}, {0, true, 1}, {1, false, 0}, {1, true, 1}, {2, false, 0}, {2, true, 2}};
+  for (const Row& r : rows) {
+    auto* shown = dynamic_cast<vylo::form::NativeStringItem*>(item(appearing(r.requested, r.withCommand)));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->appearance, r.shown) << r.requested << " " << r.withCommand;
+    EXPECT_EQ(shown->maxTextWidth, manager().itemWidth - (r.shown == 2 ? 6 : 0));
+  }
 }
 
 }  // namespace
