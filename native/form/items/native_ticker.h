@@ -11,6 +11,7 @@
 
 namespace vylo::form {
 
+constexpr int32_t kTickerHeight = 19;
 constexpr uintptr_t kTickerTimer = 713;
 constexpr uint32_t kTickerPeriodMs = 100;
 constexpr int32_t kTickerStep = 2;
