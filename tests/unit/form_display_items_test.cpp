@@ -4,7 +4,9 @@
 // canvas rows below a ticker.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -163,6 +165,17 @@ TEST_F(DisplayItemsTest, PooledStringItemComesBackUnderItsOldWindow) {
   EXPECT_EQ(again->label, u"") << "pooling cleared it";
 }
 
+TEST_F(DisplayItemsTest, PenDownFocusesAStringItemWithATabStopOnly) {
+  NativeStringItem* item = manager_->CreateStringItem(u"item", -1, 0, 0);
+  auto* label = new NativeStringItem();
+  label->CreateItem(parent_, WS_CHILD | WS_VISIBLE);
+  SendMessage(label->GetItemWindow(), WM_LBUTTONDOWN, 0, 0);
+  EXPECT_NE(GetFocus(), label->GetItemWindow());
+  SendMessage(item->GetItemWindow(), WM_LBUTTONDOWN, 0, 0);
+  EXPECT_EQ(GetFocus(), item->GetItemWindow());
+  destroyItem(label);
+}
+
 TEST_F(DisplayItemsTest, AppearancesPaintAsReviewed) {
   manager_->CreateStringItem(u"Bold label", -1, 3, 0);
   manager_->CreateStringItem(u"Plain with a NUL\0here", 21, 0, 0);
@@ -205,6 +218,15 @@ TEST_F(DisplayItemsTest, TickerEntersFromTheRightAndComesBackAfterLeaving) {
     ++steps;
   }
   EXPECT_EQ(steps, (kParentWidth - 2 + width) / 2 + 1) << "back at the right edge once wholly out on the left";
+
+  // The timer of the strip's own loop moves it.
+  ticker->SetTickerText(u"again", -1);
+  EXPECT_EQ(ticker->tickerPosition, kParentWidth - 2);
+  for (int i = 0; i < 200 && ticker->tickerPosition == kParentWidth - 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    pump();
+  }
+  EXPECT_LT(ticker->tickerPosition, kParentWidth - 2);
 }
 
 TEST(CanvasBelowTicker, RegionsMoveDownAndClipAtTheBottom) {
