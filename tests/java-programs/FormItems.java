@@ -29,7 +29,6 @@ import support.TestDisplay;
 //           command "Set text" changes an item's text
 //   pools   20 StringItems deleted one by one, then 20 appended: what
 //           became of the deleted ones' windows, which ones came back
-
 //   alert   a Form whose command "Alert" shows an Alert with text and image
 //           timed out after 1500 ms and "Long" an Alert of long text
 //   ticker  a GameCanvas with a ticker flushing 10-row bands
