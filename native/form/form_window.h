@@ -143,7 +143,7 @@ class FormWnd {
   // Keys, characters and the pen: a canvas's upcalls, else the main window's.
   LRESULT onInput(UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT onVScroll(WPARAM wParam);
-  void focusFirstItem();
+  bool focusFirstItem();
   void onCanvasKeyDown(WPARAM virtualKey, LPARAM keyData);
   void onCanvasChar(WPARAM character, LPARAM keyData);
   void onCanvasKeyUp(WPARAM virtualKey, LPARAM keyData);

@@ -73,10 +73,7 @@ bool isEditWindow(HWND w) {
 
 LRESULT FormWnd::onInput(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!isCanvasKind(currentKind)) {
-    if (msg == WM_KEYDOWN && wParam == static_cast<WPARAM>(vk::kDown)) {
-      focusFirstItem();
-      return 0;
-    }
+    if (msg == WM_KEYDOWN && wParam == static_cast<WPARAM>(vk::kDown) && focusFirstItem()) return 0;
     return forwardToMainWindow(msg, wParam, lParam);
   }
   switch (msg) {
@@ -174,13 +171,14 @@ void FormWnd::onCanvasPen(UINT msg, WPARAM buttons, LPARAM lParam) {
   wakeVirtualMachine();
 }
 
-// DOWN with the form itself focused enters its first item.
-void FormWnd::focusFirstItem() {
+// DOWN with the form itself focused enters its first item; false when it has none.
+bool FormWnd::focusFirstItem() {
   HWND first = GetNextDlgTabItem(hwnd, nullptr, 0);
-  if (first == nullptr) return;
+  if (first == nullptr) return false;
   SetFocus(first);
-  if (_itemManager == nullptr) return;
+  if (_itemManager == nullptr) return true;
   if (NativeItem* item = _itemManager->ItemOfWindow(first)) _itemManager->ScrollIntoView(item);
+  return true;
 }
 
 // The scroll bar's requests: lines of a twentieth of the range, pages of a

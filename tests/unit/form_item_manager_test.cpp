@@ -383,4 +383,45 @@ TEST_F(FormItemManagerTest, EnterRunsTheDefaultCommand) {
   EXPECT_TRUE(item(a)->commands.empty());
 }
 
+// An Alert: an empty image item of 0 x 0 centred above its centred text;
+// a text that no longer fits answers 1 (the scroll bar shows); dismissal
+// removes both.
+TEST_F(FormItemManagerTest, AnAlertIsACentredImageOverItsText) {
+  ObjectHeader* alert = make("Alert");
+  field<ObjectHeader*>(alert, layout::Alert::field_text) = string("Hello");
+  EXPECT_EQ(NativeForm_createAlert(alert), 1);
+  ASSERT_EQ(manager().items.size(), 2u);
+  const RECT image = manager().RectInForm(manager().items[0]->GetItemWindow());
+  const RECT text = manager().RectInForm(manager().items[1]->GetItemWindow());
+  const int32_t w = manager().itemWidth;
+  EXPECT_EQ(image.width(), 0);
+  EXPECT_EQ(image.left, 3 + w / 2);
+  EXPECT_EQ(text.top, image.bottom + 5);
+  EXPECT_EQ(text.left, 3 + (w - text.width()) / 2);
+  std::string longText;
+  for (int i = 0; i < 60; i++) longText += "line\n";
+  EXPECT_EQ(NativeForm_alertSetString(0, string(longText)), 1);
+  EXPECT_TRUE(bar().shown);
+  EXPECT_EQ(NativeForm_alertSetString(0, string("Bye")), 0);
+  NativeForm_alertDismiss(0, 0);
+  EXPECT_TRUE(manager().items.empty());
+}
+
+// The ticker goes in front of the items and leaves with its strip.
+TEST_F(FormItemManagerTest, TheTickerComesAndGoesInFront) {
+  const int32_t a = stringItem("a");
+  EXPECT_EQ(rect(a).top, 5);
+  EXPECT_EQ(NativeForm_setTicker(string("one\ntwo")), 1);
+  ASSERT_EQ(manager().items.size(), 2u);
+  EXPECT_EQ(rect(a).top, 19 + 5);
+  NativeForm_setTicker(string("three"));
+  EXPECT_EQ(manager().items.size(), 2u);
+  HWND strip = manager().items.front()->GetItemWindow();
+  NativeForm_setTicker(nullptr);
+  EXPECT_FALSE(IsWindow(strip));
+  EXPECT_EQ(formWindow().ticker, nullptr);
+  ASSERT_EQ(manager().items.size(), 1u);
+  EXPECT_EQ(rect(a).top, 5);
+}
+
 }  // namespace
