@@ -44,11 +44,20 @@ constexpr UINT SB_ENDSCROLL = 8;
 
 constexpr UINT WM_VSCROLL = 0x0115;
 
-// SB_VERT only. The bar shows (WS_VSCROLL, the client area narrows, WM_SIZE)
-// while the range needs scrolling (nPage <= nMax - nMin) and hides otherwise,
-// unless SIF_DISABLENOSCROLL keeps it. The position is clamped to
-// [nMin, nMax - nPage + 1]. Returns the position.
+// SB_VERT only. A change of range or page shows the bar (WS_VSCROLL, the
+// client area narrows, WM_SIZE) when the range needs scrolling (nMin < nMax
+// and nPage <= nMax - nMin) and hides it otherwise, unless
+// SIF_DISABLENOSCROLL keeps it (drawn without a thumb). The page is clamped
+// to the range's size and the position to [nMin, nMax - nPage + 1] (nMax for
+// a page of 0). Returns the position.
+//
+// The pen on the bar sends the window WM_VSCROLL: SB_LINEUP or SB_LINEDOWN on
+// the arrows, SB_PAGEUP or SB_PAGEDOWN on the trough, SB_THUMBTRACK while the
+// thumb is dragged (the track position set first), SB_THUMBPOSITION when it
+// is let go; SB_ENDSCROLL when the pen goes up. The window scrolls itself.
 int32_t SetScrollInfo(HWND hwnd, int32_t bar, const SCROLLINFO* info, BOOL redraw);
+// SIF_TRACKPOS: the dragged thumb's position in the full 32 bits (the
+// position itself when the thumb is not being dragged).
 BOOL GetScrollInfo(HWND hwnd, int32_t bar, SCROLLINFO* info);
 int32_t SetScrollPos(HWND hwnd, int32_t bar, int32_t pos, BOOL redraw);  // the previous position
 int32_t GetScrollPos(HWND hwnd, int32_t bar);

@@ -1,8 +1,10 @@
 // Windows: classes, creation and destruction, the window tree with its
 // z-order, visibility, focus, capture, window words and placement.
-// A window has no frame: its window rectangle is its client area. Top-level
-// windows are the children of a hidden desktop window covering the screen;
-// among siblings the window created or raised last is on top.
+// A window's frame (WS_BORDER, WS_VSCROLL: scroll_bar.h) lies inside its
+// window rectangle, around and beside the client area; without them the two
+// are the same. Top-level windows are the children of a hidden desktop
+// window covering the screen; among siblings the window created or raised
+// last is on top.
 #pragma once
 
 #include <cstdint>
@@ -130,7 +132,8 @@ BOOL GetClientRect(HWND hwnd, RECT* r);
 BOOL GetWindowRect(HWND hwnd, RECT* r);
 BOOL ClientToScreen(HWND hwnd, POINT* p);
 BOOL ScreenToClient(HWND hwnd, POINT* p);
-// Position in the parent's client coordinates. WM_MOVE and WM_SIZE follow a change.
+// Position in the parent's client coordinates. WM_MOVE and WM_SIZE follow a
+// change, each about the client area (its origin in the parent, its size).
 BOOL MoveWindow(HWND hwnd, int32_t x, int32_t y, int32_t width, int32_t height, BOOL repaint);
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int32_t x, int32_t y, int32_t width, int32_t height, UINT flags);
 

@@ -29,9 +29,8 @@ import support.TestDisplay;
 //           command "Set text" changes an item's text
 //   pools   20 StringItems deleted one by one, then 20 appended: what
 //           became of the deleted ones' windows, which ones came back
-
-//   alert   an Alert with text and image timed out over the Form after
-//           1500 ms; the Form's command "Long" shows an Alert of long text
+//   alert   a Form whose command "Alert" shows an Alert with text and image
+//           timed out after 1500 ms and "Long" an Alert of long text
 //   ticker  a GameCanvas with a ticker flushing 10-row bands
 //   many    2,000 StringItems
 //   bad     a 100,000-character word, null and empty labels, a Spacer wider
@@ -47,6 +46,7 @@ public class FormItems implements Runnable, CommandListener, ItemCommandListener
     private Display display;
     private Form form;
     private StringItem changing;
+    private Image picture;
 
     public void run() {
         new MIDPToolkit() {  // as for a MIDlet: the window's refresh reaches the Display
@@ -92,6 +92,8 @@ public class FormItems implements Runnable, CommandListener, ItemCommandListener
         System.out.println("command " + c.getLabel());
         if (c.getLabel().equals("Append null")) {
             appendNull();
+        } else if (c.getLabel().equals("Alert")) {
+            timedAlert();
         } else if (c.getLabel().equals("Set text")) {
             changing.setText("Set while scrolled");
         } else if (c.getLabel().equals("Long")) {
@@ -144,13 +146,12 @@ public class FormItems implements Runnable, CommandListener, ItemCommandListener
         f.setTicker(new Ticker("Ticker\nwith\nline feeds"));
         f.append(new StringItem(null, "Plain, no label"));
         f.append(new StringItem("Label", "Plain under a label"));
-        f.append(withCommand(new StringItem("Link", "Hyperlink", Item.HYPERLINK), "Open"));
+        f.append(withCommand(new StringItem(null, "Hyperlink", Item.HYPERLINK), "Open"));
         f.append(withCommand(new StringItem(null, "Button", Item.BUTTON), "Press"));
-        f.append(new StringItem("NUL", "before\0after"));
+        f.append(new StringItem(null, "before\0after"));
+        f.append(new Spacer(40, 4));
         f.append(new StringItem(null, "Averyveryverylongwordwithoutanyblankinit"));
-        f.append(new ImageItem("Picture", art(), Item.LAYOUT_CENTER, "art"));
-        f.append(new Spacer(40, 8));
-        f.append(new StringItem(null, "After the spacer"));
+        f.append(new ImageItem(null, art(), Item.LAYOUT_CENTER, "art"));
         show(f);
     }
 
@@ -224,25 +225,45 @@ public class FormItems implements Runnable, CommandListener, ItemCommandListener
     }
 
     private void alert() {
+        picture = art();
         Form f = form("Under");
-        f.addCommand(new Command("Long", Command.SCREEN, 1));
+        f.addCommand(new Command("Alert", Command.SCREEN, 1));
+        f.addCommand(new Command("Long", Command.SCREEN, 2));
         f.append(new StringItem(null, "The form under the alert"));
         show(f);
-        Alert a = new Alert("Alert", "Alert text", art(), AlertType.INFO);
+        if (!"true".equals(System.getProperty("FormItems.hold"))) {
+            Thread watcher = timedAlert();
+            try {
+                watcher.join();
+            } catch (InterruptedException e) {
+                throw new RuntimeException(e.toString());
+            }
+        }
+    }
+
+    // Shows the Alert with its 1500 ms time-out; the thread returned prints
+    // whether it was shown and when the Form came back.
+    private Thread timedAlert() {
+        final Alert a = new Alert("Alert", "Alert text", picture, AlertType.INFO);
         a.setTimeout(1500);
-        long start = System.currentTimeMillis();
+        final long start = System.currentTimeMillis();
         synchronized (UiAccess.getLCDUILock()) {
-            display.setCurrent(a, f);
+            display.setCurrent(a, form);
         }
-        TestDisplay.settle(display);
-        System.out.println("alert: " + (display.getCurrent() == a ? "shown" : "not shown"));
-        while (display.getCurrent() != f && System.currentTimeMillis() - start < 20000) {
-            pause(50);
-        }
-        TestDisplay.settle(display);
-        long took = System.currentTimeMillis() - start;
-        System.out.println("form back: " + (display.getCurrent() == f) + ", after at least " + ALERT_LOWER_BOUND_MS
-                + " ms: " + (took >= ALERT_LOWER_BOUND_MS));
+        Thread watcher = new Thread() {
+            public void run() {
+                TestDisplay.settle(display);
+                System.out.println("alert: " + (display.getCurrent() == a ? "shown" : "not shown"));
+                while (display.getCurrent() != form && System.currentTimeMillis() - start < 20000) {
+                    pause(50);
+                }
+                long took = System.currentTimeMillis() - start;
+                System.out.println("form back: " + (display.getCurrent() == form) + ", after at least "
+                        + ALERT_LOWER_BOUND_MS + " ms: " + (took >= ALERT_LOWER_BOUND_MS));
+            }
+        };
+        watcher.start();
+        return watcher;
     }
 
     private void ticker() {

@@ -3,7 +3,9 @@
 #   headless CASE: FIXTURES/CASE.script is played on the case's screen; each
 #     "shot NAME.png" equals FIXTURES/CASE_NAME.png pixel for pixel (the
 #     ticker strip left out where the screen has a ticker: it moves with the
-#     clock), a shot NAME_again.png equals NAME.png, the program's lines
+#     clock), a shot NAME_again.png equals NAME.png, a shot NAME_later.png
+#     equals NAME.png and its ticker shows the start of the text of
+#     FIXTURES/CASE_ticker_text.png, the program's lines
 #     equal FIXTURES/CASE.lines and, where there is one, the items that got
 #     the focus (by their order of creation, from the form trace) equal
 #     FIXTURES/CASE.focus. Cases: show scroll alert ticker many bad.
@@ -72,6 +74,22 @@ masked() {  # image -> prints the path of a copy without the ticker strip
   echo "$out"
 }
 
+# The ticker strip's inside (rows 27 to 43, columns 1 to 238) shows the
+# start of FIXTURES/CASE_ticker_text.png where its text has come in from
+# the right: the text with its line feeds as spaces, entered by now.
+ticker_shows_text() {  # shot
+  local text=$fixtures/${case_name}_ticker_text.png strip=$work/strip.png at width
+  convert "$1" -crop 238x17+1+27 +repage "$strip" || fail "convert $1"
+  at=$(convert "$strip" -trim -format '%X' info: 2>/dev/null | tr -d +)
+  [ -n "$at" ] && [ "$at" -lt 238 ] || fail "the ticker strip of $(basename "$1") shows no text"
+  width=$((238 - at))
+  [ "$width" -gt "$(identify -format %w "$text")" ] && width=$(identify -format %w "$text")
+  convert "$strip" -crop "${width}x17+$at+0" +repage "$work/shown_text.png" &&
+    convert "$text" -crop "${width}x17+0+0" +repage "$work/want_text.png" || fail "convert"
+  differing=$(compare -metric AE "$work/want_text.png" "$work/shown_text.png" null: 2>&1)
+  [ "$differing" = 0 ] || fail "the ticker of $(basename "$1") differs from the start of its text in ${differing:-every} pixels"
+}
+
 same() {  # golden shot -> number of differing pixels
   compare -metric AE "$(masked "$1")" "$(masked "$2")" null: 2>&1
 }
@@ -94,6 +112,10 @@ if [ "$mode" = headless ]; then
   for shot in $(sed -n 's/^shot //p' "$script"); do
     case $shot in
       *_again.png) want=$work/${shot%_again.png}.png ;;
+      *_later.png)
+        want=$work/${shot%_later.png}.png
+        ticker_shows_text "$work/$shot"
+        ;;
       *) want=$fixtures/${case_name}_$shot ;;
     esac
     differing=$(same "$want" "$work/$shot")

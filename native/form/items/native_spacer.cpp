@@ -1,6 +1,6 @@
 #include "native/form/items/native_spacer.h"
 
-#include "native/form/items/item_fonts.h"
+#include "native/form/items/item_window_helpers.h"
 #include "platform/wsys/paint.h"
 
 namespace vylo::form {

@@ -1,6 +1,6 @@
 #include "native/form/items/native_string_item.h"
 
-#include "native/form/items/item_fonts.h"
+#include "native/form/items/item_window_helpers.h"
 #include "native/form/items/string_item_layout.h"
 #include "platform/wsys/controls.h"
 #include "platform/wsys/gdi.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "native/form/form_window.h"
-#include "native/form/items/item_fonts.h"
+#include "native/form/items/item_window_helpers.h"
 #include "platform/wsys/gdi.h"
 #include "platform/wsys/metrics.h"
 #include "platform/wsys/paint.h"

@@ -1,4 +1,4 @@
-#include "native/form/items/item_fonts.h"
+#include "native/form/items/item_window_helpers.h"
 
 #include "platform/wsys/baked_fonts.h"
 #include "platform/wsys/controls.h"

@@ -1,5 +1,7 @@
-// Fonts the display items draw with: a window's font (the system font when
-// it has none) and the underlined or bold font made from it.
+// What the display items share when they draw and size themselves: a
+// window's font (the system font when it has none) and the underlined or
+// bold font made from it, the window colour, the frame around the client
+// area.
 #pragma once
 
 #include <cstdint>
