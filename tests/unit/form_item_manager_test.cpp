@@ -456,4 +456,39 @@ TEST_F(FormItemManagerTest, TheAppearanceFollowsTheCommands) {
   }
 }
 
+struct ProbeTraits {
+  static constexpr const char16_t* className = u"FormProbeItem";
+  static constexpr const char16_t* superclassName = u"STATIC";
+  static constexpr DWORD style = 0x50010000;
+  static constexpr DWORD exStyle = 0;
+};
+
+// An item that counts the commits of its value.
+class Probe : public vylo::form::CommonItemImpl<Probe, ProbeTraits> {
+ public:
+  BOOL CommitValue() override {
+    ++commits;
+    return 1;
+  }
+  int commits = 0;
+};
+
+// The focused item's value is committed before a menu command is handled
+// and when the form window is deactivated.
+TEST_F(FormItemManagerTest, TheFocusedItemCommitsBeforeCommandsAndOnDeactivation) {
+  auto* probe = new Probe();
+  ASSERT_NE(probe->Create(g_formWnd, RECT{0, 1000, 1, 1001}), nullptr);
+  manager().AppendItem(probe);
+  SendMessage(g_formWnd, WM_COMMAND, 102, 0);
+  EXPECT_EQ(probe->commits, 0);  // nothing has the focus
+  SetFocus(probe->GetItemWindow());
+  SendMessage(g_formWnd, WM_COMMAND, 102, 0);
+  EXPECT_EQ(probe->commits, 1);
+  SendMessage(g_formWnd, WM_COMMAND, static_cast<WPARAM>(MAKELPARAM(102, 1)), 0);  // a control's notification
+  EXPECT_EQ(probe->commits, 1);
+  SendMessage(g_formWnd, WM_ACTIVATE, 0, 0);  // WA_INACTIVE
+  EXPECT_EQ(probe->commits, 2);
+  NativeForm_insertItem(1, 0, 0, 1);  // destroyed for good: it deletes itself
+}
+
 }  // namespace
