@@ -189,7 +189,7 @@ bool FormWnd::focusFirstItem() {
 
 // The scroll bar's requests: lines of a twentieth of the range, pages of a
 // tenth, 5 pixels at least; the thumb from the bar's own 32-bit track
-// position (the message's word holds only 16 bits).
+// position (the message's word holds only 16 bits), kept within the range.
 LRESULT FormWnd::onVScroll(WPARAM wParam) {
   SCROLLINFO info;
   info.fMask = SIF_ALL;
@@ -214,7 +214,9 @@ LRESULT FormWnd::onVScroll(WPARAM wParam) {
       break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK:
-      target = std::min(info.nMin + std::max(info.nTrackPos, 0), info.nMax - page + 1);
+      // The track position is already in the range's terms: adding the
+      // minimum again would move a form whose minimum is not 0.
+      target = std::max(info.nMin, std::min(info.nTrackPos, info.nMax - page + 1));
       break;
     default:
       return 0;

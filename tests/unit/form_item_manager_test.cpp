@@ -320,6 +320,43 @@ TEST_F(FormItemManagerTest, ScrollingUpAfterARelayoutReachesTheTop) {
   EXPECT_EQ(GetFocus(), window(a));
 }
 
+// The track position is where the thumb is in the range's own terms: taken
+// and let go in place after a relayout of a scrolled form (minimum below 0),
+// the form stays where it is; dragged up past the bar, it reaches the minimum.
+TEST_F(FormItemManagerTest, TheThumbKeepsItsPlaceWhenTheMinimumIsBelowZero) {
+  stringItem("a");
+  const int32_t s = spacer(10, 1000);
+  scroll(SB_PAGEDOWN);
+  scroll(SB_PAGEDOWN);
+  NativeForm_spacerSetMinimumSize(s, 10, 1000);  // position 0, minimum below 0
+  ASSERT_LT(bar().min, -5);
+  const int32_t top = rect(s).top;
+  RECT frame;
+  GetWindowRect(g_formWnd, &frame);
+  const int32_t x = frame.right - 6;
+  const int32_t barHeight = frame.bottom - frame.top - 2 * GetSystemMetrics(SM_CYVSCROLL);
+  const Bar before = bar();
+  const int32_t thumbY = frame.top + GetSystemMetrics(SM_CYVSCROLL) +
+                         barHeight * (before.pos - before.min) / (before.max - before.min + 1) + 2;
+  std::thread inPlace([&] {
+    inputSink()->pen(PenAction::kDown, x, thumbY);
+    inputSink()->pen(PenAction::kUp, x, thumbY);
+  });
+  inPlace.join();
+  idle();
+  EXPECT_EQ(bar().pos, 0);
+  EXPECT_EQ(rect(s).top, top);
+  std::thread up([&] {
+    inputSink()->pen(PenAction::kDown, x, thumbY);
+    inputSink()->pen(PenAction::kMove, x, frame.top - 50);
+    inputSink()->pen(PenAction::kUp, x, frame.top - 50);
+  });
+  up.join();
+  idle();
+  EXPECT_EQ(bar().pos, bar().min);
+  EXPECT_EQ(rect(s).top, top - bar().min);
+}
+
 // Twenty StringItems removed one by one: fifteen go to the pool, the rest
 // are destroyed; new ones take the pooled windows back, last in first out,
 // under their old ids.
