@@ -45,8 +45,8 @@ HBRUSH CreateSolidBrush(COLORREF color);
 HGDIOBJ GetStockObject(int32_t which);
 // Fails (FALSE) for an object selected into a context; stock objects stay.
 BOOL DeleteObject(HGDIOBJ object);
-// Bitmaps only: fills a BITMAP and returns its size; with buffer null,
-// returns the size needed. 0 for anything else.
+// A bitmap fills a BITMAP, a font a LOGFONT (gdi_text.h); returns the size
+// written, or with buffer null the size needed. 0 for anything else.
 int32_t GetObject(HGDIOBJ object, int32_t bufferSize, void* buffer);
 
 // A memory context; a fresh one has a 1 x 1 monochrome bitmap selected.

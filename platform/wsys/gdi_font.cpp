@@ -146,4 +146,21 @@ BOOL GetTextExtentPoint32(HDC dc, const char16_t* text, int32_t count, SIZE* siz
   return 1;
 }
 
+int32_t fontObjectInfo(const GdiObject& font, int32_t bufferSize, void* buffer) {
+  constexpr auto size = static_cast<int32_t>(sizeof(LOGFONT));
+  if (buffer == nullptr) return size;
+  if (bufferSize < size) return 0;
+  LOGFONT lf{};
+  if (font.strike != nullptr) {
+    lf.lfHeight = -font.strike->pixelSize;
+    lf.lfWeight = font.strike->weight;
+    for (int32_t i = 0; i < LF_FACESIZE - 1 && font.strike->face[i] != 0; ++i)
+      lf.lfFaceName[i] = static_cast<char16_t>(static_cast<unsigned char>(font.strike->face[i]));
+  }
+  lf.lfItalic = font.italic ? 1 : 0;
+  lf.lfUnderline = font.underline ? 1 : 0;
+  std::memcpy(buffer, &lf, sizeof lf);
+  return size;
+}
+
 }  // namespace vylo::wsys

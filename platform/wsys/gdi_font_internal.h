@@ -14,5 +14,7 @@ const BakedStrike* chooseStrike(const LOGFONT& font);
 const GdiObject& selectedFont(HDC dc);
 // Columns an italic glyph's top row is pushed right by the shear.
 int32_t italicOverhang(const GdiObject& font);
+// GetObject of a font: the LOGFONT that chooses the same strike.
+int32_t fontObjectInfo(const GdiObject& font, int32_t bufferSize, void* buffer);
 
 }  // namespace vylo::wsys

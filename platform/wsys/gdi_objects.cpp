@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/wsys/gdi.h"
+#include "platform/wsys/gdi_font_internal.h"
 #include "platform/wsys/gdi_object.h"
 #include "platform/wsys/gdi_shapes.h"
 #include "platform/wsys/gdi_text.h"
@@ -113,6 +114,7 @@ BOOL DeleteObject(HGDIOBJ handle) {
 }
 
 int32_t GetObject(HGDIOBJ handle, int32_t bufferSize, void* buffer) {
+  if (const GdiObject* font = liveGdiObject(handle, GdiKind::kFont)) return fontObjectInfo(*font, bufferSize, buffer);
   GdiObject* bitmap = liveGdiObject(handle, GdiKind::kBitmap);
   if (bitmap == nullptr) return 0;
   constexpr auto size = static_cast<int32_t>(sizeof(BITMAP));

@@ -114,5 +114,34 @@ TEST(WsysDrawText, SingleLineCentresAndTextOutFillsOpaqueCellsOnOneBit) {
   DeleteObject(bitmap);
 }
 
+// GetObject of a font gives back a request that chooses the same strike, so
+// a bold or underlined variant of any font can be made from it.
+TEST(WsysDrawText, GetObjectOfAFontGivesARequestForTheSameStrike) {
+  LOGFONT asked{};
+  asked.lfHeight = -16;
+  asked.lfWeight = 700;
+  asked.lfUnderline = 1;
+  HFONT font = CreateFontIndirect(&asked);
+  LOGFONT back{};
+  ASSERT_EQ(GetObject(font, sizeof back, &back), static_cast<int32_t>(sizeof back));
+  EXPECT_EQ(GetObject(font, 0, nullptr), static_cast<int32_t>(sizeof back));
+  EXPECT_EQ(back.lfUnderline, 1);
+  EXPECT_GE(back.lfWeight, 600);
+  HFONT again = CreateFontIndirect(&back);
+  HDC dc = CreateCompatibleDC(nullptr);
+  const std::u16string text = u"Width of a line";
+  SIZE first{}, second{};
+  SelectObject(dc, font);
+  GetTextExtentPoint32(dc, text.data(), static_cast<int32_t>(text.size()), &first);
+  SelectObject(dc, again);
+  GetTextExtentPoint32(dc, text.data(), static_cast<int32_t>(text.size()), &second);
+  EXPECT_EQ(first.cx, second.cx);
+  EXPECT_EQ(first.cy, second.cy);
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  DeleteDC(dc);
+  DeleteObject(font);
+  DeleteObject(again);
+}
+
 }  // namespace
 }  // namespace vylo::wsys

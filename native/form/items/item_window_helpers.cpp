@@ -1,9 +1,8 @@
 #include "native/form/items/item_window_helpers.h"
 
-#include "platform/wsys/baked_fonts.h"
 #include "platform/wsys/controls.h"
 #include "platform/wsys/gdi.h"
-#include "platform/wsys/gdi_object.h"
+#include "platform/wsys/gdi_text.h"
 #include "platform/wsys/message.h"
 #include "platform/wsys/metrics.h"
 #include "platform/wsys/paint.h"
@@ -19,18 +18,8 @@ HFONT windowFont(HWND hwnd) {
 }
 
 HFONT createFontVariant(HGDIOBJ base, bool underline, int32_t weight) {
-  const GdiObject* font = liveGdiObject(base, GdiKind::kFont);
-  if (font == nullptr) font = liveGdiObject(GetStockObject(SYSTEM_FONT), GdiKind::kFont);
   LOGFONT lf{};
-  if (font != nullptr && font->strike != nullptr) {
-    const BakedStrike& strike = *font->strike;
-    lf.lfHeight = -strike.pixelSize;
-    lf.lfWeight = strike.weight;
-    lf.lfItalic = font->italic ? 1 : 0;
-    lf.lfUnderline = font->underline ? 1 : 0;
-    for (int32_t i = 0; i < LF_FACESIZE - 1 && strike.face[i] != 0; ++i)
-      lf.lfFaceName[i] = static_cast<char16_t>(static_cast<unsigned char>(strike.face[i]));
-  }
+  if (GetObject(base, sizeof lf, &lf) == 0) GetObject(GetStockObject(SYSTEM_FONT), sizeof lf, &lf);
   if (underline) lf.lfUnderline = 1;
   if (weight != 0) lf.lfWeight = weight;
   return CreateFontIndirect(&lf);
