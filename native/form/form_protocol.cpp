@@ -4,7 +4,6 @@
 #include "native/form/form_trace.h"
 #include "native/form/form_window.h"
 #include "native/form/item_manager.h"
-#include "native/form/items/native_ticker.h"
 #include "platform/wsys/gdi.h"
 #include "platform/wsys/metrics.h"
 #include "platform/wsys/paint.h"
@@ -103,6 +102,7 @@ LRESULT FormWnd::onSetFullScreen(WPARAM id, LPARAM on) {
     SetWindowPos(hwnd, HWND_TOP, 0, 0, screenWidth, height, 0);
     SHFullScreen(hwnd, kFullScreenOn);
     if (_commandManager != nullptr) _commandManager->SetFullScreen(true);
+    showTickerStrip(false);
   } else {
     SHFullScreen(hwnd, kFullScreenOff);
     RECT area;
@@ -111,12 +111,19 @@ LRESULT FormWnd::onSetFullScreen(WPARAM id, LPARAM on) {
     height = area.height();
     MoveWindow(hwnd, area.left, area.top, area.width(), height, 1);
     if (_commandManager != nullptr) _commandManager->SetFullScreen(false);
+    showTickerStrip(true);
   }
   if (id != 0) {
     postSizeChanged(static_cast<int32_t>(id), screenWidth, height);
     postCanvasPaint(static_cast<int32_t>(id));
   }
   return 1;
+}
+
+void FormWnd::showTickerStrip(bool shown) {
+  if (ticker == nullptr) return;
+  ticker->SetStripShown(shown);
+  if (_itemManager != nullptr) _itemManager->LayoutFrom(0);
 }
 
 // The image's bitmap to the same place in the window; a shown ticker's strip
@@ -126,7 +133,7 @@ LRESULT FormWnd::onFlushRegion(const FormBlitBlock& b) {
   if (surface == nullptr || surface->bitmap == 0 || memoryDC == nullptr) return 0;
   HDC dc = GetDC(hwnd);
   HGDIOBJ old = SelectObject(memoryDC, reinterpret_cast<HBITMAP>(static_cast<uintptr_t>(surface->bitmap)));
-  if (ticker != nullptr) {
+  if (ticker != nullptr && ticker->stripShown) {
     RECT client{0, 0, 0, 0};
     GetClientRect(hwnd, &client);
     const CanvasRows rows = canvasRowsBelowTicker(b.y, b.h, kTickerHeight, client.bottom);

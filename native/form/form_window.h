@@ -156,6 +156,7 @@ class FormWnd {
   LRESULT onRemoveCommand(WPARAM relayout, LPARAM command);
   LRESULT onClearScreen();
   LRESULT onSetFullScreen(WPARAM id, LPARAM on);
+  void showTickerStrip(bool shown);
   LRESULT onFlushRegion(const FormBlitBlock& block);
   // The item messages (form_item_protocol.cpp).
   LRESULT onItemProtocol(UINT msg, WPARAM wParam, LPARAM lParam);

@@ -104,6 +104,25 @@ TEST(CanvasWithTicker, ShortRegionShowsBelowTheStrip) {
   EXPECT_NE(at(10, 29), kRed) << "no more than the region";
   EXPECT_NE(at(10, 10), kRed) << "the strip stays";
 
+  // Full screen folds the strip: the canvas's rows go where they are.
+  NativeForm_setFullScreen(0, 1);
+  ASSERT_TRUE(waitUntil([] { return wsysQueuesIdle(); }));
+  HWND strip = GetWindow(g_formWnd, GW_CHILD);
+  ASSERT_NE(strip, nullptr);
+  RECT stripRect{0, 0, 0, 0};
+  GetWindowRect(strip, &stripRect);
+  EXPECT_EQ(stripRect.height(), 0);
+  origin = POINT{0, 0};
+  ClientToScreen(g_formWnd, &origin);
+  fakeTick += 1000;  // past the interval between blits
+  NativeForm_flushRegion(image.obj(), 0, 0, 240, 10);
+  for (int32_t y = 0; y < 10; ++y) EXPECT_EQ(at(10, y), kRed) << "full screen, row " << y;
+  // And back: the strip is 19 pixels again.
+  NativeForm_setFullScreen(0, 0);
+  ASSERT_TRUE(waitUntil([] { return wsysQueuesIdle(); }));
+  GetWindowRect(strip, &stripRect);
+  EXPECT_EQ(stripRect.height(), 19);
+
   OPL_ui_shutdown();
   vylo::host::useClockSourcesForTests(nullptr);
   DeleteObject(canvas);

@@ -49,6 +49,15 @@ void NativeTicker::Tick() {
   InvalidateRect(m_hWnd, nullptr, 0);
 }
 
+void NativeTicker::SetStripShown(bool shown) {
+  stripShown = shown;
+  if (m_hWnd == nullptr) return;
+  RECT form{0, 0, 0, 0};
+  GetClientRect(GetParent(m_hWnd), &form);
+  SetWindowPos(m_hWnd, nullptr, 0, 0, form.width(), shown ? kTickerHeight : 0,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void NativeTicker::Paint() {
   PAINTSTRUCT ps{};
   HDC dc = BeginPaint(m_hWnd, &ps);

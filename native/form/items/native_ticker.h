@@ -31,6 +31,9 @@ class NativeTicker : public SimpleItemImpl<NativeTicker, TickerTraits> {
   void SetTickerText(const char16_t* text, int32_t length);
   // One timer step.
   void Tick();
+  // Full screen folds the strip to nothing; leaving it gives the strip back
+  // across the form's client width.
+  void SetStripShown(bool shown);
 
   BOOL OnItemMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
@@ -38,6 +41,7 @@ class NativeTicker : public SimpleItemImpl<NativeTicker, TickerTraits> {
   wsys::RECT tickerRect{0, 0, 0, 0};
   int32_t tickerPosition = 0;
   int32_t created = 0;
+  bool stripShown = true;  // false while full screen has folded it
 
  private:
   void Paint();
