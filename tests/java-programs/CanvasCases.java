@@ -185,6 +185,8 @@ public class CanvasCases implements Runnable {
         settle();
         settle();
         System.out.println("last paint clip " + c.lastPaint);
+        pause(100);  // a repaint the blits deferred comes while still quiet
+        settle();
         c.quiet = false;
     }
 
