@@ -14,16 +14,6 @@ namespace vylo::form {
 
 using namespace vylo::wsys;
 
-namespace {
-
-
-RECT clientOf(HWND hwnd) {
-  RECT r{0, 0, 0, 0};
-  GetClientRect(hwnd, &r);
-  return r;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Life

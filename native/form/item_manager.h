@@ -105,5 +105,7 @@ NativeItem* labelAsItem(NativeStringItem* label);
 
 // The width of a window's vertical scroll bar.
 int32_t scrollBarWidth();
+// A window's client rectangle (empty for no window).
+wsys::RECT clientOf(HWND hwnd);
 
 }  // namespace vylo::form

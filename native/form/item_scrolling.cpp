@@ -11,15 +11,11 @@ namespace vylo::form {
 
 using namespace vylo::wsys;
 
-namespace {
-
 RECT clientOf(HWND hwnd) {
   RECT r{0, 0, 0, 0};
   GetClientRect(hwnd, &r);
   return r;
 }
-
-}  // namespace
 
 int32_t scrollBarWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
 
