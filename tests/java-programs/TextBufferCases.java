@@ -125,6 +125,16 @@ public class TextBufferCases implements Runnable {
             System.out.println("delete (" + rows[i][0] + ", " + rows[i][1] + ") of hello: " + result + "["
                 + b.getString() + "]");
         }
+        // The whole rest of the array moves down: no deleted character stays
+        // behind the text's end.
+        TextBuffer b = new TextBuffer("hello", 8);
+        b.delete(1, 3);
+        char[] room = b.getBuffer();
+        StringBuffer sb = new StringBuffer();
+        for (int i = 0; i < room.length; i++) {
+            sb.append(room[i] == 0 ? '.' : room[i]);
+        }
+        System.out.println("array after delete (1, 3) of hello/8: " + sb);
     }
 
     private void validators() {
