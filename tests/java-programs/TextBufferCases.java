@@ -66,10 +66,13 @@ public class TextBufferCases implements Runnable {
             + ", to 8: " + new TextBuffer(hello, 8).getString() + "/" + new TextBuffer(hello, 8).getMaxSize());
         System.out.println("hello cut to 3 at construction: " + new TextBuffer("hello", 3).getString()
             + ", null text: [" + new TextBuffer((String) null, 3).getString() + "]");
-        try {
-            new TextBuffer("x", -1);
-        } catch (IllegalArgumentException e) {
-            System.out.println("capacity -1: " + e);
+        String[] texts = {"x", null};
+        for (int i = 0; i < texts.length; i++) {
+            try {
+                new TextBuffer(texts[i], -1);
+            } catch (RuntimeException e) {
+                System.out.println("capacity -1 with text " + texts[i] + ": " + e);
+            }
         }
         try {
             new TextBuffer((TextBuffer) null, 3);
