@@ -279,6 +279,13 @@ public class FormCases implements Runnable {
         } catch (IllegalStateException e) {
             System.out.println("insert: " + e);
         }
+        TestItem kept = new TestItem("kept");
+        f.append(kept);
+        try {
+            f.set(0, g);
+        } catch (IllegalStateException e) {
+            System.out.println("set: " + e + ", item 0 " + f.get(0).getLabel() + ", its owner " + owner(kept));
+        }
     }
 
     // The custom items of a shown Form get native items and hear when

@@ -309,6 +309,12 @@ public class ItemKindCases implements Runnable {
             },
             new Step() {
                 public void run() {
+                    indicator.notifyStateChanged();  // no Form, and an Alert has no item state listener
+                    System.out.println("  = told nobody");
+                }
+            },
+            new Step() {
+                public void run() {
                     indicator.setAlert(null);
                     indicator.setLabel("free");
                     System.out.println("  = label " + indicator.getLabel() + ", inside " + indicator.isInsideAlert());
@@ -316,7 +322,8 @@ public class ItemKindCases implements Runnable {
             },
         };
         String[] what = {"setLabel", "setLayout", "setPreferredSize", "addCommand", "setDefaultCommand(null)",
-                         "setItemCommandListener(null)", "setValue", "setAlert(null), setLabel"};
+                         "setItemCommandListener(null)", "setValue", "notifyStateChanged",
+                         "setAlert(null), setLabel"};
         System.out.println("indicator inside " + indicator.isInsideAlert());
         for (int i = 0; i < refusals.length; i++) {
             step("indicator." + what[i], refusals[i]);
