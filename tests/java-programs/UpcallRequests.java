@@ -209,6 +209,13 @@ public class UpcallRequests implements Runnable, NativeEventListener {
         post(new Object[] {i(32), i(ci), i(Canvas.UP), i(240), i(268), i(0), i(0), i(30), i(20)});
         post(new Object[] {i(37), i(id(gauge))});
         post(new Object[] {i(36), i(fId)});
+        System.out.println("- the CustomItem taken out of its shown Form");
+        f.delete(4);
+        custom.loud = true;
+        custom.askAgain();  // still shown: no hideNotify reached it
+        TestDisplay.settle(display);
+        custom.loud = false;
+        System.out.println("CI peer " + UiAccess.getData(custom) + ", nothing painted or sized");
         System.out.println("- the List and TextBox screens");
         List list = new List("L", Choice.EXCLUSIVE, new String[] {"a", "b", "c"}, null);
         show(list);
@@ -450,6 +457,12 @@ public class UpcallRequests implements Runnable, NativeEventListener {
 
         Drawn(String label) {
             super(label);
+        }
+
+        void askAgain() {
+            repaint();
+            repaint(1, 2, 3, 4);
+            invalidate();
         }
 
         protected int getMinContentWidth() {
