@@ -62,8 +62,12 @@ public class DisplayScreens implements Runnable {
     private void switches() {
         RecordingScreen a = new RecordingScreen("A");
         RecordingScreen b = new RecordingScreen("B");
-        setCurrent(a);
-        setCurrent(b);
+        // Both under one hold of the lock: the event thread's switch, which
+        // takes it, then sees only the second request.
+        synchronized (UiAccess.getLCDUILock()) {
+            display.setCurrent(a);
+            display.setCurrent(b);
+        }
         settle();
         System.out.println("current: " + display.getCurrent());
         System.out.println("- the current screen again");
