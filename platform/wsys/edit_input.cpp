@@ -20,6 +20,16 @@ void moveCaret(HWND hwnd, EditState* st, int32_t pos, bool extend) {
 
 int32_t lineBegin(const EditText& m, int32_t line) { return m.lines()[static_cast<size_t>(line)].begin; }
 
+// Without ES_AUTOHSCROLL a field takes no more than it shows; without
+// ES_AUTOVSCROLL a box takes no more lines than it shows.
+bool overflows(HWND hwnd, const EditState& st, DWORD style) {
+  const EditText& m = st.model;
+  if ((style & ES_MULTILINE) != 0) {
+    return (style & ES_AUTOVSCROLL) == 0 && static_cast<int32_t>(m.lines().size()) > editVisibleLines(hwnd);
+  }
+  return (style & ES_AUTOHSCROLL) == 0 && m.xOf(m.size(), editAdvance(hwnd)) >= editTextRect(hwnd).width();
+}
+
 }  // namespace
 
 bool editKeyDown(HWND hwnd, EditState* st, int32_t key) {
@@ -59,6 +69,7 @@ bool editKeyDown(HWND hwnd, EditState* st, int32_t key) {
 void editChar(HWND hwnd, EditState* st, char16_t ch) {
   if (readOnly(hwnd)) return;
   EditText& m = st->model;
+  const EditText before = m;
   bool changed = false;
   const DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
   if (ch == u'\b') {
@@ -72,7 +83,16 @@ void editChar(HWND hwnd, EditState* st, char16_t ch) {
   } else {
     changed = m.type(std::u16string(1, ch));
   }
-  if (changed) afterEdit(hwnd, st, true);
+  if (!changed) return;
+  if (ch != u'\b') {
+    relayout(hwnd, st);
+    if (overflows(hwnd, *st, style)) {
+      m = before;  // refused: no room to show it
+      relayout(hwnd, st);
+      return;
+    }
+  }
+  afterEdit(hwnd, st, true);
 }
 
 void editBack(HWND hwnd, EditState* st) {

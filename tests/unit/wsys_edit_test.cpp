@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/wsys/controls.h"
 #include "platform/wsys/edit_control.h"
@@ -80,6 +81,7 @@ TEST(WsysEdit, IsASystemClassAndKeepsItsTextForWindowTextAndSetWindowText) {
 }
 
 TEST(WsysEdit, EditsFromATableOfCases) {
+  constexpr DWORD kMulti = ES_MULTILINE | ES_AUTOVSCROLL;
   struct Case {
     const char* name;
     DWORD extraStyle;
@@ -96,16 +98,16 @@ TEST(WsysEdit, EditsFromATableOfCases) {
       {"backspace at 0", 0, u"abc", 0, 0, 0, u"\b", u"abc", 0},
       {"delete", 0, u"abc", 1, 1, 0, u"\x7f", u"ac", 1},
       {"delete at the end", 0, u"abc", 3, 3, 0, u"\x7f", u"abc", 3},
-      {"backspace over CR LF", ES_MULTILINE, u"a\r\nb", 3, 3, 0, u"\b", u"ab", 1},
-      {"delete over CR LF", ES_MULTILINE, u"a\r\nb", 1, 1, 0, u"\x7f", u"ab", 1},
-      {"enter with WANTRETURN", ES_MULTILINE | ES_WANTRETURN, u"ab", 1, 1, 0, u"\r", u"a\r\nb", 3},
+      {"backspace over CR LF", kMulti, u"a\r\nb", 3, 3, 0, u"\b", u"ab", 1},
+      {"delete over CR LF", kMulti, u"a\r\nb", 1, 1, 0, u"\x7f", u"ab", 1},
+      {"enter with WANTRETURN", kMulti | ES_WANTRETURN, u"ab", 1, 1, 0, u"\r", u"a\r\nb", 3},
       {"enter single-line", 0, u"ab", 1, 1, 0, u"\r", u"ab", 1},
       {"a character replaces the selection", 0, u"hello", 1, 4, 0, u"X", u"hXo", 2},
       {"backspace removes the selection", 0, u"hello", 4, 1, 0, u"\b", u"ho", 1},
       {"delete removes the selection", 0, u"hello", 0, 2, 0, u"\x7f", u"llo", 0},
       {"refused at the limit", 0, u"abc", 3, 3, 3, u"d", u"abc", 3},
       {"over a selection at the limit", 0, u"abc", 1, 2, 3, u"X", u"aXc", 2},
-      {"CR LF needs room for two", ES_MULTILINE | ES_WANTRETURN, u"abc", 3, 3, 4, u"\r", u"abc", 3},
+      {"CR LF needs room for two", kMulti | ES_WANTRETURN, u"abc", 3, 3, 4, u"\r", u"abc", 3},
       {"number takes digits only", ES_NUMBER, u"", 0, 0, 0, u"1a-2.3", u"123", 3},
       {"read-only", ES_READONLY, u"abc", 3, 3, 0, u"d\b\x7f", u"abc", 3},
       {"control characters type nothing", 0, u"", 0, 0, 0, u"\t\x1b" u"a", u"a", 1},
@@ -127,6 +129,28 @@ TEST(WsysEdit, EditsFromATableOfCases) {
     EXPECT_EQ(f.text(), c.expected);
     EXPECT_EQ(f.selection(), static_cast<uint32_t>(c.caret) * 0x10001u) << "the caret, nothing selected";
   }
+}
+
+TEST(WsysEdit, WithoutAutoScrollTypingStopsWhereTheControlIsFull) {
+  EditFixture field(WS_CHILD | WS_VISIBLE | WS_BORDER, Rect{4, 4, 44, 24});
+  field.type(u"0123456789012345678901234567890123456789");
+  const auto shown = static_cast<size_t>(SendMessage(field.edit, WM_GETTEXTLENGTH, 0, 0));
+  EXPECT_GT(shown, 0u);
+  EXPECT_LT(shown, 40u);
+  HDC dc = GetDC(nullptr);
+  SIZE all, more;
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  GetTextExtentPoint32(dc, field.text().c_str(), static_cast<int32_t>(shown), &all);
+  GetTextExtentPoint32(dc, u"0123456789012345678901234567890123456789", static_cast<int32_t>(shown) + 1, &more);
+  ReleaseDC(nullptr, dc);
+  EXPECT_LT(all.cx, 38 - 4) << "what it took fits";
+  EXPECT_GE(more.cx, 38 - 4) << "one more would not";
+  EditFixture box(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN, Rect{4, 30, 124, 80});
+  box.type(u"1\r2\r3\r4\r5\r6\r7\r8");
+  const int32_t shownLines = (50 - 1) / tm.tmHeight;  // the text starts a pixel down
+  ASSERT_GE(shownLines, 2);
+  EXPECT_EQ(SendMessage(box.edit, EM_GETLINECOUNT, 0, 0), shownLines) << "no more lines than it shows";
 }
 
 TEST(WsysEdit, SelectionWordPacksStartLowAndEndHighAndFillsThePointers) {
@@ -279,6 +303,35 @@ TEST(WsysEdit, PenPlacesTheCaretAndDragSelects) {
   SendMessage(f.edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 8));
   SendMessage(f.edit, WM_LBUTTONUP, 0, MAKELPARAM(200, 8));
   EXPECT_EQ(f.selection(), 6 * 0x10001u) << "past the text: its end";
+}
+
+TEST(WsysEdit, KeysScriptCharactersAndPenFromTheFrontEndReachTheField) {
+  installWindowInput();
+  EditFixture f(kField, Rect{4, 4, 124, 24});
+  SetFocus(f.edit);
+  POINT origin{0, 0};
+  ClientToScreen(f.edit, &origin);
+  auto press = [](InputSink& sink, int32_t key) {
+    sink.key(key, true);
+    sink.key(key, false);
+  };
+  std::thread frontEnd([&] {
+    InputSink& sink = *inputSink();
+    press(sink, 'H');
+    press(sink, 'I');
+    press(sink, vk::k0 + 1);
+    press(sink, vk::kBack);  // takes the 1 back
+    sink.character(u'!');
+    press(sink, vk::kLeft);
+    press(sink, VK_DELETE);  // one character for one press
+    sink.pen(PenAction::kDown, origin.x + 1, origin.y + 5);
+    sink.pen(PenAction::kUp, origin.x + 1, origin.y + 5);
+    sink.character(u'>');
+  });
+  frontEnd.join();
+  pump();
+  EXPECT_EQ(f.text(), u">hi");
+  EXPECT_EQ(f.caret(), 1);
 }
 
 // The pixel colour of the screen at (x, y).
