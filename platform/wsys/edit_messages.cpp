@@ -23,7 +23,6 @@ void create(HWND hwnd, const CREATESTRUCT& cs) {
   SetWindowLong(hwnd, 0, static_cast<LONG>(reinterpret_cast<uintptr_t>(st)));
   st->hasScrollBar = (cs.style & WS_VSCROLL) != 0;
   if ((cs.style & ES_PASSWORD) != 0) st->passwordChar = u'*';
-  st->model.setLimit(kEditDefaultLimit);
   st->model.setText(cs.lpszName != nullptr ? std::u16string(cs.lpszName) : std::u16string());
   relayout(hwnd, st);
 }
@@ -107,6 +106,9 @@ LRESULT editControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       relayout(hwnd, st);
       scrollCaretIntoView(hwnd, st);
       InvalidateRect(hwnd, nullptr, 0);
+      return 0;
+    case WM_ENABLE:
+      InvalidateRect(hwnd, nullptr, 0);  // the text greys or comes back
       return 0;
     case WM_SETFOCUS:
       st->focused = true;

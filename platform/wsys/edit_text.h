@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/wsys/edit_control.h"
+
 namespace vylo::wsys {
 
 struct EditLine {
@@ -75,7 +77,7 @@ class EditText {
   std::u16string shown_;
   int32_t anchor_ = 0;
   int32_t caret_ = 0;
-  uint32_t limit_ = 30000;
+  uint32_t limit_ = kEditDefaultLimit;
   std::vector<EditLine> lines_{{0, 0, false}};
 };
 

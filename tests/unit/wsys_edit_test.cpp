@@ -17,6 +17,7 @@
 #include "platform/wsys/input_dispatch.h"
 #include "platform/wsys/paint.h"
 #include "platform/wsys/png_writer.h"
+#include "platform/wsys/scroll_bar.h"
 #include "platform/wsys/shell.h"
 #include "tests/unit/wsys_png_reader.h"
 #include "tests/unit/wsys_test_support.h"
@@ -284,6 +285,31 @@ TEST(WsysEdit, WordWrapBreaksAtSpacesAndInsideLongWordsAndTheBoxScrollsToTheCare
   EXPECT_LT(f.caret(), 25);
   EXPECT_GT(f.caret(), 0) << "the first line shown is not the text's first";
   EXPECT_EQ(GetFocus(), f.edit) << "the pen gives the focus";
+}
+
+TEST(WsysEdit, AScrollBarFollowsTheLinesAndScrollsTheBox) {
+  EditFixture f(kBox | WS_BORDER | WS_VSCROLL, Rect{4, 4, 124, 64});
+  SCROLLINFO info;
+  info.fMask = SIF_ALL;
+  EXPECT_EQ(GetWindowLong(f.edit, GWL_STYLE) & WS_VSCROLL, 0u) << "hidden while everything shows";
+  f.type(u"1\r2\r3\r4\r5\r6\r7\r8\r9");
+  ASSERT_NE(GetWindowLong(f.edit, GWL_STYLE) & WS_VSCROLL, 0u);
+  ASSERT_TRUE(GetScrollInfo(f.edit, SB_VERT, &info));
+  EXPECT_EQ(info.nMax, 8);
+  const auto page = static_cast<int32_t>(info.nPage);
+  ASSERT_LE(page, 4);
+  EXPECT_EQ(info.nPos, 9 - page) << "the caret's line is the last shown";
+  struct Step {
+    UINT request;
+    int32_t pos;
+  } steps[] = {{SB_TOP, 0},         {SB_LINEDOWN, 1}, {SB_PAGEDOWN, 1 + page},
+               {SB_BOTTOM, 9 - page}, {SB_LINEUP, 8 - page}, {SB_PAGEUP, std::max(0, 8 - 2 * page)}};
+  for (const Step& s : steps) {
+    SendMessage(f.edit, WM_VSCROLL, s.request, 0);
+    EXPECT_EQ(GetScrollPos(f.edit, SB_VERT), s.pos) << "request " << s.request;
+  }
+  f.type(u"0");
+  EXPECT_EQ(GetScrollPos(f.edit, SB_VERT), 9 - page) << "typing brings the caret back into sight";
 }
 
 TEST(WsysEdit, PenPlacesTheCaretAndDragSelects) {
