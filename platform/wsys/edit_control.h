@@ -8,6 +8,10 @@
 // the limit; WM_SETTEXT takes any text. A user edit or EM_REPLACESEL sends the
 // parent WM_COMMAND with EN_UPDATE, then EN_CHANGE (wParam: id, code; lParam:
 // the control).
+//
+// The control keeps its state in window word 0 (cbWndExtra 4): a superclass
+// puts words of its own after it. SetWindowText on a window of this class
+// sends it WM_SETTEXT.
 #pragma once
 
 #include <cstdint>

@@ -73,7 +73,7 @@ TEST(WsysEdit, IsASystemClassAndKeepsItsTextForWindowTextAndSetWindowText) {
   EXPECT_EQ(SendMessage(f.edit, WM_GETTEXTLENGTH, 0, 0), 5);
   SetWindowText(f.edit, u"other");
   EXPECT_EQ(f.text(), u"other");
-  f.select(-1, 0);
+  EXPECT_EQ(f.selection(), 0u) << "the caret at the start";
   f.type(u"!");
   EXPECT_EQ(windowText(f.edit), u"!other") << "the window text follows the edits";
   char16_t small[4];
