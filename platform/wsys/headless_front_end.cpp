@@ -5,6 +5,7 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/wsys/edit_control.h"
 #include "platform/wsys/framebuffer.h"
 
 namespace vylo::wsys {
@@ -21,6 +22,7 @@ bool HeadlessFrontEnd::start(const DisplaySettings& settings, ScriptEnd onEnd, s
     std::lock_guard<std::mutex> hold(fb.lock());
     if (fb.width() != settings.width || fb.height() != settings.height) fb.resize(settings.width, settings.height);
   }
+  setEditCaretBlinks(false);  // shots must not catch the caret half way through a blink
   if (settings.inputScript.empty()) return true;
   const std::string& path = settings.inputScript;
   std::ifstream in(path, std::ios::binary);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/wsys/controls.h"
+#include "platform/wsys/edit_control.h"
 #include "platform/wsys/gdi.h"
 #include "platform/wsys/message.h"
 #include "platform/wsys/message_queue.h"
@@ -319,6 +320,13 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
 }
 
 BOOL SetWindowText(HWND hwnd, LPCWSTR text) {
+  bool edit;
+  {
+    Held held(windowSystem().lock);
+    if (!isLive(hwnd)) return 0;
+    edit = hwnd->className == WC_EDIT;
+  }
+  if (edit) return SendMessage(hwnd, WM_SETTEXT, 0, handleWord(text)) != 0;  // the control keeps its own text
   {
     Held held(windowSystem().lock);
     if (!isLive(hwnd)) return 0;

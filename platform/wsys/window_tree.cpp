@@ -5,6 +5,7 @@
 #include "platform/wsys/framebuffer.h"
 #include "platform/wsys/message_queue.h"
 #include "platform/wsys/controls.h"
+#include "platform/wsys/edit_internal.h"
 #include "platform/wsys/metrics.h"
 #include "platform/wsys/window_frame.h"
 
@@ -18,6 +19,10 @@ WindowSystem& windowSystem() {
     WNDCLASS staticClass;  // a system class: there before any registration
     staticClass.lpfnWndProc = staticControlProc;
     s->classes.push_back(WindowClass{staticClass, WC_STATIC});
+    WNDCLASS editClass;
+    editClass.lpfnWndProc = editControlProc;
+    editClass.cbWndExtra = 4;  // the control's state
+    s->classes.push_back(WindowClass{editClass, WC_EDIT});
     return s;
   }();
   return *system;
