@@ -308,6 +308,7 @@ TEST_F(FormWindowTest, MainWindowGetsFilteredKeysHotKeysAndActivation) {
   ASSERT_NE(topBar, nullptr);
   mainWindowProc = reinterpret_cast<WNDPROC>(GetWindowLong(main, GWL_WNDPROC));
   SetWindowLong(main, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<uintptr_t>(&recordingMainProc)));
+  const LPARAM topBarParam = static_cast<LPARAM>(reinterpret_cast<uintptr_t>(topBar));
   using Seen = std::vector<std::array<uint32_t, 3>>;
   struct Row {
     std::function<void()> act;
@@ -321,6 +322,16 @@ TEST_F(FormWindowTest, MainWindowGetsFilteredKeysHotKeysAndActivation) {
       {[&] { PostMessage(g_formWnd, kMsgHotKeyForTest, 0, MAKELPARAM(0, vk::kEscape)); }, {}},
       {[&] { SendMessage(g_formWnd, WM_ACTIVATE, WA_INACTIVE, 0); }, {{WM_ACTIVATE, 0, 0}}},
       {[&] { SendMessage(g_formWnd, WM_ACTIVATE, WA_ACTIVE, 0); }, {{WM_ACTIVATE, 1, 0}}},
+      // Going to the open popup choice dialog and back is kept from the main
+      // window; coming back ends the dialog's record.
+      {[&] {
+         formWindow().openPopupDialog = topBar;
+         SendMessage(g_formWnd, WM_ACTIVATE, WA_INACTIVE, topBarParam);
+       },
+       {}},
+      {[&] { SendMessage(g_formWnd, WM_ACTIVATE, WA_ACTIVE, topBarParam); }, {}},
+      {[&] { SendMessage(g_formWnd, WM_ACTIVATE, WA_INACTIVE, topBarParam); },
+       {{WM_ACTIVATE, 0, static_cast<uint32_t>(topBarParam)}}},
   };
   for (size_t i = 0; i < rows.size(); i++) {
     mainWindowGot.clear();
