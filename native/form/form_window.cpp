@@ -1,5 +1,6 @@
 #include "native/form/form_window.h"
 
+#include "native/form/dialog_templates.h"
 #include "native/form/form_trace.h"
 #include "native/form/item_manager.h"
 #include "native/form/native_form.h"
@@ -53,6 +54,7 @@ HWND createFormWindow() {
   wc.hbrBackground = background;
   wc.lpszClassName = u"Vylo_NativeUI";
   RegisterClass(&wc);  // a later UI thread finds it registered
+  registerFormDialogTemplates();
   startShell();  // its top bar takes the top of the work area
   RECT area;
   SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
