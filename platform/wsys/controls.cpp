@@ -76,9 +76,9 @@ void drawCheckBox(HDC dc, const Rect& box, bool checked) {
     Rectangle(dc, box.left, box.top, box.right, box.bottom);
   }
   if (!checked || box.width() < 6) return;
-  // A tick through three points of the box, as thick as an eighth of it.
+  // A tick through three points of the box, two pixels thick or more.
   const int32_t n = box.width();
-  const int32_t thick = std::max(1, n / 8);
+  const int32_t thick = std::max(2, n / 7);
   HPEN pen = CreatePen(PS_SOLID, 1, ink);
   HGDIOBJ old = SelectObject(dc, pen);
   for (int32_t t = 0; t < thick; ++t) {
