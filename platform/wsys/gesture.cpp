@@ -31,6 +31,15 @@ void waitForQueue(DWORD milliseconds) {
                    [&] { return q->posted.size() != before || !q->incoming.empty(); });
 }
 
+// Peeking tells the window system the thread is done with its last message;
+// it is not: it still handles the pen-down, and a script waiting for a quiet
+// screen must wait for the hold's outcome.
+void stillHandlingTheDown() {
+  ThreadQueue* q = currentQueue();
+  std::lock_guard<std::mutex> held(windowSystem().lock);
+  q->handling = true;
+}
+
 // A pen message's point on the screen.
 Point screenPoint(const MSG& m) {
   POINT p{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
@@ -45,12 +54,15 @@ enum class Stroke { kHeld, kLeft };
 Stroke watchPen(Point origin, DWORD deadline) {
   for (;;) {
     MSG m;
-    if (PeekMessage(&m, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE)) {
+    const bool pen = PeekMessage(&m, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE);
+    stillHandlingTheDown();
+    if (pen) {
       if (after(m.time, deadline)) return Stroke::kHeld;  // happened after the hold was complete
       const Point p = screenPoint(m);
       const bool near = std::abs(p.x - origin.x) <= kGestureSlop && std::abs(p.y - origin.y) <= kGestureSlop;
       if (m.message != WM_MOUSEMOVE || !near) return Stroke::kLeft;
       PeekMessage(&m, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE);
+      stillHandlingTheDown();
       continue;
     }
     const DWORD now = platform::tickCountMillis();

@@ -4,6 +4,7 @@
 // headless input path; the hold time from the environment.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "platform/clock.h"
@@ -25,6 +26,7 @@ class WsysGesture : public ::testing::Test {
     setGestureHoldMs(kHoldMs);
     pump();
     window_ = makeWindow(&behaviour_, Rect{0, 0, 200, 200});
+    pump();
   }
   void TearDown() override {
     DestroyWindow(window_);
@@ -61,7 +63,18 @@ TEST_F(WsysGesture, AHoldIsRecognisedAfterItsTimeAndSmallMovesDoNotBreakIt) {
   post(WM_MOUSEMOVE, POINT{kDown.x + kGestureSlop, kDown.y - 3});
   takeDown();
   const DWORD downTime = GetMessageTime();
+  // A script waiting for a quiet screen must not see one before the outcome.
+  std::atomic<bool> done{false}, sawIdle{false};
+  std::thread watcher([&] {
+    while (!done.load()) {
+      if (wsysQueuesIdle()) sawIdle.store(true);
+      std::this_thread::yield();
+    }
+  });
   EXPECT_EQ(recognise(), GN_CONTEXTMENU);
+  done.store(true);
+  watcher.join();
+  EXPECT_FALSE(sawIdle.load());
   EXPECT_GE(platform::tickCountMillis() - downTime, static_cast<uint32_t>(kHoldMs));
   EXPECT_TRUE(queuedPen().empty()) << "the small move was taken";
 }
