@@ -38,7 +38,8 @@ constexpr UINT DFCS_CHECKED = 0x0400;
 // DFC_BUTTON only. DFCS_BUTTONPUSH: a raised (or, with DFCS_PUSHED, sunken)
 // push-button frame filling rect. DFCS_BUTTONCHECK: a check box, ticked with
 // DFCS_CHECKED; DFCS_BUTTONRADIO: a round button, dotted with DFCS_CHECKED;
-// both as large as the square that fits rect, centred in it.
+// both in the square centred in rect, less a margin of a sixth of its side.
+// FALSE for other kinds and an empty rect.
 BOOL DrawFrameControl(HDC dc, RECT* rect, UINT type, UINT state);
 
 }  // namespace vylo::wsys

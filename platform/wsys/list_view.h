@@ -6,7 +6,10 @@
 //
 // Rows all have one height, asked of the parent at creation (WM_MEASUREITEM,
 // ODT_LISTVIEW). Painting sends WM_DRAWITEM (ODA_DRAWENTIRE) to the parent
-// for the rows in view only, so a paint costs the same for any item count.
+// for the rows in view only, so a paint costs the same for any item count;
+// itemState has ODS_SELECTED for a selected row while the view has the focus
+// (always with LVS_SHOWSELALWAYS) and ODS_FOCUS for the focused row while it
+// has the focus.
 // The view scrolls by whole rows: the vertical scroll bar's position is the
 // top row. Notifications go to the parent as WM_NOTIFY:
 //   LVN_ITEMCHANGED (NMLISTVIEW, uChanged LVIF_STATE) after each change of a
