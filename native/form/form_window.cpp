@@ -4,6 +4,7 @@
 #include "native/form/form_trace.h"
 #include "native/form/item_manager.h"
 #include "native/form/native_form.h"
+#include "platform/wsys/owner_draw.h"
 #include "native/ui/main_window.h"
 #include "platform/wsys/gdi.h"
 #include "platform/wsys/metrics.h"
@@ -85,6 +86,17 @@ LRESULT FormWnd::dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     return onProtocol(msg, wParam, lParam);
   }
   switch (msg) {
+    case WM_NOTIFY:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_DELETEITEM:
+    case WM_COMPAREITEM: {
+      // The items answer their own controls' requests.
+      LRESULT reflected = 0;
+      if (ReflectNotification(hwnd, msg, wParam, lParam, &reflected)) return reflected;
+      handled = false;
+      return 0;
+    }
     case WM_CREATE: return onCreate();
     case WM_DESTROY: return onDestroy();
     case WM_ACTIVATE: return onActivate(wParam, lParam);

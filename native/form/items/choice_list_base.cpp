@@ -55,6 +55,7 @@ void ChoiceListBase::SetContents(const char16_t* text, int32_t textLength, const
                                  int32_t index, int32_t count) {
   const int32_t size = static_cast<int32_t>(elements.size());
   if (index < 0 || index > size) return;
+  OnContentsChanging();
   const int32_t removed = std::clamp(count, 0, size - index);
   elements.erase(elements.begin() + index, elements.begin() + index + removed);
   if (text != nullptr) {

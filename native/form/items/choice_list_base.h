@@ -48,6 +48,8 @@ class ChoiceListBase {
   MarqueeState marquee;
 
  protected:
+  // Before SetContents changes the elements.
+  virtual void OnContentsChanging() {}
   // The list view's side of a change.
   virtual void RedrawRows(int32_t first, int32_t last) = 0;
   virtual void MarkRow(int32_t row) = 0;  // selected and focused state
