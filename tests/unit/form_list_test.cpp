@@ -272,7 +272,7 @@ TEST_F(FormListTest, PopupDialogChoosesCancelsAndEndsOnAContentsChange) {
   tapKey(vk::kReturn);
   ASSERT_TRUE(waitUntil(dialogShown));
   idle();
-  tapKey(vk::kEscape);
+  tapKey(vk::kBack);
   idle();
   EXPECT_EQ(upcallsOf({17}), Lines{});
 
@@ -285,7 +285,7 @@ TEST_F(FormListTest, PopupDialogChoosesCancelsAndEndsOnAContentsChange) {
   tapKey(vk::kReturn);  // reopens: the dialog above has ended
   ASSERT_TRUE(waitUntil(dialogShown));
   idle();
-  tapKey(vk::kEscape);
+  tapKey(vk::kBack);
   idle();
   EXPECT_EQ(upcallsOf({17}), Lines{});
 }

@@ -1,6 +1,7 @@
 #include "native/form/items/native_list_for_popup.h"
 
 #include "native/form/item_manager.h"
+#include "native/form/items/popup_choice_group_dlg.h"
 #include "platform/wsys/dialog.h"
 #include "platform/wsys/controls.h"
 #include "platform/wsys/list_view.h"
@@ -34,7 +35,8 @@ HWND NativeListForPopup::CreateItem(HWND dialog, std::vector<ChoiceElement> fres
 void NativeListForPopup::Choose(int32_t tappedRow) {
   if (tappedRow != kByKey && !IsRow(tappedRow)) return;
   const int32_t row = ListView_GetSelectionMark(m_hWnd);
-  if (IsRow(row)) EndDialog(GetParent(m_hWnd), row);
+  PopupChoiceGroupDlg* dialog = PopupChoiceGroupDlg::FromWindow(GetParent(m_hWnd));
+  if (IsRow(row) && dialog != nullptr) dialog->End(row);
 }
 
 BOOL NativeListForPopup::OnItemMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {

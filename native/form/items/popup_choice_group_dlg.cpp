@@ -19,10 +19,6 @@ namespace {
 // Done, full screen, input panel lowered.
 constexpr DWORD kShellDialogFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;  // 0x0D
 
-PopupChoiceGroupDlg* dialogOf(HWND hwnd) {
-  return reinterpret_cast<PopupChoiceGroupDlg*>(static_cast<uintptr_t>(static_cast<uint32_t>(GetWindowLong(hwnd, DWL_USER))));
-}
-
 bool isReflected(UINT msg) {
   return msg == WM_NOTIFY || msg == WM_DRAWITEM || msg == WM_MEASUREITEM || msg == WM_DELETEITEM ||
          msg == WM_COMPAREITEM;
@@ -35,15 +31,24 @@ PopupChoiceGroupDlg::PopupChoiceGroupDlg(std::vector<ChoiceElement> elements, in
 
 PopupChoiceGroupDlg::~PopupChoiceGroupDlg() = default;
 
+PopupChoiceGroupDlg* PopupChoiceGroupDlg::FromWindow(HWND hwnd) {
+  if (!isDialogWindow(hwnd)) return nullptr;
+  return reinterpret_cast<PopupChoiceGroupDlg*>(
+      static_cast<uintptr_t>(static_cast<uint32_t>(GetWindowLong(hwnd, DWL_USER))));
+}
+
 int32_t PopupChoiceGroupDlg::DoModal(HWND owner) {
-  const INT_PTR result = DialogBoxParam(nullptr, MAKEINTRESOURCE(kPopupChoiceGroupDialog), owner, &DialogProc,
-                                        static_cast<LPARAM>(reinterpret_cast<uintptr_t>(this)));
+  result_ = -1;
+  DialogBoxParam(nullptr, MAKEINTRESOURCE(kPopupChoiceGroupDialog), owner, &DialogProc,
+                 static_cast<LPARAM>(reinterpret_cast<uintptr_t>(this)));
   hwnd = nullptr;
-  return result;
+  return result_;
 }
 
 void PopupChoiceGroupDlg::End(int32_t result) {
-  if (hwnd != nullptr) EndDialog(hwnd, result);
+  if (hwnd == nullptr) return;
+  result_ = result;
+  EndDialog(hwnd, result);
 }
 
 // The form window keeps its activation to itself while this dialog is the
@@ -74,7 +79,8 @@ INT_PTR PopupChoiceGroupDlg::DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
     self->OnInitDialog();
     return 0;  // the list took the focus
   }
-  if (dialogOf(hwnd) == nullptr) return 0;
+  PopupChoiceGroupDlg* self = FromWindow(hwnd);
+  if (self == nullptr) return 0;
   if (isReflected(msg)) {
     LRESULT result = 0;
     if (!ReflectNotification(hwnd, msg, wParam, lParam, &result)) return 0;
@@ -82,7 +88,7 @@ INT_PTR PopupChoiceGroupDlg::DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
     return 1;
   }
   if (msg == WM_COMMAND) {
-    if (LOWORD(wParam) == IDCANCEL) EndDialog(hwnd, -1);
+    if (LOWORD(wParam) == IDCANCEL) self->End(-1);
     return 1;  // every other command is ignored
   }
   return 0;

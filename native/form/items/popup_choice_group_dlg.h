@@ -24,6 +24,8 @@ class PopupChoiceGroupDlg {
   int32_t DoModal(HWND owner);
   // Ends the shown dialog with the result (nothing when none is shown).
   void End(int32_t result);
+  // The dialog object of a popup dialog window, or null.
+  static PopupChoiceGroupDlg* FromWindow(HWND hwnd);
 
   HWND hwnd = nullptr;
 
@@ -33,6 +35,7 @@ class PopupChoiceGroupDlg {
 
   std::vector<ChoiceElement> elements_;
   int32_t selectedIndex_;
+  int32_t result_ = -1;  // a dialog ended any other way (destroyed, quit) chose nothing
   NativeListForPopup* list_ = nullptr;
 };
 
