@@ -26,6 +26,8 @@
 #include "native/form/pending_statics.h"
 #include "native/ui/main_window.h"
 #include "platform/wsys/dialog.h"
+#include "platform/wsys/gesture.h"
+#include "platform/wsys/menu.h"
 #include "platform/wsys/input.h"
 #include "platform/wsys/list_view.h"
 #include "platform/wsys/message.h"
@@ -232,6 +234,33 @@ TEST_F(FormListTest, ImplicitListReportsTapsAndEnterAndRunsItsSelectCommand) {
   idle();
   EXPECT_EQ(upcallsOf({1, 11}), (Lines{"upcall 11 listSelection " + screen + " 2 1",
                                        "upcall 1 screenCommand " + screen + " 113"}));
+}
+
+// A hold on a row commits it once and shows the screen's commands; the
+// one chosen there is delivered, the lift that follows is dropped.
+TEST_F(FormListTest, TapAndHoldShowsTheScreenCommands) {
+  setGestureHoldMs(100);
+  ObjectHeader* l = lcdui("List");
+  field<ObjectHeader*>(l, layout::Displayable::field_commands) = list({command("A", 113), command("B", 114)});
+  field<ObjectHeader*>(l, layout::List::field_model) = model(3, {"One", "Two", "Three"});
+  pendingFlags({0, 0, 0});
+  OPL_form_showList(l);
+  const int32_t id = OPL_form_getCurrentId();
+  idle();
+  upcalls();
+  RECT r{0, 0, 0, 0};
+  GetWindowRect(windowOfId(id), &r);
+  const int32_t y = r.top + 2 + NativeList::kRowHeight + NativeList::kRowHeight / 2;
+  inputSink()->pen(PenAction::kDown, r.left + 30, y);
+  EXPECT_TRUE(waitUntil([] { return trackedPopupWindow() != nullptr; }));
+  tapKey(vk::kDown);
+  tapKey(vk::kReturn);
+  inputSink()->pen(PenAction::kUp, r.left + 30, y);
+  idle();
+  setGestureHoldMs(0);
+  const std::string screen = std::to_string(id);
+  EXPECT_EQ(upcallsOf({1, 11}),
+            (Lines{"upcall 11 listSelection " + screen + " 1 1", "upcall 1 screenCommand " + screen + " 114"}));
 }
 
 // MULTIPLE toggles and reports the new flag; EXCLUSIVE reports 1 even for
