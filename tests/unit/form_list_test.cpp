@@ -319,6 +319,31 @@ TEST_F(FormListTest, PopupDialogChoosesCancelsAndEndsOnAContentsChange) {
   EXPECT_EQ(upcallsOf({17}), Lines{});
 }
 
+// DOWN moves the mark inside the group (posting nothing); Enter selects.
+TEST_F(FormListTest, KeysMoveInsideTheGroupBeforeEnterSelects) {
+  const int32_t id = showGroup(1, {"One", "Two", "Three"}, {1, 0, 0});
+  tapKey(vk::kDown);
+  tapKey(vk::kDown);
+  idle();
+  EXPECT_EQ(upcallsOf({17}), Lines{});
+  tapKey(vk::kReturn);
+  idle();
+  EXPECT_EQ(upcallsOf({17}), Lines{"upcall 17 choiceSelection " + std::to_string(id) + " 2 1"});
+}
+
+// A tap on the POPUP that has the focus opens it; a tap on a row chooses.
+TEST_F(FormListTest, ATapOnTheFocusedPopupOpensIt) {
+  const int32_t id = showGroup(4, {"One", "Two", "Three"}, {1, 0, 0});
+  tapRow(windowOfId(id), 0, NativeChoiceGroup::kRowHeight);
+  ASSERT_TRUE(waitUntil([] { return formWindow().openPopupDialog != nullptr && IsWindow(formWindow().openPopupDialog); }));
+  idle();
+  HWND popupList = GetWindow(formWindow().openPopupDialog, GW_CHILD);
+  ASSERT_NE(popupList, nullptr);
+  tapRow(popupList, 1, 24);
+  idle();
+  EXPECT_EQ(upcallsOf({17}), Lines{"upcall 17 choiceSelection " + std::to_string(id) + " 1 1"});
+}
+
 TEST_F(FormListTest, AnEmptyPopupOpensNothing) {
   showGroup(4, {}, {});
   formWindow().openPopupDialog = nullptr;
