@@ -199,6 +199,7 @@ TEST(WsysDialog, DoneGivesOkBackGivesCancelAndTheOwnerTakesNoInput) {
   const Case cases[] = {
       {"Done in the top bar", [](HWND) { tap(Point{GetSystemMetrics(SM_CXSCREEN) - 5, 5}); }, IDOK},
       {"Back", [](HWND) { press(vk::kBack); }, IDCANCEL},
+      {"Back as the handset's Escape", [](HWND) { press(vk::kEscape); }, IDCANCEL},
   };
   for (const Case& c : cases) {
     shownDialog = nullptr;
