@@ -64,11 +64,13 @@ bool retrieve(MSG* out, HWND filter, UINT min, UINT max, UINT flags, bool wait) 
       return true;
     }
     if (!wait) return false;
+    q->waiting = true;
     if (auto due = nextTimerDue(q)) {
       q->wake.wait_until(held, *due);
     } else {
       q->wake.wait(held);
     }
+    q->waiting = false;
   }
 }
 
@@ -160,8 +162,10 @@ bool wsysQueuesIdle() {
   for (ThreadQueue* q : allQueues()) {
     if (q->ended) continue;
     if (!q->posted.empty() || !q->incoming.empty() || q->quitPosted || q->handling) return false;
+    // A send whose sender was freed by ReplyMessage may run a loop of its
+    // own (a modal dialog): waiting in it, the thread is quiet.
     for (const Serving* s : q->serving)
-      if (s->fromOtherThread) return false;
+      if (s->fromOtherThread && (s->sent != nullptr || !q->waiting)) return false;
     MSG paint;
     if (takePaintMessage(q, nullptr, 0, 0, &paint)) return false;
   }
@@ -194,9 +198,18 @@ BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void PostQuitMessage(int32_t exitCode) { PostThreadMessage(GetCurrentThreadId(), WM_QUIT, static_cast<WPARAM>(exitCode), 0); }
 
+namespace {
+thread_local MSG lastTaken{nullptr, WM_NULL, 0, 0, 0, Point{0, 0}};
+}  // namespace
+
+const MSG& lastTakenMessage() { return lastTaken; }
+
+DWORD GetMessageTime() { return lastTaken.time; }
+
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT min, UINT max) {
   ThreadQueue* q = currentQueue();
   retrieve(msg, hwnd, min, max, PM_REMOVE, true);
+  lastTaken = *msg;
   if (msg->message == WM_QUIT) return 0;
   noteKeyMessage(*msg);
   std::lock_guard<std::mutex> held(windowSystem().lock);
@@ -206,7 +219,9 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT min, UINT max) {
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags) {
   if (!retrieve(msg, hwnd, min, max, removeFlags, false)) return 0;
-  if (removeFlags & PM_REMOVE) noteKeyMessage(*msg);
+  if ((removeFlags & PM_REMOVE) == 0) return 1;
+  lastTaken = *msg;
+  noteKeyMessage(*msg);
   return 1;
 }
 

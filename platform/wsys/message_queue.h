@@ -42,6 +42,7 @@ struct ThreadQueue {
   int32_t quitCode = 0;
   bool ended = false;    // the thread has exited: sends to its windows return 0
   bool handling = false;  // GetMessage returned a message the thread has not finished with
+  bool waiting = false;   // blocked in GetMessage for the next message
 };
 
 // The calling thread's queue, made on first use. Never freed: windows and
@@ -62,6 +63,9 @@ bool serveOneSend(std::unique_lock<std::mutex>& held, ThreadQueue* q);
 // With the lock held: the window is going; its pending sends return 0 and
 // its posted messages are dropped.
 void forgetWindowMessages(Window* w);
+
+// The message the calling thread last removed with GetMessage or PeekMessage.
+const MSG& lastTakenMessage();
 
 // A message only the window system handles, posted to the UI thread (hwnd
 // null): a new orientation in wParam.

@@ -6,6 +6,7 @@
 #include "platform/wsys/message_queue.h"
 #include "platform/wsys/controls.h"
 #include "platform/wsys/edit_internal.h"
+#include "platform/wsys/list_view.h"
 #include "platform/wsys/metrics.h"
 #include "platform/wsys/window_frame.h"
 
@@ -23,6 +24,9 @@ WindowSystem& windowSystem() {
     editClass.lpfnWndProc = editControlProc;
     editClass.cbWndExtra = 4;  // the control's state
     s->classes.push_back(WindowClass{editClass, WC_EDIT});
+    WNDCLASS listViewClass;
+    listViewClass.lpfnWndProc = listViewControlProc;
+    s->classes.push_back(WindowClass{listViewClass, WC_LISTVIEW});
     return s;
   }();
   return *system;
