@@ -85,7 +85,7 @@ BOOL EndDialog(HWND dialog, INT_PTR result);
 // The dialog's default procedure: WM_COMMAND IDOK/IDCANCEL with no DLGPROC
 // answer ends the dialog with that id; WM_CLOSE ends it with IDCANCEL.
 LRESULT DefDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
-// True for a window of the dialog class.
+// True for a dialog whose modal loop runs.
 bool isDialogWindow(HWND hwnd);
 
 }  // namespace vylo::wsys

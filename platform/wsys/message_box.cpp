@@ -283,7 +283,7 @@ int32_t drawnMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     ReleaseDC(nullptr, dc);
   }
   int32_t room = area.height() - shellBarHeight() - 2 * margin;
-  t.height = std::min(layOut(box, t.width - 2, hasIcon).height, room);
+  t.height = std::max(std::min(layOut(box, t.width - 2, hasIcon).height, room), shellBarHeight());
   // Centred in the work area above the soft-key bar.
   t.x = margin;
   t.y = margin + (room - t.height) / 2;

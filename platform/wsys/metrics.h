@@ -69,7 +69,7 @@ constexpr int32_t IDNO = 7;
 using MessageBoxHook = std::function<int32_t(LPCWSTR text, LPCWSTR caption, UINT type)>;
 void setMessageBoxHook(MessageBoxHook hook);
 // Drawn boxes: off by default (headless runs answer at once); the X11 front
-// end, VYLO_DRAWN_MESSAGE_BOXES=1 and tests switch them on.
+// end and tests switch them on.
 void setMessageBoxesDrawn(bool drawn);
 bool messageBoxesDrawn();
 int32_t MessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
