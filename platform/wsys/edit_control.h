@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "platform/wsys/controls.h"
 #include "platform/wsys/window.h"
 
 namespace vylo::wsys {
@@ -60,10 +61,8 @@ constexpr UINT EN_KILLFOCUS = 0x0200;
 constexpr UINT EN_CHANGE = 0x0300;
 constexpr UINT EN_UPDATE = 0x0400;
 
-// WM_GETDLGCODE's answer bits.
-constexpr LRESULT DLGC_WANTARROWS = 0x0001;
+// WM_GETDLGCODE's answer bits beside controls.h's.
 constexpr LRESULT DLGC_HASSETSEL = 0x0008;
-constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 
 // Keys the control moves the caret and deletes with, beside input.h's.
 constexpr int32_t VK_END = 0x23;
