@@ -1,5 +1,6 @@
 #include "platform/wsys/gesture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -22,52 +23,39 @@ std::atomic<int32_t> holdOverride{0};
 
 bool after(DWORD time, DWORD deadline) { return static_cast<int32_t>(time - deadline) >= 0; }
 
-// Sleeps until something is posted or sent to the calling thread, or the time is up.
-void waitForQueue(DWORD milliseconds) {
-  ThreadQueue* q = currentQueue();
-  std::unique_lock<std::mutex> held(windowSystem().lock);
-  const size_t before = q->posted.size();
-  q->wake.wait_for(held, std::chrono::milliseconds(milliseconds),
-                   [&] { return q->posted.size() != before || !q->incoming.empty(); });
-}
+bool isPenMessage(const MSG& m) { return m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST; }
 
-// Peeking tells the window system the thread is done with its last message;
-// it is not: it still handles the pen-down, and a script waiting for a quiet
-// screen must wait for the hold's outcome.
-void stillHandlingTheDown() {
-  ThreadQueue* q = currentQueue();
-  std::lock_guard<std::mutex> held(windowSystem().lock);
-  q->handling = true;
-}
-
-// A pen message's point on the screen.
-Point screenPoint(const MSG& m) {
-  POINT p{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
-  ClientToScreen(m.hwnd, &p);
-  return p;
+// A pen message's point on the screen. With the lock held.
+Point screenPointLocked(const MSG& m) {
+  const Point origin = isLive(m.hwnd) ? clientOrigin(m.hwnd) : Point{0, 0};
+  return Point{origin.x + GET_X_LPARAM(m.lParam), origin.y + GET_Y_LPARAM(m.lParam)};
 }
 
 enum class Stroke { kHeld, kLeft };
 
 // Watches the pen's messages until the deadline: kLeft when one came before
 // it that ends the hold (left queued), kHeld otherwise. Small moves go.
+// Reads the queue itself rather than peeking, so the thread stays busy with
+// the pen-down for anyone waiting for a quiet screen; sends are served.
 Stroke watchPen(Point origin, DWORD deadline) {
+  ThreadQueue* q = currentQueue();
+  std::unique_lock<std::mutex> held(windowSystem().lock);
   for (;;) {
-    MSG m;
-    const bool pen = PeekMessage(&m, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE);
-    stillHandlingTheDown();
-    if (pen) {
-      if (after(m.time, deadline)) return Stroke::kHeld;  // happened after the hold was complete
-      const Point p = screenPoint(m);
+    if (serveOneSend(held, q)) continue;
+    auto pen = std::find_if(q->posted.begin(), q->posted.end(), isPenMessage);
+    if (pen != q->posted.end()) {
+      if (after(pen->time, deadline)) return Stroke::kHeld;  // happened after the hold was complete
+      const Point p = screenPointLocked(*pen);
       const bool near = std::abs(p.x - origin.x) <= kGestureSlop && std::abs(p.y - origin.y) <= kGestureSlop;
-      if (m.message != WM_MOUSEMOVE || !near) return Stroke::kLeft;
-      PeekMessage(&m, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE);
-      stillHandlingTheDown();
+      if (pen->message != WM_MOUSEMOVE || !near) return Stroke::kLeft;
+      q->posted.erase(pen);
       continue;
     }
     const DWORD now = platform::tickCountMillis();
     if (after(now, deadline)) return Stroke::kHeld;
-    waitForQueue(deadline - now);
+    const size_t before = q->posted.size();
+    q->wake.wait_for(held, std::chrono::milliseconds(deadline - now),
+                     [&] { return q->posted.size() != before || !q->incoming.empty(); });
   }
 }
 

@@ -24,8 +24,6 @@ constexpr int32_t kPageDown = 0x22;
 constexpr int32_t kEnd = 0x23;
 constexpr int32_t kHome = 0x24;
 
-bool validRow(const ListViewState& s, int32_t row) { return row >= 0 && row < s.count; }
-
 // The row height when the parent does not answer the measure request: the
 // system font with a little air.
 int32_t defaultRowHeight(HWND hwnd) {

@@ -19,8 +19,6 @@ std::unordered_map<HWND, std::unique_ptr<ListViewState>>& views() {
   return *all;
 }
 
-bool validRow(const ListViewState& s, int32_t row) { return row >= 0 && row < s.count; }
-
 // Keeps the other rows from holding what a row just gained.
 void takeFromOthers(HWND hwnd, ListViewState* s, int32_t row, UINT bits, std::vector<RowChange>* changes) {
   for (int32_t r = 0; r < s->count; ++r) {

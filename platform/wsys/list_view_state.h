@@ -29,6 +29,8 @@ struct RowChange {
   UINT newState;
 };
 
+inline bool validRow(const ListViewState& s, int32_t row) { return row >= 0 && row < s.count; }
+
 // The view's state, made on first use; null for a window that is gone.
 ListViewState* listViewState(HWND hwnd);
 void forgetListViewState(HWND hwnd);

@@ -35,10 +35,10 @@ class WsysGesture : public ::testing::Test {
     setGestureHoldMs(0);
   }
   void post(UINT message, POINT p) { PostMessage(window_, message, MK_LBUTTON, MAKELPARAM(p.x, p.y)); }
-  // Takes the pen-down off the queue, as the window's loop would before its handler asks.
+  // Takes the pen-down off the queue, as the window's loop does before its handler asks.
   void takeDown() {
     MSG m;
-    ASSERT_TRUE(PeekMessage(&m, window_, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
+    ASSERT_TRUE(GetMessage(&m, window_, WM_LBUTTONDOWN, WM_LBUTTONDOWN));
   }
   DWORD recognise() {
     SHRGINFO info;
