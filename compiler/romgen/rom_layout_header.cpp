@@ -52,6 +52,8 @@ const std::vector<HeaderClass>& headerClasses() {
       {"StringItem", "javax.microedition.lcdui.StringItem"},
       {"ImageItem", "javax.microedition.lcdui.ImageItem"},
       {"Spacer", "javax.microedition.lcdui.Spacer"},
+      {"ChoiceGroup", "javax.microedition.lcdui.ChoiceGroup"},
+      {"ChoiceModel", "javax.microedition.lcdui.ChoiceModel"},
   };
   return list;
 }

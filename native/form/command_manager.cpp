@@ -314,8 +314,19 @@ void CommandManager::OnCommand(int32_t id) {
   if (HWND main = ui::uiWindowState().mainWindow) SendMessage(main, WM_KEYDOWN, vk::kReturn, 0);
 }
 
+// Outside the manager's layout (a List's tap-and-hold) the popup lists the
+// screen's shown commands: the placement table has no entries for them.
 void CommandManager::TrackContextPopup(POINT at) {
-  if (!layout_.active) return;
+  if (!layout_.active) {
+    HMENU popup = CreatePopupMenu();
+    for (const CommandRecord& r : merged_)
+      if (IsScreenCommand(r.id)) AppendMenu(popup, MF_STRING, static_cast<UINT_PTR>(r.id), r.label.c_str());
+    const int32_t chosen = TrackPopupMenuEx(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, at.x,
+                                            at.y, ui::uiWindowState().mainWindow, nullptr);
+    if (chosen != 0 && IsScreenCommand(chosen)) OnCommand(chosen);
+    DestroyMenu(popup);
+    return;
+  }
   SoftkeyTable t;
   {
     std::lock_guard<std::mutex> hold(softkeyTableLock());

@@ -24,7 +24,9 @@ namespace layout = romlayout;
 
 namespace {
 
+constexpr WPARAM kKindList = 1;
 constexpr WPARAM kKindAlert = 3;
+constexpr WPARAM kKindChoiceGroup = 9;
 constexpr WPARAM kKindStringItem = 7;
 constexpr WPARAM kKindImageItem = 11;
 constexpr WPARAM kKindSpacer = 14;
@@ -115,6 +117,8 @@ LRESULT FormWnd::onItemProtocol(UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   ItemManager& m = *_itemManager;
   switch (msg) {
+    case kMsgList:
+    case kMsgChoiceGroup: return onListProtocol(msg, wParam, lParam);
     case kMsgAlert: return onAlert(wParam, objectOf(lParam));
     case kMsgCreate: return onCreateItem(wParam, objectOf(lParam));
     case kMsgInsertItem: {
@@ -179,6 +183,8 @@ LRESULT FormWnd::onCreateItem(WPARAM kind, ObjectHeader* object) {
   if (object == nullptr) return 0;
   ItemManager& m = *_itemManager;
   if (kind == kKindAlert) return onCreateAlert(object);
+  if (kind == kKindList) return onCreateList(object);
+  if (kind == kKindChoiceGroup) return onCreateChoiceGroup(object);
   const int32_t itemLayout = javaField<int32_t>(object, layout::Item::field_layout);
   NativeItem* made = nullptr;
   switch (kind) {

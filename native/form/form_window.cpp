@@ -1,8 +1,10 @@
 #include "native/form/form_window.h"
 
+#include "native/form/dialog_templates.h"
 #include "native/form/form_trace.h"
 #include "native/form/item_manager.h"
 #include "native/form/native_form.h"
+#include "platform/wsys/owner_draw.h"
 #include "native/ui/main_window.h"
 #include "platform/wsys/gdi.h"
 #include "platform/wsys/metrics.h"
@@ -53,6 +55,7 @@ HWND createFormWindow() {
   wc.hbrBackground = background;
   wc.lpszClassName = u"Vylo_NativeUI";
   RegisterClass(&wc);  // a later UI thread finds it registered
+  registerFormDialogTemplates();
   startShell();  // its top bar takes the top of the work area
   RECT area;
   SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
@@ -83,6 +86,17 @@ LRESULT FormWnd::dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     return onProtocol(msg, wParam, lParam);
   }
   switch (msg) {
+    case WM_NOTIFY:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_DELETEITEM:
+    case WM_COMPAREITEM: {
+      // The items answer their own controls' requests.
+      LRESULT reflected = 0;
+      if (ReflectNotification(hwnd, msg, wParam, lParam, &reflected)) return reflected;
+      handled = false;
+      return 0;
+    }
     case WM_CREATE: return onCreate();
     case WM_DESTROY: return onDestroy();
     case WM_ACTIVATE: return onActivate(wParam, lParam);

@@ -109,6 +109,7 @@ class FormWnd {
   NativeImageItem* alertImage = nullptr;
   NativeStringItem* alertText = nullptr;
   HWND rememberedFocus = nullptr;
+  HWND openPopupDialog = nullptr;  // a POPUP choice group's dialog while it is shown
   bool fullScreen = false;
   std::atomic<int32_t> screenWidth{0};
   std::atomic<int32_t> screenHeight{0};
@@ -164,6 +165,10 @@ class FormWnd {
   LRESULT onCreateAlert(ObjectHeader* alert);
   LRESULT onAlert(WPARAM op, ObjectHeader* object);
   LRESULT onSetTicker(ObjectHeader* text);
+  // The list messages (form_list_protocol.cpp).
+  LRESULT onListProtocol(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT onCreateList(ObjectHeader* list);
+  LRESULT onCreateChoiceGroup(ObjectHeader* group);
   // The item an id names, or null when no shown item has it.
   NativeItem* itemOfId(WPARAM id) const;
   // 1 while the form shows its vertical scroll bar.

@@ -265,6 +265,13 @@ LRESULT FormWnd::onActivate(WPARAM wParam, LPARAM lParam) {
       if (NativeItem* item = _itemManager->ItemOfWindow(focus)) item->CommitValue();
     }
   }
+  // The popup choice dialog is part of the form: switching to it and back
+  // is no activation change for the application.
+  HWND other = reinterpret_cast<HWND>(static_cast<uintptr_t>(static_cast<uint32_t>(lParam)));
+  if (other != nullptr && other == openPopupDialog) {
+    if (state == WA_ACTIVE || state == kActivatedByClick) openPopupDialog = nullptr;
+    return 0;
+  }
   HWND main = mainWindow();
   if (main != nullptr) SendMessage(main, WM_ACTIVATE, wParam, lParam);
   return 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "native/form/item_manager.h"
+#include "native/form/items/native_choice_group.h"
 #include "native/form/items/native_image_item.h"
 #include "native/form/items/native_string_item.h"
 #include "platform/wsys/controls.h"
@@ -14,6 +15,8 @@ using namespace vylo::wsys;
 ItemPool poolOf(NativeItem* item) {
   if (dynamic_cast<NativeStringItem*>(item) != nullptr) return ItemPool::StringItem;
   if (dynamic_cast<NativeImageItem*>(item) != nullptr) return ItemPool::ImageItem;
+  if (auto* group = dynamic_cast<NativeChoiceGroup*>(item))
+    return group->choiceType == kChoicePopup ? ItemPool::PopupChoiceGroup : ItemPool::ChoiceGroup;
   return ItemPool::Count;
 }
 

@@ -21,6 +21,8 @@ class NativeStringItem;
 class NativeImageItem;
 class NativeSpacer;
 class NativeTicker;
+class NativeList;
+class NativeChoiceGroup;
 
 constexpr int32_t kItemMargin = 3;   // from the client's left
 constexpr int32_t kItemGap = 5;      // above every item and label
@@ -81,6 +83,8 @@ class ItemManager {
                                    int32_t layout);
   NativeSpacer* CreateSpacer(int32_t minWidth, int32_t minHeight, int32_t layout);
   NativeTicker* CreateTicker(const char16_t* text, int32_t length);
+  NativeList* CreateList(int32_t choiceType);  // items/list_item_factories.cpp
+  NativeChoiceGroup* CreateChoiceGroup(int32_t choiceType, int32_t layout);
 
   int32_t itemWidth = 0;
   HWND window = nullptr;

@@ -20,7 +20,9 @@ constexpr DWORD SS_CENTER = 0x0001;
 constexpr UINT WM_SETFONT = 0x0030;
 constexpr UINT WM_GETFONT = 0x0031;
 constexpr UINT WM_GETDLGCODE = 0x0087;
+constexpr LRESULT DLGC_WANTARROWS = 0x0001;
 constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 
 // The next (or previous) visible, enabled WS_TABSTOP child of the dialog in
 // z-order from the top down, wrapping around; a null control gives the
@@ -28,9 +30,16 @@ constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 
 constexpr UINT DFC_BUTTON = 4;
+constexpr UINT DFCS_BUTTONCHECK = 0x0000;
+constexpr UINT DFCS_BUTTONRADIO = 0x0004;
 constexpr UINT DFCS_BUTTONPUSH = 0x0010;
 constexpr UINT DFCS_PUSHED = 0x0200;
-// A raised (or, with DFCS_PUSHED, sunken) push-button frame filling rect.
+constexpr UINT DFCS_CHECKED = 0x0400;
+// DFC_BUTTON only. DFCS_BUTTONPUSH: a raised (or, with DFCS_PUSHED, sunken)
+// push-button frame filling rect. DFCS_BUTTONCHECK: a check box, ticked with
+// DFCS_CHECKED; DFCS_BUTTONRADIO: a round button, dotted with DFCS_CHECKED;
+// both in the square centred in rect, less a margin of a sixth of its side.
+// FALSE for other kinds and an empty rect.
 BOOL DrawFrameControl(HDC dc, RECT* rect, UINT type, UINT state);
 
 }  // namespace vylo::wsys

@@ -21,6 +21,9 @@ std::atomic<int32_t> orientation{0};
 std::atomic<bool> keyDown[256];
 HWND fallback = nullptr;  // under the window system's lock
 HWND onBar = nullptr;     // the window whose scroll bar the pen went down on, until it goes up
+bool droppingStroke = false;  // under the lock: a recognised hold took the pen until it goes up
+
+bool isPenMessage(const MSG& m) { return m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST; }
 
 void post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   postLocked(hwnd->owner, MSG{hwnd, message, wParam, lParam, platform::tickCountMillis(), Point{0, 0}}, false);
@@ -68,6 +71,10 @@ void WindowInputSink::pen(PenAction action, int32_t x, int32_t y) {
   if (action == PenAction::kDown) penDown_ = true;
   if (action == PenAction::kUp) penDown_ = false;
   Held held(windowSystem().lock);
+  if (droppingStroke) {
+    droppingStroke = action != PenAction::kDown && action != PenAction::kUp;
+    if (action != PenAction::kDown) return;
+  }
   WindowSystem& ws = windowSystem();
   const LPARAM screenPoint = MAKELPARAM(x, y);
   if (onBar != nullptr) {  // the bar keeps the pen until it goes up
@@ -89,6 +96,22 @@ void WindowInputSink::pen(PenAction action, int32_t x, int32_t y) {
   UINT message = action == PenAction::kDown ? WM_LBUTTONDOWN : action == PenAction::kUp ? WM_LBUTTONUP : WM_MOUSEMOVE;
   WPARAM buttons = action == PenAction::kDown || (action == PenAction::kMove && penDown_) ? MK_LBUTTON : 0;
   post(target, message, buttons, MAKELPARAM(x - o.x, y - o.y));
+}
+
+void dropRestOfPenStroke() {
+  Held held(windowSystem().lock);
+  std::deque<MSG>& posted = currentQueue()->posted;
+  for (auto it = posted.begin(); it != posted.end();) {
+    if (it->message == WM_LBUTTONDOWN) break;  // a new stroke
+    if (!isPenMessage(*it)) {
+      ++it;
+      continue;
+    }
+    const bool up = it->message == WM_LBUTTONUP;
+    it = posted.erase(it);
+    if (up) return;
+  }
+  droppingStroke = true;  // the pen is still down: drop it as it comes
 }
 
 void WindowInputSink::rotate(int32_t degrees) {

@@ -46,6 +46,11 @@ int16_t GetKeyState(int32_t virtualKey);
 // GetMessage and PeekMessage tell it of every key message they remove.
 void noteKeyMessage(const MSG& msg);
 
+// The rest of the pen's stroke is not delivered: the calling thread's queued
+// pen moves and lift go, and so do those still to come until the pen goes up
+// (a recognised hold took the stroke; its lift must not tap what opened).
+void dropRestOfPenStroke();
+
 // The screen's orientation: 0, 90, 180 or 270 degrees.
 int32_t wsysOrientation();
 // Turns the screen (on the UI thread; the message loop calls it).

@@ -47,9 +47,11 @@ constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_COMMAND = 0x0111;  // wParam: the command id
 constexpr UINT WM_TIMER = 0x0113;
+constexpr UINT WM_MOUSEFIRST = 0x0200;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
+constexpr UINT WM_MOUSELAST = 0x0202;  // the pen's messages: WM_MOUSEMOVE..WM_LBUTTONUP
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;
@@ -85,6 +87,9 @@ void PostQuitMessage(int32_t exitCode);
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT min, UINT max);
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags);
 LRESULT DispatchMessage(const MSG* msg);
+// The time of the message the calling thread last took with GetMessage or
+// PeekMessage (the tick count when it was posted).
+DWORD GetMessageTime();
 // WM_KEYDOWN of a key that types a character posts WM_CHAR with the same
 // lParam (repeat bit 30 included) ahead of the queue.
 BOOL TranslateMessage(const MSG* msg);

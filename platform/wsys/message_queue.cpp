@@ -194,9 +194,18 @@ BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void PostQuitMessage(int32_t exitCode) { PostThreadMessage(GetCurrentThreadId(), WM_QUIT, static_cast<WPARAM>(exitCode), 0); }
 
+namespace {
+thread_local MSG lastTaken{nullptr, WM_NULL, 0, 0, 0, Point{0, 0}};
+}  // namespace
+
+const MSG& lastTakenMessage() { return lastTaken; }
+
+DWORD GetMessageTime() { return lastTaken.time; }
+
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT min, UINT max) {
   ThreadQueue* q = currentQueue();
   retrieve(msg, hwnd, min, max, PM_REMOVE, true);
+  lastTaken = *msg;
   if (msg->message == WM_QUIT) return 0;
   noteKeyMessage(*msg);
   std::lock_guard<std::mutex> held(windowSystem().lock);
@@ -206,7 +215,9 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT min, UINT max) {
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags) {
   if (!retrieve(msg, hwnd, min, max, removeFlags, false)) return 0;
-  if (removeFlags & PM_REMOVE) noteKeyMessage(*msg);
+  if ((removeFlags & PM_REMOVE) == 0) return 1;
+  lastTaken = *msg;
+  noteKeyMessage(*msg);
   return 1;
 }
 

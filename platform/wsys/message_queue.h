@@ -63,6 +63,9 @@ bool serveOneSend(std::unique_lock<std::mutex>& held, ThreadQueue* q);
 // its posted messages are dropped.
 void forgetWindowMessages(Window* w);
 
+// The message the calling thread last removed with GetMessage or PeekMessage.
+const MSG& lastTakenMessage();
+
 // A message only the window system handles, posted to the UI thread (hwnd
 // null): a new orientation in wParam.
 constexpr UINT kRotateMessage = 0x03F0;

@@ -1,8 +1,5 @@
 #include "platform/wsys/metrics.h"
 
-#include <mutex>
-#include <utility>
-
 #include "platform/wsys/framebuffer.h"
 #include "platform/wsys/shell_internal.h"
 
@@ -38,24 +35,6 @@ constexpr COLORREF kTheme[] = {
     RGB(0xFF, 0xFF, 0xFF),  // button highlight
 };
 
-std::mutex hookLock;
-MessageBoxHook& hook() {
-  static auto* h = new MessageBoxHook();  // lives as long as the process
-  return *h;
-}
-
-int32_t defaultAnswer(UINT type) {
-  static constexpr int32_t kButtons[][3] = {
-      {IDOK, IDOK, IDOK},        {IDOK, IDCANCEL, IDCANCEL}, {IDABORT, IDRETRY, IDIGNORE},
-      {IDYES, IDNO, IDCANCEL},   {IDYES, IDNO, IDNO},        {IDRETRY, IDCANCEL, IDCANCEL},
-  };
-  UINT buttons = type & 0xF;
-  UINT which = (type >> 8) & 0xF;
-  if (buttons > 5) buttons = 0;
-  if (which > 2) which = 0;
-  return kButtons[buttons][which];
-}
-
 }  // namespace
 
 int32_t GetSystemMetrics(int32_t index) {
@@ -84,20 +63,6 @@ BOOL SystemParametersInfo(UINT action, UINT, void* param, UINT) {
   if (action != SPI_GETWORKAREA || param == nullptr) return 0;
   *static_cast<RECT*>(param) = workArea();
   return 1;
-}
-
-void setMessageBoxHook(MessageBoxHook h) {
-  std::lock_guard<std::mutex> held(hookLock);
-  hook() = std::move(h);
-}
-
-int32_t MessageBox(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
-  MessageBoxHook h;
-  {
-    std::lock_guard<std::mutex> held(hookLock);
-    h = hook();
-  }
-  return h ? h(text, caption, type) : defaultAnswer(type);
 }
 
 }  // namespace vylo::wsys

@@ -60,9 +60,18 @@ constexpr int32_t IDNO = 7;
 
 // Who answers message boxes: the input script or a test. Without a hook a
 // box answers at once with its default button (the first unless
-// MB_DEFBUTTON2/3 picks another), as if the user pressed Enter.
+// MB_DEFBUTTON2/3 picks another), as if the user pressed Enter, unless
+// drawn boxes are switched on: then the box is a modal dialog (caption in
+// the top bar, icon, wrapped text, the buttons on the soft keys: the left key
+// the first button, the right key the second or, with three buttons, a menu
+// of the other two) answered by the user; Enter gives the default button,
+// Back IDCANCEL where there is a Cancel button, else the last button.
 using MessageBoxHook = std::function<int32_t(LPCWSTR text, LPCWSTR caption, UINT type)>;
 void setMessageBoxHook(MessageBoxHook hook);
+// Drawn boxes: off by default (headless runs answer at once); the X11 front
+// end, VYLO_DRAWN_MESSAGE_BOXES=1 and tests switch them on.
+void setMessageBoxesDrawn(bool drawn);
+bool messageBoxesDrawn();
 int32_t MessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
 }  // namespace vylo::wsys

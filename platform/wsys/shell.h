@@ -31,7 +31,10 @@ struct SHMENUBARINFO {
   int32_t cBmpImages = 0;
   HWND hwndMB = nullptr;  // out: the bar's window
 };
-// Creates the bar (visible) at the bottom of the screen; FALSE for an unknown id.
+// SHMENUBARINFO's dwFlags.
+constexpr DWORD SHCMBF_EMPTYBAR = 0x0001;  // a bar with no buttons; nToolBarId is not read
+// Creates the bar (visible) at the bottom of the screen; FALSE for an unknown
+// id. A dialog's bars (hwndParent a dialog) go when the dialog ends.
 BOOL SHCreateMenuBar(SHMENUBARINFO* info);
 
 // Messages to a menu bar.
@@ -71,6 +74,22 @@ constexpr DWORD SHFS_SHOWSTARTICON = 0x10;
 constexpr DWORD SHFS_HIDESTARTICON = 0x20;
 // Hides or shows the top bar for the window's time in the foreground.
 BOOL SHFullScreen(HWND hwnd, DWORD state);
+// Shell dialogs.
+constexpr DWORD SHIDIM_FLAGS = 0x0001;
+constexpr DWORD SHIDIF_DONEBUTTON = 0x0001;        // "OK" at the right of the top bar: WM_COMMAND IDOK
+constexpr DWORD SHIDIF_SIZEDLG = 0x0002;           // the work area less the soft-key bar
+constexpr DWORD SHIDIF_SIZEDLGFULLSCREEN = 0x0004; // the same (no input panel to leave room for)
+constexpr DWORD SHIDIF_SIPDOWN = 0x0008;           // the input panel lowered: nothing to do here
+struct SHINITDLGINFO {
+  DWORD dwMask = SHIDIM_FLAGS;
+  HWND hDlg = nullptr;
+  DWORD dwFlags = 0;
+};
+// Makes a dialog a shell dialog. FALSE for a window that is not there.
+BOOL SHInitDialog(SHINITDLGINFO* info);
+// True while the window shows the Done button in the top bar.
+bool hasDoneButton(HWND hwnd);
+
 // Sends the message on to the window that has the focus.
 void SHSendBackToFocusWindow(UINT msg, WPARAM wParam, LPARAM lParam);
 

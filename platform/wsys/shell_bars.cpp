@@ -306,9 +306,10 @@ GdiObject* makeShellFont() {
 
 BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
   if (info == nullptr) return 0;
-  const BarTable* table = nullptr;
+  static constexpr BarTable kEmptyBar{0, {{0, u"", false}, {0, u"", false}}};
+  const BarTable* table = (info->dwFlags & SHCMBF_EMPTYBAR) != 0 ? &kEmptyBar : nullptr;
   for (const BarTable& t : kBars)
-    if (t.id == info->nToolBarId) table = &t;
+    if (table == nullptr && t.id == info->nToolBarId) table = &t;
   if (table == nullptr || !IsWindow(info->hwndParent)) return 0;
   startShell();
   registerBarClass();
@@ -317,6 +318,7 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
     const ButtonTable& t = table->buttons[i];
     bar->buttons[i].id = t.id;
     bar->buttons[i].text = t.text;
+    if (t.id == 0) bar->buttons[i].state = 0;  // the empty bar's keys do nothing
     if (t.popup) {
       bar->buttons[i].popup = CreatePopupMenu();
       AppendMenu(bar->buttons[i].popup, MF_STRING, 1, u"");  // the placeholder the owner replaces
@@ -341,6 +343,16 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
   ShowWindow(hwnd, SW_SHOW);
   info->hwndMB = hwnd;
   return 1;
+}
+
+void destroyMenuBarsOwnedBy(HWND owner) {
+  std::vector<HWND> owned;
+  {
+    Held held(routeLock);
+    for (const Route& r : routes) owned.push_back(r.bar);
+  }
+  for (HWND bar : owned)
+    if (IsWindow(bar) && barOf(bar) != nullptr && barOf(bar)->owner == owner) DestroyWindow(bar);
 }
 
 void setTrackedPopupWindow(HWND hwnd) {

@@ -14,8 +14,11 @@ HWND shellKeyTargetLocked(int32_t virtualKey);
 // Called without locks after a top-level window appeared, went, was shown,
 // hidden or renamed: the top bar follows the foreground window.
 void shellTopLevelChanged();
-// A destroyed window's full-screen wish goes with it.
+// A destroyed window's full-screen wish and Done button go with it.
 void forgetFullScreen(HWND hwnd);
+void forgetDoneButton(HWND hwnd);
+// Destroys the menu bars whose owner is the window (a dialog's bars end with it).
+void destroyMenuBarsOwnedBy(HWND owner);
 // With windowSystem().lock held: the window the top bar names (the top
 // visible top-level window that is not part of the shell), or null.
 Window* foregroundWindowLocked();

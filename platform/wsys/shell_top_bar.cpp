@@ -9,6 +9,7 @@
 
 #include "platform/wsys/framebuffer.h"
 #include "platform/wsys/gdi.h"
+#include "platform/wsys/gdi_shapes.h"
 #include "platform/wsys/gdi_text.h"
 #include "platform/wsys/metrics.h"
 #include "platform/wsys/paint.h"
@@ -50,6 +51,25 @@ void refresh(HWND bar) {
   InvalidateRect(bar, nullptr, 0);
 }
 
+// The Done button's part of the bar: its right end, as wide as "OK" with room to tap.
+Rect doneRect(const RECT& bar) { return Rect{bar.right - 40 * shellScale(), 0, bar.right, bar.bottom}; }
+
+HWND doneTarget() {
+  HWND front = foregroundWindow();
+  return hasDoneButton(front) ? front : nullptr;
+}
+
+void paintDoneButton(HDC dc, const RECT& bar) {
+  Rect r = doneRect(bar);
+  HPEN line = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_CAPTIONTEXT));
+  HGDIOBJ oldPen = SelectObject(dc, line);
+  MoveToEx(dc, r.left, r.top + 3 * shellScale(), nullptr);
+  LineTo(dc, r.left, r.bottom - 3 * shellScale());
+  SelectObject(dc, oldPen);
+  DeleteObject(line);
+  DrawText(dc, u"OK", 2, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+}
+
 void paintTopBar(HWND hwnd) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
@@ -69,6 +89,10 @@ void paintTopBar(HWND hwnd) {
   SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
   int32_t pad = 4 * shellScale();
   RECT inner{pad, 0, r.right - pad, r.bottom};
+  if (doneTarget() != nullptr) {
+    paintDoneButton(dc, r);
+    inner.right = doneRect(r).left - pad;
+  }
   int32_t count = static_cast<int32_t>(std::min<size_t>(text.size(), 256));  // the rest is clipped anyway
   DrawText(dc, text.data(), count, &inner, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
   SelectObject(dc, oldFont);
@@ -86,6 +110,19 @@ LRESULT topBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case kRefreshMessage:
       refresh(hwnd);
       return 0;
+    case WM_LBUTTONDOWN:
+      SetCapture(hwnd);
+      return 0;
+    case WM_LBUTTONUP: {
+      // Done acts on the release over it, so a pen that slides off cancels.
+      if (GetCapture() == hwnd) ReleaseCapture();
+      RECT r;
+      GetClientRect(hwnd, &r);
+      HWND target = doneTarget();
+      if (target != nullptr && doneRect(r).contains(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))
+        PostMessage(target, WM_COMMAND, IDOK, 0);
+      return 0;
+    }
     case WM_SIZE: {
       Rect screen = Framebuffer::screen().bounds();
       RECT r;
@@ -158,8 +195,11 @@ BOOL SHFullScreen(HWND hwnd, DWORD state) {
 }
 
 void forgetFullScreen(HWND hwnd) {
-  Held held(fullScreenLock);
-  fullScreenWindows.erase(hwnd);
+  {
+    Held held(fullScreenLock);
+    fullScreenWindows.erase(hwnd);
+  }
+  forgetDoneButton(hwnd);
 }
 
 void SHSendBackToFocusWindow(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -318,6 +318,17 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
   return isLive(hwnd) ? hwnd->owner->id : 0;
 }
 
+HWND GetDlgItem(HWND parent, int32_t id) {
+  Held held(windowSystem().lock);
+  Window* p = liveWindow(parent);
+  if (p == nullptr) return nullptr;
+  for (Window* child : p->children)  // top first
+    if (child->id == id) return child;
+  return nullptr;
+}
+
+int32_t GetDlgCtrlID(HWND hwnd) { return GetWindowLong(hwnd, GWL_ID); }
+
 BOOL SetWindowText(HWND hwnd, LPCWSTR text) {
   {
     Held held(windowSystem().lock);

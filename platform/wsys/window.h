@@ -150,6 +150,10 @@ HWND GetDesktopWindow();
 HWND WindowFromPoint(POINT p);
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId);
 
+// The child with that id (the topmost when several share it), and a child's id.
+HWND GetDlgItem(HWND parent, int32_t id);
+int32_t GetDlgCtrlID(HWND hwnd);
+
 BOOL SetWindowText(HWND hwnd, LPCWSTR text);
 std::u16string windowText(HWND hwnd);
 

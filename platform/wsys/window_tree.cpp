@@ -5,6 +5,7 @@
 #include "platform/wsys/framebuffer.h"
 #include "platform/wsys/message_queue.h"
 #include "platform/wsys/controls.h"
+#include "platform/wsys/list_view.h"
 #include "platform/wsys/metrics.h"
 #include "platform/wsys/window_frame.h"
 
@@ -18,6 +19,9 @@ WindowSystem& windowSystem() {
     WNDCLASS staticClass;  // a system class: there before any registration
     staticClass.lpfnWndProc = staticControlProc;
     s->classes.push_back(WindowClass{staticClass, WC_STATIC});
+    WNDCLASS listViewClass;
+    listViewClass.lpfnWndProc = listViewControlProc;
+    s->classes.push_back(WindowClass{listViewClass, WC_LISTVIEW});
     return s;
   }();
   return *system;

@@ -406,10 +406,27 @@ TEST_F(FormCommandManager, TheContextPopupOffersSubmenuAsEntries) {
     EXPECT_EQ(takeUpcalls(), c.upcalls);
     EXPECT_EQ(wakeUps(), static_cast<int32_t>(c.upcalls.size()));
   }
-  // Outside the manager layout there is no context popup.
-  manager_->SetScreenCommands({cmd(u"Open", SCREEN, 10, 113)});
-  manager_->TrackContextPopup(POINT{20, 100});
-  EXPECT_TRUE(takeUpcalls().empty());
+}
+
+// Outside the manager layout (a List's tap-and-hold) the popup offers the
+// screen's commands in their shown order; Escape chooses nothing.
+TEST_F(FormCommandManager, TheContextPopupOffersTheScreenCommands) {
+  installWindowInput();
+  manager_->SetScreenCommands({cmd(u"Open", SCREEN, 10, 113), cmd(u"Back", BACK, 1, 114), cmd(u"Help", HELP, 1, 115)});
+  struct Choice {
+    std::initializer_list<int32_t> keys;
+    std::vector<Upcall> upcalls;
+  };
+  const Choice choices[] = {
+      {{vk::kReturn}, {{kTarget, 1, kScreenId, manager_->merged()[0].id}}},
+      {{vk::kDown, vk::kReturn}, {{kTarget, 1, kScreenId, manager_->merged()[1].id}}},
+      {{vk::kEscape}, {}},
+  };
+  for (const Choice& c : choices) {
+    later(form_, [&] { press(c.keys); });
+    manager_->TrackContextPopup(POINT{20, 100});
+    EXPECT_EQ(takeUpcalls(), c.upcalls);
+  }
 }
 
 // ---------------------------------------------------------------- manager layout

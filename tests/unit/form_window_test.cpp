@@ -143,20 +143,20 @@ TEST_F(FormWindowTest, EachFunctionSendsItsMessageAndBlock) {
       {[&] { return NativeForm_addItemCommand(9, x); }, "msg 0x8071 addItemCommand w=9 l=" + o, 1},
       {[&] { return NativeForm_removeItemCommand(9, nullptr); }, "msg 0x8072 removeItemCommand w=9 l=null", 1},
       {[&] { return NativeForm_setItemDefaultCommand(9, x); }, "msg 0x8073 setItemDefaultCommand w=9 l=" + o, 0},
-      {[&] { return NativeForm_createList(x); }, "msg 0x806E create w=1 l=" + o, 0},
+      {[&] { return NativeForm_createList(nullptr); }, "msg 0x806E create w=1 l=null", 0},
       {[&] { return NativeForm_createTextBox(x); }, "msg 0x806E create w=2 l=" + o, 0},
       {[&] { return NativeForm_createAlert(nullptr); }, "msg 0x806E create w=3 l=null", 0},
       {[&] { return NativeForm_createStringItem(nullptr); }, "msg 0x806E create w=7 l=null", 0},
       {[&] { return NativeForm_createTextField(x); }, "msg 0x806E create w=8 l=" + o, 0},
-      {[&] { return NativeForm_createChoiceGroup(x); }, "msg 0x806E create w=9 l=" + o, 0},
+      {[&] { return NativeForm_createChoiceGroup(nullptr); }, "msg 0x806E create w=9 l=null", 0},
       {[&] { return NativeForm_createDateField(x); }, "msg 0x806E create w=10 l=" + o, 0},
       {[&] { return NativeForm_createImageItem(nullptr); }, "msg 0x806E create w=11 l=null", 0},
       {[&] { return NativeForm_createGauge(x); }, "msg 0x806E create w=12 l=" + o, 0},
       {[&] { return NativeForm_createCustomItem(x); }, "msg 0x806E create w=13 l=" + o, 0},
       {[&] { return NativeForm_createSpacer(nullptr); }, "msg 0x806E create w=14 l=null", 0},
-      {[&] { return NativeForm_listSetSelectCommand(x); }, "msg 0x8068 list w=0 {0, " + o + "}", 0},
-      {[&] { return NativeForm_listSetSelected(3, 1); }, "msg 0x8068 list w=0 {1, 3, 1}", 0},
-      {[&] { return NativeForm_listSetContents(s, nullptr, 2, 1); }, "msg 0x8068 list w=0 {2, " + t + ", null, 2, 1}", 0},
+      {[&] { return NativeForm_listSetSelectCommand(x); }, "msg 0x8068 list w=0 {0, " + o + "}", 1},
+      {[&] { return NativeForm_listSetSelected(3, 1); }, "msg 0x8068 list w=0 {1, 3, 1}", 1},
+      {[&] { return NativeForm_listSetContents(s, nullptr, 2, 1); }, "msg 0x8068 list w=0 {2, " + t + ", null, 2, 1}", 1},
       {[&] { return NativeForm_alertSetString(0, s); }, "msg 0x8069 alert w=2 l=" + t, 0},
       {[&] { return NativeForm_alertSetImage(0, x); }, "msg 0x8069 alert w=3 l=" + o, 0},
       {[&] { return NativeForm_alertSetIndicator(0, x); }, "msg 0x8069 alert w=4 l=" + o, 0},
@@ -186,9 +186,9 @@ TEST_F(FormWindowTest, EachFunctionSendsItsMessageAndBlock) {
       {[&] { return NativeForm_customItemInvalidate(9, x); }, "msg 0x807A customItem w=9 {3, " + o + "}", 0},
       {[&] { return NativeForm_customItemGetWidth(9); }, "msg 0x807A customItem w=9 {4}", 0},
       {[&] { return NativeForm_customItemGetHeight(9); }, "msg 0x807A customItem w=9 {5}", 0},
-      {[&] { return NativeForm_choiceGroupSetSelected(9, 2, 0); }, "msg 0x807B choiceGroup w=9 {1, 2, 0}", 0},
+      {[&] { return NativeForm_choiceGroupSetSelected(9, 2, 0); }, "msg 0x807B choiceGroup w=9 {1, 2, 0}", 1},
       {[&] { return NativeForm_choiceGroupSetContents(9, s, x, 0, 1); },
-       "msg 0x807B choiceGroup w=9 {2, " + t + ", " + o + ", 0, 1}", 0},
+       "msg 0x807B choiceGroup w=9 {2, " + t + ", " + o + ", 0, 1}", 1},
       {[&] { return NativeForm_commitItem(9); }, "msg 0x807C commitItem w=9 l=0", 0},
       {[&] { return NativeForm_spacerSetMinimumSize(9, 12, 13); }, "msg 0x807F spacerSetMinimumSize w=9 {12, 13}", 0},
       {[&] { return NativeForm_setCurrent(3, 1); }, "msg 0x8067 setCurrent w=3 l=1", 1},
@@ -308,6 +308,7 @@ TEST_F(FormWindowTest, MainWindowGetsFilteredKeysHotKeysAndActivation) {
   ASSERT_NE(topBar, nullptr);
   mainWindowProc = reinterpret_cast<WNDPROC>(GetWindowLong(main, GWL_WNDPROC));
   SetWindowLong(main, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<uintptr_t>(&recordingMainProc)));
+  const LPARAM topBarParam = static_cast<LPARAM>(reinterpret_cast<uintptr_t>(topBar));
   using Seen = std::vector<std::array<uint32_t, 3>>;
   struct Row {
     std::function<void()> act;
@@ -321,6 +322,16 @@ TEST_F(FormWindowTest, MainWindowGetsFilteredKeysHotKeysAndActivation) {
       {[&] { PostMessage(g_formWnd, kMsgHotKeyForTest, 0, MAKELPARAM(0, vk::kEscape)); }, {}},
       {[&] { SendMessage(g_formWnd, WM_ACTIVATE, WA_INACTIVE, 0); }, {{WM_ACTIVATE, 0, 0}}},
       {[&] { SendMessage(g_formWnd, WM_ACTIVATE, WA_ACTIVE, 0); }, {{WM_ACTIVATE, 1, 0}}},
+      // Going to the open popup choice dialog and back is kept from the main
+      // window; coming back ends the dialog's record.
+      {[&] {
+         formWindow().openPopupDialog = topBar;
+         SendMessage(g_formWnd, WM_ACTIVATE, WA_INACTIVE, topBarParam);
+       },
+       {}},
+      {[&] { SendMessage(g_formWnd, WM_ACTIVATE, WA_ACTIVE, topBarParam); }, {}},
+      {[&] { SendMessage(g_formWnd, WM_ACTIVATE, WA_INACTIVE, topBarParam); },
+       {{WM_ACTIVATE, 0, static_cast<uint32_t>(topBarParam)}}},
   };
   for (size_t i = 0; i < rows.size(); i++) {
     mainWindowGot.clear();

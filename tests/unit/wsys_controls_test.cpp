@@ -93,6 +93,32 @@ std::vector<uint8_t> fileBytes(const std::string& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+// The screen's top-left corner against a golden in the fixtures (kept in
+// VYLO_SHOT_DIR when set, to review a change).
+void expectScreenEqualsGolden(const std::string& name, int32_t width, int32_t height) {
+  std::vector<uint8_t> png;
+  {
+    Framebuffer& fb = Framebuffer::screen();
+    std::lock_guard<std::mutex> held(fb.lock());
+    ASSERT_GE(fb.width(), width);
+    png = encodePNG565(fb.pixels(), width, height, fb.width());
+  }
+  if (const char* keep = std::getenv("VYLO_SHOT_DIR")) {
+    std::ofstream(std::string(keep) + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+  const wsys::testing::DecodedPNG got = wsys::testing::decodePNG(png);
+  const wsys::testing::DecodedPNG golden = wsys::testing::decodePNG(fileBytes(VYLO_WSYS_FIXTURES "/" + name));
+  ASSERT_EQ(golden.error, "");
+  ASSERT_EQ(got.width, golden.width);
+  ASSERT_EQ(got.height, golden.height);
+  for (size_t i = 0; i < got.rgb.size(); i += 3) {
+    const size_t pixel = i / 3;
+    ASSERT_TRUE(std::equal(&got.rgb[i], &got.rgb[i] + 3, &golden.rgb[i]))
+        << "first difference at x=" << pixel % got.width << " y=" << pixel / got.width;
+  }
+}
+
 TEST(WsysControls, ShotOfABorderedStaticPushFramesAndAScrollBarEqualsTheGolden) {
   constexpr int32_t kWidth = 120, kHeight = 90;
   Behaviour frames{nullptr, [](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
@@ -118,27 +144,42 @@ TEST(WsysControls, ShotOfABorderedStaticPushFramesAndAScrollBarEqualsTheGolden) 
   info.nPos = 35;
   SetScrollInfo(top, SB_VERT, &info, 1);
   pump();
-  std::vector<uint8_t> png;
-  {
-    Framebuffer& fb = Framebuffer::screen();
-    std::lock_guard<std::mutex> held(fb.lock());
-    ASSERT_GE(fb.width(), kWidth);
-    png = encodePNG565(fb.pixels(), kWidth, kHeight, fb.width());
-  }
-  if (const char* keep = std::getenv("VYLO_SHOT_DIR")) {
-    std::ofstream(std::string(keep) + "/controls.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                                               static_cast<std::streamsize>(png.size()));
-  }
-  const wsys::testing::DecodedPNG got = wsys::testing::decodePNG(png);
-  const wsys::testing::DecodedPNG golden = wsys::testing::decodePNG(fileBytes(VYLO_WSYS_FIXTURES "/controls.png"));
-  ASSERT_EQ(golden.error, "");
-  ASSERT_EQ(got.width, golden.width);
-  ASSERT_EQ(got.height, golden.height);
-  for (size_t i = 0; i < got.rgb.size(); i += 3) {
-    const size_t pixel = i / 3;
-    ASSERT_TRUE(std::equal(&got.rgb[i], &got.rgb[i] + 3, &golden.rgb[i]))
-        << "first difference at x=" << pixel % got.width << " y=" << pixel / got.width;
-  }
+  expectScreenEqualsGolden("controls.png", kWidth, kHeight);
+  DestroyWindow(top);
+}
+
+TEST(WsysControls, ShotOfCheckBoxesAndRadioButtonsEqualsTheGolden) {
+  // Unchecked and checked, at a list's row heights and on a highlighted row.
+  constexpr int32_t kWidth = 112, kHeight = 50;
+  Behaviour boxes{nullptr, [](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                    if (msg != WM_PAINT) return std::nullopt;
+                    PAINTSTRUCT ps;
+                    HDC dc = BeginPaint(hwnd, &ps);
+                    RECT r;
+                    GetClientRect(hwnd, &r);
+                    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+                    RECT highlighted{0, 26, kWidth, 50};
+                    HBRUSH highlight = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
+                    FillRect(dc, &highlighted, highlight);
+                    DeleteObject(highlight);
+                    const UINT kinds[] = {DFCS_BUTTONCHECK, DFCS_BUTTONCHECK | DFCS_CHECKED, DFCS_BUTTONRADIO,
+                                          DFCS_BUTTONRADIO | DFCS_CHECKED};
+                    int32_t x = 2;
+                    for (UINT kind : kinds) {
+                      RECT row20{x, 2, x + 20, 22}, row24{x + 2, 26, x + 26, 50};
+                      EXPECT_TRUE(DrawFrameControl(dc, &row20, DFC_BUTTON, kind));
+                      EXPECT_TRUE(DrawFrameControl(dc, &row24, DFC_BUTTON, kind));
+                      x += 27;
+                    }
+                    RECT empty{0, 0, 0, 0};
+                    EXPECT_FALSE(DrawFrameControl(dc, &empty, DFC_BUTTON, DFCS_BUTTONCHECK));
+                    EXPECT_FALSE(DrawFrameControl(dc, &r, 3, DFCS_BUTTONCHECK)) << "only buttons";
+                    EndPaint(hwnd, &ps);
+                    return 0;
+                  }};
+  HWND top = makeWindow(&boxes, Rect{0, 0, kWidth, kHeight});
+  pump();
+  expectScreenEqualsGolden("choice_buttons.png", kWidth, kHeight);
   DestroyWindow(top);
 }
 

@@ -1,0 +1,146 @@
+// How the list items' rows look, on a plain parent standing in for the form
+// window, against small reviewed shots: the highlight of the focused
+// group's mark, check boxes and radio buttons, images taller and smaller
+// than the row, an indented element and a lone U+0007, and the closed
+// POPUP showing its selection with its arrowhead.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "native/form/item_manager.h"
+#include "native/form/items/native_choice_group.h"
+#include "platform/wsys/framebuffer.h"
+#include "platform/wsys/owner_draw.h"
+#include "platform/wsys/png_writer.h"
+#include "tests/unit/wsys_dib_helpers.h"
+#include "tests/unit/wsys_png_reader.h"
+#include "tests/unit/wsys_test_support.h"
+
+namespace vylo::form {
+namespace {
+
+using namespace vylo::wsys;
+using vylo::testing::pump;
+
+constexpr int32_t kParentWidth = 240;
+constexpr int32_t kParentHeight = 220;
+
+std::vector<uint8_t> fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The top rows of the screen equal the reviewed shot; VYLO_SHOT_DIR keeps
+// what was drawn.
+void expectTopRowsEqualShot(const char* name, int32_t rows) {
+  Framebuffer& fb = Framebuffer::screen();
+  const std::vector<uint8_t> png = encodePNG565(fb.pixels(), kParentWidth, rows, fb.width());
+  if (const char* keep = std::getenv("VYLO_SHOT_DIR")) {
+    std::ofstream(std::string(keep) + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  }
+  const wsys::testing::DecodedPNG got = wsys::testing::decodePNG(png);
+  const wsys::testing::DecodedPNG shot =
+      wsys::testing::decodePNG(fileBytes(std::string(VYLO_FORM_ITEMS_FIXTURES "/") + name));
+  ASSERT_EQ(shot.error, "") << name;
+  ASSERT_EQ(got.width, shot.width);
+  ASSERT_EQ(got.height, shot.height);
+  for (size_t i = 0; i < got.rgb.size(); i += 3) {
+    const size_t pixel = i / 3;
+    ASSERT_TRUE(std::equal(&got.rgb[i], &got.rgb[i] + 3, &shot.rgb[i]))
+        << name << ": first difference at x=" << pixel % got.width << " y=" << pixel / got.width;
+  }
+}
+
+// Horizontal bands of red, green and blue, 4 rows each: a cut shows which.
+HBITMAP bandedImage(int32_t width, int32_t height) {
+  uint16_t* pixels = nullptr;
+  HBITMAP bitmap = wsys::testing::makeDib16(width, height, &pixels);
+  const uint16_t bands[] = {0xF800, 0x07E0, 0x001F};
+  for (int32_t y = 0; y < height; y++)
+    for (int32_t x = 0; x < width; x++) pixels[y * width + x] = bands[(y / 4) % 3];
+  return bitmap;
+}
+
+ChoiceElement element(const std::u16string& text, bool selected, HBITMAP image = nullptr, int32_t w = 0,
+                      int32_t h = 0) {
+  ChoiceElement e;
+  e.text = text;
+  e.selected = selected ? 1 : 0;
+  e.image = image;
+  e.imageWidth = w;
+  e.imageHeight = h;
+  return e;
+}
+
+// The form window's part: the items draw and measure their own rows.
+LRESULT reflectingParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (ReflectNotification(hwnd, msg, wParam, lParam, &result)) return result;
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+class ListRowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static const bool registered = [] {
+      WNDCLASS wc;
+      wc.lpfnWndProc = reflectingParentProc;
+      wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+      wc.lpszClassName = u"ListRowsParent";
+      return RegisterClass(&wc) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    parent_ = CreateWindow(u"ListRowsParent", u"", WS_VISIBLE, 0, 0, kParentWidth, kParentHeight, nullptr, nullptr,
+                           nullptr, nullptr);
+    ASSERT_NE(parent_, nullptr);
+    manager_ = new ItemManager(parent_);
+    tall_ = bandedImage(10, 36);
+    small_ = bandedImage(8, 8);
+  }
+  void TearDown() override {
+    manager_->RemoveAllItems();
+    delete manager_;
+    DestroyWindow(parent_);
+    DeleteObject(tall_);
+    DeleteObject(small_);
+    pump();
+  }
+  NativeChoiceGroup* group(int32_t type, std::vector<ChoiceElement> elements) {
+    NativeChoiceGroup* made = manager_->CreateChoiceGroup(type, 0);
+    EXPECT_NE(made, nullptr);
+    made->Fill(std::move(elements));
+    manager_->LayoutFromItem(made);
+    return made;
+  }
+
+  HWND parent_ = nullptr;
+  ItemManager* manager_ = nullptr;
+  HBITMAP tall_ = nullptr;
+  HBITMAP small_ = nullptr;
+};
+
+// The MULTIPLE group has the focus: its first row is highlighted. The
+// EXCLUSIVE one shows no highlight. The POPUP shows its selection, Beta.
+TEST_F(ListRowsTest, RowsOfTheThreeGroupTypes) {
+  group(kChoiceMultiple, {element(u"Checked", true, small_, 8, 8), element(u"Unchecked", false, tall_, 10, 36)});
+  group(kChoiceExclusive, {element(u"Radio off", false, tall_, 10, 36), element(u"Radio on", true),
+                           element(u"\u0007\u0014Indented by 20", false), element(u"\u0007", false)});
+  group(kChoicePopup, {element(u"Alpha", false), element(u"Beta", true, small_, 8, 8)});
+  pump();
+  expectTopRowsEqualShot("list-rows.png", 200);
+}
+
+// An empty POPUP with the focus: background, arrowhead and the focus
+// rectangle only; below it one whose selection is its first element.
+TEST_F(ListRowsTest, ClosedPopupsWithAndWithoutTheFocus) {
+  group(kChoicePopup, {});
+  group(kChoicePopup, {element(u"Alpha", true), element(u"Beta", false)});
+  pump();
+  expectTopRowsEqualShot("closed-popups.png", 60);
+}
+
+}  // namespace
+}  // namespace vylo::form
