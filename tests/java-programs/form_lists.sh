@@ -69,9 +69,10 @@ selections() {
 }
 
 # The items that got the focus, one a line, each by the order in which the
-# form window first named its id (1 for the first item made).
+# form window first named its id (1 for the first item made: each item's
+# default command is set right after it is made).
 focused() {
-  awk '/ insertItem / { id = $0; sub(/.*\{/, "", id); sub(/,.*/, "", id); add(id) }
+  awk '/ setItemDefaultCommand w=/ { id = $0; sub(/.* w=/, "", id); sub(/ .*/, "", id); add(id) }
        /^upcall 4 / { print (($NF in order) ? order[$NF] : "unknown " $NF) }
        function add(id) { if (id != 0 && !(id in order)) order[id] = ++count }' "$work/trace" 2>/dev/null
 }
