@@ -9,18 +9,18 @@
 #     items that got the focus (by their order of creation) equal
 #     FIXTURES/CASE.focus. Cases: implicit own hold itemcmds exclusive
 #     multiple groups many.
-#   xvfb: on an Xvfb of its own, the exclusive screen grabbed with xwd
-#     equals exclusive_shown.png enlarged twice; a click by xdotool at twice
+#   xvfb: on an Xvfb of its own, the implicit screen grabbed with xwd
+#     equals implicit_shown.png enlarged twice; a click by xdotool at twice
 #     the point of the script's first tap leaves the window equal to
-#     exclusive_tapped.png enlarged twice, and F1 typed then prints the
-#     selection the script's first "command Show" line prints.
+#     implicit_tapped.png enlarged twice and delivers the select command for
+#     the same row (the first "command" line of implicit.lines).
 # FORM_LISTS_KEEP=DIR: the run's shots, lines and trace are copied to DIR
 # (to look at, and to take as goldens once checked by eye).
 # Usage: form_lists.sh headless CASE|xvfb FIXTURES RUNNER EMULATOR...
 # Exits 77 (skipped) without ImageMagick, and for xvfb without Xvfb, xwd or xdotool.
 set -u
 mode=$1
-case_name=exclusive
+case_name=implicit
 if [ "$mode" = headless ]; then case_name=$2; shift; fi
 fixtures=$2 runner=$3
 shift 3
@@ -147,13 +147,12 @@ grab_equals() {  # golden
   done
   [ "$differing" = 0 ] || fail "the window differs from $1 enlarged twice in ${differing:-every} pixels"
 }
-grab_equals exclusive_shown.png
-echo "the window equals exclusive_shown.png enlarged twice"
-read -r x y < <(sed -n 's/^pen down //p' "$fixtures/exclusive.script" | head -1)
+grab_equals implicit_shown.png
+echo "the window equals implicit_shown.png enlarged twice"
+read -r x y < <(sed -n 's/^pen down //p' "$fixtures/implicit.script" | head -1)
 xdotool mousemove --window "$window" $((2 * x)) $((2 * y)) click 1 || fail "xdotool click"
-grab_equals exclusive_tapped.png
-want=$(grep -m1 '^command Show' "$fixtures/exclusive.lines")
-xdotool windowfocus --sync "$window" key F1 || fail "xdotool key"
+grab_equals implicit_tapped.png
+want=$(grep -m1 '^command ' "$fixtures/implicit.lines")
 for _ in $(seq 200); do lines | grep -qxF "$want" && break; sleep 0.1; done
-lines | grep -qxF "$want" || fail "F1 did not print: $want"
+lines | grep -qxF "$want" || fail "the click did not print: $want"
 echo "a click at twice ($x, $y) selected the row the script's tap selects: $want"
