@@ -3,7 +3,8 @@
 # window and to move its focus from the first row to the last and back by
 # held Down and Up keys (bench/form_list/ListScroll.java, on the test image).
 # Headless, 240 x 320, under qemu on a build machine, natively on an ARM
-# device.
+# device. Gives up after 15 minutes (a focus report lost on the way leaves
+# the program waiting).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 VYLO_BUILD_QUIET=1 "$here/tools/build.sh" >/dev/null
@@ -21,5 +22,5 @@ mkdir "$work/home"
 } >"$work/script"
 if [ "$(uname -m)" = armv7l ] || [ "$(uname -m)" = armv5tel ]; then run=(); else run=(qemu-arm -cpu arm926); fi
 env -u DISPLAY VYLO_HOME="$work/home" VYLO_HEADLESS=1 VYLO_SCREEN=240x320 VYLO_IDLE_TIMEOUT_MS=600000 \
-  VYLO_INPUT_SCRIPT="$work/script" "${run[@]}" "$runner" -Dcom.vylo.ams.Main.manager=ListScroll |
+  VYLO_INPUT_SCRIPT="$work/script" timeout 900 "${run[@]}" "$runner" -Dcom.vylo.ams.Main.manager=ListScroll |
   sed -n 's/^\[JAVA\]\(form list\)/\1/p'

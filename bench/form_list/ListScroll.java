@@ -11,10 +11,8 @@ import com.vylo.midp.lcdui.ListFocusListener;
 // Up, the time the focus takes from the first row to the last and back.
 public class ListScroll implements Runnable, ListFocusListener {
     private static final int COUNT = 10000;
-    private static final long WAIT_MS = 600000;
 
     private final Object lock = new Object();
-    private int focus;
     private long downStart;
     private long downEnd;
     private long upStart;
@@ -37,23 +35,19 @@ public class ListScroll implements Runnable, ListFocusListener {
             display.setCurrent(list);
         }
         settle(display);
+        settle(display);  // what the first round queued, the screen's first events among it
         System.out.println("form list: " + COUNT + " elements shown in " + (System.currentTimeMillis() - start) + " ms");
-        long deadline = System.currentTimeMillis() + WAIT_MS;
         synchronized (lock) {
-            while (upEnd == 0 && System.currentTimeMillis() < deadline) {
+            while (upEnd == 0) {  // no time-out: the script's idle steps wait for an idle VM
                 try {
-                    lock.wait(1000);
+                    lock.wait();
                 } catch (InterruptedException e) {
                     throw new RuntimeException(e.toString());
                 }
             }
         }
-        if (upEnd == 0) {
-            System.out.println("form list: the held keys left the focus at row " + focus);
-        } else {
-            System.out.println("form list: held Down from row 0 to row " + (COUNT - 1) + " in " + (downEnd - downStart)
-                    + " ms, held Up back to row 0 in " + (upEnd - upStart) + " ms");
-        }
+        System.out.println("form list: held Down from row 0 to row " + (COUNT - 1) + " in " + (downEnd - downStart)
+                + " ms, held Up back to row 0 in " + (upEnd - upStart) + " ms");
         System.exit(0);  // the event thread never ends by itself
     }
 
@@ -62,18 +56,17 @@ public class ListScroll implements Runnable, ListFocusListener {
         long now = System.currentTimeMillis();
         synchronized (lock) {
             if (downStart == 0) {
-                if (index == 1) {  // the first Down; the showing may report row 0 before
+                if (index > 0) {  // the first Down; the showing may report row 0 before
                     downStart = now;
                 }
             } else if (downEnd == 0 && index == COUNT - 1) {
                 downEnd = now;
-            } else if (downEnd != 0 && upStart == 0 && index == COUNT - 2) {
+            } else if (downEnd != 0 && upStart == 0 && index < COUNT - 1) {
                 upStart = now;
             } else if (upStart != 0 && index == 0) {
                 upEnd = now;
                 lock.notifyAll();
             }
-            focus = index;
         }
     }
 
