@@ -70,7 +70,10 @@ inline bool IS_INTRESOURCE(LPCWSTR name) { return (reinterpret_cast<uintptr_t>(n
 // EndDialog; returns EndDialog's result. -1 when the template is unknown (a
 // name that is not MAKEINTRESOURCE included) or the window cannot be made.
 // A WM_QUIT met in the loop is posted again and ends the dialog with IDCANCEL.
-// The Back key inside the dialog reaches it as WM_COMMAND IDCANCEL.
+// The Back key (Escape, or Backspace) inside the dialog reaches it as
+// WM_COMMAND IDCANCEL. The owner's top-level window gets WM_ACTIVATE
+// WA_INACTIVE when the dialog shows and WA_ACTIVE when it ends, lParam the
+// dialog both times, and takes no pen or key input meanwhile.
 INT_PTR DialogBoxParam(HINSTANCE instance, LPCWSTR templateName, HWND owner, DLGPROC proc, LPARAM param);
 INT_PTR DialogBox(HINSTANCE instance, LPCWSTR templateName, HWND owner, DLGPROC proc);
 // The same from a template the caller holds.

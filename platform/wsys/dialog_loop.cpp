@@ -60,7 +60,10 @@ bool filter(const MSG& m, HWND dialog, HWND owner) {
   if (!isInput(m.message)) return true;
   if (isWithin(m.hwnd, dialog)) {
     if (m.message == WM_KEYDOWN || m.message == WM_KEYUP || m.message == WM_CHAR) {
-      bool back = m.message == WM_CHAR ? m.wParam == '\b' : m.wParam == static_cast<WPARAM>(vk::kBack);
+      // The handset's Back key comes as Escape; the input scripts' "back" as Backspace.
+      bool back = m.message == WM_CHAR ? (m.wParam == '\b' || m.wParam == 0x1B)
+                                       : (m.wParam == static_cast<WPARAM>(vk::kBack) ||
+                                          m.wParam == static_cast<WPARAM>(vk::kEscape));
       if (!back) return true;
       bool repeat = (m.lParam & (1 << 30)) != 0;
       if (m.message == WM_KEYDOWN && !repeat) SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);

@@ -9,6 +9,7 @@
 #include "platform/wsys/headless_idle.h"
 #include "platform/wsys/input_dispatch.h"
 #include "platform/wsys/message.h"
+#include "platform/wsys/metrics.h"
 #include "platform/wsys/x11_front_end.h"
 
 namespace vylo::wsys {
@@ -36,7 +37,10 @@ bool startFrontEnd(HeadlessFrontEnd::ScriptEnd onEnd, std::string* error) {
   const char* display = std::getenv("DISPLAY");
   if (!useHeadless(settings, display)) {
     x11 = std::make_unique<X11FrontEnd>();
-    if (x11->start(display, settings.scale)) return true;
+    if (x11->start(display, settings.scale)) {
+      setMessageBoxesDrawn(true);  // a user is there to answer them
+      return true;
+    }
     x11.reset();  // it said why on stderr
   }
   headless = std::make_unique<HeadlessFrontEnd>();

@@ -37,9 +37,8 @@ constexpr int32_t kDefaultHoldMs = 500;
 // dropped, so the lift does not tap whatever opens under the pen), 0 when it
 // went up or moved away first: that message stays queued for the window, so
 // the tap still happens. With SHRG_NOTIFYPARENT instead of SHRG_RETURNCMD a
-// recognised hold is sent to hwndClient's parent as WM_NOTIFY
-// (NMRGINFO-less: an NMHDR with code GN_CONTEXTMENU) and 0 is returned.
-// 0 for a bad argument.
+// recognised hold goes to hwndClient's parent as WM_NOTIFY (an NMHDR whose
+// code is GN_CONTEXTMENU) and 0 is returned. 0 for a bad argument.
 DWORD SHRecognizeGesture(SHRGINFO* info);
 
 // The hold time from the environment (lookup: getenv unless given), 1..60000;

@@ -38,11 +38,11 @@ int32_t defaultRowHeight(HWND hwnd) {
   return std::max(tm.tmHeight + 4, 1);
 }
 
-void measureRows(HWND hwnd, ListViewState* s) {
+void measureRows(HWND hwnd) {
   MEASUREITEMSTRUCT measure{ODT_LISTVIEW, static_cast<UINT>(GetDlgCtrlID(hwnd)), 0, 0, 0, 0};
   if (HWND parent = GetParent(hwnd))
     SendMessage(parent, WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
-  s = listViewState(hwnd);
+  ListViewState* s = listViewState(hwnd);  // after the parent's answer: the view may be gone
   if (s == nullptr) return;
   s->rowHeight = measure.itemHeight > 0 ? static_cast<int32_t>(measure.itemHeight) : defaultRowHeight(hwnd);
 }
@@ -209,8 +209,9 @@ LRESULT listViewControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   const auto row = static_cast<int32_t>(wParam);
   switch (msg) {
-    case WM_CREATE:
-      measureRows(hwnd, s);
+    case WM_CREATE:  // a new window may reuse a handle whose view was never told it went
+      forgetListViewState(hwnd);
+      measureRows(hwnd);
       return 0;
     case WM_SIZE:
       updateScrollBar(hwnd, s);

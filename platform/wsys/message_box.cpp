@@ -91,18 +91,44 @@ struct BoxLayout {
   int32_t height;
 };
 
+// Cuts every word wider than the line into pieces that fit, so the word
+// breaks of DrawText can wrap a long URL too.
+std::u16string breakLongWords(HDC dc, const std::u16string& text, int32_t width) {
+  auto fits = [&](size_t start, size_t count) {
+    SIZE size{};
+    GetTextExtentPoint32(dc, text.data() + start, static_cast<int32_t>(count), &size);
+    return size.cx <= width;
+  };
+  std::u16string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == u' ' || text[i] == u'\n') {
+      out += text[i++];
+      continue;
+    }
+    size_t end = std::min(text.find_first_of(u" \n", i), text.size());
+    while (i < end) {
+      size_t count = 1;
+      while (i + count < end && fits(i, count + 1)) ++count;
+      out.append(text, i, count);
+      i += count;
+      if (i < end) out += u'\n';
+    }
+  }
+  return out;
+}
+
+int32_t textLeft(bool hasIcon) { return (hasIcon ? 2 * kPad + kIconSide : kPad) * shellScale(); }
+
 BoxLayout layOut(const Box& box, int32_t width, bool hasIcon) {
   int32_t s = shellScale();
   BoxLayout l;
   int32_t captionHeight = shellBarHeight();
   l.caption = Rect{0, 0, width, captionHeight};
   int32_t top = captionHeight + kPad * s;
-  int32_t textLeft = kPad * s;
-  if (hasIcon) {
-    l.icon = Rect{kPad * s, top, (kPad + kIconSide) * s, top + kIconSide * s};
-    textLeft = l.icon.right + kPad * s;
-  }
-  RECT measure{textLeft, top, width - kPad * s, top};
+  int32_t left = textLeft(hasIcon);
+  if (hasIcon) l.icon = Rect{kPad * s, top, (kPad + kIconSide) * s, top + kIconSide * s};
+  RECT measure{left, top, width - kPad * s, top};
   HDC dc = GetDC(nullptr);
   HGDIOBJ font = makeShellFont();
   HGDIOBJ old = SelectObject(dc, font);
@@ -111,7 +137,7 @@ BoxLayout layOut(const Box& box, int32_t width, bool hasIcon) {
   SelectObject(dc, old);
   DeleteObject(font);
   ReleaseDC(nullptr, dc);
-  l.text = Rect{textLeft, top, width - kPad * s, top + measure.height()};
+  l.text = Rect{left, top, width - kPad * s, top + measure.height()};
   int32_t bottom = std::max(l.text.bottom, hasIcon ? l.icon.bottom : 0);
   l.height = bottom + kPad * s + 2;  // the border
   return l;
@@ -244,13 +270,21 @@ int32_t drawnMessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   UINT icon = type & 0xF0;
   bool hasIcon = icon == MB_ICONINFORMATION || icon == MB_ICONQUESTION || icon == MB_ICONWARNING || icon == MB_ICONERROR;
   DialogTemplate t;
-  t.style = WS_POPUP | WS_VISIBLE | WS_BORDER | DS_CENTER;
+  t.style = WS_POPUP | WS_VISIBLE | WS_BORDER;
   t.caption = box.caption;
   t.width = area.width() - 2 * margin;
+  {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ font = makeShellFont();
+    HGDIOBJ old = SelectObject(dc, font);
+    box.text = breakLongWords(dc, box.text, t.width - 2 - textLeft(hasIcon) - kPad * shellScale());
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+  }
   int32_t room = area.height() - shellBarHeight() - 2 * margin;
   t.height = std::min(layOut(box, t.width - 2, hasIcon).height, room);
   // Centred in the work area above the soft-key bar.
-  t.style &= ~DS_CENTER;
   t.x = margin;
   t.y = margin + (room - t.height) / 2;
   return DialogBoxIndirectParam(nullptr, &t, owner, boxProc, reinterpret_cast<LPARAM>(&box));

@@ -64,11 +64,13 @@ bool retrieve(MSG* out, HWND filter, UINT min, UINT max, UINT flags, bool wait) 
       return true;
     }
     if (!wait) return false;
+    q->waiting = true;
     if (auto due = nextTimerDue(q)) {
       q->wake.wait_until(held, *due);
     } else {
       q->wake.wait(held);
     }
+    q->waiting = false;
   }
 }
 
@@ -160,8 +162,10 @@ bool wsysQueuesIdle() {
   for (ThreadQueue* q : allQueues()) {
     if (q->ended) continue;
     if (!q->posted.empty() || !q->incoming.empty() || q->quitPosted || q->handling) return false;
+    // A send whose sender was freed by ReplyMessage may run a loop of its
+    // own (a modal dialog): waiting in it, the thread is quiet.
     for (const Serving* s : q->serving)
-      if (s->fromOtherThread) return false;
+      if (s->fromOtherThread && (s->sent != nullptr || !q->waiting)) return false;
     MSG paint;
     if (takePaintMessage(q, nullptr, 0, 0, &paint)) return false;
   }

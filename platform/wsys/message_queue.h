@@ -42,6 +42,7 @@ struct ThreadQueue {
   int32_t quitCode = 0;
   bool ended = false;    // the thread has exited: sends to its windows return 0
   bool handling = false;  // GetMessage returned a message the thread has not finished with
+  bool waiting = false;   // blocked in GetMessage for the next message
 };
 
 // The calling thread's queue, made on first use. Never freed: windows and

@@ -151,8 +151,10 @@ void paintBar(HWND hwnd, Bar* bar) {
   HGDIOBJ oldPen = SelectObject(dc, line);
   MoveToEx(dc, 0, 0, nullptr);
   LineTo(dc, r.right, 0);
-  MoveToEx(dc, r.right / 2, 3, nullptr);
-  LineTo(dc, r.right / 2, r.bottom - 2);
+  if (bar->buttons[0].id != 0) {  // the empty bar has no keys to part
+    MoveToEx(dc, r.right / 2, 3, nullptr);
+    LineTo(dc, r.right / 2, r.bottom - 2);
+  }
   SelectObject(dc, oldPen);
   DeleteObject(line);
   HGDIOBJ font = makeShellFont();

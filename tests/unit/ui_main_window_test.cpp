@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <regex>
@@ -21,11 +22,17 @@
 #include "native/ui/main_window.h"
 #include "platform/clock.h"
 #include "platform/wsys/message.h"
+#include "platform/wsys/dialog.h"
+#include "platform/wsys/input.h"
+#include "platform/wsys/input_dispatch.h"
 #include "platform/wsys/message_queue.h"
 #include "platform/wsys/metrics.h"
+#include "platform/wsys/png_writer.h"
 #include "platform/wsys/timer.h"
 #include "platform/wsys/timer_table.h"
 #include "platform/wsys/window_tree.h"
+#include "tests/unit/host_home.h"
+#include "tests/unit/wsys_png_reader.h"
 #include "vm/object_layout.h"
 
 namespace {
@@ -143,6 +150,34 @@ struct FakeString {
   }
 };
 
+// The drawn box, once it is shown and the screen is quiet (at most 30 s).
+HWND awaitDrawnBox() {
+  for (int i = 0; i < 30000; i++) {
+    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
+      if (isDialogWindow(w) && IsWindowVisible(w) && wsysQueuesIdle()) return w;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return nullptr;
+}
+
+// The screen equals the golden PNG; VYLO_SHOT_DIR keeps the shot for review.
+void expectScreenEqualsGolden(const char* name) {
+  vylo::testing::ScratchHome home;
+  const char* keep = std::getenv("VYLO_SHOT_DIR");
+  const std::string shot = (keep != nullptr ? std::string(keep) : home.path()) + "/" + name;
+  ASSERT_TRUE(wsys_saveScreenPNG(shot.c_str()));
+  auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  };
+  const auto got = vylo::wsys::testing::decodePNG(bytes(shot));
+  const auto golden = vylo::wsys::testing::decodePNG(bytes(std::string(VYLO_WSYS_FIXTURES "/") + name));
+  ASSERT_EQ(golden.error, "") << name;
+  ASSERT_EQ(got.width, golden.width);
+  ASSERT_EQ(got.height, golden.height);
+  EXPECT_TRUE(got.rgb == golden.rgb) << name << " differs from the golden";
+}
+
 std::string readFile(const std::string& path) {
   std::ifstream in(path);
   std::string text;
@@ -200,6 +235,40 @@ TEST_F(UiMainWindow, HttpRequestAsksAfterFreeingTheSender) {
   EXPECT_TRUE(takePosted().empty());
   unsetenv("VYLO_BROWSER");
   unlink(opened.c_str());
+  unlink(browser.c_str());
+  rmdir(dir);
+}
+
+// The same request with boxes drawn: the box shows over the screen and the
+// user's No on the right soft key starts no browser.
+TEST_F(UiMainWindow, HttpRequestAsksThroughTheDrawnBox) {
+  start("240x320");
+  if (inputSink() == nullptr) installWindowInput();
+  setMessageBoxesDrawn(true);
+  char dir[] = "/tmp/vylo-browser-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string browser = std::string(dir) + "/browser", opened = std::string(dir) + "/opened";
+  {
+    std::ofstream script(browser);
+    script << "#!/bin/sh\necho \"$1\" > \"" << opened << "\"\n";
+  }
+  ASSERT_EQ(chmod(browser.c_str(), 0755), 0);
+  setenv("VYLO_BROWSER", browser.c_str(), 1);
+  FakeString request("http://example.com/app.jad");
+  SendMessage(main_, vylo::ui::kMsgPlatformRequest, static_cast<WPARAM>(reinterpret_cast<uintptr_t>(&request.object)), 0);
+  HWND box = awaitDrawnBox();
+  ASSERT_NE(box, nullptr);
+  expectScreenEqualsGolden("message_box_platform_request.png");
+  inputSink()->key(vk::kF2, true);
+  inputSink()->key(vk::kF2, false);
+  for (int i = 0; i < 30000 && IsWindow(box); i++) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(IsWindow(box)) << "the soft key answered";
+  SendMessage(main_, WM_NULL, 0, 0);  // the procedure has finished
+  EXPECT_EQ(OPL_ui_isInBackground(), 0) << "the box gave the activation back";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_NE(access(opened.c_str(), F_OK), 0) << "a browser started after No";
+  setMessageBoxesDrawn(false);
+  unsetenv("VYLO_BROWSER");
   unlink(browser.c_str());
   rmdir(dir);
 }

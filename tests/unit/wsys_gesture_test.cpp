@@ -12,6 +12,7 @@
 #include "platform/wsys/input_dispatch.h"
 #include "platform/wsys/input_script.h"
 #include "platform/wsys/input_script_player.h"
+#include "platform/wsys/owner_draw.h"
 #include "tests/unit/wsys_test_support.h"
 
 namespace vylo::testing {
@@ -107,6 +108,29 @@ TEST_F(WsysGesture, ALateThreadJudgesByWhenThePenMoved) {
   takeDown();
   EXPECT_EQ(recognise(), 0u) << "the lift came before the hold was complete";
   EXPECT_EQ(queuedPen(), std::vector<UINT>{WM_LBUTTONUP});
+}
+
+TEST_F(WsysGesture, WithoutReturnCmdTheParentIsToldOfTheHold) {
+  std::vector<UINT> codes;
+  Behaviour childBehaviour{nullptr, nullptr};
+  behaviour_.handle = [&](HWND, UINT msg, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+    if (msg == WM_NOTIFY) codes.push_back(reinterpret_cast<const NMHDR*>(lParam)->code);
+    return std::nullopt;
+  };
+  HWND child = makeWindow(&childBehaviour, Rect{0, 0, 100, 100}, window_, WS_VISIBLE, 4);
+  PostMessage(child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kDown.x, kDown.y));
+  MSG m;
+  ASSERT_TRUE(PeekMessage(&m, child, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
+  SHRGINFO info;
+  info.hwndClient = child;
+  info.ptDown = kDown;
+  info.dwFlags = SHRG_NOTIFYPARENT;
+  EXPECT_EQ(SHRecognizeGesture(&info), 0u);
+  EXPECT_EQ(codes, std::vector<UINT>{GN_CONTEXTMENU});
+  info.hwndClient = nullptr;
+  EXPECT_EQ(SHRecognizeGesture(&info), 0u) << "no window";
+  DestroyWindow(child);
+  behaviour_.handle = nullptr;
 }
 
 TEST_F(WsysGesture, AScriptedHoldOpensOnceAndItsLiftIsDropped) {
