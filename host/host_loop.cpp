@@ -18,8 +18,14 @@ std::atomic<void*> systemQueue{nullptr};
 std::atomic<vylo::host::PostedEventObserver> postedObserver{nullptr};
 // The VM thread sleeps with no time-out: every Java thread waits for an event.
 std::atomic<bool> waitingForEvents{false};
+// A wake-up given and not yet taken: from the wake until the VM thread has
+// left its wait, the VM counts as busy, or an idle check in between would
+// miss the event that woke it.
+std::atomic<bool> wakePending{false};
 
-bool vmWaitsForEvents() { return waitingForEvents.load(std::memory_order_acquire); }
+bool vmWaitsForEvents() {
+  return waitingForEvents.load(std::memory_order_acquire) && !wakePending.load(std::memory_order_acquire);
+}
 
 // Loop flags: stop-loop and restart are set by the state callback on the VM
 // thread, exit-requested by any thread.
@@ -125,7 +131,10 @@ void OPL_os_createWakeupEvent(void* queue) {
 void OPL_os_clearEventQueue() { systemQueue.store(nullptr, std::memory_order_release); }
 
 void OPL_os_wakeVM() {
-  if (vylo::platform::Event* event = wakeup.load(std::memory_order_acquire)) event->set();
+  vylo::platform::Event* event = wakeup.load(std::memory_order_acquire);
+  if (event == nullptr) return;
+  wakePending.store(true, std::memory_order_release);
+  event->set();
 }
 
 void OPL_os_waitForWakeup(int32_t ms) {
@@ -135,6 +144,7 @@ void OPL_os_waitForWakeup(int32_t ms) {
   waitingForEvents.store(forever, std::memory_order_release);
   event->wait(forever ? vylo::platform::Event::kInfinite : ms);
   waitingForEvents.store(false, std::memory_order_release);
+  wakePending.store(false, std::memory_order_release);  // after: never both clear while still asleep
 }
 
 void OPL_os_postEvent(int32_t code) {
