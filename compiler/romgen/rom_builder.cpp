@@ -8,6 +8,7 @@
 #include "classes/linker.h"
 #include "compiler/classfile/bytecodes.h"
 #include "compiler/classfile/class_linker.h"
+#include "compiler/romgen/rom_layout_header.h"
 #include "compiler/romgen/rom_property_table.h"
 #include "compiler/romgen/rom_string_table.h"
 #include "compiler/romgen/rom_tables.h"
@@ -161,6 +162,7 @@ void RomBuilder::writeAssembly(std::ostream& out) const {
   out << "\n\t.bss\n\t.p2align 3\n"
       << "\t.global vylo_static_area\n\t.type vylo_static_area, %object\nvylo_static_area:\n";
   if (staticBytes > 0) out << "\t.space " << staticBytes << "\n";
+  writeStaticSymbols(library_, out);
   out << "\t.global " << RomTables::kStaticAreaEndLabel << "\n" << RomTables::kStaticAreaEndLabel << ":\n"
       << "\t.section .note.GNU-stack, \"\", %progbits\n";
 }

@@ -1,6 +1,8 @@
 #include "compiler/romgen/rom_layout_header.h"
 
 #include <map>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "classes/class_info.h"
@@ -100,7 +102,31 @@ void writeClass(RomLibrary& library, const HeaderClass& hc, std::ostream& out) {
   out << "}  // namespace " << hc.id << "\n";
 }
 
+// Every static of the header's classes, as (symbol, offset in the static area).
+// Each image defines these symbols at its own offsets, so code built once
+// against the library's header finds a static in the test image as well.
+std::vector<std::pair<std::string, int64_t>> staticSymbols(RomLibrary& library) {
+  std::vector<std::pair<std::string, int64_t>> symbols;
+  for (const HeaderClass& hc : headerClasses()) {
+    ClassDescriptor* cls = library.find(hc.javaName);
+    const ClassInfo* info = cls == nullptr ? nullptr : ClassInfo::of(cls);
+    if (info == nullptr) continue;
+    for (const KniFieldID& f : info->fields) {
+      if ((f.access & fieldflag::kInlinedConstant) || !f.isStatic()) continue;
+      std::string name = RomImage::identifier(library.space().fieldName(f.nameId));
+      symbols.emplace_back(std::string("vylo_static_") + hc.id + "_" + name,
+                           library.memory().staticAreaOffset(reinterpret_cast<const void*>(static_cast<uintptr_t>(f.offset))));
+    }
+  }
+  return symbols;
+}
+
 }  // namespace
+
+void writeStaticSymbols(RomLibrary& library, std::ostream& out) {
+  for (const auto& [symbol, offset] : staticSymbols(library))
+    out << "\t.global " << symbol << "\n\t.set " << symbol << ", vylo_static_area + " << offset << "\n";
+}
 
 void writeRomLayoutHeader(RomLibrary& library, std::ostream& out) {
   out << "// ROM layout of the classes the kernel reads, written by vylo-romgen: do not edit.\n"
@@ -114,6 +140,9 @@ void writeRomLayoutHeader(RomLibrary& library, std::ostream& out) {
                             RomStringTable::kCharsLabel, RomStringTable::kTableLabel}) {
     out << "extern const uint32_t " << label << "[];\n";
   }
+  // Weak: programs that link natives but no image (the benches) read them as null.
+  for (const auto& entry : staticSymbols(library))
+    out << "extern uint8_t " << entry.first << "[] __attribute__((weak));\n";
   out << "}\n\nnamespace vylo::romlayout {\n\n"
       << "constexpr int kRomClassCount = " << library.classes().size() << ";\n"
       << "constexpr uint32_t kStaticAreaBytes = " << library.memory().staticAreaSize() << ";\n"

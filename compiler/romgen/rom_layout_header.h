@@ -12,4 +12,8 @@ namespace vylo {
 
 void writeRomLayoutHeader(RomLibrary& library, std::ostream& out);
 
+// The image's global symbols of those static fields (vylo_static_<Class>_<field>),
+// written after the static area's label in the image's assembly.
+void writeStaticSymbols(RomLibrary& library, std::ostream& out);
+
 }  // namespace vylo

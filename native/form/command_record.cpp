@@ -1,11 +1,7 @@
 #include "native/form/command_record.h"
 
-#include <atomic>
-
 #include "generated/rom_layout.h"
 #include "native/form/module_text.h"
-#include "vm/kni.h"
-#include "vm/upcalls.h"
 
 namespace vylo::form {
 
@@ -15,29 +11,12 @@ namespace command = romlayout::Command;
 
 const ImplicitCommands* testCommands = nullptr;
 
-// The slots of the reference statics the records compare with and show,
-// found by name: their place in the static area differs between images (the
-// test image holds the programs' statics too), so the generated layout cannot
-// give it. The class layer answers on the VM thread only; the window reads
-// the slots from the UI thread, at any time.
-struct StaticSlots {
-  std::atomic<ObjectHeader**> select{nullptr};
-  std::atomic<ObjectHeader**> dismiss{nullptr};
-  std::atomic<ObjectHeader**> selectLabel{nullptr};
-  std::atomic<ObjectHeader**> dismissLabel{nullptr};
-};
-StaticSlots slots;
-
-ObjectHeader** staticSlot(const char* className, const char* name, const char* signature) {
-  ClassDescriptor* cls = Upcall::findLinkedClass(className);
-  const int32_t address = cls == nullptr ? 0 : KNI::getFieldID(cls, name, signature, true);
-  return reinterpret_cast<ObjectHeader**>(static_cast<uintptr_t>(static_cast<uint32_t>(address)));
-}
-
-// Null while the class lacks the static or has not set it.
-ObjectHeader* staticReference(const std::atomic<ObjectHeader**>& slot) {
-  ObjectHeader** at = slot.load(std::memory_order_acquire);
-  return at == nullptr ? nullptr : *at;
+// The reference statics the records compare with and show. Their place in
+// the static area differs between images (the test image holds the
+// programs' statics too): each image defines their symbols at its own place.
+// (A program linked without an image has none: null.)
+ObjectHeader* staticReference(uint8_t* symbol) {
+  return symbol == nullptr ? nullptr : *reinterpret_cast<ObjectHeader**>(symbol);
 }
 
 ObjectHeader* refAt(ObjectHeader* object, int offset) {
@@ -48,8 +27,8 @@ int32_t intAt(ObjectHeader* object, int offset) {
   return *reinterpret_cast<int32_t*>(reinterpret_cast<uint8_t*>(object) + offset);
 }
 
-std::u16string labelOr(const std::atomic<ObjectHeader**>& slot, int32_t textNumber, const char* english) {
-  ObjectHeader* label = staticReference(slot);
+std::u16string labelOr(uint8_t* symbol, int32_t textNumber, const char* english) {
+  ObjectHeader* label = staticReference(symbol);
   return label != nullptr ? javaStringText(label) : moduleText(textNumber, english);
 }
 
@@ -64,31 +43,19 @@ int32_t peerId(ObjectHeader* command) {
 
 }  // namespace
 
-void resolveImplicitCommands() {
-  constexpr char kCommand[] = "Ljavax/microedition/lcdui/Command;";
-  constexpr char kLookAndFeel[] = "com.vylo.midp.lcdui.NativeLookAndFeel";
-  slots.select.store(staticSlot("javax.microedition.lcdui.List", "SELECT_COMMAND", kCommand), std::memory_order_release);
-  slots.dismiss.store(staticSlot("javax.microedition.lcdui.Alert", "DISMISS_COMMAND", kCommand),
-                      std::memory_order_release);
-  slots.selectLabel.store(staticSlot(kLookAndFeel, "selectCommandLabel", "Ljava/lang/String;"),
-                          std::memory_order_release);
-  slots.dismissLabel.store(staticSlot(kLookAndFeel, "dismissCommandLabel", "Ljava/lang/String;"),
-                           std::memory_order_release);
-}
-
 ImplicitCommands implicitCommands() {
   if (testCommands != nullptr) return *testCommands;
-  return ImplicitCommands{staticReference(slots.select), staticReference(slots.dismiss)};
+  return ImplicitCommands{staticReference(vylo_static_List_SELECT_COMMAND), staticReference(vylo_static_Alert_DISMISS_COMMAND)};
 }
 
 void overrideImplicitCommandsForTests(const ImplicitCommands* commands) { testCommands = commands; }
 
 std::u16string selectCommandLabel() {
-  return labelOr(slots.selectLabel, 2005, "Select");
+  return labelOr(vylo_static_NativeLookAndFeel_selectCommandLabel, 2005, "Select");
 }
 
 std::u16string dismissCommandLabel() {
-  return labelOr(slots.dismissLabel, 2006, "Done");
+  return labelOr(vylo_static_NativeLookAndFeel_dismissCommandLabel, 2006, "Done");
 }
 
 int32_t selectCommandType() {

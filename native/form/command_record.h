@@ -9,15 +9,12 @@
 namespace vylo::form {
 
 // The identities commandRecordOf compares with: List's SELECT_COMMAND and
-// Alert's DISMISS_COMMAND (null while their classes do not define them).
+// Alert's DISMISS_COMMAND (null until their classes are initialised).
 struct ImplicitCommands {
   ObjectHeader* select = nullptr;
   ObjectHeader* dismiss = nullptr;
 };
 ImplicitCommands implicitCommands();
-// Finds the statics of the two and of their labels: VM thread only, after
-// VM start (the showing natives call it). Until then the fixed texts.
-void resolveImplicitCommands();
 // Tests stand in their own objects; null goes back to the statics.
 void overrideImplicitCommandsForTests(const ImplicitCommands* commands);
 

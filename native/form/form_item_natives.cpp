@@ -6,7 +6,6 @@
 #include "native/form/form_custom_item.h"
 #include "native/form/java_peers.h"
 #include "native/form/native_form.h"
-#include "native/form/pending_statics.h"
 
 using vylo::ObjectHeader;
 using namespace vylo::form;
@@ -21,7 +20,6 @@ using CreateCall = int32_t (*)(Obj);
 
 // The item's commands, then its default command, go to the new native item.
 void create(ObjectHeader* item, CreateCall call, bool withCommands) {
-  resolvePendingStatics();  // the window reads them during the send
   lastCreatedItem = call(item);
   if (!withCommands) return;
   CommandsOf commands(item, layout::Item::field_commands);

@@ -6,7 +6,6 @@
 #include "native/form/command_record.h"
 #include "native/form/java_peers.h"
 #include "native/form/native_form.h"
-#include "native/form/pending_statics.h"
 
 using vylo::ObjectHeader;
 using namespace vylo::form;
@@ -47,8 +46,6 @@ int32_t createContent(ObjectHeader* displayable, int32_t kind) {
 
 // Title, ticker and commands first, so that the screen appears whole.
 void showScreen(ObjectHeader* displayable, int32_t kind) {
-  resolveImplicitCommands();  // for the records of the commands sent now
-  resolvePendingStatics();    // the window reads the selection and text during the send
   NativeForm_setTitle(refField(displayable, layout::Displayable::field_title));
   ObjectHeader* ticker = refField(displayable, layout::Displayable::field_ticker);
   NativeForm_setTicker(ticker == nullptr ? nullptr : refField(ticker, layout::Ticker::field_text));

@@ -4,9 +4,8 @@
 // and the window reads during that native's send.
 //
 // Their place in the static area differs between the library image and the
-// test image, so they are found by name on the VM thread (resolvePendingStatics,
-// called by the creating natives before the send) and read through the
-// addresses found; a test without the class points them at storage of its own.
+// test image, so they are read through the symbols each image defines for
+// them; a unit test may point them at storage of its own.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +25,7 @@ struct PendingStatics {
   int32_t* prefHeight = nullptr;
 };
 
-// VM thread only: looks the statics up once their class is linked.
-void resolvePendingStatics();
-// A test's own storage; null goes back to what resolvePendingStatics found.
+// A test's own storage; null goes back to the image's statics.
 void usePendingStaticsForTests(const PendingStatics* storage);
 
 ObjectHeader* pendingText();
