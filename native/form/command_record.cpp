@@ -27,11 +27,6 @@ int32_t intAt(ObjectHeader* object, int offset) {
   return *reinterpret_cast<int32_t*>(reinterpret_cast<uint8_t*>(object) + offset);
 }
 
-std::u16string labelOr(uint8_t* symbol, int32_t textNumber, const char* english) {
-  ObjectHeader* label = staticReference(symbol);
-  return label != nullptr ? javaStringText(label) : moduleText(textNumber, english);
-}
-
 // The native id: the int of the Integer in the command's peer data (the
 // look-and-feel puts nothing else there). Class ids differ between ROM
 // images, so the class is not compared.
@@ -50,12 +45,15 @@ ImplicitCommands implicitCommands() {
 
 void overrideImplicitCommandsForTests(const ImplicitCommands* commands) { testCommands = commands; }
 
+// The look-and-feel's labels are texts 2005 and 2006 of the language module;
+// read here from the module too, with English where the module lacks them
+// (the Java side would show "<unknown>" there).
 std::u16string selectCommandLabel() {
-  return labelOr(vylo_static_NativeLookAndFeel_selectCommandLabel, 2005, "Select");
+  return moduleText(2005, "Select");
 }
 
 std::u16string dismissCommandLabel() {
-  return labelOr(vylo_static_NativeLookAndFeel_dismissCommandLabel, 2006, "Done");
+  return moduleText(2006, "Done");
 }
 
 int32_t selectCommandType() {

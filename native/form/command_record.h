@@ -18,7 +18,7 @@ ImplicitCommands implicitCommands();
 // Tests stand in their own objects; null goes back to the statics.
 void overrideImplicitCommandsForTests(const ImplicitCommands* commands);
 
-// The look-and-feel's labels of the two, or the fixed texts.
+// The labels of the two: the language module's texts 2005 and 2006, or English.
 std::u16string selectCommandLabel();
 std::u16string dismissCommandLabel();
 // Type and priority of List's select command (SCREEN, 0 when it is absent).
