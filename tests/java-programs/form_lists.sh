@@ -70,11 +70,12 @@ selections() {
 
 # The items that got the focus, one a line, each by the order in which the
 # form window first named its id (1 for the first item made: each item's
-# default command is set right after it is made).
+# default command is set right after it is made, though the first item may
+# take the focus before that). Two passes: the ids, then the focus upcalls.
 focused() {
-  awk '/ setItemDefaultCommand w=/ { id = $0; sub(/.* w=/, "", id); sub(/ .*/, "", id); add(id) }
+  awk 'FNR == NR { if (/ setItemDefaultCommand w=/) { id = $0; sub(/.* w=/, "", id); sub(/ .*/, "", id); add(id) }; next }
        /^upcall 4 / { print (($NF in order) ? order[$NF] : "unknown " $NF) }
-       function add(id) { if (id != 0 && !(id in order)) order[id] = ++count }' "$work/trace" 2>/dev/null
+       function add(id) { if (id != 0 && !(id in order)) order[id] = ++count }' "$work/trace" "$work/trace" 2>/dev/null
 }
 
 same() {  # golden shot -> number of differing pixels
