@@ -47,12 +47,16 @@ void NativeList::Fill(std::vector<ChoiceElement> fresh, int32_t selectCommandId)
   SetFocus(m_hWnd);
 }
 
-// The column leaves room for the scroll bar when the rows overflow.
+// The column leaves room for the scroll bar when the rows overflow. The
+// width is the list's own (it has no border): the client width would
+// already lack a bar that shows, and the column would stop a bar short.
 void NativeList::BeforeRowCount(int32_t count) {
   RECT client{0, 0, 0, 0};
+  RECT window{0, 0, 0, 0};
   GetClientRect(m_hWnd, &client);
+  GetWindowRect(m_hWnd, &window);
   const bool overflows = static_cast<int64_t>(count) * kRowHeight > client.height();
-  ListView_SetColumnWidth(m_hWnd, 0, client.width() - (overflows ? scrollBarWidth() : 0));
+  ListView_SetColumnWidth(m_hWnd, 0, window.width() - (overflows ? scrollBarWidth() : 0));
 }
 
 void NativeList::PostSelection(int32_t row, int32_t flag) {
