@@ -13,27 +13,17 @@
 # Usage: canvas_shot.sh headless CASE|xvfb GOLDEN_DIR RUNNER EMULATOR...
 # Exits 77 (skipped) without ImageMagick, and for xvfb without Xvfb, xwd or xdotool.
 set -u
+source "$(dirname "$0")/screen_test_lib.sh"
 mode=$1
 case_name=
 if [ "$mode" = headless ]; then case_name=$2; shift; fi
 golden=$2 runner=$3
 shift 3
 emulator=("$@")
-work=$(mktemp -d)
-xvfb= program=
-cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null && wait "$program" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; echo "--- output:"; cat "$work/out" 2>/dev/null; echo "--- stderr:"; cat "$work/err" 2>/dev/null; exit 1; }
+screen_test_begin
 
-tools=(identify compare convert)
-[ "$mode" = xvfb ] && tools+=(Xvfb xwd xdotool)
-for tool in "${tools[@]}"; do
-  command -v "$tool" >/dev/null || { echo "skipped: no $tool (tools/setup.sh installs it)"; exit 77; }
-done
+require_tools identify compare convert
+[ "$mode" = xvfb ] && require_tools Xvfb xwd xdotool
 mkdir "$work/home"
 run=(env VYLO_HOME="$work/home" VYLO_FORM_TRACE="$work/trace" "${emulator[@]}" "$runner"
      -Dcom.vylo.ams.Main.manager=CanvasShot -DCanvasShot.hold=true)
@@ -45,16 +35,7 @@ upcalls() { grep '^\[JAVA\]command ' "$work/out" 2>/dev/null; }
 headless() {  # screen prefix script [java options...]
   local screen=$1 prefix=$2 script=$3
   shift 3
-  (cd "$work" && exec env -u DISPLAY VYLO_SCREEN="$screen" VYLO_HEADLESS=1 VYLO_IDLE_TIMEOUT_MS=60000 \
-    VYLO_INPUT_SCRIPT="$script" "${run[@]}" "$@" >"$work/out" 2>"$work/err") &
-  program=$!
-  local last
-  last=$(sed -n 's/^shot //p' "$script" | tail -1)
-  for _ in $(seq 900); do  # up to 90 s: a loaded machine runs the program slowly
-    [ -s "$work/$last" ] && identify "$work/$last" >/dev/null 2>&1 && break
-    kill -0 "$program" 2>/dev/null || fail "the program ended"
-    sleep 0.1
-  done
+  run_script "$script" 90 "$@"
   grep -qxF "[JAVA]painted" "$work/out" || fail "no paint"
   local shot differing
   for shot in $(sed -n 's/^shot //p' "$script"); do
@@ -65,8 +46,6 @@ headless() {  # screen prefix script [java options...]
   local adds
   adds=$(grep -o 'addCommand w=[01]' "$work/trace" | sed 's/addCommand w=//' | tr -d '\n')
   [[ $adds =~ ^0*1$ ]] || fail "addCommand relayout flags $adds"
-  kill "$program" 2>/dev/null && wait "$program" 2>/dev/null
-  program=
   rm -f "$work"/*.png "$work/trace"
   echo "the shots of $prefix $* equal their golden images"
 }
@@ -101,52 +80,16 @@ fi
 
 # The soft keys headless: F1, then a tap on the right half of the bar.
 printf '%s\n' idle "key soft1" idle "pen down 200 308" "pen up 200 308" idle "shot keys.png" >"$work/script"
-(cd "$work" && exec env -u DISPLAY VYLO_SCREEN=240x320 VYLO_HEADLESS=1 VYLO_IDLE_TIMEOUT_MS=60000 \
-  VYLO_INPUT_SCRIPT="$work/script" "${run[@]}" >"$work/out" 2>"$work/err") &
-program=$!
-for _ in $(seq 900); do
-  [ -s "$work/keys.png" ] && break
-  kill -0 "$program" 2>/dev/null || fail "the program ended"
-  sleep 0.1
-done
-kill "$program" 2>/dev/null && wait "$program" 2>/dev/null
-program=
+run_script "$work/script" 90
 upcalls >"$work/want.upcalls"
 printf "%s\n" "[JAVA]command Command 1" "[JAVA]command Exit" | diff -u - "$work/want.upcalls" || fail "headless soft keys gave: $(cat "$work/want.upcalls")"
 # The form trace names both screen commands the soft keys posted.
 [ "$(grep -c '^upcall 1 screenCommand 0 11[34]$' "$work/trace")" = 2 ] || fail "trace: $(grep '^upcall' "$work/trace")"
 rm -f "$work/trace"
 
-# Only clients with the cookie get in (libXau reads it from $XAUTHORITY): an
-# entry for any address and display, MIT-MAGIC-COOKIE-1, 16 random bytes.
-{
-  printf '\377\377\0\0\0\0\0\22MIT-MAGIC-COOKIE-1\0\20'
-  head -c 16 /dev/urandom
-} >"$work/auth"
-export XAUTHORITY=$work/auth
-Xvfb -displayfd 3 -auth "$work/auth" -screen 0 800x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=:$(head -1 "$work/display")
-
-# The headless run's output goes first: the program truncates the file only
-# once it has started, and its old "painted" line must not be read as new.
-rm -f "$work/out" "$work/err"
-env -u VYLO_HEADLESS -u VYLO_INPUT_SCRIPT -u VYLO_SCALE -u VYLO_SCREEN "${run[@]}" >"$work/out" 2>"$work/err" &
-program=$!
-for _ in $(seq 600); do grep -qxF "[JAVA]painted" "$work/out" 2>/dev/null && break; sleep 0.1; done
-grep -qxF "[JAVA]painted" "$work/out" || fail "no paint"
-window=$(xdotool search --name '^Vylo$' 2>/dev/null | head -1)
-[ -n "$window" ] || fail "no window"
-convert "$golden/canvas_240x320_shown.png" -sample 200% "$work/want.ppm" || fail "convert"
-differing=
-for _ in $(seq 200); do  # up to 20 s: a loaded machine paints late
-  xwd -silent -id "$window" >"$work/shot.xwd" 2>/dev/null &&
-    differing=$(compare -metric AE "$work/shot.xwd" "$work/want.ppm" null: 2>&1) && [ "$differing" = 0 ] && break
-  sleep 0.1
-done
-[ "$differing" = 0 ] || fail "the window differs from the golden image enlarged twice in ${differing:-every} pixels"
+start_xvfb
+run_on_x '^\[JAVA\]painted$'
+grab_equals "$golden/canvas_240x320_shown.png"
 echo "the window equals the golden image enlarged twice"
 # The same soft keys typed and clicked (the window shows the screen twice as large).
 xdotool windowfocus --sync "$window" key F1 || fail "xdotool key"

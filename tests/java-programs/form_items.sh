@@ -17,41 +17,22 @@
 # SUITE_JAR is the suite whose picture the ImageItems show.
 # Exits 77 (skipped) without ImageMagick, and for xvfb without Xvfb, xwd or xdotool.
 set -u
+source "$(dirname "$0")/screen_test_lib.sh"
 mode=$1
 case_name=scroll
 if [ "$mode" = headless ]; then case_name=$2; shift; fi
 fixtures=$2 suite=$3 runner=$4
 shift 4
 emulator=("$@")
-work=$(mktemp -d)
-xvfb= program=
-cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null && wait "$program" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  for part in out err; do echo "--- $part:"; cat "$work/$part" 2>/dev/null; done
-  echo "--- trace (the end):"
-  tail -40 "$work/trace" 2>/dev/null
-  exit 1
-}
+screen_test_begin
 
-tools=(identify compare convert)
-[ "$mode" = xvfb ] && tools+=(Xvfb xwd xdotool)
-for tool in "${tools[@]}"; do
-  command -v "$tool" >/dev/null || { echo "skipped: no $tool (tools/setup.sh installs it)"; exit 77; }
-done
+require_tools identify compare convert
+[ "$mode" = xvfb ] && require_tools Xvfb xwd xdotool
 mkdir -p "$work/home/files"
 cp "$suite" "$work/home/files/" || fail "no suite $suite"
 run=(env VYLO_HOME="$work/home" VYLO_FORM_TRACE="$work/trace" "${emulator[@]}" "$runner"
      -Dcom.vylo.ams.Main.manager=FormItems "-Dcom.vylo.ams.Main.suite=/$(basename "$suite")"
      "-DFormItems.case=$case_name" -DFormItems.hold=true)
-
-# The program's lines without their prefix.
-lines() { sed -n 's/^\[JAVA\]//p' "$work/out" 2>/dev/null; }
 
 # The items that got the focus, one a line, each by the order in which the
 # form window first named its id (1 for the first item made: each item's
@@ -96,19 +77,7 @@ same() {  # golden shot -> number of differing pixels
 
 if [ "$mode" = headless ]; then
   script=$fixtures/$case_name.script
-  last=$(sed -n 's/^shot //p' "$script" | tail -1)
-  (cd "$work" && exec env -u DISPLAY VYLO_SCREEN=240x320 VYLO_HEADLESS=1 VYLO_IDLE_TIMEOUT_MS=60000 \
-    VYLO_INPUT_SCRIPT="$script" "${run[@]}" >"$work/out" 2>"$work/err") &
-  program=$!
-  for _ in $(seq 1800); do  # up to 180 s: a loaded machine runs the program slowly
-    [ -s "$work/$last" ] && identify "$work/$last" >/dev/null 2>&1 && break
-    kill -0 "$program" 2>/dev/null || fail "the program ended"
-    sleep 0.1
-  done
-  [ -s "$work/$last" ] || fail "the script did not reach its last shot"
-  sleep 0.3  # lines printed after the last shot
-  kill "$program" 2>/dev/null && wait "$program" 2>/dev/null
-  program=
+  run_script "$script" 180
   for shot in $(sed -n 's/^shot //p' "$script"); do
     case $shot in
       *_again.png) want=$work/${shot%_again.png}.png ;;
@@ -129,37 +98,9 @@ if [ "$mode" = headless ]; then
   exit 0
 fi
 
-# Only clients with the cookie get in (libXau reads it from $XAUTHORITY): an
-# entry for any address and display, MIT-MAGIC-COOKIE-1, 16 random bytes.
-{
-  printf '\377\377\0\0\0\0\0\22MIT-MAGIC-COOKIE-1\0\20'
-  head -c 16 /dev/urandom
-} >"$work/auth"
-export XAUTHORITY=$work/auth
-Xvfb -displayfd 3 -auth "$work/auth" -screen 0 800x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=:$(head -1 "$work/display")
-
-env -u VYLO_HEADLESS -u VYLO_INPUT_SCRIPT -u VYLO_SCALE -u VYLO_SCREEN "${run[@]}" >"$work/out" 2>"$work/err" &
-program=$!
-for _ in $(seq 600); do grep -qxF "[JAVA]shown" "$work/out" 2>/dev/null && break; sleep 0.1; done
-grep -qxF "[JAVA]shown" "$work/out" || fail "not shown"
-window=$(xdotool search --name '^Vylo$' 2>/dev/null | head -1)
-[ -n "$window" ] || fail "no window"
-# The window, grabbed until it equals the golden image enlarged twice.
-grab_equals() {  # golden
-  convert "$fixtures/$1" -sample 200% "$work/want.ppm" || fail "convert"
-  differing=
-  for _ in $(seq 200); do  # up to 20 s: a loaded machine paints late
-    xwd -silent -id "$window" >"$work/shot.xwd" 2>/dev/null &&
-      differing=$(compare -metric AE "$work/shot.xwd" "$work/want.ppm" null: 2>&1) && [ "$differing" = 0 ] && break
-    sleep 0.1
-  done
-  [ "$differing" = 0 ] || fail "the window differs from $1 enlarged twice in ${differing:-every} pixels"
-}
-grab_equals scroll_top.png
+start_xvfb
+run_on_x '^\[JAVA\]shown$'
+grab_equals "$fixtures/scroll_top.png"
 echo "the window equals scroll_top.png enlarged twice"
 downs=$(sed -n '/^shot bottom.png/q; /^key down/p' "$fixtures/scroll.script" | wc -l)
 xdotool windowfocus --sync "$window" || fail "xdotool windowfocus"
@@ -167,7 +108,7 @@ for _ in $(seq "$downs"); do
   xdotool key Down || fail "xdotool key"
   sleep 0.3  # one key at a time, as the script's keys come
 done
-grab_equals scroll_bottom.png
+grab_equals "$fixtures/scroll_bottom.png"
 # The Down keys focus items in rising order: the first rising run of scroll.focus.
 awk 'NR > 1 && $1 <= last { exit } { print; last = $1 }' "$fixtures/scroll.focus" >"$work/want.focus"
 focused | diff -u "$work/want.focus" - || fail "the typed keys focused other items than scroll.focus says"
