@@ -34,6 +34,7 @@
 #include "vm/heap.h"
 #include "vm/java_string.h"
 #include "vm/object_layout.h"
+#include "tests/unit/java_objects.h"
 #include "vm/vm_start.h"
 
 using vylo::ObjectHeader;
@@ -54,12 +55,8 @@ namespace {
 using namespace vylo::wsys;
 using namespace vylo::form;
 namespace layout = vylo::romlayout;
+using namespace vylo::test_objects;
 using Lines = std::vector<std::string>;
-
-template <typename T>
-T& field(ObjectHeader* object, int offset) {
-  return *reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(object) + offset);
-}
 
 bool waitUntil(const std::function<bool()>& done) {
   for (int i = 0; i < 3000; i++) {  // 30 s
@@ -129,37 +126,6 @@ class FormListTest : public ::testing::Test {
     inputSink()->pen(PenAction::kUp, r.left + 30, y);
   }
 
-  static ObjectHeader* make(const char* className) {
-    ObjectHeader* o = vylo::Heap::newObjectOrNull(vylo::ClassRegistry::findByName(className, true));
-    EXPECT_NE(o, nullptr) << className;
-    return o;
-  }
-  static ObjectHeader* lcdui(const char* simpleName) {
-    return make((std::string("javax.microedition.lcdui.") + simpleName).c_str());
-  }
-  static ObjectHeader* string(const char* text) { return &vylo::JavaString::fromAsciiOrNull(text)->header; }
-  static ObjectHeader* integer(int32_t value) {
-    ObjectHeader* i = make("java.lang.Integer");
-    field<int32_t>(i, layout::Integer::field_value) = value;
-    return i;
-  }
-  static ObjectHeader* command(const char* label, int32_t id) {
-    ObjectHeader* c = lcdui("Command");
-    field<ObjectHeader*>(c, layout::Command::field_label) = string(label);
-    field<int32_t>(c, layout::Command::field_commandType) = 1;
-    field<int32_t>(c, layout::Command::field_priority) = 1;
-    field<ObjectHeader*>(c, layout::Command::field_data) = integer(id);
-    return c;
-  }
-  static ObjectHeader* list(const std::vector<ObjectHeader*>& elements) {
-    ObjectHeader* l = make("com.vylo.util.ObjectList");
-    vylo::ArrayObject* a = vylo::Heap::newArrayOrNull(static_cast<int32_t>(elements.size()) + 2,
-                                                      vylo::KnownClass::ObjectArray);
-    for (size_t i = 0; i < elements.size(); i++) vylo::arrayData<ObjectHeader*>(a)[i] = elements[i];
-    field<int32_t>(l, layout::ObjectList::field_count) = static_cast<int32_t>(elements.size());
-    field<ObjectHeader*>(l, layout::ObjectList::field_elements) = &a->header;
-    return l;
-  }
   // The look-and-feel's selection flags for the next creation.
   void pendingFlags(const std::vector<uint8_t>& values) {
     vylo::ArrayObject* a =
@@ -176,19 +142,19 @@ class FormListTest : public ::testing::Test {
       none.push_back(nullptr);
     }
     field<int32_t>(m, layout::ChoiceModel::field_choiceType) = type;
-    field<ObjectHeader*>(m, layout::ChoiceModel::field_strings) = list(strings);
-    field<ObjectHeader*>(m, layout::ChoiceModel::field_images) = list(none);
-    field<ObjectHeader*>(m, layout::ChoiceModel::field_snapshots) = list(none);
+    field<ObjectHeader*>(m, layout::ChoiceModel::field_strings) = objectList(strings);
+    field<ObjectHeader*>(m, layout::ChoiceModel::field_images) = objectList(none);
+    field<ObjectHeader*>(m, layout::ChoiceModel::field_snapshots) = objectList(none);
     return m;
   }
   // A ChoiceGroup of that type in a shown Form, with the focus; its id.
   int32_t showGroup(int32_t type, const std::vector<const char*>& texts, const std::vector<uint8_t>& flags) {
     OPL_form_removeCurrent(nullptr);
     ObjectHeader* form = lcdui("Form");
-    field<ObjectHeader*>(form, layout::Displayable::field_commands) = list({});
+    field<ObjectHeader*>(form, layout::Displayable::field_commands) = objectList({});
     OPL_form_showForm(form);
     group_ = lcdui("ChoiceGroup");
-    field<ObjectHeader*>(group_, layout::Item::field_commands) = list({});
+    field<ObjectHeader*>(group_, layout::Item::field_commands) = objectList({});
     field<ObjectHeader*>(group_, layout::ChoiceGroup::field_model) = model(type, texts);
     pendingFlags(flags);
     OPL_form_createChoiceGroup(group_);
@@ -213,7 +179,7 @@ TEST_F(FormListTest, ImplicitListReportsTapsAndEnterAndRunsItsSelectCommand) {
   ObjectHeader* select = command("Pick", 113);
   ObjectHeader* l = lcdui("List");
   field<ObjectHeader*>(l, layout::Displayable::field_commands) =
-      list({select, command("A", 114), command("B", 115), command("C", 116)});
+      objectList({select, command("A", 114), command("B", 115), command("C", 116)});
   field<ObjectHeader*>(l, layout::List::field_model) = model(3, {"One", "Two", "Three"});
   field<ObjectHeader*>(l, layout::List::field_selectCommand) = select;
   pendingFlags({0, 0, 0});
@@ -241,7 +207,7 @@ TEST_F(FormListTest, ImplicitListReportsTapsAndEnterAndRunsItsSelectCommand) {
 TEST_F(FormListTest, TapAndHoldShowsTheScreenCommands) {
   setGestureHoldMs(100);
   ObjectHeader* l = lcdui("List");
-  field<ObjectHeader*>(l, layout::Displayable::field_commands) = list({command("A", 113), command("B", 114)});
+  field<ObjectHeader*>(l, layout::Displayable::field_commands) = objectList({command("A", 113), command("B", 114)});
   field<ObjectHeader*>(l, layout::List::field_model) = model(3, {"One", "Two", "Three"});
   pendingFlags({0, 0, 0});
   OPL_form_showList(l);

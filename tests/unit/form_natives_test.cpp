@@ -25,6 +25,7 @@
 #include "vm/heap.h"
 #include "vm/java_string.h"
 #include "vm/object_layout.h"
+#include "tests/unit/java_objects.h"
 #include "vm/vm_start.h"
 
 using vylo::ObjectHeader;
@@ -88,12 +89,8 @@ namespace {
 
 using namespace vylo::wsys;
 namespace layout = vylo::romlayout;
+using namespace vylo::test_objects;
 using Lines = std::vector<std::string>;
-
-template <typename T>
-T& field(ObjectHeader* object, int offset) {
-  return *reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(object) + offset);
-}
 
 std::string hex(const void* p) {
   char text[16];
@@ -162,37 +159,6 @@ class FormNativesTest : public ::testing::Test {
     return n;
   }
 
-  static ObjectHeader* make(const char* className) {
-    ObjectHeader* o = vylo::Heap::newObjectOrNull(vylo::ClassRegistry::findByName(className, true));
-    EXPECT_NE(o, nullptr) << className;
-    return o;
-  }
-  static ObjectHeader* lcdui(const char* simpleName) {
-    return make((std::string("javax.microedition.lcdui.") + simpleName).c_str());
-  }
-  static ObjectHeader* string(const char* text) { return &vylo::JavaString::fromAsciiOrNull(text)->header; }
-  static ObjectHeader* integer(int32_t value) {
-    ObjectHeader* i = make("java.lang.Integer");
-    field<int32_t>(i, layout::Integer::field_value) = value;
-    return i;
-  }
-  static ObjectHeader* command(const char* label, int32_t id) {
-    ObjectHeader* c = lcdui("Command");
-    field<ObjectHeader*>(c, layout::Command::field_label) = string(label);
-    field<int32_t>(c, layout::Command::field_commandType) = 1;
-    field<int32_t>(c, layout::Command::field_priority) = 1;
-    field<ObjectHeader*>(c, layout::Command::field_data) = integer(id);
-    return c;
-  }
-  static ObjectHeader* list(const std::vector<ObjectHeader*>& elements) {
-    ObjectHeader* l = make("com.vylo.util.ObjectList");
-    vylo::ArrayObject* a = vylo::Heap::newArrayOrNull(static_cast<int32_t>(elements.size()) + 2,
-                                                      vylo::KnownClass::ObjectArray);
-    for (size_t i = 0; i < elements.size(); i++) vylo::arrayData<ObjectHeader*>(a)[i] = elements[i];
-    field<int32_t>(l, layout::ObjectList::field_count) = static_cast<int32_t>(elements.size());
-    field<ObjectHeader*>(l, layout::ObjectList::field_elements) = &a->header;
-    return l;
-  }
   static ObjectHeader* flags(const std::vector<uint8_t>& values) {
     vylo::ArrayObject* a =
         vylo::Heap::newArrayOrNull(static_cast<int32_t>(values.size()), vylo::KnownClass::BooleanArray);
@@ -209,7 +175,7 @@ class FormNativesTest : public ::testing::Test {
       field<ObjectHeader*>(ticker, layout::Ticker::field_text) = string(tickerText);
       field<ObjectHeader*>(d, layout::Displayable::field_ticker) = ticker;
     }
-    field<ObjectHeader*>(d, layout::Displayable::field_commands) = list(commands);
+    field<ObjectHeader*>(d, layout::Displayable::field_commands) = objectList(commands);
     return d;
   }
   static void setScreenPeer(ObjectHeader* d, int32_t id) {
@@ -221,7 +187,7 @@ class FormNativesTest : public ::testing::Test {
   static ObjectHeader* item(const char* simpleName, const std::vector<ObjectHeader*>& commands = {},
                             ObjectHeader* defaultCommand = nullptr) {
     ObjectHeader* i = lcdui(simpleName);
-    field<ObjectHeader*>(i, layout::Item::field_commands) = list(commands);
+    field<ObjectHeader*>(i, layout::Item::field_commands) = objectList(commands);
     field<ObjectHeader*>(i, layout::Item::field_defaultCommand) = defaultCommand;
     return i;
   }
@@ -477,7 +443,7 @@ TEST_F(FormNativesTest, ChangedCommandsAreResentWhole) {
   OPL_form_commandsChanged(f);
   EXPECT_EQ(takeTrace(), (Lines{"msg 0x806C removeCommand w=0 l=null", "msg 0x806B addCommand w=0 l=" + hex(a),
                                 "msg 0x806B addCommand w=1 l=" + hex(b)}));
-  field<ObjectHeader*>(f, layout::Displayable::field_commands) = list({});
+  field<ObjectHeader*>(f, layout::Displayable::field_commands) = objectList({});
   OPL_form_commandsChanged(f);
   EXPECT_EQ(takeTrace(), Lines{"msg 0x806C removeCommand w=1 l=null"});
 }
