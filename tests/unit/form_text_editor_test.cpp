@@ -18,6 +18,7 @@
 
 #include "classes/class_registry.h"
 #include "generated/rom_layout.h"
+#include "native/form/form_upcalls.h"
 #include "native/form/form_window.h"
 #include "native/form/items/native_text_box.h"
 #include "native/form/items/text_editor_base.h"
@@ -271,6 +272,19 @@ TEST_F(FormTextEditorTest, BackDeletesACharacter) {
   tapKey(vk::kEscape);
   idle();
   EXPECT_EQ(commit(hidden), Lines{textUpcall(8, hidden, "ab")});
+}
+
+// The longest text is held whole, past the control's default limit, and a
+// character typed at the limit is refused.
+TEST_F(FormTextEditorTest, TheLongestTextIsHeldWhole) {
+  const std::string longest(kLongestTextBoxText, 'x');
+  const int32_t id = showBox(longest.c_str(), kLongestTextBoxText, 0);
+  type(u"y");
+  const Lines reported = commit(id);
+  ASSERT_EQ(reported.size(), 1u);
+  const std::string tail = "...(" + std::to_string(kLongestTextBoxText) + ")";
+  EXPECT_EQ(reported[0].substr(reported[0].size() - tail.size()), tail);
+  EXPECT_EQ(controlText(id), std::u16string(kLongestTextBoxText, u'x'));
 }
 
 // The caret is the selection start alone, not EM_GETSEL's whole word.
