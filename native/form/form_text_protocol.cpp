@@ -59,8 +59,6 @@ void applyOp(Editor& editor, int32_t* block) {
 
 }  // namespace
 
-void NativeTextField::ApplyConstraints(int32_t word) { SetConstraints(word); }
-
 LRESULT FormWnd::onCreateTextBox(ObjectHeader* box) {
   if (box == nullptr || _itemManager == nullptr) return 0;
   const EditorOf model(refField(box, layout::TextBox::field_editor));

@@ -18,6 +18,8 @@ void NativeTextField::Fill(uint32_t maxSize, int32_t constraintWord, const std::
   SetWholeText(text);
 }
 
+void NativeTextField::ApplyConstraints(int32_t word) { SetConstraints(word); }
+
 BOOL NativeTextField::OnItemMessage(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
   switch (msg) {
     case WM_CHAR:
