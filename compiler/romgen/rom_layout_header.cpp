@@ -56,6 +56,10 @@ const std::vector<HeaderClass>& headerClasses() {
       {"Spacer", "javax.microedition.lcdui.Spacer"},
       {"ChoiceGroup", "javax.microedition.lcdui.ChoiceGroup"},
       {"ChoiceModel", "javax.microedition.lcdui.ChoiceModel"},
+      {"TextBox", "javax.microedition.lcdui.TextBox"},
+      {"TextField", "javax.microedition.lcdui.TextField"},
+      {"TextEditor", "javax.microedition.lcdui.TextEditor"},
+      {"TextBuffer", "com.vylo.midp.lcdui.TextBuffer"},
   };
   return list;
 }

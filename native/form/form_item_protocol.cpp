@@ -25,6 +25,8 @@ namespace layout = romlayout;
 namespace {
 
 constexpr WPARAM kKindList = 1;
+constexpr WPARAM kKindTextBox = 2;
+constexpr WPARAM kKindTextField = 8;
 constexpr WPARAM kKindAlert = 3;
 constexpr WPARAM kKindChoiceGroup = 9;
 constexpr WPARAM kKindStringItem = 7;
@@ -120,6 +122,8 @@ LRESULT FormWnd::onItemProtocol(UINT msg, WPARAM wParam, LPARAM lParam) {
     case kMsgList:
     case kMsgChoiceGroup: return onListProtocol(msg, wParam, lParam);
     case kMsgAlert: return onAlert(wParam, objectOf(lParam));
+    case kMsgTextBox:
+    case kMsgTextField: return onTextProtocol(msg, wParam, lParam);
     case kMsgCreate: return onCreateItem(wParam, objectOf(lParam));
     case kMsgInsertItem: {
       const int32_t* block = blockOf(lParam);
@@ -185,6 +189,8 @@ LRESULT FormWnd::onCreateItem(WPARAM kind, ObjectHeader* object) {
   if (kind == kKindAlert) return onCreateAlert(object);
   if (kind == kKindList) return onCreateList(object);
   if (kind == kKindChoiceGroup) return onCreateChoiceGroup(object);
+  if (kind == kKindTextBox) return onCreateTextBox(object);
+  if (kind == kKindTextField) return onCreateTextField(object);
   const int32_t itemLayout = javaField<int32_t>(object, layout::Item::field_layout);
   NativeItem* made = nullptr;
   switch (kind) {

@@ -129,6 +129,8 @@ std::string traceString(const void* string) {
   return chars16(reinterpret_cast<const char16_t*>(stringChars(s)), static_cast<size_t>(s->count < 0 ? 0 : s->count));
 }
 
+std::string traceChars(const char16_t* chars, size_t count) { return chars16(chars, count); }
+
 void traceLine(const std::string& line) {
   const char* name = std::getenv("VYLO_FORM_TRACE");
   if (name == nullptr) return;

@@ -19,5 +19,7 @@ void traceLine(const std::string& line);
 
 // A Java String as the trace shows it: "text", or null.
 std::string traceString(const void* string);
+// Characters as the trace shows them.
+std::string traceChars(const char16_t* chars, size_t count);
 
 }  // namespace vylo::form

@@ -3,6 +3,7 @@
 #include "native/form/form_upcalls.h"
 
 #include <atomic>
+#include <cstdio>
 
 namespace {
 
@@ -17,8 +18,9 @@ template <typename... Args>
 void post(const char* format, int32_t subCode, Args... args) {
   int32_t target = upcallTarget.load(std::memory_order_relaxed);
   if (target == -1 || ring == nullptr) return;
-  // A full ring loses the event; the Java side repaints or re-reads anyway.
-  Vylo_postEvent(ring, -1, vylo::form::kUpcallChannel, target, format, subCode, args...);
+  // A full ring loses the event; say so, since a lost commit loses text.
+  if (Vylo_postEvent(ring, -1, vylo::form::kUpcallChannel, target, format, subCode, args...) == 0)
+    std::fprintf(stderr, "form upcall %d dropped: the event ring is full\n", static_cast<int>(subCode));
 }
 
 const uint16_t* utf16(const char16_t* text) { return reinterpret_cast<const uint16_t*>(text); }

@@ -12,7 +12,14 @@
 namespace vylo::form {
 
 constexpr int32_t kUpcallChannel = 501;
-constexpr int32_t kUpcallRingCapacity = 2048;
+// The largest record is a TextBox's commit of its longest text: the record
+// header (4 words), target and sub-code (2 each), then the text's count word
+// and its characters two per word. The ring holds one such record and
+// 16384 words more for the other upcalls.
+constexpr int32_t kLongestTextBoxText = 32577;
+constexpr int32_t kLargestTextRecordWords = 4 + 2 + 2 + 1 + (kLongestTextBoxText + 1) / 2;
+constexpr int32_t kUpcallRingCapacity = 32768;
+static_assert(kUpcallRingCapacity - 1 - kLargestTextRecordWords >= 16384);
 
 // The ring while the channel is open, else nullptr (tests read it back).
 NativeEventRing* upcallRing();

@@ -169,6 +169,10 @@ class FormWnd {
   LRESULT onListProtocol(UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT onCreateList(ObjectHeader* list);
   LRESULT onCreateChoiceGroup(ObjectHeader* group);
+  // The text editor messages (form_text_protocol.cpp).
+  LRESULT onTextProtocol(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT onCreateTextBox(ObjectHeader* box);
+  LRESULT onCreateTextField(ObjectHeader* field);
   // The item an id names, or null when no shown item has it.
   NativeItem* itemOfId(WPARAM id) const;
   // 1 while the form shows its vertical scroll bar.

@@ -66,7 +66,7 @@ bool isEditWindow(HWND w) {
     if (w == nullptr || !isLive(w)) return false;
     name = w->className;
   }
-  return lowerAscii(name) == u"edit" || name == u"CAPEDIT" || name == u"NativeTextBox" || name == u"NativeTextField";
+  return lowerAscii(name) == u"edit" || name == u"CAPEDIT" || name == u"VyloTextBox" || name == u"VyloTextField";
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ class NativeSpacer;
 class NativeTicker;
 class NativeList;
 class NativeChoiceGroup;
+class NativeTextBox;
+class NativeTextField;
 
 constexpr int32_t kItemMargin = 3;   // from the client's left
 constexpr int32_t kItemGap = 5;      // above every item and label
@@ -85,6 +87,8 @@ class ItemManager {
   NativeTicker* CreateTicker(const char16_t* text, int32_t length);
   NativeList* CreateList(int32_t choiceType);  // items/list_item_factories.cpp
   NativeChoiceGroup* CreateChoiceGroup(int32_t choiceType, int32_t layout);
+  NativeTextBox* CreateTextBox();  // items/text_item_factories.cpp
+  NativeTextField* CreateTextField(int32_t layout);
 
   int32_t itemWidth = 0;
   HWND window = nullptr;

@@ -234,7 +234,7 @@ class FormNativesTest : public ::testing::Test {
 // Title, ticker, the commands with one relayout at the last, the content,
 // then the screen; a Canvas also states its full-screen mode. The counter
 // names Canvas, GameCanvas, Alert and Form screens; a List or TextBox is
-// named by its native part (0 until the window makes one: TextBoxes).
+// named by its native part.
 TEST_F(FormNativesTest, EveryKindIsShownInOneOrder) {
   struct Row {
     const char* className;
@@ -259,7 +259,7 @@ TEST_F(FormNativesTest, EveryKindIsShownInOneOrder) {
     r.show(d);
     const int32_t id = OPL_form_getCurrentId();
     if (!r.counted) {
-      EXPECT_EQ(id != 0, r.kind == 1) << r.className;  // the window makes Lists, not yet TextBoxes
+      EXPECT_NE(id, 0) << r.className;
     } else {
       if (lastCounted != -1) {
         EXPECT_EQ(id, lastCounted + 1) << r.className;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -119,9 +120,37 @@ TEST(FormUpcalls, AFullRingDropsTheEvent) {
   OPL_form_setUpcallTarget(nullptr, 0);
   int posted = 0;
   NativeEventRing* ring = vylo::form::upcallRing();
-  for (int i = 0; i < 400; i++) OPL_form_postCanvasPaint(i);  // 8 words each: 255 fit
+  const int fit = (vylo::form::kUpcallRingCapacity - 1) / 8;  // 8 words each
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < fit + 2; i++) OPL_form_postCanvasPaint(i);
+  const std::string said = testing::internal::GetCapturedStderr();
   while (!takeRecord(ring).empty()) posted++;
-  EXPECT_EQ(posted, (vylo::form::kUpcallRingCapacity - 1) / 8);
+  EXPECT_EQ(posted, fit);
+  EXPECT_EQ(said,
+            "form upcall 18 dropped: the event ring is full\n"
+            "form upcall 18 dropped: the event ring is full\n");
+}
+
+TEST(FormUpcalls, TheLongestTextBoxCommitArrivesWholeBesideOtherUpcalls) {
+  OpenChannel open;
+  OPL_form_setUpcallTarget(nullptr, 0);
+  NativeEventRing* ring = vylo::form::upcallRing();
+  for (int i = 0; i < 1000; i++) OPL_form_postCanvasPaint(i);  // a busy queue before it
+  std::u16string text(vylo::form::kLongestTextBoxText, u'x');
+  text[0] = u'a';
+  text.back() = u'z';
+  testing::internal::CaptureStderr();
+  OPL_form_postTextBoxText(5, text.c_str(), static_cast<int32_t>(text.size()));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  for (int i = 0; i < 1000; i++) ASSERT_FALSE(takeRecord(ring).empty());
+  const std::vector<int32_t> record = takeRecord(ring);
+  // a, channel, code, sub-code, id, then the text's count word and characters
+  ASSERT_EQ(record.size(), 3u + 4u + 1u + (text.size() + 1) / 2);
+  EXPECT_EQ(record[4], 8);
+  EXPECT_EQ(record[6], 5);
+  EXPECT_EQ(record[7], static_cast<int32_t>(text.size()) + 1);
+  EXPECT_EQ(record[8] & 0xFFFF, u'a');
+  EXPECT_EQ(record.back() & 0xFFFF, u'z');
 }
 
 }  // namespace
