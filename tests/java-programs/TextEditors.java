@@ -100,9 +100,9 @@ public class TextEditors implements Runnable, CommandListener, ItemCommandListen
         if (label.equals("Next")) {
             nextKind();
         } else if (label.equals("Decimal")) {
-            show(box("DECIMAL", "1.5", 20, TextField.DECIMAL, "Numeric"));
+            setCurrent(box("DECIMAL", "1.5", 20, TextField.DECIMAL, "Numeric"));
         } else if (label.equals("Numeric")) {
-            show(box("Selected", "-12", 20, TextField.NUMERIC, "Done"));
+            setCurrent(box("Selected", "-12", 20, TextField.NUMERIC, "Done"));
         } else if (label.equals("Edit")) {
             lineEdits(b);
         } else if (label.equals("Wrap")) {
@@ -168,11 +168,16 @@ public class TextEditors implements Runnable, CommandListener, ItemCommandListen
     }
 
     private void show(Displayable d) {
+        setCurrent(d);
+        TestDisplay.settle(display);
+        TestDisplay.settle(display);
+    }
+
+    // From a command on the event thread, which must not wait for itself to settle.
+    private void setCurrent(Displayable d) {
         synchronized (UiAccess.getLCDUILock()) {
             display.setCurrent(d);
         }
-        TestDisplay.settle(display);
-        TestDisplay.settle(display);
     }
 
     private TextBox box(String title, String text, int size, int constraints, String command) {
@@ -188,7 +193,7 @@ public class TextEditors implements Runnable, CommandListener, ItemCommandListen
             return;
         }
         String text = (KINDS[kind] & TextField.UNEDITABLE) != 0 ? "fixed" : "";
-        show(box(KIND_NAMES[kind], text, 20, KINDS[kind], "Next"));
+        setCurrent(box(KIND_NAMES[kind], text, 20, KINDS[kind], "Next"));
         kind++;
     }
 

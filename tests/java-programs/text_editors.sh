@@ -122,11 +122,11 @@ grab_equals() {  # golden
   done
   [ "$differing" = 0 ] || fail "the window differs from $1 enlarged twice in ${differing:-every} pixels"
 }
-xdotool type --window "$window" Hello || fail "xdotool type"
-xdotool key --window "$window" Down || fail "xdotool key Down"
+xdotool type --window "$window" Hello 2>/dev/null || fail "xdotool type"
+xdotool key --window "$window" Down 2>/dev/null || fail "xdotool key Down"
 grab_equals typed_left.png
 echo "the window equals typed_left.png enlarged twice"
-xdotool key --window "$window" F1 || fail "xdotool key F1"
+xdotool key --window "$window" F1 2>/dev/null || fail "xdotool key F1"
 want=$(grep -m1 '^command ' "$fixtures/typed.lines")
 for _ in $(seq 200); do lines | grep -qxF "$want" && break; sleep 0.1; done
 lines | grep -qxF "$want" || fail "F1 did not print: $want"
