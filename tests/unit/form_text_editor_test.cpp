@@ -18,6 +18,7 @@
 
 #include "classes/class_registry.h"
 #include "generated/rom_layout.h"
+#include "native/form/form_upcalls.h"
 #include "native/form/form_window.h"
 #include "native/form/items/native_text_box.h"
 #include "native/form/items/text_editor_base.h"
@@ -261,6 +262,31 @@ TEST_F(FormTextEditorTest, TextBoxLineBreaksAreOneCharacter) {
   EXPECT_EQ(commit(id), Lines{textUpcall(8, id, "p\\u000aq\\u000ars")});
 }
 
+// Back reaches the focused box as a hot key and deletes, in the mask too.
+TEST_F(FormTextEditorTest, BackDeletesACharacter) {
+  const int32_t plain = showBox("ab\nc", 10, 0);
+  tapKey(vk::kEscape);
+  idle();
+  EXPECT_EQ(commit(plain), Lines{textUpcall(8, plain, "ab\\u000a")});
+  const int32_t hidden = showBox("abc", 10, kPassword);
+  tapKey(vk::kEscape);
+  idle();
+  EXPECT_EQ(commit(hidden), Lines{textUpcall(8, hidden, "ab")});
+}
+
+// The longest text is held whole, past the control's default limit, and a
+// character typed at the limit is refused.
+TEST_F(FormTextEditorTest, TheLongestTextIsHeldWhole) {
+  const std::string longest(kLongestTextBoxText, 'x');
+  const int32_t id = showBox(longest.c_str(), kLongestTextBoxText, 0);
+  type(u"y");
+  const Lines reported = commit(id);
+  ASSERT_EQ(reported.size(), 1u);
+  const std::string tail = "...(" + std::to_string(kLongestTextBoxText) + ")";
+  EXPECT_EQ(reported[0].substr(reported[0].size() - tail.size()), tail);
+  EXPECT_EQ(controlText(id), std::u16string(kLongestTextBoxText, u'x'));
+}
+
 // The caret is the selection start alone, not EM_GETSEL's whole word.
 TEST_F(FormTextEditorTest, CaretIsTheSelectionStart) {
   const int32_t id = showBox("one\ntwo", 20, 0);
@@ -332,6 +358,14 @@ TEST_F(FormTextEditorTest, TextFieldCommitsOnEnterAndOnLeaving) {
   tapKey(VK_END);
   type(u".5.\r");  // the second point is refused
   EXPECT_EQ(upcalls(), Lines{textUpcall(13, ids[0], "1.5")});
+  // Another window taking the screen and leaving neither commits nor moves the focus.
+  HWND first = itemOfNativeId(static_cast<uint32_t>(ids[0]))->GetItemWindow();
+  inputSink()->activate(false);
+  idle();
+  inputSink()->activate(true);
+  idle();
+  EXPECT_EQ(upcalls(), Lines{});
+  EXPECT_EQ(GetFocus(), first);
   tapKey(vk::kDown);
   idle();
   EXPECT_EQ(upcalls(), Lines{textUpcall(13, ids[0], "1.5")});

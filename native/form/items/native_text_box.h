@@ -22,7 +22,7 @@ struct TextBoxTraits {
 
 class NativeTextBox : public SimpleItemImpl<NativeTextBox, TextBoxTraits>, public TextEditorBaseT<NativeTextBox> {
  public:
-  static constexpr char16_t kEnterAs = 0;  // Enter is a new line, checked as itself
+  static constexpr bool kEnterIsLineFeed = false;  // Enter is an ordinary new line
 
   HWND CreateItem(HWND form);
   // The creation descriptor: limit, constraints, then the text.

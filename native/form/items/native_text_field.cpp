@@ -25,7 +25,7 @@ BOOL NativeTextField::OnItemMessage(UINT msg, WPARAM wParam, LPARAM, LRESULT& re
         result = 0;
         return 1;
       }
-      if (wParam == kEnterAs) return 0;  // the common handling commits
+      if (wParam == u'\r') return 0;  // Enter: the common handling commits
       result = DefWindowProc();
       SyncLimit();
       return 1;

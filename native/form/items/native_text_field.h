@@ -23,7 +23,7 @@ struct TextFieldTraits {
 class NativeTextField : public CommonItemImpl<NativeTextField, TextFieldTraits>,
                         public TextEditorBaseT<NativeTextField> {
  public:
-  static constexpr char16_t kEnterAs = 13;  // Enter is checked as LF
+  static constexpr bool kEnterIsLineFeed = true;  // the filter checks Enter as LF
   static constexpr bool kInvalidateOnFocus = false;
 
   HWND CreateItem(HWND form, int32_t width);

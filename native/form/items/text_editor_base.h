@@ -74,10 +74,10 @@ class TextEditorBaseT {
   }
 
   // Whether a typed character passes the filter; a TextField sees Enter as LF.
-  bool Accepts(char16_t c) const {
-    if (c == T::kEnterAs) c = u'\n';
+  bool Accepts(char16_t c) {
+    if (T::kEnterIsLineFeed && c == u'\r') c = u'\n';
     uint32_t start = 0, end = 0;
-    HWND edit = const_cast<T&>(static_cast<const T&>(*this)).m_hWnd;
+    HWND edit = self().m_hWnd;
     editSelection(edit, start, end);
     return editorAccepts(constraints, editText(edit), start, end, c);
   }
