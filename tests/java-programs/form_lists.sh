@@ -27,14 +27,7 @@ fixtures=$2 runner=$3
 shift 3
 emulator=("$@")
 screen_test_begin
-keep_results() {
-  [ -n "${FORM_LISTS_KEEP:-}" ] || return 0
-  mkdir -p "$FORM_LISTS_KEEP"
-  for f in "$work"/*.png "$work/out" "$work/err" "$work/trace"; do
-    [ -f "$f" ] && cp "$f" "$FORM_LISTS_KEEP/${case_name}_$(basename "$f")"
-  done
-  return 0
-}
+keep_dir=${FORM_LISTS_KEEP:-}
 
 require_tools identify compare convert
 [ "$mode" = xvfb ] && require_tools Xvfb xwd xdotool
@@ -64,8 +57,7 @@ same() {  # golden shot -> number of differing pixels
 
 if [ "$mode" = headless ]; then
   script=$work/script
-  awk '$1 == "repeat" { n = $2; $1 = $2 = ""; sub(/^ +/, ""); for (i = 0; i < n; i++) print; next } { print }' \
-    "$fixtures/$case_name.script" >"$script" || fail "no script $case_name.script"
+  expand_script "$fixtures/$case_name.script"
   run_script "$script" 240
   for shot in $(sed -n 's/^shot //p' "$script"); do
     case $shot in

@@ -3,9 +3,10 @@
 # tool checks, a headless run of an input script, and an X server of the
 # test's own with the window grabbed and compared.
 #
-# A test sources this file, calls screen_test_begin, sets `run` (the command
-# that starts the program, as an array) and may define keep_results (called
-# at exit, before the work directory goes).
+# A test sources this file, calls screen_test_begin and sets `run` (the
+# command that starts the program, as an array); where it sets keep_dir, the
+# run's shots, output and trace are copied there at exit as CASE_NAME (to
+# look at, and to take as goldens once checked by eye).
 
 screen_test_begin() {
   work=$(mktemp -d)
@@ -16,8 +17,17 @@ screen_test_begin() {
 screen_test_cleanup() {
   stop_program
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-  declare -F keep_results >/dev/null && keep_results
+  keep_results
   rm -rf "$work"
+}
+
+keep_results() {
+  [ -n "${keep_dir:-}" ] || return 0
+  mkdir -p "$keep_dir"
+  for f in "$work"/*.png "$work/out" "$work/err" "$work/trace"; do
+    [ -f "$f" ] && cp "$f" "$keep_dir/${case_name}_$(basename "$f")"
+  done
+  return 0
 }
 
 stop_program() {
@@ -41,6 +51,13 @@ require_tools() {  # tool...
 
 # The program's lines without their prefix.
 lines() { sed -n 's/^\[JAVA\]//p' "$work/out" 2>/dev/null; }
+
+# Writes the fixture's input script to $work/script with each line
+# "repeat N LINE" written out as LINE N times.
+expand_script() {  # fixture script
+  awk '$1 == "repeat" { n = $2; $1 = $2 = ""; sub(/^ +/, ""); for (i = 0; i < n; i++) print; next } { print }' \
+    "$1" >"$work/script" || fail "no script $(basename "$1")"
+}
 
 # Plays the input script on a headless 240x320 screen (or $screen) until its
 # last shot (last_shot) is written, then stops the program. The shots land

@@ -56,7 +56,11 @@ class TextEditorBaseT {
     if ((word & kConstraintKindMask) <= kKindDecimal) style &= ~wsys::ES_NUMBER;
     const bool password = (word & kConstraintPassword) != 0;
     style = password ? style | wsys::ES_PASSWORD : style & ~wsys::ES_PASSWORD;
-    wsys::SendMessage(edit, wsys::EM_SETREADONLY, (word & kConstraintUneditable) != 0 ? 1 : 0, 0);
+    // The control keeps read-only in its style: the style written after
+    // EM_SETREADONLY must carry it, or it would undo the message.
+    const bool uneditable = (word & kConstraintUneditable) != 0;
+    style = uneditable ? style | wsys::ES_READONLY : style & ~wsys::ES_READONLY;
+    wsys::SendMessage(edit, wsys::EM_SETREADONLY, uneditable ? 1 : 0, 0);
     wsys::SetWindowLong(edit, wsys::GWL_STYLE, static_cast<wsys::LONG>(style));
     wsys::SendMessage(edit, wsys::EM_SETPASSWORDCHAR, password ? u'*' : 0, 0);
   }
