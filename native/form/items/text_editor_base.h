@@ -109,10 +109,14 @@ class TextEditorBaseT {
   }
 
   // The whole text (LF breaks) shown anew, caret at 0.
+  // The whole text, the caret after its last character and in view.
   void SetWholeText(const std::u16string& text) {
     HWND edit = self().m_hWnd;
     const std::u16string shown = withCrLf(text);
     wsys::SendMessage(edit, wsys::WM_SETTEXT, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+    const auto end = static_cast<WPARAM>(shown.size());
+    wsys::SendMessage(edit, wsys::EM_SETSEL, end, static_cast<LPARAM>(end));
+    wsys::SendMessage(edit, wsys::EM_SCROLLCARET, 0, 0);
     SyncLimit();
   }
 
