@@ -51,22 +51,11 @@ focused() {
        function add(id) { if (id != 0 && !(id in order)) order[id] = ++count }' "$work/trace" "$work/trace" 2>/dev/null
 }
 
-same() {  # golden shot -> number of differing pixels
-  compare -metric AE "$1" "$2" null: 2>&1
-}
-
 if [ "$mode" = headless ]; then
   script=$work/script
   expand_script "$fixtures/$case_name.script"
   run_script "$script" 240
-  for shot in $(sed -n 's/^shot //p' "$script"); do
-    case $shot in
-      *_again.png) want=$work/${shot%_again.png}.png ;;
-      *) want=$fixtures/${case_name}_$shot ;;
-    esac
-    differing=$(same "$want" "$work/$shot")
-    [ "$differing" = 0 ] || fail "$shot differs from $(basename "$want") in ${differing:-every} pixels"
-  done
+  check_shots "$script"
   lines | diff -u "$fixtures/$case_name.lines" - || fail "the lines differ from $case_name.lines"
   if [ -f "$fixtures/$case_name.upcalls" ]; then
     selections | diff -u "$fixtures/$case_name.upcalls" - || fail "the selections posted differ from $case_name.upcalls"

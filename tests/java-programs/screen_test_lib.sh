@@ -80,6 +80,20 @@ run_script() {  # script seconds [java options...]
   stop_program
 }
 
+# Each "shot NAME.png" of the played script equals FIXTURES/CASE_NAME.png
+# pixel for pixel; a shot NAME_again.png equals the run's NAME.png.
+check_shots() {  # script
+  local shot want differing
+  for shot in $(sed -n 's/^shot //p' "$1"); do
+    case $shot in
+      *_again.png) want=$work/${shot%_again.png}.png ;;
+      *) want=$fixtures/${case_name}_$shot ;;
+    esac
+    differing=$(compare -metric AE "$want" "$work/$shot" null: 2>&1)
+    [ "$differing" = 0 ] || fail "$shot differs from $(basename "$want") in ${differing:-every} pixels"
+  done
+}
+
 # An Xvfb of the test's own; only clients with its cookie get in (libXau
 # reads it from $XAUTHORITY): an entry for any address and display,
 # MIT-MAGIC-COOKIE-1, 16 random bytes.

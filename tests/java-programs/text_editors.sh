@@ -30,22 +30,11 @@ mkdir -p "$work/home"
 run=(env VYLO_HOME="$work/home" VYLO_FORM_TRACE="$work/trace" "${emulator[@]}" "$runner"
      -Dcom.vylo.ams.Main.manager=TextEditors "-DTextEditors.case=$case_name" -DTextEditors.hold=true)
 
-same() {  # golden shot -> number of differing pixels
-  compare -metric AE "$1" "$2" null: 2>&1
-}
-
 if [ "$mode" = headless ]; then
   script=$work/script
   expand_script "$fixtures/$case_name.script"
   run_script "$script" 240
-  for shot in $(sed -n 's/^shot //p' "$script"); do
-    case $shot in
-      *_again.png) want=$work/${shot%_again.png}.png ;;
-      *) want=$fixtures/${case_name}_$shot ;;
-    esac
-    differing=$(same "$want" "$work/$shot")
-    [ "$differing" = 0 ] || fail "$shot differs from $(basename "$want") in ${differing:-every} pixels"
-  done
+  check_shots "$script"
   lines | diff -u "$fixtures/$case_name.lines" - || fail "the lines differ from $case_name.lines"
   if grep -i "dropped" "$work/err"; then fail "a post was dropped"; fi
   echo "the $case_name shots equal their golden images"
