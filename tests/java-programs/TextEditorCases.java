@@ -291,6 +291,9 @@ public class TextEditorCases implements Runnable {
         }
         TestDisplay.settle(display);
         System.out.println("no itemStateChanged for it");
+        UiAccess.setTextInternal(field, "typed");  // the commit when the focus leaves
+        TestDisplay.settle(display);
+        System.out.println("nor for the same text again");
     }
 
     // ---------------------------------------------------------------- helpers

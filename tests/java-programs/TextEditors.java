@@ -121,7 +121,18 @@ public class TextEditors implements Runnable, CommandListener, ItemCommandListen
     }
 
     public void commandAction(Command c, Item item) {
-        System.out.println("item command " + c.getLabel() + ": " + state((TextField) item));
+        printAfterStateChanges("item command " + c.getLabel() + ": " + state((TextField) item));
+    }
+
+    // A command's commit reaches the item state listener through a serial
+    // call, which may run before or after the command itself: its line
+    // waits behind the serial calls queued so far.
+    private void printAfterStateChanges(final String line) {
+        display.callSerially(new Runnable() {
+            public void run() {
+                System.out.println(line);
+            }
+        });
     }
 
     public void itemStateChanged(Item item) {
@@ -251,7 +262,7 @@ public class TextEditors implements Runnable, CommandListener, ItemCommandListen
         f.setItemStateListener(this);
         f.setCommandListener(new CommandListener() {
             public void commandAction(Command c, Displayable d) {
-                System.out.println("command " + c.getLabel() + ": " + state(first));
+                printAfterStateChanges("command " + c.getLabel() + ": " + state(first));
             }
         });
         f.addCommand(new Command("OK", Command.SCREEN, 1));
@@ -267,7 +278,7 @@ public class TextEditors implements Runnable, CommandListener, ItemCommandListen
         f.setItemStateListener(this);
         f.setCommandListener(new CommandListener() {
             public void commandAction(Command c, Displayable d) {
-                System.out.println("command " + c.getLabel() + ": " + state(first));
+                printAfterStateChanges("command " + c.getLabel() + ": " + state(first));
             }
         });
         f.addCommand(new Command("OK", Command.SCREEN, 1));

@@ -25,8 +25,10 @@
 #include "native/form/native_form.h"
 #include "native/form/pending_statics.h"
 #include "native/ui/main_window.h"
+#include "platform/wsys/dialog.h"
 #include "platform/wsys/input.h"
 #include "platform/wsys/message.h"
+#include "platform/wsys/metrics.h"
 #include "vm/heap.h"
 #include "vm/java_string.h"
 #include "vm/object_layout.h"
@@ -363,6 +365,23 @@ TEST_F(FormTextEditorTest, TextFieldCommitsOnEnterAndOnLeaving) {
   inputSink()->activate(false);
   idle();
   inputSink()->activate(true);
+  idle();
+  EXPECT_EQ(upcalls(), Lines{});
+  EXPECT_EQ(GetFocus(), first);
+  // So does the message box of a platform request, answered No.
+  setMessageBoxesDrawn(true);
+  ObjectHeader* url = string("http://example.com/");
+  SendMessage(vylo::ui::uiWindowState().mainWindow, vylo::ui::kMsgPlatformRequest,
+              static_cast<WPARAM>(reinterpret_cast<uintptr_t>(url)), 0);
+  HWND box = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
+      if (isDialogWindow(w) && IsWindowVisible(w)) box = w;
+    return box != nullptr;
+  }));
+  tapKey(vk::kF2);
+  ASSERT_TRUE(waitUntil([&] { return !IsWindow(box); }));
+  setMessageBoxesDrawn(false);
   idle();
   EXPECT_EQ(upcalls(), Lines{});
   EXPECT_EQ(GetFocus(), first);

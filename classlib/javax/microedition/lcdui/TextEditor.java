@@ -136,12 +136,17 @@ abstract class TextEditor {
         }
     }
 
-    // The user's edit, which the peer already shows.
-    final void setTextInternal(String text) {
+    // The user's edit, which the peer already shows. Whether the text
+    // changed: a field commits again when the focus leaves it.
+    final boolean setTextInternal(String text) {
         synchronized (Display.LCDUI_LOCK) {
+            if (content.getString().equals(text)) {
+                return false;
+            }
             TextBuffer work = begin();
             work.setString(text);
             commit(work);
+            return true;
         }
     }
 

@@ -124,10 +124,12 @@ public class TextField extends Item {
     }
 
     // From the look-and-feel with the user's text, which its editor shows
-    // already; the Form's item state listener hears of it later.
+    // already; the Form's item state listener hears of a change later. A
+    // field reports its text on every commit, changed or not.
     void setTextInternal(String text) {
-        editor.setTextInternal(text);
-        fireItemStateChanged();
+        if (editor.setTextInternal(text)) {
+            fireItemStateChanged();
+        }
     }
 
     TextFieldListener getTextFieldListener() {
