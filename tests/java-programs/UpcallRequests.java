@@ -181,6 +181,10 @@ public class UpcallRequests implements Runnable, NativeEventListener {
         System.out.println("date with bit 31 of the low word: " + date.getDate().getTime());
         post(new Object[] {i(15), i(id(gauge)), i(42)});
         System.out.println("gauge: " + gauge.getValue());
+        System.out.println("the same values committed again as the focus leaves:");
+        post(new Object[] {i(13), i(id(text)), "typed"});
+        post(new Object[] {i(14), i(id(date)), i(0), i((int) 2147520000L)});
+        post(new Object[] {i(15), i(id(gauge)), i(42)});
         post(new Object[] {i(16), i(id(group)), new int[] {1, 0, 1}, i(0), i(3)});
         System.out.println("group: " + flags(group));
         post(new Object[] {i(17), i(id(group)), i(1), i(1)});

@@ -72,12 +72,19 @@ public class DateField extends Item {
         return mode;
     }
 
-    // From the look-and-feel when the user edited the date.
+    // From the look-and-feel when the user edited the date. The field
+    // commits again as the focus leaves it: only a change is reported.
     void setDateInternal(Date date) {
+        boolean changed;
         synchronized (Display.LCDUI_LOCK) {
+            Date before = getDate();
             applyDate(date, true);
+            Date after = getDate();
+            changed = before == null ? after != null : !before.equals(after);
         }
-        fireItemStateChanged();
+        if (changed) {
+            fireItemStateChanged();
+        }
     }
 
     DateFieldListener getDateFieldListener() {

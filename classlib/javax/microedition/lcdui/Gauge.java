@@ -103,12 +103,18 @@ public class Gauge extends Item {
         alert = a;
     }
 
-    // From the look-and-feel when the user moved the gauge.
+    // From the look-and-feel when the user moved the gauge. The gauge
+    // commits again as the focus leaves it: only a change is reported.
     void setValueInternal(int value) {
+        boolean changed;
         synchronized (Display.LCDUI_LOCK) {
+            int before = this.value;
             setValueImpl(value, false);
+            changed = this.value != before;
         }
-        fireItemStateChanged();
+        if (changed) {
+            fireItemStateChanged();
+        }
     }
 
     // The Alert's listener for its indicator, else the owning Form's.
