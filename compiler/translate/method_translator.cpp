@@ -173,6 +173,7 @@ void MethodTranslator::translate() {
   ranges_.reset(m.handlers);
   thisNeverStored_ = !m.isStatic() && !storesIntoLocalZero(m.bytecode);
   nonNullAtLabels_ = nonNullLocalsAtLabels(m.bytecode, m.stackMap, m.handlers);
+  guardedAtLabels_ = guardedIndexesAtLabels(m.bytecode, m.stackMap, m.handlers);
   clearFacts();
 
   pieces_.clear();
@@ -316,6 +317,11 @@ void MethodTranslator::bindLabelsAt(int pc, bool fallsThrough) {
   clearFacts();
   for (int j = 0; j < 32; j++) {
     if (nonNullAtLabels_[nextLabel_] & (1u << j)) facts_.addNonNull(CheckFacts::localKey(j));
+  }
+  const GuardedIndex& guarded = guardedAtLabels_[nextLabel_];
+  if (guarded.index >= 0) {
+    facts_.addNonNull(CheckFacts::localKey(guarded.array));
+    facts_.addInBounds(CheckFacts::localKey(guarded.array), CheckFacts::localKey(guarded.index));
   }
   labels_[nextLabel_] = e_.bindLabel(labels_[nextLabel_]);
   nextLabel_++;

@@ -35,6 +35,7 @@
 #include "compiler/translate/code_names.h"
 #include "compiler/translate/exception_ranges.h"
 #include "compiler/translate/frame_layout.h"
+#include "compiler/translate/guarded_indexes.h"
 #include "compiler/translate/operand_stack.h"
 
 namespace vylo {
@@ -217,6 +218,7 @@ class MethodTranslator {
   bool lastIsReturn_ = false;
   bool thisNeverStored_ = false;
   std::vector<uint32_t> nonNullAtLabels_;  // per stack-map entry: locals known non-null there
+  std::vector<GuardedIndex> guardedAtLabels_;  // per stack-map entry: an index its loop guard keeps in bounds
   std::optional<LinkError> lastError_;
   int failures_ = 0;
   std::vector<Failure> classFailures_;
