@@ -172,7 +172,7 @@ void MethodTranslator::translate() {
   loadedCalls_ = 0;
   ranges_.reset(m.handlers);
   thisNeverStored_ = !m.isStatic() && !storesIntoLocalZero(m.bytecode);
-  nonNullAtLabels_ = nonNullLocalsAtLabels(m.bytecode, m.stackMap, m.handlers);
+  nonNullAtLabels_ = nonNullLocalsAtLabels(m.bytecode, m.stackMap, m.handlers, &checksBeforeGoto_);
   guardedAtLabels_ = guardedIndexesAtLabels(m.bytecode, m.stackMap, m.handlers);
   clearFacts();
 

@@ -36,6 +36,40 @@ uint32_t storedLocals(const std::vector<uint8_t>& code, int pc) {
   return 0;
 }
 
+// The reference local that the code from pc on dereferences (arraylength
+// of an aload) before anything else than loads of locals and
+// constants, with no label after pc on the way; -1 when none. Its pc goes
+// to *at.
+template <typename LabelAt>
+int dereferencedFirst(const std::vector<uint8_t>& code, int pc, LabelAt labelAt, int* at) {
+  int length = static_cast<int>(code.size());
+  int previous = -1;
+  for (int steps = 0; steps < 4 && pc < length; steps++) {
+    if (steps > 0 && labelAt(pc) >= 0) return -1;
+    int op = code[pc];
+    if (op == bc::arraylength && previous >= 0) {
+      *at = pc;
+      return loadedReference(code, previous);
+    }
+    bool plain = (op >= bc::aconst_null && op <= bc::sipush) || (op >= bc::iload && op <= bc::aload_3);
+    if (!plain) return -1;
+    int n = bc::instructionLength(code.data(), length, pc);
+    if (n <= 0) return -1;
+    previous = pc;
+    pc += n;
+  }
+  return -1;
+}
+
+// Whether two pcs lie in the same handlers' ranges.
+bool sameHandlers(const std::vector<int32_t>& handlers, int a, int b) {
+  for (size_t i = 0; i + 3 < handlers.size(); i += 4) {
+    bool inA = handlers[i] <= a && a < handlers[i + 1], inB = handlers[i] <= b && b < handlers[i + 1];
+    if (inA != inB) return false;
+  }
+  return true;
+}
+
 struct Edge {
   int from;       // block: 0 the entry, k + 1 the one starting at label k
   uint32_t kill;  // locals stored in `from` before the branch
@@ -46,7 +80,9 @@ struct Edge {
 }  // namespace
 
 std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, const std::vector<uint32_t>& stackMap,
-                                            const std::vector<int32_t>& handlers) {
+                                            const std::vector<int32_t>& handlers,
+                                            std::vector<CheckBeforeGoto>* checks) {
+  checks->clear();
   int entries = stackMap.empty() ? 0 : static_cast<int>(stackMap[0]);
   std::vector<uint32_t> result(entries, 0);
   int length = static_cast<int>(code.size());
@@ -78,7 +114,10 @@ std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, co
       gen = kill = 0;
       next++;
     }
-    if (n <= 0) return result;
+    if (n <= 0) {
+      checks->clear();
+      return result;
+    }
     int op = code[pc];
     const bc::Info& info = bc::info(op);
     uint32_t testedLocal = nextTested;  // the local loaded right before this null test
@@ -109,11 +148,21 @@ std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, co
     if (info.branch == bc::kConditional || info.branch == bc::kGoto) {
       int target = pc + (op == bc::goto_w ? s4(code, pc + 1) : static_cast<int16_t>(u2(code, pc + 1)));
       int k = labelAt(target);
-      if (k < 0) return result;
+      if (k < 0) {
+        checks->clear();
+        return result;
+      }
       // A local just loaded and tested against null is non-null on the
       // branch of the test that excludes null.
       uint32_t tested = (op == bc::ifnull || op == bc::ifnonnull) ? testedLocal : 0;
-      edges.push_back({block, kill, op == bc::ifnonnull ? gen | tested : gen, k});
+      uint32_t checked = 0;
+      int derefAt = 0;
+      int first = op == bc::goto_ || op == bc::goto_w ? dereferencedFirst(code, target, labelAt, &derefAt) : -1;
+      if (first >= 0 && first < 32 && sameHandlers(handlers, pc, derefAt)) {
+        checks->push_back({pc, first});
+        checked = 1u << first;
+      }
+      edges.push_back({block, kill, (op == bc::ifnonnull ? gen | tested : gen) | checked, k});
       if (op == bc::ifnull) gen |= tested;
     } else if (info.branch == bc::kSwitch) {
       int at = (pc + 4) & ~3;
@@ -127,10 +176,14 @@ std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, co
       }
       for (int target : targets) {
         int k = labelAt(target);
-        if (k < 0) return result;
+        if (k < 0) {
+          checks->clear();
+          return result;
+        }
         edges.push_back({block, kill, gen, k});
       }
     } else if (info.branch == bc::kSubroutine || info.branch == bc::kSubroutineReturn) {
+      checks->clear();
       return result;
     }
     falls = bc::fallsThrough(info.branch);

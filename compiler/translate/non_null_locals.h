@@ -9,9 +9,19 @@
 
 namespace vylo {
 
+// A goto whose target first dereferences a local (after nothing but loads
+// and constants) may check that local before it jumps, under the same
+// handlers: a loop entered that way finds the local non-null at its head.
+struct CheckBeforeGoto {
+  int pc;     // of the goto
+  int local;  // to null-check there
+};
+
 // Per stack-map entry a mask of locals 0-31; all zero when the code has
-// a shape the analysis does not follow.
+// a shape the analysis does not follow. The masks count on the checks of
+// `checks` (cleared when none are needed).
 std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, const std::vector<uint32_t>& stackMap,
-                                            const std::vector<int32_t>& handlers);
+                                            const std::vector<int32_t>& handlers,
+                                            std::vector<CheckBeforeGoto>* checks);
 
 }  // namespace vylo

@@ -32,6 +32,12 @@ bool MethodTranslator::translateBranch(int op) {
   if (offset <= 0) emitYieldPoint();
   if (op == goto_ || op == goto_w) {
     if (target == nextPc_) return true;  // to the next instruction
+    for (const CheckBeforeGoto& check : checksBeforeGoto_) {
+      if (check.pc != pc_) continue;
+      s.pushLocal(check.local, stacktype::kReference, false);
+      nullCheck(s.depth() - 1, s.forReading(s.depth() - 1));
+      s.drop(1);
+    }
     s.makeCanonical();
     uint32_t& label = labelAt(target);
     label = e_.emitBranch(Cond::AL, false, label);
