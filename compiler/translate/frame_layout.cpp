@@ -71,13 +71,19 @@ void FrameLayout::rankLocals(const std::vector<uint32_t>& weight) {
     return j < weight.size() ? weight[j] : 0u;
   };
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return weightOf(a) > weightOf(b); });
-  // An argument among the first four that finds no register takes one from
-  // the lightest local holding one when it weighs more, in argument order.
+  // Arguments among the first four that find no register take them from the
+  // lightest locals holding one, in argument order, as many as gain most:
+  // a light argument may go first to let a heavy one after it in.
   int limit = localRegisters;
-  for (int j = argumentRegisters; limit > 0 && j < std::min(argumentWords, 4); j++) {
+  int64_t gain = 0, best = 0;
+  for (int j = argumentRegisters, taken = 0; taken < localRegisters && j < std::min(argumentWords, 4); j++) {
     uint32_t argument = static_cast<size_t>(j) < weight.size() ? weight[j] : 0u;
-    if (argument <= weightOf(order[limit - 1])) break;
-    limit--;
+    taken++;
+    gain += static_cast<int64_t>(argument) - weightOf(order[localRegisters - taken]);
+    if (gain > best) {
+      best = gain;
+      limit = localRegisters - taken;
+    }
   }
   if (limit < localRegisters) {
     *this = compute(maxStack, maxLocals, argumentWords, isStatic, isSynchronized, makesCalls, returnWords,

@@ -74,6 +74,16 @@ TEST(FrameLayoutTest, AnArgumentHeavierThanTheLightestRegisterLocalTakesItsRegis
   for (int j : {3, 4, 5, 6}) EXPECT_TRUE(localOf(tie, j).inRegister) << j;
 }
 
+TEST(FrameLayoutTest, ALightArgumentTakesARegisterToLetAHeavyOneAfterItIn) {
+  // Four arguments and six locals of a static method: every register a local's.
+  FrameLayout f = FrameLayout::compute(0, 10, 4, true, false, false, 1);
+  ASSERT_EQ(f.argumentRegisters, 0);
+  f.rankLocals({1, 512, 1, 1, 64, 64, 64, 64, 8, 2});
+  for (int j : {0, 1, 4, 5, 6, 7}) EXPECT_TRUE(localOf(f, j).inRegister) << j;
+  for (int j : {2, 3, 8, 9}) EXPECT_FALSE(localOf(f, j).inRegister) << j;
+  EXPECT_EQ(f.frameSize() % 8, 0);
+}
+
 TEST(FrameLayoutTest, EveryFrameKeepsTheStack8Aligned) {
   // Natives and kernel code called from compiled code rely on it.
   for (int maxStack : {0, 1, 2, 5, 9})
