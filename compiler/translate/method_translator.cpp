@@ -173,7 +173,7 @@ void MethodTranslator::translate() {
   ranges_.reset(m.handlers);
   thisNeverStored_ = !m.isStatic() && !storesIntoLocalZero(m.bytecode);
   nonNullAtLabels_ = nonNullLocalsAtLabels(m.bytecode, m.stackMap, m.handlers, &checksBeforeGoto_);
-  guardedAtLabels_ = guardedIndexesAtLabels(m.bytecode, m.stackMap, m.handlers);
+  loopGuards_ = loopGuards(m.bytecode, m.stackMap, m.handlers);
   clearFacts();
 
   pieces_.clear();
@@ -318,7 +318,7 @@ void MethodTranslator::bindLabelsAt(int pc, bool fallsThrough) {
   for (int j = 0; j < 32; j++) {
     if (nonNullAtLabels_[nextLabel_] & (1u << j)) facts_.addNonNull(CheckFacts::localKey(j));
   }
-  const GuardedIndex& guarded = guardedAtLabels_[nextLabel_];
+  const GuardedIndex& guarded = loopGuards_.atLabels[nextLabel_];
   if (guarded.index >= 0) {
     facts_.addNonNull(CheckFacts::localKey(guarded.array));
     facts_.addInBounds(CheckFacts::localKey(guarded.array), CheckFacts::localKey(guarded.index));

@@ -35,7 +35,7 @@
 #include "compiler/translate/code_names.h"
 #include "compiler/translate/exception_ranges.h"
 #include "compiler/translate/frame_layout.h"
-#include "compiler/translate/guarded_indexes.h"
+#include "compiler/translate/loop_guards.h"
 #include "compiler/translate/non_null_locals.h"
 #include "compiler/translate/operand_stack.h"
 
@@ -220,7 +220,7 @@ class MethodTranslator {
   bool thisNeverStored_ = false;
   std::vector<uint32_t> nonNullAtLabels_;  // per stack-map entry: locals known non-null there
   std::vector<CheckBeforeGoto> checksBeforeGoto_;
-  std::vector<GuardedIndex> guardedAtLabels_;  // per stack-map entry: an index its loop guard keeps in bounds
+  LoopGuards loopGuards_;
   std::optional<LinkError> lastError_;
   int failures_ = 0;
   std::vector<Failure> classFailures_;

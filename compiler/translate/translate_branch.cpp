@@ -1,6 +1,7 @@
 // Compares and branches, goto, tableswitch and lookupswitch. Every transfer
 // leaves the stack canonical (slots 0 and 1 in r0 and r1, the rest in their
 // homes), the state every label expects.
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -29,7 +30,9 @@ bool MethodTranslator::translateBranch(int op) {
   OperandStack& s = *stack_;
   int32_t offset = op == goto_w ? s4(pc_ + 1) : s2(pc_ + 1);
   int target = branchTarget(offset);
-  if (offset <= 0) emitYieldPoint();
+  // A counted loop's passes are few: the code around it polls for them.
+  const std::vector<int>& counted = loopGuards_.countedBranches;
+  if (offset <= 0 && std::find(counted.begin(), counted.end(), pc_) == counted.end()) emitYieldPoint();
   if (op == goto_ || op == goto_w) {
     if (target == nextPc_) return true;  // to the next instruction
     for (const CheckBeforeGoto& check : checksBeforeGoto_) {

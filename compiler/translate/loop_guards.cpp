@@ -1,4 +1,4 @@
-#include "compiler/translate/guarded_indexes.h"
+#include "compiler/translate/loop_guards.h"
 
 #include "compiler/classfile/bytecodes.h"
 
@@ -14,18 +14,24 @@ int32_t s4(const std::vector<uint8_t>& code, int at) {
 // What is known of the int locals 0-31 at a point, one bit per local.
 struct State {
   uint32_t nonNegative = 0;
-  uint32_t belowMax = 0;  // at most MAX_VALUE - 1: one increment cannot wrap
+  uint32_t belowMax = 0;  // at most MAX_VALUE - 1: i++ cannot wrap
+  uint32_t small = 0;     // below 2^30: no increment of an iinc can wrap
   void forget(uint32_t locals) {
     nonNegative &= ~locals;
     belowMax &= ~locals;
+    small &= ~locals;
   }
   void meet(const State& other) {
     nonNegative &= other.nonNegative;
     belowMax &= other.belowMax;
+    small &= other.small;
   }
-  bool operator==(const State& o) const { return nonNegative == o.nonNegative && belowMax == o.belowMax; }
+  bool operator==(const State& o) const {
+    return nonNegative == o.nonNegative && belowMax == o.belowMax && small == o.small;
+  }
 };
-const State kAll{~0u, ~0u};
+const State kAll{~0u, ~0u, ~0u};
+constexpr int32_t kSmall = 1 << 30;
 
 uint32_t bit(int j) { return j >= 0 && j < 32 ? 1u << j : 0; }
 
@@ -69,11 +75,10 @@ int64_t storeMask(const std::vector<uint8_t>& code, int pc, bool* intStore, int*
 
 }  // namespace
 
-std::vector<GuardedIndex> guardedIndexesAtLabels(const std::vector<uint8_t>& code,
-                                                 const std::vector<uint32_t>& stackMap,
-                                                 const std::vector<int32_t>& handlers) {
+LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32_t>& stackMap,
+                      const std::vector<int32_t>& handlers) {
   int entries = stackMap.empty() ? 0 : static_cast<int>(stackMap[0]);
-  std::vector<GuardedIndex> none(entries);
+  LoopGuards none{std::vector<GuardedIndex>(entries), {}};
   int length = static_cast<int>(code.size());
   auto labelAt = [&](int pc) {
     for (int k = 0; k < entries; k++) {
@@ -97,16 +102,22 @@ std::vector<GuardedIndex> guardedIndexesAtLabels(const std::vector<uint8_t>& cod
   std::vector<int> ways(entries);
   std::vector<GuardedIndex> guard(entries);
   std::vector<bool> guardHolds(entries);
+  std::vector<std::vector<int>> sources(entries);  // pcs of the instructions leading into each label
+  std::vector<int> starts;                          // of the instructions
   for (;;) {
     into.assign(entries, kAll);
     ways.assign(entries, 0);
     guard.assign(entries, GuardedIndex{});
     guardHolds.assign(entries, false);
+    sources.assign(entries, {});
+    starts.clear();
+    int from = -1;
     auto edge = [&](int k, const State& s, GuardedIndex g) {
       into[k].meet(s);
       ways[k]++;
       guard[k] = g;
       guardHolds[k] = g.index >= 0 && (s.nonNegative & bit(g.index)) != 0;
+      sources[k].push_back(from);
     };
     State s;  // the entry: nothing known of the arguments
     bool falls = true;
@@ -116,12 +127,14 @@ std::vector<GuardedIndex> guardedIndexesAtLabels(const std::vector<uint8_t>& cod
       int n = bc::instructionLength(code.data(), length, pc);
       if (n <= 0) return none;
       while (next < entries && static_cast<int>(stackMap[1 + next]) < pc) next++;
+      starts.push_back(pc);
       if (next < entries && static_cast<int>(stackMap[1 + next]) == pc) {
         if (falls) edge(next, s, {});
         s = in[next];
         recent[0] = recent[1] = recent[2] = -1;
         next++;
       }
+      from = pc;
       int op = code[pc];
       const bc::Info& info = bc::info(op);
       bool intStore = false;
@@ -135,14 +148,15 @@ std::vector<GuardedIndex> guardedIndexesAtLabels(const std::vector<uint8_t>& cod
         if (intStore && c >= 0) {
           s.nonNegative |= bit(local);
           s.belowMax |= bit(local);
+          if (c < kSmall) s.small |= bit(local);
         }
       } else if (op == bc::iinc) {
         int j = code[pc + 1], by = static_cast<int8_t>(code[pc + 2]);
-        if (by == 1) {
-          if (!(s.belowMax & bit(j))) s.nonNegative &= ~bit(j);
-          s.belowMax &= ~bit(j);
-        } else if (by != 0) {
+        if (by != 0) {
+          bool noWrap = by > 0 && (s.small & bit(j) || (by == 1 && s.belowMax & bit(j)));
+          bool nonNegative = noWrap && (s.nonNegative & bit(j));
           s.forget(bit(j));
+          if (nonNegative) s.nonNegative |= bit(j);
         }
       }
       if (info.branch == bc::kConditional || info.branch == bc::kGoto) {
@@ -153,6 +167,7 @@ std::vector<GuardedIndex> guardedIndexesAtLabels(const std::vector<uint8_t>& cod
         // i < a.length itself.
         GuardedIndex g;
         int compared = -1;
+        bool small = false;  // against a constant of at most 2^30
         if ((op == bc::if_icmplt || op == bc::if_icmpge) && recent[1] >= 0) {
           int i = recent[2] >= 0 ? loaded(code, recent[2], bc::iload, bc::iload_0) : -1;
           int a = recent[1] >= 0 ? loaded(code, recent[1], bc::aload, bc::aload_0) : -1;
@@ -161,14 +176,22 @@ std::vector<GuardedIndex> guardedIndexesAtLabels(const std::vector<uint8_t>& cod
             g = {a, i};
           } else {
             int j = loaded(code, recent[1], bc::iload, bc::iload_0);
-            bool bound = loaded(code, recent[0], bc::iload, bc::iload_0) >= 0 || pushedConstant(code, recent[0]) >= 0;
+            int32_t c = pushedConstant(code, recent[0]);
+            bool bound = loaded(code, recent[0], bc::iload, bc::iload_0) >= 0 || c >= 0;
             if (j >= 0 && bound) compared = j;
+            small = c >= 0 && c <= kSmall;
           }
         }
         State taken = s;
-        if (op == bc::if_icmplt && compared >= 0) taken.belowMax |= bit(compared);
+        if (op == bc::if_icmplt && compared >= 0) {
+          taken.belowMax |= bit(compared);
+          if (small) taken.small |= bit(compared);
+        }
         edge(k, taken, op == bc::if_icmplt && g.index < 32 ? g : GuardedIndex{});
-        if (op == bc::if_icmpge && compared >= 0) s.belowMax |= bit(compared);
+        if (op == bc::if_icmpge && compared >= 0) {
+          s.belowMax |= bit(compared);
+          if (small) s.small |= bit(compared);
+        }
       } else if (info.branch == bc::kSwitch) {
         int at = (pc + 4) & ~3;
         std::vector<int> targets{pc + s4(code, at)};
@@ -203,9 +226,48 @@ std::vector<GuardedIndex> guardedIndexesAtLabels(const std::vector<uint8_t>& cod
     }
     if (!changed) break;
   }
-  std::vector<GuardedIndex> result(entries);
+  LoopGuards result{std::vector<GuardedIndex>(entries), {}};
   for (int k = 0; k < entries; k++) {
-    if (!handler[k] && ways[k] == 1 && guardHolds[k]) result[k] = guard[k];
+    if (!handler[k] && ways[k] == 1 && guardHolds[k]) result.atLabels[k] = guard[k];
+  }
+  // Counted loops: the guard `iload k; <c>; if_icmplt T` at labels C, right
+  // after `iinc k, +n`, with T before it.
+  for (size_t x = 1; x + 2 < starts.size(); x++) {
+    int inc = starts[x - 1], guardPc = starts[x], branch = starts[x + 2];
+    int op = code[branch];
+    if (code[inc] != bc::iinc || (op != bc::if_icmplt && op != bc::if_icmple)) continue;
+    int k = code[inc + 1];
+    if (static_cast<int8_t>(code[inc + 2]) <= 0 || loaded(code, guardPc, bc::iload, bc::iload_0) != k) continue;
+    int32_t c = pushedConstant(code, starts[x + 1]);
+    if (c < 0 || c + (op == bc::if_icmple ? 1 : 0) > kMaxCountedPasses) continue;
+    int target = branch + static_cast<int16_t>(u2(code, branch + 1));
+    int label = labelAt(guardPc);
+    if (target > inc || label < 0 || handler[label] || !(in[label].nonNegative & bit(k))) continue;
+    if (labelAt(starts[x + 1]) >= 0 || labelAt(branch) >= 0) continue;
+    // Into the guard: only the increment, or branches from before the loop.
+    bool counted = true;
+    for (int source : sources[label]) counted = counted && (source == inc || source < target);
+    for (size_t i = 0; i + 3 < handlers.size(); i += 4) {
+      counted = counted && !(handlers[i + 2] > inc && handlers[i + 2] <= branch);
+    }
+    // Innermost, and k changed by the increment alone.
+    for (size_t y = 0; counted && y < starts.size(); y++) {
+      int pc = starts[y];
+      if (pc < target || pc >= inc) continue;
+      int at = code[pc];
+      const bc::Info& info = bc::info(at);
+      bool intStore = false;
+      int local = -1;
+      int64_t stored = storeMask(code, pc, &intStore, &local);
+      if (at == bc::wide || (stored >= 0 && (stored & bit(k))) || (at == bc::iinc && code[pc + 1] == k)) counted = false;
+      if (info.branch == bc::kConditional || info.branch == bc::kGoto) {
+        int to = pc + (at == bc::goto_w ? s4(code, pc + 1) : static_cast<int16_t>(u2(code, pc + 1)));
+        if (to <= pc) counted = false;
+      } else if (info.branch == bc::kSwitch) {
+        counted = false;
+      }
+    }
+    if (counted) result.countedBranches.push_back(branch);
   }
   return result;
 }

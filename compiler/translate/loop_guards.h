@@ -1,0 +1,35 @@
+// What loop guards prove, from what every path keeps non-negative (stores of
+// constants >= 0, and i++ only where i is below some bound, so it cannot
+// wrap):
+// - a label whose only way in is the taken branch of `iload i; aload a;
+//   arraylength; if_icmplt` starts with 0 <= i < a.length: a[i] needs no
+//   bounds check there;
+// - an innermost loop closed by `iload k; <constant c>; if_icmplt` (or
+//   if_icmple), with k >= 0 at its guard and `iinc k, +n` right before the
+//   guard as the only store to k in the loop and the only way into the guard
+//   from inside it, makes at most c + 1 passes between two yield points of
+//   the code around it: its backward branch needs no yield point of its own
+//   when c is small.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vylo {
+
+struct GuardedIndex {
+  int array = -1;  // local holding the array, -1: none
+  int index = -1;  // local holding the index
+};
+
+struct LoopGuards {
+  std::vector<GuardedIndex> atLabels;  // per stack-map entry
+  std::vector<int> countedBranches;    // pcs of the backward branches of counted loops
+};
+constexpr int kMaxCountedPasses = 64;
+
+// All none when the code has a shape the scan does not follow.
+LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32_t>& stackMap,
+                      const std::vector<int32_t>& handlers);
+
+}  // namespace vylo
