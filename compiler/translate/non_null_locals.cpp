@@ -158,7 +158,8 @@ std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, co
       uint32_t checked = 0;
       int derefAt = 0;
       int first = op == bc::goto_ || op == bc::goto_w ? dereferencedFirst(code, target, labelAt, &derefAt) : -1;
-      if (first >= 0 && first < 32 && sameHandlers(handlers, pc, derefAt)) {
+      // (A goto to the next instruction emits no code, so no check either.)
+      if (first >= 0 && first < 32 && target != pc + n && sameHandlers(handlers, pc, derefAt)) {
         checks->push_back({pc, first});
         checked = 1u << first;
       }
