@@ -24,7 +24,8 @@
 // month, hour, minute or second, four for a year, or fewer when no further
 // digit could fit: a month of 2), which selects the next field, or when the
 // field is left or the focus goes; a value still out of range is then
-// clamped into it. A or P typed into an AM/PM field sets it.
+// clamped into it. A or P typed into an AM/PM field sets it. A new format
+// selects its first field; it and DTM_SETSYSTEMTIME drop a field being typed.
 // The day is kept within its month (31 January becoming February gives 28
 // or 29); years stay in 1601-30827: DTM_SETSYSTEMTIME clamps a date before
 // or after to the first or last moment, a typed year is clamped.
