@@ -1,27 +1,41 @@
 // The date-time picker control ("SysDateTimePick32"): one line showing a
 // time through a format, its fields edited in place. Registered from the
 // start, like Edit; its state lives in window word 0 (cbWndExtra 4) so a
-// superclass can put words of its own after it.
+// superclass can put words of its own after it. A new control holds the
+// wall clock's time (its UTC fields: the control knows no time zone) and
+// draws a one-pixel frame in the window-frame colour around its text.
 //
 // The format (DTM_SETFORMATW) is made of fields and literals:
-//   d dd      day (dd with a leading zero)      M MM   month
-//   yyyy      year (y, yy give the last two digits, yyy and longer all four)
-//   H HH      hour 0-23                         h hh   hour 1-12
-//   m mm      minute                            s ss   second
-//   t         A or P                            tt     AM or PM
+//   d dd      day (dd with a leading zero)      ddd dddd  the day's name, short or full (shown only)
+//   M MM      month                             MMM MMMM  the month's name, short or full
+//   y yy      the year's last digit, two digits yyy yyyy  the whole year
+//   H HH      hour 0-23                         h hh      hour 1-12
+//   m mm      minute                            s ss      second
+//   t         A or P                            tt        AM or PM
 // Text in single quotes is shown as it is; '' is one quote, inside quotes or
 // out. Any other character is shown as it is. A null format gives the
 // default one, "d'-'M'-'yyyy".
 //
 // One field is selected: highlighted while the control has the focus, and
-// chosen by VK_LEFT/VK_RIGHT (no wrap) or by the pen on its characters.
-// Digits typed into it replace its value: two digits fill a day, month,
-// hour, minute or second field, four a year field; a full field selects the
-// next one. The day is kept within its month (31 January becoming February
-// gives 28 or 29), years stay in 1601-30827 (a time set beyond is clamped).
+// chosen by VK_LEFT/VK_RIGHT (no wrap at the ends) or by the pen on its
+// characters. Digits typed into it replace its value: the digits typed so
+// far are shown, and taken as soon as they make a value in the field's
+// range. The entry ends when the field is full (two digits for a day,
+// month, hour, minute or second, four for a year, or fewer when no further
+// digit could fit: a month of 2), which selects the next field, or when the
+// field is left or the focus goes; a value still out of range is then
+// clamped into it. A or P typed into an AM/PM field sets it. A new format
+// selects its first field; it and DTM_SETSYSTEMTIME drop a field being typed.
+// The day is kept within its month (31 January becoming February gives 28
+// or 29); years stay in 1601-30827: DTM_SETSYSTEMTIME clamps a date before
+// or after to the first or last moment, a typed year is clamped.
 // VK_UP/VK_DOWN are left to the parent (a form moves between items with
-// them): WM_GETDLGCODE answers DLGC_WANTARROWS only for a key-down message
-// of VK_LEFT or VK_RIGHT, else 0.
+// them): WM_GETDLGCODE answers DLGC_WANTCHARS, with DLGC_WANTARROWS only
+// when the message asked about (lParam, MSG*) is a key-down of VK_LEFT or
+// VK_RIGHT.
+//
+// WM_GETTEXT and WM_GETTEXTLENGTH give the text shown (with the digits of a
+// field being typed).
 //
 // Every change the user makes sends the parent WM_NOTIFY with an
 // NMDATETIMECHANGE (code DTN_DATETIMECHANGE, dwFlags GDT_VALID, st the new

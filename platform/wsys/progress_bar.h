@@ -1,7 +1,7 @@
 // The progress bar control ("msctls_progress32"): a horizontal bar whose
 // filled length shows a position within a range, drawn as one solid bar
-// (PBS_SMOOTH or not) in the highlight colour inside a one-pixel sunken
-// frame, over the window colour. The control erases its own background
+// (PBS_SMOOTH or not) in the highlight colour over the window colour,
+// inside a flat one-pixel frame in the shadow colour. The control erases its own background
 // (WM_ERASEBKGND), so a superclass can paint on top after it.
 // Registered from the start; state in window word 0 (cbWndExtra 4).
 //
