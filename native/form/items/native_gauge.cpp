@@ -22,7 +22,6 @@ using namespace vylo::wsys;
 
 namespace {
 
-constexpr int32_t kColor3dDarkShadow = 21;  // COLOR_3DDKSHADOW
 constexpr int32_t kArrowInset = 3;          // the arrowhead's tip from the edge
 constexpr int32_t kArrowDepth = 6;          // its base from the edge
 
@@ -227,13 +226,13 @@ void NativeGauge::PaintIndefinite() {
       Ellipse(dc, client.left, client.top, client.right, client.bottom);
       break;
     case kGaugeIncrementalIdle:
-      fillWithSystemColour(dc, client, kColor3dDarkShadow);
+      fillWithSystemColour(dc, client, COLOR_3DDKSHADOW);
       break;
     default:
       if (frame % 2 == 1) {
         Rectangle(dc, client.left, client.top, client.right, client.bottom);
       } else {
-        fillWithSystemColour(dc, client, kColor3dDarkShadow);
+        fillWithSystemColour(dc, client, COLOR_3DDKSHADOW);
       }
       break;
   }
