@@ -366,6 +366,12 @@ TEST_F(FormDateGaugeTest, RepeatedArrowsStopAtTheEndsWithOneCommitEach) {
   EXPECT_EQ(upcalls(), Lines{gaugeUpcall(id, 0)});
   EXPECT_EQ(gauge(id).value, 0);
 
+  // A key held down on the keypad: each repeat one change, one commit.
+  for (int i = 0; i < 3; i++) inputSink()->key(vk::kRight, true);
+  inputSink()->key(vk::kRight, false);
+  idle();
+  EXPECT_EQ(upcalls(), (Lines{gaugeUpcall(id, 1), gaugeUpcall(id, 2), gaugeUpcall(id, 3)}));
+
   MSG left{windowOf(id), WM_KEYDOWN, static_cast<WPARAM>(vk::kLeft), 0, 0, {0, 0}};
   MSG up{windowOf(id), WM_KEYDOWN, static_cast<WPARAM>(vk::kUp), 0, 0, {0, 0}};
   EXPECT_EQ(send(id, WM_GETDLGCODE, 0, static_cast<LPARAM>(reinterpret_cast<uintptr_t>(&left))), DLGC_WANTARROWS);

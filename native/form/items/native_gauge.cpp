@@ -134,6 +134,11 @@ BOOL NativeGauge::CommitValue() {
   return 1;
 }
 
+void NativeGauge::ClearCommandsAndLabel() {
+  if (HasWindow()) KillTimer(m_hWnd, kGaugeTimer);
+  NativeItem::ClearCommandsAndLabel();
+}
+
 void NativeGauge::MoveTo(int32_t newValue) {
   value = newValue;
   if (newValue != static_cast<int32_t>(SendMessage(m_hWnd, PBM_GETPOS, 0, 0))) CommitValue();
