@@ -316,7 +316,8 @@ TEST_F(FormCustomItemTest, KeysPostTheirCodesAndShiftKeepsThePressedOne) {
 }
 
 // A drag posts at most one move per 40 ms of the tick count; the press and
-// the release always, the release even off the item.
+// the release always, the release even off the item; a stroke that began
+// elsewhere posts nothing.
 TEST_F(FormCustomItemTest, DragsAtMostEveryFortyMilliseconds) {
   const int32_t item = customItem(100, 40);
   formWindow().tickCount = readPenTick;
@@ -342,6 +343,7 @@ TEST_F(FormCustomItemTest, DragsAtMostEveryFortyMilliseconds) {
       {PenAction::kMove, 150, 1200, {line(150, 5, 1)}},  // off the item, still its own
       {PenAction::kUp, 151, 1201, {line(151, 5, 2)}},
       {PenAction::kMove, 7, 1300, {}},
+      {PenAction::kUp, 8, 1400, {}},  // a stroke that did not begin on the item
   };
   for (size_t i = 0; i < rows.size(); i++) {
     penTick = rows[i].tick;

@@ -195,7 +195,8 @@ void NativeCustomItem::OnKey(UINT msg, WPARAM virtualKey, LPARAM keyData) {
   PostKey(released, kReleased);
 }
 
-// The pen stays with the item until it is lifted, wherever it goes.
+// The pen stays with the item from its press until it is lifted, wherever
+// it goes; a stroke that began elsewhere is not the item's.
 void NativeCustomItem::OnPen(UINT msg, WPARAM buttons, LPARAM point) {
   int32_t kind;
   if (msg == WM_LBUTTONDOWN) {
@@ -203,8 +204,10 @@ void NativeCustomItem::OnPen(UINT msg, WPARAM buttons, LPARAM point) {
     if (tabStop && GetFocus() != m_hWnd) SetFocus(m_hWnd);
     SetCapture(m_hWnd);
     kind = kPressed;
+  } else if (GetCapture() != m_hWnd) {
+    return;
   } else if (msg == WM_LBUTTONUP) {
-    if (GetCapture() == m_hWnd) ReleaseCapture();
+    ReleaseCapture();
     kind = kReleased;
   } else {
     if ((buttons & MK_LBUTTON) == 0) return;  // a move without the pen down
