@@ -6,6 +6,7 @@
 
 #include "generated/rom_layout.h"
 #include "native/form/command_record.h"
+#include "native/form/form_custom_item_protocol.h"
 #include "native/form/form_window.h"
 #include "native/form/item_manager.h"
 #include "native/form/items/native_image_item.h"
@@ -33,6 +34,7 @@ constexpr WPARAM kKindDateField = 10;
 constexpr WPARAM kKindGauge = 12;
 constexpr WPARAM kKindStringItem = 7;
 constexpr WPARAM kKindImageItem = 11;
+constexpr WPARAM kKindCustomItem = 13;
 constexpr WPARAM kKindSpacer = 14;
 
 constexpr WPARAM kAlertSetString = 2;
@@ -137,6 +139,7 @@ LRESULT FormWnd::onItemProtocol(UINT msg, WPARAM wParam, LPARAM lParam) {
       m.ReplaceItems(item, block[1], block[2]);
       return 0;
     }
+    case kMsgCustomItem: return onCustomItemMessage(m, wParam, lParam);
     case kMsgScrollToItem:
       if (NativeItem* item = itemOfId(wParam)) {
         SetFocus(item->GetItemWindow());
@@ -214,6 +217,9 @@ LRESULT FormWnd::onCreateItem(WPARAM kind, ObjectHeader* object) {
       made = m.CreateImageItem(image.bitmap, image.width, image.height, appearance, itemLayout);
       break;
     }
+    case kKindCustomItem:
+      made = createCustomItem(m, itemLayout);
+      break;
     case kKindSpacer:
       return nativeIdOf(m.CreateSpacer(javaField<int32_t>(object, layout::Spacer::field_minWidth),
                                        javaField<int32_t>(object, layout::Spacer::field_minHeight), itemLayout));
