@@ -1452,7 +1452,12 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         customItemTraverseResult(item, handled ? 1 : 0, direction, rect[0], rect[1], rect[2], rect[3]);
     }
 
+    // The focus left the item. One that declined its last traversal has
+    // heard traverseOut already.
     void customItemTraverseOut(CustomItem item) {
+        if (traversingItem != item) {
+            return;
+        }
         traversingItem = null;
         UiAccess.fireTraverseOut(item);
     }
