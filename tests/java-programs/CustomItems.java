@@ -1,0 +1,392 @@
+import javax.microedition.lcdui.Canvas;
+import javax.microedition.lcdui.Command;
+import javax.microedition.lcdui.CommandListener;
+import javax.microedition.lcdui.CustomItem;
+import javax.microedition.lcdui.Display;
+import javax.microedition.lcdui.Displayable;
+import javax.microedition.lcdui.Form;
+import javax.microedition.lcdui.Graphics;
+import javax.microedition.lcdui.Image;
+import javax.microedition.lcdui.Item;
+import javax.microedition.lcdui.ItemCommandListener;
+import javax.microedition.lcdui.ItemStateListener;
+import javax.microedition.lcdui.StringItem;
+import javax.microedition.lcdui.UiAccess;
+import com.vylo.midp.MIDPToolkit;
+import com.vylo.vm.AppErrorHandler;
+import com.vylo.vm.AppErrorListeners;
+import support.TestDisplay;
+
+// CustomItems in the form window, one screen per case named by
+// -DCustomItems.case (date_gauge_custom.sh plays input on them and takes
+// shots):
+//   grid       a 4 x 4 grid with a highlighted cell between two buttons,
+//              below text that puts its lower rows under the screen's edge:
+//              traversal into it, inside it and out of it, keys, the pen;
+//              the key 0 shades every cell but repaints only the highlighted
+//              one; "Collect" (soft key 1) repaints it whole and compacts
+//              the heap; "Info" and "Resize" (the menu of soft key 2) print
+//              its state and change its cells' size
+//   custombad  items whose size methods answer -5 or 100000 or throw, whose
+//              paint throws, and one whose traverse returns a rectangle far
+//              outside it
+// Without the property both screens are shown one after the other and
+// resized, without input. With -DCustomItems.hold=true the screen stays
+// until the window closes. Every CustomItem callback is printed with its
+// arguments, and so are commands, item state changes and reported errors.
+public class CustomItems implements Runnable, CommandListener, ItemCommandListener, ItemStateListener {
+    private Display display;
+    private Grid grid;
+    private Object[] garbage;
+
+    public void run() {
+        new MIDPToolkit() {  // as for a MIDlet: the window's refresh reaches the Display
+        };
+        AppErrorListeners.register(new AppErrorHandler() {
+            public void handle(Throwable t) {
+                System.out.println("reported: " + t);
+            }
+        });
+        display = TestDisplay.start();
+        String name = System.getProperty("CustomItems.case");
+        if (name == null) {
+            show(gridForm());
+            grid.resize(30);
+            settle();
+            grid.print("info");
+            show(badForm());
+        } else if (name.equals("grid")) {
+            show(gridForm());
+        } else if (name.equals("custombad")) {
+            show(badForm());
+        } else {
+            System.out.println("no case " + name);
+        }
+        System.out.println("shown");
+        if ("true".equals(System.getProperty("CustomItems.hold"))) {
+            Object held = new Object();
+            synchronized (held) {  // until the window is closed
+                try {
+                    held.wait();
+                } catch (InterruptedException e) {
+                    throw new RuntimeException(e.toString());
+                }
+            }
+        }
+        System.exit(0);  // the event thread never ends by itself
+    }
+
+    private Form gridForm() {
+        Form f = new Form("Grid");
+        f.append(button("Above"));
+        f.append(new StringItem(null, "Some lines of text above the grid, so that its lower rows start below the "
+                + "edge of the screen."));
+        grid = new Grid("Grid", 36);
+        f.append(grid);
+        f.append(button("Below"));
+        f.addCommand(new Command("Collect", Command.OK, 1));
+        f.addCommand(new Command("Info", Command.SCREEN, 1));
+        f.addCommand(new Command("Resize", Command.SCREEN, 2));
+        f.setCommandListener(this);
+        f.setItemStateListener(this);
+        return f;
+    }
+
+    private Form badForm() {
+        Form f = new Form("Bad items");
+        f.append(new Grid("Negative", 10).answering(-5));
+        f.append(new Grid("Throws", 10).throwing());
+        f.append(new Grid("Paint fails", 10).failingPaint());
+        f.append(new Grid("Far", 10).farRectangle());
+        f.append(new Grid("Huge", 10).answering(100000));
+        f.append(button("Last"));
+        f.setItemStateListener(this);
+        return f;
+    }
+
+    private StringItem button(String text) {
+        StringItem b = new StringItem(null, text, Item.BUTTON);
+        b.setDefaultCommand(new Command("Press", Command.ITEM, 1));
+        b.setItemCommandListener(this);
+        return b;
+    }
+
+    public void commandAction(Command c, Displayable d) {
+        String label = c.getLabel();
+        System.out.println("command " + label);
+        if (label.equals("Info")) {
+            grid.print("info");
+        } else if (label.equals("Resize")) {
+            grid.resize(grid.cell == 36 ? 30 : 36);
+        } else if (label.equals("Collect")) {
+            collect();
+        }
+    }
+
+    public void commandAction(Command c, Item item) {
+        System.out.println("item command " + c.getLabel() + " on " + ((StringItem) item).getText());
+    }
+
+    public void itemStateChanged(Item item) {
+        System.out.println("changed " + item.getLabel());
+    }
+
+    // Objects made before the grid's next paint and dropped after it; then
+    // an image beyond the image memory's limit makes the runtime collect
+    // and compact the heap before it refuses, so the paint's image and
+    // Graphics move (and the image, no longer referenced, is freed).
+    private void collect() {
+        garbage = new Object[64];
+        for (int i = 0; i < garbage.length; i++) {
+            garbage[i] = new byte[2048];
+        }
+        grid.setShade(0);
+        display.callSerially(new Runnable() {  // after the paint
+            public void run() {
+                garbage = null;
+                try {
+                    Image.createImage(1200, 1000);
+                    System.out.println("collect: the large image was made");
+                } catch (OutOfMemoryError e) {
+                    System.out.println("collect: " + e);
+                }
+            }
+        });
+    }
+
+    private void show(Displayable d) {
+        synchronized (UiAccess.getLCDUILock()) {
+            display.setCurrent(d);
+        }
+        settle();
+    }
+
+    private void settle() {
+        TestDisplay.settle(display);
+        TestDisplay.settle(display);
+    }
+
+    // A 4 x 4 grid of square cells with one highlighted (blue while the
+    // item has the traversal, grey otherwise). Traversal moves the
+    // highlight and leaves at the edges; the pen picks a cell; the key 0
+    // shades every cell but repaints only the highlighted one. The bad
+    // variants answer sizes, paint or traverse otherwise.
+    static class Grid extends CustomItem {
+        private static final int ASK = 0;
+        private static final int THROW = 1;
+        private static final int ANSWER = 2;
+
+        private final String name;
+        int cell;
+        int shade;
+        private int row;
+        private int column;
+        private boolean inside;
+        private int sizes = ASK;
+        private int answer;
+        private boolean paintFails;
+        private boolean far;
+
+        Grid(String label, int cell) {
+            super(label);
+            name = label;
+            this.cell = cell;
+        }
+
+        Grid answering(int size) {
+            sizes = ANSWER;
+            answer = size;
+            return this;
+        }
+
+        Grid throwing() {
+            sizes = THROW;
+            return this;
+        }
+
+        Grid failingPaint() {
+            paintFails = true;
+            return this;
+        }
+
+        Grid farRectangle() {
+            far = true;
+            return this;
+        }
+
+        void setShade(int s) {
+            shade = s;
+            repaint();
+        }
+
+        void resize(int newCell) {
+            cell = newCell;
+            print("resize to cells of " + newCell);
+            invalidate();
+        }
+
+        void print(String what) {
+            System.out.println(name + " " + what + (what.equals("info") ? ": " + state() : ""));
+        }
+
+        String state() {
+            return "cell " + row + "," + column + " inside " + inside + " shade " + shade;
+        }
+
+        private int size(String query) {
+            if (sizes == THROW) {
+                print(query + " throws");
+                throw new IllegalStateException(name + " has no size");
+            }
+            int s = sizes == ANSWER ? answer : 4 * cell;
+            print(query + " -> " + s);
+            return s;
+        }
+
+        protected int getMinContentWidth() {
+            return size("getMinContentWidth");
+        }
+
+        protected int getMinContentHeight() {
+            return size("getMinContentHeight");
+        }
+
+        protected int getPrefContentWidth(int height) {
+            return size("getPrefContentWidth (" + height + ")");
+        }
+
+        protected int getPrefContentHeight(int width) {
+            return size("getPrefContentHeight (" + width + ")");
+        }
+
+        protected void paint(Graphics g, int w, int h) {
+            print("paint " + w + "x" + h + " clip " + g.getClipX() + "," + g.getClipY() + "," + g.getClipWidth() + ","
+                    + g.getClipHeight());
+            if (paintFails) {
+                throw new RuntimeException(name + " cannot paint");
+            }
+            int cw = w / 4;
+            int ch = h / 4;
+            for (int r = 0; r < 4; r++) {
+                for (int c = 0; c < 4; c++) {
+                    int colour = shade == 0 ? 0xFFFFFF : 0xF0E060;
+                    if (r == row && c == column) {
+                        colour = inside ? 0x2040D0 : 0xA0A0A0;
+                    }
+                    g.setColor(colour);
+                    g.fillRect(c * cw, r * ch, cw, ch);
+                    g.setColor(0);
+                    g.drawRect(c * cw, r * ch, cw - 1, ch - 1);
+                }
+            }
+        }
+
+        protected boolean traverse(int dir, int viewportWidth, int viewportHeight, int[] rect) {
+            String call = "traverse " + direction(dir) + " " + viewportWidth + "x" + viewportHeight + " in "
+                    + rectangle(rect);
+            boolean handled = true;
+            if (!inside) {
+                inside = true;
+                if (dir == Canvas.DOWN) {
+                    row = 0;
+                } else if (dir == Canvas.UP) {
+                    row = 3;
+                }
+            } else if (dir == Canvas.UP) {
+                handled = row > 0;
+                row -= handled ? 1 : 0;
+            } else if (dir == Canvas.DOWN) {
+                handled = row < 3;
+                row += handled ? 1 : 0;
+            } else if (dir == Canvas.LEFT) {
+                handled = column > 0;
+                column -= handled ? 1 : 0;
+            } else if (dir == Canvas.RIGHT) {
+                handled = column < 3;
+                column += handled ? 1 : 0;
+            }
+            if (handled) {
+                int cw = far ? 10 : cell;
+                rect[0] = far ? 100000 : column * cell;
+                rect[1] = far ? -100000 : row * cell;
+                rect[2] = cw;
+                rect[3] = cw;
+                repaint();
+            }
+            print(call + " -> " + handled + " " + rectangle(rect));
+            return handled;
+        }
+
+        protected void traverseOut() {
+            print("traverseOut");
+            inside = false;
+            repaint();
+        }
+
+        protected void keyPressed(int keyCode) {
+            print("keyPressed " + keyCode + " (game action " + getGameAction(keyCode) + ")");
+            if (keyCode == '0') {
+                shade = 1 - shade;
+                repaint(column * cell, row * cell, cell, cell);  // the other cells keep their old shade on screen
+            }
+        }
+
+        protected void keyRepeated(int keyCode) {
+            print("keyRepeated " + keyCode);
+        }
+
+        protected void keyReleased(int keyCode) {
+            print("keyReleased " + keyCode);
+        }
+
+        protected void pointerPressed(int x, int y) {
+            print("pointerPressed " + x + "," + y);
+            if (x >= 0 && y >= 0 && x < 4 * cell && y < 4 * cell) {
+                row = y / cell;
+                column = x / cell;
+                repaint();
+            }
+        }
+
+        protected void pointerDragged(int x, int y) {
+            print("pointerDragged " + x + "," + y);
+        }
+
+        protected void pointerReleased(int x, int y) {
+            print("pointerReleased " + x + "," + y);
+        }
+
+        protected void sizeChanged(int w, int h) {
+            print("sizeChanged " + w + "x" + h);
+        }
+
+        protected void showNotify() {
+            print("showNotify");
+        }
+
+        protected void hideNotify() {
+            print("hideNotify");
+        }
+
+        private static String direction(int dir) {
+            switch (dir) {
+            case NONE:
+                return "NONE";
+            case Canvas.UP:
+                return "UP";
+            case Canvas.LEFT:
+                return "LEFT";
+            case Canvas.RIGHT:
+                return "RIGHT";
+            case Canvas.DOWN:
+                return "DOWN";
+            default:
+                return String.valueOf(dir);
+            }
+        }
+
+        private static String rectangle(int[] r) {
+            return r[0] + "," + r[1] + "," + r[2] + "x" + r[3];
+        }
+    }
+}

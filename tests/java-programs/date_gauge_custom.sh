@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# DateFields, Gauges and CustomItems in the form window (the programs
+# DateGauge, CustomItems and WholeForm).
+#   headless CASE: FIXTURES/CASE.script is played on a 240x320 screen (a
+#     line "repeat N LINE" stands for LINE N times); each "shot NAME.png"
+#     equals FIXTURES/CASE_NAME.png pixel for pixel, or FIXTURES/CASE_NAME_alt.png
+#     where there is one (a running gauge shows either of its two frames);
+#     a shot NAME_again.png equals the run's NAME.png; where the screen has
+#     a ticker its strip is left out (it moves with the clock). The
+#     program's lines equal FIXTURES/CASE.lines, but for the CustomItem
+#     drags: the pen's moves come in bursts, each after a pause, and each
+#     burst's first move must be reported, at the burst's point, with fewer
+#     drags than moves in all (at most one per 40 ms). Nothing on stderr
+#     says a post was dropped. Cases: dates datebad gauges activity alert
+#     (DateGauge), grid custombad (CustomItems), whole (WholeForm).
+#   xvfb: on an Xvfb of its own, the gauges screen grabbed with xwd equals
+#     gauges_shown.png enlarged twice; Right typed by xdotool raises the
+#     focused gauge as the script's first key does, leaving the window equal
+#     to gauges_right.png enlarged twice; F1 prints the values of the
+#     script's first Save.
+# DATE_GAUGE_CUSTOM_KEEP=DIR: the run's shots, lines and trace are copied to
+# DIR (to look at, and to take as goldens once checked by eye).
+# Usage: date_gauge_custom.sh headless CASE|xvfb FIXTURES RUNNER EMULATOR...
+# Exits 77 (skipped) without ImageMagick, and for xvfb without Xvfb, xwd or xdotool.
+set -u
+source "$(dirname "$0")/screen_test_lib.sh"
+mode=$1
+case_name=gauges
+if [ "$mode" = headless ]; then case_name=$2; shift; fi
+fixtures=$2 runner=$3
+shift 3
+emulator=("$@")
+screen_test_begin
+keep_dir=${DATE_GAUGE_CUSTOM_KEEP:-}
+
+case $case_name in
+  dates | datebad | gauges | activity | alert) program=DateGauge ;;
+  grid | custombad) program=CustomItems ;;
+  whole) program=WholeForm ;;
+  *) echo "no case $case_name"; exit 2 ;;
+esac
+ticker_rows=
+[ "$case_name" = whole ] && ticker_rows=26,44
+
+require_tools identify compare convert
+[ "$mode" = xvfb ] && require_tools Xvfb xwd xdotool
+mkdir -p "$work/home"
+# The host's zone is not UTC: the form window must not apply it to dates.
+run=(env TZ=America/New_York VYLO_HOME="$work/home" VYLO_FORM_TRACE="$work/trace" "${emulator[@]}" "$runner"
+     "-Dcom.vylo.ams.Main.manager=$program" "-D$program.case=$case_name" "-D$program.hold=true")
+
+# A copy of the image without the ticker strip, where the screen has one.
+masked() {  # image -> prints the path of the copy
+  local out=$work/masked_$(basename "$1")
+  if [ -n "$ticker_rows" ]; then
+    convert "$1" -fill black -draw "rectangle 0,${ticker_rows%,*} 239,${ticker_rows#*,}" "$out" || fail "convert $1"
+  else
+    cp "$1" "$out"
+  fi
+  echo "$out"
+}
+
+differing() {  # want shot -> number of differing pixels
+  compare -metric AE "$(masked "$1")" "$(masked "$2")" null: 2>&1
+}
+
+check_case_shots() {  # script
+  local shot want alt count
+  for shot in $(sed -n 's/^shot //p' "$1"); do
+    case $shot in
+      *_again.png) want=$work/${shot%_again.png}.png ;;
+      *) want=$fixtures/${case_name}_$shot ;;
+    esac
+    count=$(differing "$want" "$work/$shot")
+    alt=$fixtures/${case_name}_${shot%.png}_alt.png
+    if [ "$count" != 0 ] && [ -f "$alt" ]; then count=$(differing "$alt" "$work/$shot"); fi
+    [ "$count" = 0 ] || fail "$shot differs from $(basename "$want") in ${count:-every} pixels"
+  done
+}
+
+# The CustomItem drags: the script's moves after each "wait" form a burst;
+# the first move of each burst must be reported (more than 40 ms have passed
+# since the last drag), each drag at a point of a move, and fewer drags than
+# moves in all. Coordinates are the item's: the moves' screen points less
+# the item's origin, taken from the script's first pen down and the first
+# pointerPressed line.
+check_drags() {  # script
+  local sx sy ix iy
+  read -r sx sy < <(sed -n 's/^pen down //p' "$1" | head -1)
+  read -r ix iy < <(lines | sed -n 's/.* pointerPressed \(-*[0-9]*\),\(-*[0-9]*\)$/\1 \2/p' | head -1)
+  [ -n "${ix:-}" ] || fail "no pointerPressed line"
+  awk -v dx=$((sx - ix)) -v dy=$((sy - iy)) '
+    FNR == NR {
+      if ($1 == "wait") burst++
+      if ($1 == "pen" && $2 == "move") { moves++; point[($3 - dx) "," ($4 - dy)] = 1; if (!(burst in first)) first[burst] = ($3 - dx) "," ($4 - dy) }
+      next
+    }
+    / pointerDragged / { drags++; if (!($NF in point)) { print "a drag at " $NF " where no move was"; bad = 1 } seen[$NF] = 1 }
+    END {
+      for (b in first) if (!(first[b] in seen)) { print "the burst starting at " first[b] " was not reported"; bad = 1 }
+      if (drags >= moves) { print drags " drags for " moves " moves"; bad = 1 }
+      exit bad
+    }' "$1" <(lines) || fail "the drags were not reported as they should"
+}
+
+if [ "$mode" = headless ]; then
+  script=$work/script
+  expand_script "$fixtures/$case_name.script"
+  run_script "$script" 240
+  check_case_shots "$script"
+  lines | grep -v ' pointerDragged ' | diff -u "$fixtures/$case_name.lines" - ||
+    fail "the lines differ from $case_name.lines"
+  grep -q '^pen move' "$script" && check_drags "$script"
+  if grep -i "dropped" "$work/err"; then fail "a post was dropped"; fi
+  echo "the $case_name shots equal their golden images"
+  exit 0
+fi
+
+start_xvfb
+run_on_x '^\[JAVA\]shown$'
+grab_equals "$fixtures/gauges_shown.png"
+echo "the window equals gauges_shown.png enlarged twice"
+xdotool key --window "$window" Right 2>/dev/null || fail "xdotool key Right"
+grab_equals "$fixtures/gauges_right.png"
+echo "the window equals gauges_right.png enlarged twice"
+xdotool key --window "$window" F1 2>/dev/null || fail "xdotool key F1"
+want=$(sed -n '/^command Save$/,$p' "$fixtures/gauges.lines" | sed -n '2,/^[^ ]/p' | grep '^  ')
+for _ in $(seq 200); do [ "$(lines | grep '^  ')" = "$want" ] && break; sleep 0.1; done
+[ "$(lines | grep '^  ')" = "$want" ] || fail "F1 did not print the values of the script's first Save: $want"
+echo "xdotool raised the gauge as the script's key does"
