@@ -6,6 +6,7 @@
 
 #include "generated/rom_layout.h"
 #include "native/form/command_record.h"
+#include "native/form/form_custom_item_protocol.h"
 #include "native/form/form_window.h"
 #include "native/form/item_manager.h"
 #include "native/form/items/native_image_item.h"
@@ -31,6 +32,7 @@ constexpr WPARAM kKindAlert = 3;
 constexpr WPARAM kKindChoiceGroup = 9;
 constexpr WPARAM kKindStringItem = 7;
 constexpr WPARAM kKindImageItem = 11;
+constexpr WPARAM kKindCustomItem = 13;
 constexpr WPARAM kKindSpacer = 14;
 
 constexpr WPARAM kAlertSetString = 2;
@@ -125,6 +127,7 @@ LRESULT FormWnd::onItemProtocol(UINT msg, WPARAM wParam, LPARAM lParam) {
     case kMsgTextBox:
     case kMsgTextField: return onTextProtocol(msg, wParam, lParam);
     case kMsgCreate: return onCreateItem(wParam, objectOf(lParam));
+    case kMsgCustomItem: return onCustomItemMessage(m, wParam, lParam);
     case kMsgInsertItem: {
       const int32_t* block = blockOf(lParam);
       NativeItem* item = itemOfId(static_cast<WPARAM>(block[0]));
@@ -208,6 +211,9 @@ LRESULT FormWnd::onCreateItem(WPARAM kind, ObjectHeader* object) {
       made = m.CreateImageItem(image.bitmap, image.width, image.height, appearance, itemLayout);
       break;
     }
+    case kKindCustomItem:
+      made = createCustomItem(m, itemLayout);
+      break;
     case kKindSpacer:
       return nativeIdOf(m.CreateSpacer(javaField<int32_t>(object, layout::Spacer::field_minWidth),
                                        javaField<int32_t>(object, layout::Spacer::field_minHeight), itemLayout));

@@ -73,7 +73,7 @@ const char* blockFormat(UINT msg, int32_t op) {
       switch (op) {
         case 0:
         case 1: return "ioiiii";
-        case 2: return "iii";
+        case 2: return "iiiiiii";
         case 3: return "io";
         default: return "i";
       }

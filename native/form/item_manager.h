@@ -17,6 +17,7 @@
 
 namespace vylo::form {
 
+class NativeCustomItem;
 class NativeStringItem;
 class NativeImageItem;
 class NativeSpacer;
@@ -83,6 +84,8 @@ class ItemManager {
   NativeStringItem* CreateStringItem(const char16_t* text, int32_t length, int32_t appearance, int32_t layout);
   NativeImageItem* CreateImageItem(wsys::HBITMAP bitmap, int32_t width, int32_t height, int32_t appearance,
                                    int32_t layout);
+  // Content width x height (items/custom_item_factory.cpp).
+  NativeCustomItem* CreateCustomItem(int32_t width, int32_t height, int32_t layout);
   NativeSpacer* CreateSpacer(int32_t minWidth, int32_t minHeight, int32_t layout);
   NativeTicker* CreateTicker(const char16_t* text, int32_t length);
   NativeList* CreateList(int32_t choiceType);  // items/list_item_factories.cpp

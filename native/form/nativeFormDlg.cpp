@@ -284,8 +284,9 @@ int32_t NativeForm_customItemPaintRegion(int32_t itemId, Obj graphics, int32_t x
   return sendBlock(1160, kMsgCustomItem, id(itemId), block);
 }
 
-int32_t NativeForm_customItemTraverseResult(int32_t itemId, int32_t a, int32_t b) {
-  uint32_t block[] = {2, u(a), u(b)};
+int32_t NativeForm_customItemTraverseResult(int32_t itemId, int32_t handled, int32_t direction, int32_t x, int32_t y,
+                                            int32_t w, int32_t h) {
+  uint32_t block[] = {2, u(handled), u(direction), u(x), u(y), u(w), u(h)};
   return sendBlock(1173, kMsgCustomItem, id(itemId), block);
 }
 

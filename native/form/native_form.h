@@ -91,7 +91,9 @@ int32_t NativeForm_gaugeSetMaxValue(int32_t id, int32_t max, int32_t value);
 int32_t NativeForm_gaugeSetValue(int32_t id, int32_t value);
 int32_t NativeForm_customItemPaint(int32_t id, vylo::form::Obj graphics);
 int32_t NativeForm_customItemPaintRegion(int32_t id, vylo::form::Obj graphics, int32_t x, int32_t y, int32_t w, int32_t h);
-int32_t NativeForm_customItemTraverseResult(int32_t id, int32_t a, int32_t b);
+// Whether the item kept the traversal, its direction, and the rectangle to show (item coordinates).
+int32_t NativeForm_customItemTraverseResult(int32_t id, int32_t handled, int32_t direction, int32_t x, int32_t y,
+                                            int32_t w, int32_t h);
 int32_t NativeForm_customItemInvalidate(int32_t id, vylo::form::Obj item);
 int32_t NativeForm_customItemGetWidth(int32_t id);
 int32_t NativeForm_customItemGetHeight(int32_t id);

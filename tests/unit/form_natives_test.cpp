@@ -81,7 +81,7 @@ int32_t OPL_form_customItemGetWidth(ObjectHeader*);
 int32_t OPL_form_customItemGetHeight(ObjectHeader*);
 void OPL_form_customItemPaint(ObjectHeader*, ObjectHeader*);
 void OPL_form_customItemPaintRegion(ObjectHeader*, ObjectHeader*, int32_t, int32_t, int32_t, int32_t);
-void OPL_form_customItemTraverseResult(ObjectHeader*, int32_t, int32_t);
+void OPL_form_customItemTraverseResult(ObjectHeader*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t);
 void OPL_form_customItemInvalidate(ObjectHeader*);
 }
 
@@ -290,9 +290,13 @@ TEST_F(FormNativesTest, CustomItemsPostTheirSizesAndWakeTheVm) {
   ObjectHeader* c = item("CustomItem");
   OPL_form_createCustomItem(c);
   const int32_t id = OPL_form_finishItemCreation(c);
+  ASSERT_NE(id, 0);
+  const Lines created = takeTrace();
   const std::string w = " w=" + std::to_string(id) + " ";
-  const std::string sizes = std::to_string(id) + " 0 0";
-  EXPECT_EQ(takeTrace(), (Lines{"msg 0x806E create w=13 l=" + hex(c), "msg 0x8073 setItemDefaultCommand w=0 l=null",
+  const std::string sizes = std::to_string(id) + " " + std::to_string(NativeForm_customItemGetWidth(id)) + " " +
+                            std::to_string(NativeForm_customItemGetHeight(id));
+  takeTrace();
+  EXPECT_EQ(created, (Lines{"msg 0x806E create w=13 l=" + hex(c), "msg 0x8073 setItemDefaultCommand" + w + "l=null",
                                 "msg 0x807A customItem" + w + "{4}", "msg 0x807A customItem" + w + "{5}",
                                 "upcall 31 customItemSize " + sizes, "upcall 30 customItemShow " + std::to_string(id),
                                 "upcall 25 customItemPaint " + sizes}));
@@ -390,8 +394,8 @@ TEST_F(FormNativesTest, NullPeerDataSendsNothing) {
        "msg 0x807A customItem w=9 {0, " + o + ", 0, 0, 0, 0}"},
       {"CustomItem", [&](ObjectHeader* i) { OPL_form_customItemPaintRegion(i, other, 1, 2, 3, 4); return 0; },
        "msg 0x807A customItem w=9 {1, " + o + ", 1, 2, 3, 4}"},
-      {"CustomItem", [](ObjectHeader* i) { OPL_form_customItemTraverseResult(i, 7, 8); return 0; },
-       "msg 0x807A customItem w=9 {2, 7, 8}"},
+      {"CustomItem", [](ObjectHeader* i) { OPL_form_customItemTraverseResult(i, 0, 5, 1, 2, 3, 4); return 0; },
+       "msg 0x807A customItem w=9 {2, 0, 5, 1, 2, 3, 4}"},
   };
   const std::vector<std::string> screens = {"Form", "Canvas", "Alert", "TextBox"};
   for (const Row& r : rows) {

@@ -1324,7 +1324,10 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
 
     static native void spacerSetMinimumSize(Spacer s, int width, int height);
 
-    static native void customItemTraverseResult(CustomItem item, int visibleWord0, int visibleWord1);
+    // Whether the item kept the traversal, its direction, and the rectangle
+    // the application wants visible, in the item's coordinates.
+    static native void customItemTraverseResult(CustomItem item, int handled, int direction, int x, int y, int width,
+            int height);
 
     // The List and TextBox screens fill the screen.
     static native int getListWidth(Displayable d);
@@ -1430,8 +1433,8 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         }
     }
 
-    // The application may move the visible rectangle; the window needs
-    // only whether the item kept the traversal, and its direction.
+    // The application may move the visible rectangle; the window keeps the
+    // focus in the item when it kept the traversal, and shows that rectangle.
     void customItemTraverse(CustomItem item, int direction, int viewportWidth, int viewportHeight, int x, int y,
             int width, int height) {
         int[] rect = {x, y, width, height};
@@ -1441,7 +1444,7 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         } else {
             UiAccess.fireTraverseOut(item);
         }
-        customItemTraverseResult(item, handled ? 1 : 0, direction);
+        customItemTraverseResult(item, handled ? 1 : 0, direction, rect[0], rect[1], rect[2], rect[3]);
     }
 
     void customItemTraverseOut(CustomItem item) {
