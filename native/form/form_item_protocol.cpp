@@ -30,6 +30,8 @@ constexpr WPARAM kKindTextBox = 2;
 constexpr WPARAM kKindTextField = 8;
 constexpr WPARAM kKindAlert = 3;
 constexpr WPARAM kKindChoiceGroup = 9;
+constexpr WPARAM kKindDateField = 10;
+constexpr WPARAM kKindGauge = 12;
 constexpr WPARAM kKindStringItem = 7;
 constexpr WPARAM kKindImageItem = 11;
 constexpr WPARAM kKindCustomItem = 13;
@@ -37,6 +39,7 @@ constexpr WPARAM kKindSpacer = 14;
 
 constexpr WPARAM kAlertSetString = 2;
 constexpr WPARAM kAlertSetImage = 3;
+constexpr WPARAM kAlertSetIndicator = 4;
 constexpr WPARAM kAlertDismiss = 5;
 
 constexpr int32_t kPlain = 0;
@@ -128,6 +131,8 @@ LRESULT FormWnd::onItemProtocol(UINT msg, WPARAM wParam, LPARAM lParam) {
     case kMsgTextField: return onTextProtocol(msg, wParam, lParam);
     case kMsgCreate: return onCreateItem(wParam, objectOf(lParam));
     case kMsgCustomItem: return onCustomItemMessage(m, wParam, lParam);
+    case kMsgDateField:
+    case kMsgGauge: return onDateGaugeProtocol(msg, wParam, lParam);
     case kMsgInsertItem: {
       const int32_t* block = blockOf(lParam);
       NativeItem* item = itemOfId(static_cast<WPARAM>(block[0]));
@@ -194,6 +199,7 @@ LRESULT FormWnd::onCreateItem(WPARAM kind, ObjectHeader* object) {
   if (kind == kKindChoiceGroup) return onCreateChoiceGroup(object);
   if (kind == kKindTextBox) return onCreateTextBox(object);
   if (kind == kKindTextField) return onCreateTextField(object);
+  if (kind == kKindDateField || kind == kKindGauge) return onCreateDateGauge(kind, object);
   const int32_t itemLayout = javaField<int32_t>(object, layout::Item::field_layout);
   NativeItem* made = nullptr;
   switch (kind) {
@@ -256,14 +262,18 @@ LRESULT FormWnd::onAlert(WPARAM op, ObjectHeader* object) {
         m.LayoutFromItem(alertImage);
       }
       return scrollBarShown();
+    case kAlertSetIndicator:
+      removeAlertIndicator();  // the new one, if any, is created next
+      return 0;
     case kAlertDismiss:
       m.RemoveAllItems();
       ticker = nullptr;
       alertImage = nullptr;
       alertText = nullptr;
+      alertIndicator = nullptr;
       return 0;
     default:
-      return 0;  // the indicator comes with the gauges
+      return 0;
   }
 }
 

@@ -67,7 +67,7 @@ const char* blockFormat(UINT msg, int32_t op) {
     case kMsgTextField:
       return op == 0 ? "iiis" : "ii";
     case kMsgInsertItem: return "iii";
-    case kMsgDateField: return "iiii";
+    case kMsgDateField: return "iiiii";
     case kMsgGauge: return "ii";
     case kMsgCustomItem:
       switch (op) {

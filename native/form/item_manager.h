@@ -26,6 +26,8 @@ class NativeList;
 class NativeChoiceGroup;
 class NativeTextBox;
 class NativeTextField;
+class NativeDateField;
+class NativeGauge;
 
 constexpr int32_t kItemMargin = 3;   // from the client's left
 constexpr int32_t kItemGap = 5;      // above every item and label
@@ -92,6 +94,9 @@ class ItemManager {
   NativeChoiceGroup* CreateChoiceGroup(int32_t choiceType, int32_t layout);
   NativeTextBox* CreateTextBox();  // items/text_item_factories.cpp
   NativeTextField* CreateTextField(int32_t layout);
+  NativeDateField* CreateDateField(int32_t mode, int32_t dateLow, int32_t dateHigh, bool hasDate,
+                                   int32_t layout);  // items/date_gauge_factories.cpp
+  NativeGauge* CreateGauge(bool interactive, int32_t maxValue, int32_t value, int32_t layout);
 
   int32_t itemWidth = 0;
   HWND window = nullptr;

@@ -227,13 +227,15 @@ int32_t NativeForm_imageItemSetImage(int32_t itemId, Obj image) {
   return send(1013, kMsgImageItemSetImage, id(itemId), param(image));
 }
 
-int32_t NativeForm_dateFieldSetInputMode(int32_t itemId, int32_t mode, int32_t high, int32_t low) {
-  uint32_t block[] = {0, u(mode), u(high), u(low)};
+// The last word says whether the field has a date (without one the item
+// holds the time but shows and commits none).
+int32_t NativeForm_dateFieldSetInputMode(int32_t itemId, int32_t mode, int32_t high, int32_t low, int32_t hasDate) {
+  uint32_t block[] = {0, u(mode), u(high), u(low), u(hasDate)};
   return sendBlock(1026, kMsgDateField, id(itemId), block);
 }
 
-int32_t NativeForm_dateFieldSetDate(int32_t itemId, int32_t high, int32_t low) {
-  uint32_t block[] = {1, 0, u(high), u(low)};
+int32_t NativeForm_dateFieldSetDate(int32_t itemId, int32_t high, int32_t low, int32_t hasDate) {
+  uint32_t block[] = {1, 0, u(high), u(low), u(hasDate)};
   return sendBlock(1033, kMsgDateField, id(itemId), block);
 }
 
@@ -269,7 +271,7 @@ int32_t NativeForm_gaugeSetMaxValue(int32_t itemId, int32_t max, int32_t value) 
 }
 
 int32_t NativeForm_gaugeSetValue(int32_t itemId, int32_t value) {
-  uint32_t block[] = {u(-1), u(value)};
+  uint32_t block[] = {u(kGaugeKeepMaximum), u(value)};
   return sendBlock(1109, kMsgGauge, id(itemId), block);
 }
 

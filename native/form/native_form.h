@@ -80,8 +80,8 @@ int32_t NativeForm_insertItem(int32_t formId, int32_t itemId, int32_t position, 
 int32_t NativeForm_scrollToItem(int32_t id);
 int32_t NativeForm_stringItemSetText(int32_t id, vylo::form::Obj text);
 int32_t NativeForm_imageItemSetImage(int32_t id, vylo::form::Obj image);
-int32_t NativeForm_dateFieldSetInputMode(int32_t id, int32_t mode, int32_t high, int32_t low);
-int32_t NativeForm_dateFieldSetDate(int32_t id, int32_t high, int32_t low);
+int32_t NativeForm_dateFieldSetInputMode(int32_t id, int32_t mode, int32_t high, int32_t low, int32_t hasDate);
+int32_t NativeForm_dateFieldSetDate(int32_t id, int32_t high, int32_t low, int32_t hasDate);
 int32_t NativeForm_textFieldSetText(int32_t id, int32_t start, int32_t count, vylo::form::Obj text);
 int32_t NativeForm_textFieldSetConstraints(int32_t id, int32_t constraints);
 int32_t NativeForm_textFieldSetInputMode(int32_t id, int32_t mode);

@@ -65,8 +65,8 @@ void OPL_form_setItemLabel(ObjectHeader*, ObjectHeader*);
 void OPL_form_choiceGroupSetContents(ObjectHeader*, ObjectHeader*, ObjectHeader*, int32_t, int32_t);
 void OPL_form_choiceGroupSetSelectedFlags(ObjectHeader*, ObjectHeader*);
 void OPL_form_choiceGroupSetSelectedIndex(ObjectHeader*, int32_t, int32_t);
-void OPL_form_dateFieldSetInputMode(ObjectHeader*, int32_t, int32_t, int32_t);
-void OPL_form_dateFieldSetDate(ObjectHeader*, int32_t, int32_t);
+void OPL_form_dateFieldSetInputMode(ObjectHeader*, int32_t, int32_t, int32_t, int32_t);
+void OPL_form_dateFieldSetDate(ObjectHeader*, int32_t, int32_t, int32_t);
 void OPL_form_gaugeSetMaxValue(ObjectHeader*, int32_t, int32_t);
 void OPL_form_gaugeSetValue(ObjectHeader*, int32_t);
 void OPL_form_imageItemSetImage(ObjectHeader*, ObjectHeader*);
@@ -366,13 +366,13 @@ TEST_F(FormNativesTest, NullPeerDataSendsNothing) {
        "msg 0x807B choiceGroup w=9 {1, 0, 1}"},
       {"ChoiceGroup", [](ObjectHeader* i) { OPL_form_choiceGroupSetSelectedIndex(i, 2, 0); return 0; },
        "msg 0x807B choiceGroup w=9 {1, 2, 0}"},
-      {"DateField", [](ObjectHeader* i) { OPL_form_dateFieldSetInputMode(i, 2, 220, 1791994880); return 0; },
-       "msg 0x8077 dateField w=9 {0, 2, 220, 1791994880}"},
-      {"DateField", [](ObjectHeader* i) { OPL_form_dateFieldSetDate(i, 0, 0); return 0; },
-       "msg 0x8077 dateField w=9 {1, 0, 0, 0}"},
+      {"DateField", [](ObjectHeader* i) { OPL_form_dateFieldSetInputMode(i, 2, 220, 1791994880, 1); return 0; },
+       "msg 0x8077 dateField w=9 {0, 2, 220, 1791994880, 1}"},
+      {"DateField", [](ObjectHeader* i) { OPL_form_dateFieldSetDate(i, 0, 0, 0); return 0; },
+       "msg 0x8077 dateField w=9 {1, 0, 0, 0, 0}"},
       {"Gauge", [](ObjectHeader* i) { OPL_form_gaugeSetMaxValue(i, 10, 10); return 0; },
        "msg 0x8079 gauge w=9 {10, 10}"},
-      {"Gauge", [](ObjectHeader* i) { OPL_form_gaugeSetValue(i, 4); return 0; }, "msg 0x8079 gauge w=9 {-1, 4}"},
+      {"Gauge", [](ObjectHeader* i) { OPL_form_gaugeSetValue(i, 4); return 0; }, "msg 0x8079 gauge w=9 {-2147483648, 4}"},
       {"ImageItem", [&](ObjectHeader* i) { OPL_form_imageItemSetImage(i, nullptr); return 0; },
        "msg 0x8076 imageItemSetImage w=9 l=null"},
       {"TextField", [&](ObjectHeader* i) { OPL_form_textFieldSetText(i, 0, 0, nullptr); return 0; },
@@ -418,8 +418,8 @@ TEST_F(FormNativesTest, NullPeerDataSendsNothing) {
 }
 
 // Flags go one message each, so an empty array sends none; an Alert's
-// indicator is sent only when there is a new one.
-TEST_F(FormNativesTest, EmptyFlagsAndANullIndicatorSendNothing) {
+// indicator change is sent when the indicator goes as well.
+TEST_F(FormNativesTest, EmptyFlagsSendNothingAndARemovedIndicatorIsSent) {
   ObjectHeader* l = lcdui("List");
   setScreenPeer(l, 0);
   OPL_form_listSetSelectedFlags(l, flags({}));
@@ -430,7 +430,7 @@ TEST_F(FormNativesTest, EmptyFlagsAndANullIndicatorSendNothing) {
   setScreenPeer(a, 4);
   ObjectHeader* gauge = item("Gauge");
   OPL_form_alertSetIndicator(a, gauge, nullptr);
-  EXPECT_EQ(takeTrace(), Lines{});
+  EXPECT_EQ(takeTrace(), Lines{"msg 0x8069 alert w=4 l=null"});
   EXPECT_EQ(OPL_form_alertSetString(a, nullptr), 0);
   EXPECT_EQ(takeTrace(), Lines{"msg 0x8069 alert w=2 l=null"});
 }
