@@ -21,10 +21,10 @@ import support.TestDisplay;
 // -DCustomItems.case (date_gauge_custom.sh plays input on them and takes
 // shots):
 //   grid       a 4 x 4 grid with a highlighted cell between two buttons,
-//              below text that puts its lower rows under the screen's edge:
+//              below text that can put its lower rows under the screen's edge:
 //              traversal into it, inside it and out of it, keys, the pen;
 //              the key 0 shades every cell but repaints only the highlighted
-//              one; "Collect" (soft key 1) repaints it whole and compacts
+//              row; "Collect" (soft key 1) repaints it whole and compacts
 //              the heap; "Info" and "Resize" (the menu of soft key 2) print
 //              its state and change its cells' size
 //   custombad  items whose size methods answer -5 or 100000 or throw, whose
@@ -35,6 +35,9 @@ import support.TestDisplay;
 // until the window closes. Every CustomItem callback is printed with its
 // arguments, and so are commands, item state changes and reported errors.
 public class CustomItems implements Runnable, CommandListener, ItemCommandListener, ItemStateListener {
+    // The paints the bad items get when their form is shown.
+    private static final int BAD_PAINTS = 5;
+
     private Display display;
     private Grid grid;
     private Object[] garbage;
@@ -50,11 +53,7 @@ public class CustomItems implements Runnable, CommandListener, ItemCommandListen
         display = TestDisplay.start();
         String name = System.getProperty("CustomItems.case");
         if (name == null) {
-            show(gridForm());
-            grid.resize(30);
-            settle();
-            grid.print("info");
-            show(badForm());
+            withoutInput();
         } else if (name.equals("grid")) {
             show(gridForm());
         } else if (name.equals("custombad")) {
@@ -62,7 +61,6 @@ public class CustomItems implements Runnable, CommandListener, ItemCommandListen
         } else {
             System.out.println("no case " + name);
         }
-        System.out.println("shown");
         if ("true".equals(System.getProperty("CustomItems.hold"))) {
             Object held = new Object();
             synchronized (held) {  // until the window is closed
@@ -76,12 +74,26 @@ public class CustomItems implements Runnable, CommandListener, ItemCommandListen
         System.exit(0);  // the event thread never ends by itself
     }
 
+    // The callbacks come on the event thread as the form window asks for
+    // them: each step waits for the paints it leads to.
+    private void withoutInput() {
+        show(gridForm());
+        Grid.awaitPaints(1);
+        grid.resize(40);
+        Grid.awaitPaints(2);
+        grid.print("info");
+        show(badForm());
+        Grid.awaitPaints(2 + BAD_PAINTS);
+        settle();
+        System.out.println("done");
+    }
+
     private Form gridForm() {
         Form f = new Form("Grid");
         f.append(button("Above"));
-        f.append(new StringItem(null, "Some lines of text above the grid, so that its lower rows start below the "
-                + "edge of the screen."));
-        grid = new Grid("Grid", 36);
+        f.append(new StringItem(null, "Some lines of text above the grid, so that its lower rows may lie below the "
+                + "screen: the form scrolls to show the cell that the grid asks for."));
+        grid = new Grid("Grid", 50, 72);
         f.append(grid);
         f.append(button("Below"));
         f.addCommand(new Command("Collect", Command.OK, 1));
@@ -94,11 +106,11 @@ public class CustomItems implements Runnable, CommandListener, ItemCommandListen
 
     private Form badForm() {
         Form f = new Form("Bad items");
-        f.append(new Grid("Negative", 10).answering(-5));
-        f.append(new Grid("Throws", 10).throwing());
-        f.append(new Grid("Paint fails", 10).failingPaint());
-        f.append(new Grid("Far", 10).farRectangle());
-        f.append(new Grid("Huge", 10).answering(100000));
+        f.append(new Grid("Negative", 10, 10).answering(-5));
+        f.append(new Grid("Throws", 10, 10).throwing());
+        f.append(new Grid("Paint fails", 10, 10).failingPaint());
+        f.append(new Grid("Far", 10, 10).farRectangle());
+        f.append(new Grid("Huge", 10, 10).answering(100000));
         f.append(button("Last"));
         f.setItemStateListener(this);
         return f;
@@ -117,7 +129,7 @@ public class CustomItems implements Runnable, CommandListener, ItemCommandListen
         if (label.equals("Info")) {
             grid.print("info");
         } else if (label.equals("Resize")) {
-            grid.resize(grid.cell == 36 ? 30 : 36);
+            grid.resize(grid.cellHeight == 72 ? 40 : 72);
         } else if (label.equals("Collect")) {
             collect();
         }
@@ -169,16 +181,22 @@ public class CustomItems implements Runnable, CommandListener, ItemCommandListen
     // A 4 x 4 grid of square cells with one highlighted (blue while the
     // item has the traversal, grey otherwise). Traversal moves the
     // highlight and leaves at the edges; the pen picks a cell; the key 0
-    // shades every cell but repaints only the highlighted one. The bad
-    // variants answer sizes, paint or traverse otherwise.
+    // shades every cell but repaints only the highlighted row. The bad
+    // variants answer sizes, paint or traverse otherwise; all but the one
+    // giving back a far rectangle decline every traversal.
     static class Grid extends CustomItem {
         private static final int ASK = 0;
         private static final int THROW = 1;
         private static final int ANSWER = 2;
+        private static final Object PAINTS_LOCK = new Object();
+        private static int paints;
 
         private final String name;
-        int cell;
+        private final int cellWidth;
+        int cellHeight;
         int shade;
+        private int width;  // the size the form window gave, each cell a quarter of it each way
+        private int height;
         private int row;
         private int column;
         private boolean inside;
@@ -186,26 +204,31 @@ public class CustomItems implements Runnable, CommandListener, ItemCommandListen
         private int answer;
         private boolean paintFails;
         private boolean far;
+        private boolean declines;  // takes no traversal, as CustomItem's own traverse
 
-        Grid(String label, int cell) {
+        Grid(String label, int cellWidth, int cellHeight) {
             super(label);
             name = label;
-            this.cell = cell;
+            this.cellWidth = cellWidth;
+            this.cellHeight = cellHeight;
         }
 
         Grid answering(int size) {
             sizes = ANSWER;
             answer = size;
+            declines = true;
             return this;
         }
 
         Grid throwing() {
             sizes = THROW;
+            declines = true;
             return this;
         }
 
         Grid failingPaint() {
             paintFails = true;
+            declines = true;
             return this;
         }
 
@@ -214,14 +237,32 @@ public class CustomItems implements Runnable, CommandListener, ItemCommandListen
             return this;
         }
 
+        // Returns once the grids have been painted n times in all, or after
+        // a minute, saying so.
+        static void awaitPaints(int n) {
+            long end = System.currentTimeMillis() + 60000;
+            synchronized (PAINTS_LOCK) {
+                while (paints < n && System.currentTimeMillis() < end) {
+                    try {
+                        PAINTS_LOCK.wait(1000);
+                    } catch (InterruptedException e) {
+                        throw new RuntimeException(e.toString());
+                    }
+                }
+                if (paints < n) {
+                    System.out.println("only " + paints + " of " + n + " paints came");
+                }
+            }
+        }
+
         void setShade(int s) {
             shade = s;
             repaint();
         }
 
-        void resize(int newCell) {
-            cell = newCell;
-            print("resize to cells of " + newCell);
+        void resize(int height) {
+            cellHeight = height;
+            print("resize to cells " + cellWidth + "x" + height);
             invalidate();
         }
 
@@ -233,38 +274,44 @@ public class CustomItems implements Runnable, CommandListener, ItemCommandListen
             return "cell " + row + "," + column + " inside " + inside + " shade " + shade;
         }
 
-        private int size(String query) {
+        private int size(String query, int cellSize) {
             if (sizes == THROW) {
                 print(query + " throws");
                 throw new IllegalStateException(name + " has no size");
             }
-            int s = sizes == ANSWER ? answer : 4 * cell;
+            int s = sizes == ANSWER ? answer : 4 * cellSize;
             print(query + " -> " + s);
             return s;
         }
 
         protected int getMinContentWidth() {
-            return size("getMinContentWidth");
+            return size("getMinContentWidth", cellWidth);
         }
 
         protected int getMinContentHeight() {
-            return size("getMinContentHeight");
+            return size("getMinContentHeight", cellHeight);
         }
 
         protected int getPrefContentWidth(int height) {
-            return size("getPrefContentWidth (" + height + ")");
+            return size("getPrefContentWidth (" + height + ")", cellWidth);
         }
 
         protected int getPrefContentHeight(int width) {
-            return size("getPrefContentHeight (" + width + ")");
+            return size("getPrefContentHeight (" + width + ")", cellHeight);
         }
 
         protected void paint(Graphics g, int w, int h) {
             print("paint " + w + "x" + h + " clip " + g.getClipX() + "," + g.getClipY() + "," + g.getClipWidth() + ","
                     + g.getClipHeight());
+            synchronized (PAINTS_LOCK) {
+                paints++;
+                PAINTS_LOCK.notifyAll();
+            }
             if (paintFails) {
                 throw new RuntimeException(name + " cannot paint");
             }
+            width = w;
+            height = h;
             int cw = w / 4;
             int ch = h / 4;
             for (int r = 0; r < 4; r++) {
@@ -285,7 +332,9 @@ public class CustomItems implements Runnable, CommandListener, ItemCommandListen
             String call = "traverse " + direction(dir) + " " + viewportWidth + "x" + viewportHeight + " in "
                     + rectangle(rect);
             boolean handled = true;
-            if (!inside) {
+            if (declines) {
+                handled = false;
+            } else if (!inside) {
                 inside = true;
                 if (dir == Canvas.DOWN) {
                     row = 0;
@@ -306,11 +355,10 @@ public class CustomItems implements Runnable, CommandListener, ItemCommandListen
                 column += handled ? 1 : 0;
             }
             if (handled) {
-                int cw = far ? 10 : cell;
-                rect[0] = far ? 100000 : column * cell;
-                rect[1] = far ? -100000 : row * cell;
-                rect[2] = cw;
-                rect[3] = cw;
+                rect[0] = far ? 100000 : column * (width / 4);
+                rect[1] = far ? -100000 : row * (height / 4);
+                rect[2] = width / 4;
+                rect[3] = height / 4;
                 repaint();
             }
             print(call + " -> " + handled + " " + rectangle(rect));
@@ -327,7 +375,7 @@ public class CustomItems implements Runnable, CommandListener, ItemCommandListen
             print("keyPressed " + keyCode + " (game action " + getGameAction(keyCode) + ")");
             if (keyCode == '0') {
                 shade = 1 - shade;
-                repaint(column * cell, row * cell, cell, cell);  // the other cells keep their old shade on screen
+                repaint(0, row * (height / 4), width, height / 4);  // the other rows keep their old shade on screen
             }
         }
 
@@ -341,9 +389,9 @@ public class CustomItems implements Runnable, CommandListener, ItemCommandListen
 
         protected void pointerPressed(int x, int y) {
             print("pointerPressed " + x + "," + y);
-            if (x >= 0 && y >= 0 && x < 4 * cell && y < 4 * cell) {
-                row = y / cell;
-                column = x / cell;
+            if (x >= 0 && y >= 0 && x < width / 4 * 4 && y < height / 4 * 4) {
+                row = y / (height / 4);
+                column = x / (width / 4);
                 repaint();
             }
         }
@@ -358,6 +406,8 @@ public class CustomItems implements Runnable, CommandListener, ItemCommandListen
 
         protected void sizeChanged(int w, int h) {
             print("sizeChanged " + w + "x" + h);
+            width = w;
+            height = h;
         }
 
         protected void showNotify() {

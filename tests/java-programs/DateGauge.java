@@ -25,15 +25,17 @@ import support.TestDisplay;
 //             runs the next step: setInputMode and setDate(null) on the
 //             field without a date, setDate(null) on a field that has one,
 //             then setDate(new Date(0)) on it
-//   datebad   DateFields at Long.MIN_VALUE and Long.MAX_VALUE
+//   datebad   DateFields at Long.MIN_VALUE, Long.MAX_VALUE and before 1601
 //   gauges    interactive gauges (maxima 10, 100000 and Integer.MAX_VALUE)
 //             and a non-interactive one; "Save" prints every value
 //   activity  indefinite gauges in each of the four states; "Step" sets
 //             INCREMENTAL_UPDATING again, the second command runs the next
 //             step (the running gauge stopped, a definite gauge switched to
 //             INDEFINITE and back)
-//   alert     an Alert whose indicator "Replace" replaces and "Remove"
-//             removes while it shows
+//   alert     an Alert with an indefinite indicator; after it shows, the
+//             program makes the first -DDateGauge.steps (0 to 3) of these
+//             steps: the indicator replaced, removed, set again (a command
+//             would dismiss the Alert, so the steps come without input)
 // Without the property the same screens are shown and changed by the
 // program, without input. With -DDateGauge.hold=true the screen stays until
 // the window closes. Commands, item state changes and values are printed;
@@ -49,6 +51,7 @@ public class DateGauge implements Runnable, CommandListener, ItemStateListener {
     private String[] steps;
     private int step;
     private Alert alert;
+    private static final String[] INDICATOR_STEPS = {"Replace", "Remove", "Set"};
 
     public void run() {
         new MIDPToolkit() {  // as for a MIDlet: the window's refresh reaches the Display
@@ -67,6 +70,12 @@ public class DateGauge implements Runnable, CommandListener, ItemStateListener {
             show(activity());
         } else if (name.equals("alert")) {
             show(alert());
+            String count = System.getProperty("DateGauge.steps");
+            int steps = count == null ? 0 : Integer.parseInt(count);
+            for (int i = 0; i < steps; i++) {
+                indicator(INDICATOR_STEPS[i]);
+                settle();
+            }
         } else {
             System.out.println("no case " + name);
         }
@@ -102,7 +111,8 @@ public class DateGauge implements Runnable, CommandListener, ItemStateListener {
         Form f = form("Bad dates", new Item[] {
                 dateField("Min", DateField.DATE_TIME, new Date(Long.MIN_VALUE)),
                 dateField("Max", DateField.DATE_TIME, new Date(Long.MAX_VALUE)),
-                dateField("Min time", DateField.TIME, new Date(Long.MIN_VALUE))});
+                dateField("Min time", DateField.TIME, new Date(Long.MIN_VALUE)),
+                dateField("Before 1601", DateField.DATE_TIME, new Date(-12000000000000L))});
         f.addCommand(new Command("Save", Command.OK, 1));
         return f;
     }
@@ -134,9 +144,6 @@ public class DateGauge implements Runnable, CommandListener, ItemStateListener {
         alert = new Alert("Busy", "Working on it", null, null);
         alert.setTimeout(Alert.FOREVER);
         alert.setIndicator(new Gauge(null, false, Gauge.INDEFINITE, Gauge.CONTINUOUS_IDLE));
-        alert.addCommand(new Command("Replace", Command.OK, 1));
-        alert.addCommand(new Command("Remove", Command.SCREEN, 1));
-        alert.setCommandListener(this);
         screen = alert;
         return alert;
     }
@@ -174,13 +181,21 @@ public class DateGauge implements Runnable, CommandListener, ItemStateListener {
 
     // ---------------------------------------------------------------- input
 
-    public void commandAction(Command c, Displayable d) {
+    // The item whose value a command commits reports it through
+    // itemStateChanged, a serial call made when the commit comes, just
+    // before the command: the command's work waits behind it, so that the
+    // change is printed first whichever way the two were queued.
+    public void commandAction(final Command c, final Displayable d) {
+        display.callSerially(new Runnable() {
+            public void run() {
+                command(c, d);
+            }
+        });
+    }
+
+    private void command(Command c, Displayable d) {
         String label = c.getLabel();
         System.out.println("command " + label);
-        if (d == alert) {
-            indicator(label);
-            return;
-        }
         if (label.equals("Save")) {
             printItems();
             return;
@@ -197,9 +212,16 @@ public class DateGauge implements Runnable, CommandListener, ItemStateListener {
         }
     }
 
+    // A gauge's value is read when the listener runs, which may be after
+    // later changes, so only its label is printed (the form trace holds the
+    // values each change posted); a date field changes once per commit.
     public void itemStateChanged(Item item) {
-        System.out.print("changed ");
-        printItem(item);
+        if (item instanceof Gauge) {
+            System.out.println("changed " + item.getLabel());
+        } else {
+            System.out.print("changed ");
+            printItem(item);
+        }
     }
 
     private void runStep(String label) {
@@ -230,9 +252,13 @@ public class DateGauge implements Runnable, CommandListener, ItemStateListener {
         }
     }
 
-    private void indicator(String label) {
-        if (label.equals("Replace")) {
+    // Replace: a gauge of 3 of 10 in place of the one shown; Remove: none;
+    // Set: a gauge of 7 of 10.
+    private void indicator(String step) {
+        if (step.equals("Replace")) {
             alert.setIndicator(new Gauge(null, false, 10, 3));
+        } else if (step.equals("Set")) {
+            alert.setIndicator(new Gauge(null, false, 10, 7));
         } else {
             alert.setIndicator(null);
         }
@@ -286,9 +312,10 @@ public class DateGauge implements Runnable, CommandListener, ItemStateListener {
 
         show(alert());
         indicator("Replace");
-        indicator("Replace");
+        indicator("Set");
         indicator("Remove");
         indicator("Remove");
+        indicator("Set");
         settle();
         System.out.println("done");
     }

@@ -54,7 +54,7 @@ public class WholeForm implements Runnable, CommandListener, ItemStateListener {
         form.append(new Gauge("Volume", true, 10, 4));
         form.append(new Gauge("Load", false, 100, 60));
         form.append(new Gauge("Busy", false, Gauge.INDEFINITE, Gauge.INCREMENTAL_IDLE));
-        form.append(new CustomItems.Grid("Grid", 16));
+        form.append(new CustomItems.Grid("Grid", 20, 12));
         form.append(new StringItem("End", "the last item"));
         form.addCommand(new Command("Save", Command.OK, 1));
         form.setCommandListener(this);
@@ -65,9 +65,10 @@ public class WholeForm implements Runnable, CommandListener, ItemStateListener {
         TestDisplay.settle(display);
         TestDisplay.settle(display);
         if (System.getProperty("WholeForm.case") == null) {
+            CustomItems.Grid.awaitPaints(1);  // the grid's callbacks come from the form window
             save();
+            System.out.println("done");
         }
-        System.out.println("shown");
         if ("true".equals(System.getProperty("WholeForm.hold"))) {
             Object held = new Object();
             synchronized (held) {  // until the window is closed
@@ -102,9 +103,16 @@ public class WholeForm implements Runnable, CommandListener, ItemStateListener {
         return Image.createRGBImage(rgb, w, h, false);
     }
 
-    public void commandAction(Command c, Displayable d) {
-        System.out.println("command " + c.getLabel());
-        save();
+    // The focused item reports its value through itemStateChanged, a serial
+    // call made when its commit comes, just before the command: printing
+    // waits behind it, so that the change comes first either way.
+    public void commandAction(final Command c, Displayable d) {
+        display.callSerially(new Runnable() {
+            public void run() {
+                System.out.println("command " + c.getLabel());
+                save();
+            }
+        });
     }
 
     public void itemStateChanged(Item item) {
@@ -114,8 +122,16 @@ public class WholeForm implements Runnable, CommandListener, ItemStateListener {
     private void save() {
         for (int i = 0; i < form.size(); i++) {
             Item item = form.get(i);
-            System.out.println("  " + item.getClass().getName() + " " + item.getLabel() + ": " + state(item));
+            System.out.println("  " + kind(item) + " " + item.getLabel() + ": " + state(item));
         }
+    }
+
+    private static String kind(Item item) {
+        if (item instanceof CustomItems.Grid) {
+            return "CustomItem";
+        }
+        String name = item.getClass().getName();
+        return name.substring(name.lastIndexOf('.') + 1);
     }
 
     private static String state(Item item) {
@@ -125,7 +141,7 @@ public class WholeForm implements Runnable, CommandListener, ItemStateListener {
             Image i = ((ImageItem) item).getImage();
             return i.getWidth() + "x" + i.getHeight() + " \"" + ((ImageItem) item).getAltText() + "\"";
         } else if (item instanceof Spacer) {
-            return item.getMinimumWidth() + "x" + item.getMinimumHeight();
+            return "no state";
         } else if (item instanceof TextField) {
             return "\"" + ((TextField) item).getString() + "\"";
         } else if (item instanceof ChoiceGroup) {

@@ -7,12 +7,16 @@
 #     where there is one (a running gauge shows either of its two frames);
 #     a shot NAME_again.png equals the run's NAME.png; where the screen has
 #     a ticker its strip is left out (it moves with the clock). The
-#     program's lines equal FIXTURES/CASE.lines, but for the CustomItem
-#     drags: the pen's moves come in bursts, each after a pause, and each
-#     burst's first move must be reported, at the burst's point, with fewer
-#     drags than moves in all (at most one per 40 ms). Nothing on stderr
-#     says a post was dropped. Cases: dates datebad gauges activity alert
-#     (DateGauge), grid custombad (CustomItems), whole (WholeForm).
+#     program's lines equal FIXTURES/CASE.lines and, where there is one,
+#     the values the gauges posted (sub-code 15 of the form trace, as
+#     "15 VALUE") equal FIXTURES/CASE.upcalls, but for the CustomItem
+#     paints and drags: the paints, each kind once, equal FIXTURES/CASE.paints
+#     where there is one; the pen's moves come in bursts, each after a
+#     pause, and each burst's first move must be reported, at the burst's
+#     point, with fewer drags than moves in all (at most one per 40 ms).
+#     Nothing on stderr says a post was dropped. Cases: dates datebad gauges
+#     activity alert (DateGauge), grid custombad (CustomItems), whole
+#     (WholeForm).
 #   xvfb: on an Xvfb of its own, the gauges screen grabbed with xwd equals
 #     gauges_shown.png enlarged twice; Right typed by xdotool raises the
 #     focused gauge as the script's first key does, leaving the window equal
@@ -33,8 +37,10 @@ emulator=("$@")
 screen_test_begin
 keep_dir=${DATE_GAUGE_CUSTOM_KEEP:-}
 
+steps=0
 case $case_name in
-  dates | datebad | gauges | activity | alert) program=DateGauge ;;
+  dates | datebad | gauges | activity) program=DateGauge ;;
+  alert*) program=DateGauge steps=${case_name#alert} ;;
   grid | custombad) program=CustomItems ;;
   whole) program=WholeForm ;;
   *) echo "no case $case_name"; exit 2 ;;
@@ -47,7 +53,8 @@ require_tools identify compare convert
 mkdir -p "$work/home"
 # The host's zone is not UTC: the form window must not apply it to dates.
 run=(env TZ=America/New_York VYLO_HOME="$work/home" VYLO_FORM_TRACE="$work/trace" "${emulator[@]}" "$runner"
-     "-Dcom.vylo.ams.Main.manager=$program" "-D$program.case=$case_name" "-D$program.hold=true")
+     "-Dcom.vylo.ams.Main.manager=$program" "-D$program.case=${case_name%[0-9]}" "-D$program.hold=true"
+     "-DDateGauge.steps=${steps:-0}")
 
 # A copy of the image without the ticker strip, where the screen has one.
 masked() {  # image -> prints the path of the copy
@@ -78,21 +85,29 @@ check_case_shots() {  # script
   done
 }
 
-# The CustomItem drags: the script's moves after each "wait" form a burst;
-# the first move of each burst must be reported (more than 40 ms have passed
-# since the last drag), each drag at a point of a move, and fewer drags than
-# moves in all. Coordinates are the item's: the moves' screen points less
-# the item's origin, taken from the script's first pen down and the first
+# The CustomItem drags: the pen's strokes on an item follow a line "# drags"
+# of the script up to its "pen up"; the moves after each "wait" form a
+# burst. The first move of each burst must be reported (more than 40 ms have
+# passed since the last drag), each drag at a point of a move, and fewer
+# drags than moves in all. Coordinates are the item's: the moves' screen
+# points less the item's origin, from the block's pen down and the first
 # pointerPressed line.
 check_drags() {  # script
   local sx sy ix iy
-  read -r sx sy < <(sed -n 's/^pen down //p' "$1" | head -1)
+  read -r sx sy < <(sed -n '/^# drags/,/^pen up/s/^pen down //p' "$1" | head -1)
   read -r ix iy < <(lines | sed -n 's/.* pointerPressed \(-*[0-9]*\),\(-*[0-9]*\)$/\1 \2/p' | head -1)
-  [ -n "${ix:-}" ] || fail "no pointerPressed line"
+  [ -n "${sx:-}" ] && [ -n "${ix:-}" ] || fail "no pen down after a line \"# drags\", or no pointerPressed line"
   awk -v dx=$((sx - ix)) -v dy=$((sy - iy)) '
     FNR == NR {
+      if ($0 ~ /^# drags/) on = 1
+      if (!on) next
       if ($1 == "wait") burst++
-      if ($1 == "pen" && $2 == "move") { moves++; point[($3 - dx) "," ($4 - dy)] = 1; if (!(burst in first)) first[burst] = ($3 - dx) "," ($4 - dy) }
+      if ($1 == "pen" && $2 == "move") {
+        p = ($3 - dx) "," ($4 - dy)
+        moves++; point[p] = 1
+        if (!(burst in first)) first[burst] = p
+      }
+      if ($1 == "pen" && $2 == "up") on = 0
       next
     }
     / pointerDragged / { drags++; if (!($NF in point)) { print "a drag at " $NF " where no move was"; bad = 1 } seen[$NF] = 1 }
@@ -103,14 +118,28 @@ check_drags() {  # script
     }' "$1" <(lines) || fail "the drags were not reported as they should"
 }
 
+# The values the gauges posted (sub-code 15 of the form trace, as "15 VALUE").
+gauge_values() { awk '/^upcall 15 / { print $2, $NF }' "$work/trace" 2>/dev/null; }
+
+# The CustomItem paints, each kind once: a repaint the item asks for runs as
+# a serial call, whose place among the upcalls and whose merging with a
+# pending one vary; the shots show what was painted.
+paints() { lines | grep ' paint ' | sort -u; }
+
 if [ "$mode" = headless ]; then
   script=$work/script
   expand_script "$fixtures/$case_name.script"
   run_script "$script" 240
   check_case_shots "$script"
-  lines | grep -v ' pointerDragged ' | diff -u "$fixtures/$case_name.lines" - ||
+  lines | grep -v ' pointerDragged \| paint ' | diff -u "$fixtures/$case_name.lines" - ||
     fail "the lines differ from $case_name.lines"
-  grep -q '^pen move' "$script" && check_drags "$script"
+  if [ -f "$fixtures/$case_name.upcalls" ]; then
+    gauge_values | diff -u "$fixtures/$case_name.upcalls" - || fail "the gauge values posted differ from $case_name.upcalls"
+  fi
+  if [ -f "$fixtures/$case_name.paints" ]; then
+    paints | diff -u "$fixtures/$case_name.paints" - || fail "the paints differ from $case_name.paints"
+  fi
+  grep -q '^# drags' "$script" && check_drags "$script"
   if grep -i "dropped" "$work/err"; then fail "a post was dropped"; fi
   echo "the $case_name shots equal their golden images"
   exit 0
@@ -124,7 +153,8 @@ xdotool key --window "$window" Right 2>/dev/null || fail "xdotool key Right"
 grab_equals "$fixtures/gauges_right.png"
 echo "the window equals gauges_right.png enlarged twice"
 xdotool key --window "$window" F1 2>/dev/null || fail "xdotool key F1"
-want=$(sed -n '/^command Save$/,$p' "$fixtures/gauges.lines" | sed -n '2,/^[^ ]/p' | grep '^  ')
-for _ in $(seq 200); do [ "$(lines | grep '^  ')" = "$want" ] && break; sleep 0.1; done
-[ "$(lines | grep '^  ')" = "$want" ] || fail "F1 did not print the values of the script's first Save: $want"
-echo "xdotool raised the gauge as the script's key does"
+# The script's lines up to the end of its first Save's values.
+awk 'saved && !/^  / { exit } /^command Save$/ { saved = 1 } { print }' "$fixtures/gauges.lines" >"$work/want.lines"
+for _ in $(seq 200); do lines | cmp -s "$work/want.lines" - && break; sleep 0.1; done
+lines | diff -u "$work/want.lines" - || fail "Right and F1 typed by xdotool printed otherwise than the script's first lines"
+echo "Right and F1 typed by xdotool printed what the script's first lines say"
