@@ -41,8 +41,11 @@ int32_t typedNumber(const std::u16string& digits) {
 
 void select(HWND hwnd, int32_t part) {
   closeEntry(hwnd);
-  PickerState* st = pickerState(hwnd);
-  if (st == nullptr || part < 0 || part == st->selected) return;
+  PickerState* st = pickerState(hwnd);  // the parent may have given a new format meanwhile
+  if (st == nullptr || part < 0 || part >= static_cast<int32_t>(st->parts.size()) || part == st->selected ||
+      !isSelectableField(st->parts[static_cast<size_t>(part)].field)) {
+    return;
+  }
   st->selected = part;
   InvalidateRect(hwnd, nullptr, 1);
 }

@@ -292,6 +292,22 @@ TEST(WsysDateTimePicker, AFormatWithoutFieldsTakesTheFirstActAsPickingTheHeldTim
   }
 }
 
+TEST(WsysDateTimePicker, AParentGivingAShorterFormatWhileTheUserMovesOnLeavesAValidField) {
+  PickerFixture f(u"d'-'M'-'yyyy", at(2024, 3, 5));
+  f.type(u"0");             // no day yet, the entry open
+  f.formatOnChange = u"d";  // answered when leaving the day ends the entry at 1
+  f.key(vk::kRight);        // the month it was going to is gone
+  f.formatOnChange = nullptr;
+  EXPECT_EQ(f.text(), u"1");
+  f.type(u"9");  // the day is still the field typed into
+  EXPECT_EQ(show(f.time()), "2024-3-9 0:0:0.0");
+  f.type(u"3");
+  f.formatOnChange = u"yyyy";
+  f.type(u"1");  // 31, full: ends the entry; there is no next field
+  f.formatOnChange = nullptr;
+  EXPECT_EQ(f.text(), u"2024");
+}
+
 TEST(WsysDateTimePicker, OnlyLeftAndRightAreWantedAmongTheArrows) {
   PickerFixture f;
   auto code = [&](UINT msg, int32_t key) {

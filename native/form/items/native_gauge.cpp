@@ -22,7 +22,6 @@ using namespace vylo::wsys;
 
 namespace {
 
-constexpr int32_t kColor3dDarkShadow = 21;  // COLOR_3DDKSHADOW
 constexpr int32_t kArrowInset = 3;          // the arrowhead's tip from the edge
 constexpr int32_t kArrowDepth = 6;          // its base from the edge
 
@@ -135,6 +134,11 @@ BOOL NativeGauge::CommitValue() {
   return 1;
 }
 
+void NativeGauge::ClearCommandsAndLabel() {
+  if (HasWindow()) KillTimer(m_hWnd, kGaugeTimer);
+  NativeItem::ClearCommandsAndLabel();
+}
+
 void NativeGauge::MoveTo(int32_t newValue) {
   value = newValue;
   if (newValue != static_cast<int32_t>(SendMessage(m_hWnd, PBM_GETPOS, 0, 0))) CommitValue();
@@ -227,13 +231,13 @@ void NativeGauge::PaintIndefinite() {
       Ellipse(dc, client.left, client.top, client.right, client.bottom);
       break;
     case kGaugeIncrementalIdle:
-      fillWithSystemColour(dc, client, kColor3dDarkShadow);
+      fillWithSystemColour(dc, client, COLOR_3DDKSHADOW);
       break;
     default:
       if (frame % 2 == 1) {
         Rectangle(dc, client.left, client.top, client.right, client.bottom);
       } else {
-        fillWithSystemColour(dc, client, kColor3dDarkShadow);
+        fillWithSystemColour(dc, client, COLOR_3DDKSHADOW);
       }
       break;
   }

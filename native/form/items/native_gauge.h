@@ -50,6 +50,8 @@ class NativeGauge : public CommonItemImpl<NativeGauge, GaugeTraits> {
   void NextFrame();
 
   BOOL CommitValue() override;
+  // Into the pool: a hidden gauge does not animate.
+  void ClearCommandsAndLabel() override;
   BOOL OnItemMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
   uint8_t interactive = 0;
