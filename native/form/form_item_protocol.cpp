@@ -130,7 +130,6 @@ LRESULT FormWnd::onItemProtocol(UINT msg, WPARAM wParam, LPARAM lParam) {
     case kMsgTextBox:
     case kMsgTextField: return onTextProtocol(msg, wParam, lParam);
     case kMsgCreate: return onCreateItem(wParam, objectOf(lParam));
-    case kMsgCustomItem: return onCustomItemMessage(m, wParam, lParam);
     case kMsgDateField:
     case kMsgGauge: return onDateGaugeProtocol(msg, wParam, lParam);
     case kMsgInsertItem: {
@@ -140,6 +139,7 @@ LRESULT FormWnd::onItemProtocol(UINT msg, WPARAM wParam, LPARAM lParam) {
       m.ReplaceItems(item, block[1], block[2]);
       return 0;
     }
+    case kMsgCustomItem: return onCustomItemMessage(m, wParam, lParam);
     case kMsgScrollToItem:
       if (NativeItem* item = itemOfId(wParam)) {
         SetFocus(item->GetItemWindow());

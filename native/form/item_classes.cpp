@@ -4,10 +4,10 @@
 
 #include "native/form/item_manager.h"
 #include "native/form/items/native_choice_group.h"
-#include "native/form/items/native_custom_item.h"
 #include "native/form/items/native_gauge.h"
 #include "native/form/items/native_image_item.h"
 #include "native/form/items/native_string_item.h"
+#include "native/form/items/native_custom_item.h"
 #include "platform/wsys/controls.h"
 
 namespace vylo::form {

@@ -37,7 +37,7 @@ std::string words(std::initializer_list<int32_t> values) {
   return out;
 }
 
-// The arrow keys ask for a traversal in their direction; 0 for other keys.
+// The arrow keys ask for a traversal in their direction; -1 for other keys.
 int32_t arrowDirection(WPARAM virtualKey) {
   switch (static_cast<int32_t>(virtualKey)) {
     case vk::kLeft: return kTraverseLeft;

@@ -69,10 +69,9 @@ class NativeCustomItem : public CommonItemImpl<NativeCustomItem, CustomItemTrait
   bool IsShown() const;
 };
 
-// The rectangle (x, y, w, h) of an item's client area, in item coordinates,
-// clamped to that area: a rectangle far outside ends at its nearest edge.
-// Computed in 64 bits, so no sum overflows. Top and bottom only matter to
-// the form, which scrolls vertically.
+// A rectangle (x, y, w, h) in item coordinates clamped to the item's client
+// area (itemWidth x itemHeight): one far outside ends at the nearest edge.
+// Computed in 64 bits, so no sum overflows; a negative size counts as 0.
 wsys::RECT clampToItem(int32_t x, int32_t y, int32_t w, int32_t h, int32_t itemWidth, int32_t itemHeight);
 
 }  // namespace vylo::form
