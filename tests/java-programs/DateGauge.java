@@ -79,7 +79,9 @@ public class DateGauge implements Runnable, CommandListener, ItemStateListener {
         } else {
             System.out.println("no case " + name);
         }
-        System.out.println("shown");
+        if (name != null) {
+            System.out.println("shown");
+        }
         if ("true".equals(System.getProperty("DateGauge.hold"))) {
             Object held = new Object();
             synchronized (held) {  // until the window is closed

@@ -3,19 +3,21 @@
 # DateGauge, CustomItems and WholeForm).
 #   headless CASE: FIXTURES/CASE.script is played on a 240x320 screen (a
 #     line "repeat N LINE" stands for LINE N times); each "shot NAME.png"
-#     equals FIXTURES/CASE_NAME.png pixel for pixel, or FIXTURES/CASE_NAME_alt.png
-#     where there is one (a running gauge shows either of its two frames);
-#     a shot NAME_again.png equals the run's NAME.png; where the screen has
-#     a ticker its strip is left out (it moves with the clock). The
-#     program's lines equal FIXTURES/CASE.lines and, where there is one,
-#     the values the gauges posted (sub-code 15 of the form trace, as
-#     "15 VALUE") equal FIXTURES/CASE.upcalls, but for the CustomItem
-#     paints and drags: the paints, each kind once, equal FIXTURES/CASE.paints
-#     where there is one; the pen's moves come in bursts, each after a
-#     pause, and each burst's first move must be reported, at the burst's
-#     point, with fewer drags than moves in all (at most one per 40 ms).
-#     Nothing on stderr says a post was dropped. Cases: dates datebad gauges
-#     activity alert (DateGauge), grid custombad (CustomItems), whole
+#     equals FIXTURES/CASE_NAME.png pixel for pixel, or
+#     FIXTURES/CASE_NAME_alt.png where there is one (a running gauge shows
+#     either of its two frames); a shot NAME_again.png equals the run's
+#     NAME.png; where the screen has a ticker its strip is left out (it
+#     moves with the clock). The program's lines equal FIXTURES/CASE.lines
+#     but for the CustomItem paints and drags: the paints, each kind once,
+#     equal FIXTURES/CASE.paints where there is one (a repaint an item asks
+#     for has no fixed place among the other callbacks); the pen's moves
+#     after a line "# drags" come in bursts, each after a pause: each
+#     burst's first move must be reported, at its point, with fewer drags
+#     than moves in all (at most one per 40 ms). Where there is one, the
+#     values the gauges posted (sub-code 15 of the form trace, as
+#     "15 VALUE") equal FIXTURES/CASE.upcalls. Nothing on stderr says a post
+#     was dropped. Cases: dates datebad gauges activity alert alert1 alert2
+#     (DateGauge), grid gridresize custombad (CustomItems), whole
 #     (WholeForm).
 #   xvfb: on an Xvfb of its own, the gauges screen grabbed with xwd equals
 #     gauges_shown.png enlarged twice; Right typed by xdotool raises the
@@ -37,11 +39,14 @@ emulator=("$@")
 screen_test_begin
 keep_dir=${DATE_GAUGE_CUSTOM_KEEP:-}
 
-steps=0
+# The program and its screen for each case; alertN is the alert screen
+# after N indicator steps, gridresize the grid screen.
+program_case=$case_name steps=0
 case $case_name in
   dates | datebad | gauges | activity) program=DateGauge ;;
-  alert*) program=DateGauge steps=${case_name#alert} ;;
+  alert | alert[123]) program=DateGauge program_case=alert steps=${case_name#alert} ;;
   grid | custombad) program=CustomItems ;;
+  gridresize | gridscroll) program=CustomItems program_case=grid ;;
   whole) program=WholeForm ;;
   *) echo "no case $case_name"; exit 2 ;;
 esac
@@ -53,7 +58,7 @@ require_tools identify compare convert
 mkdir -p "$work/home"
 # The host's zone is not UTC: the form window must not apply it to dates.
 run=(env TZ=America/New_York VYLO_HOME="$work/home" VYLO_FORM_TRACE="$work/trace" "${emulator[@]}" "$runner"
-     "-Dcom.vylo.ams.Main.manager=$program" "-D$program.case=${case_name%[0-9]}" "-D$program.hold=true"
+     "-Dcom.vylo.ams.Main.manager=$program" "-D$program.case=$program_case" "-D$program.hold=true"
      "-DDateGauge.steps=${steps:-0}")
 
 # A copy of the image without the ticker strip, where the screen has one.
@@ -78,6 +83,7 @@ check_case_shots() {  # script
       *_again.png) want=$work/${shot%_again.png}.png ;;
       *) want=$fixtures/${case_name}_$shot ;;
     esac
+    [ -f "$want" ] || fail "no golden image $(basename "$want")"
     count=$(differing "$want" "$work/$shot")
     alt=$fixtures/${case_name}_${shot%.png}_alt.png
     if [ "$count" != 0 ] && [ -f "$alt" ]; then count=$(differing "$alt" "$work/$shot"); fi
