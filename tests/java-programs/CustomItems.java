@@ -9,7 +9,6 @@ import javax.microedition.lcdui.Graphics;
 import javax.microedition.lcdui.Image;
 import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.ItemCommandListener;
-import javax.microedition.lcdui.ItemStateListener;
 import javax.microedition.lcdui.StringItem;
 import javax.microedition.lcdui.UiAccess;
 import com.vylo.midp.MIDPToolkit;
@@ -33,8 +32,8 @@ import support.TestDisplay;
 // Without the property both screens are shown one after the other and
 // resized, without input. With -DCustomItems.hold=true the screen stays
 // until the window closes. Every CustomItem callback is printed with its
-// arguments, and so are commands, item state changes and reported errors.
-public class CustomItems implements Runnable, CommandListener, ItemCommandListener, ItemStateListener {
+// arguments, and so are commands and reported errors.
+public class CustomItems implements Runnable, CommandListener, ItemCommandListener {
     // The paints the bad items get when their form is shown.
     private static final int BAD_PAINTS = 5;
 
@@ -100,7 +99,6 @@ public class CustomItems implements Runnable, CommandListener, ItemCommandListen
         f.addCommand(new Command("Info", Command.SCREEN, 1));
         f.addCommand(new Command("Resize", Command.SCREEN, 2));
         f.setCommandListener(this);
-        f.setItemStateListener(this);
         return f;
     }
 
@@ -112,7 +110,6 @@ public class CustomItems implements Runnable, CommandListener, ItemCommandListen
         f.append(new Grid("Far", 10, 10).farRectangle());
         f.append(new Grid("Huge", 10, 10).answering(100000));
         f.append(button("Last"));
-        f.setItemStateListener(this);
         return f;
     }
 
@@ -137,10 +134,6 @@ public class CustomItems implements Runnable, CommandListener, ItemCommandListen
 
     public void commandAction(Command c, Item item) {
         System.out.println("item command " + c.getLabel() + " on " + ((StringItem) item).getText());
-    }
-
-    public void itemStateChanged(Item item) {
-        System.out.println("changed " + item.getLabel());
     }
 
     // Objects made before the grid's next paint and dropped after it; then

@@ -12,7 +12,6 @@ import javax.microedition.lcdui.Form;
 import javax.microedition.lcdui.Gauge;
 import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.ItemStateListener;
-import javax.microedition.lcdui.Screen;
 import javax.microedition.lcdui.UiAccess;
 import com.vylo.midp.MIDPToolkit;
 import support.TestDisplay;
@@ -44,14 +43,13 @@ public class DateGauge implements Runnable, CommandListener, ItemStateListener {
     private static final long FEB_13_2009 = 1234483200000L;      // 2009-02-13 00:00:00 UTC
     private static final long TWELVE_34 = 45240000L;             // 1970-01-01 12:34:00 UTC
     private static final long FEB_13_2009_LATE = 1234567890000L;  // 2009-02-13 23:31:30 UTC
+    private static final String[] INDICATOR_STEPS = {"Replace", "Remove", "Set"};
 
     private Display display;
-    private Screen screen;
     private final Item[] items = new Item[6];
     private String[] steps;
     private int step;
     private Alert alert;
-    private static final String[] INDICATOR_STEPS = {"Replace", "Remove", "Set"};
 
     public void run() {
         new MIDPToolkit() {  // as for a MIDlet: the window's refresh reaches the Display
@@ -146,7 +144,6 @@ public class DateGauge implements Runnable, CommandListener, ItemStateListener {
         alert = new Alert("Busy", "Working on it", null, null);
         alert.setTimeout(Alert.FOREVER);
         alert.setIndicator(new Gauge(null, false, Gauge.INDEFINITE, Gauge.CONTINUOUS_IDLE));
-        screen = alert;
         return alert;
     }
 
@@ -156,7 +153,6 @@ public class DateGauge implements Runnable, CommandListener, ItemStateListener {
         System.arraycopy(list, 0, items, 0, list.length);
         f.setItemStateListener(this);
         f.setCommandListener(this);
-        screen = f;
         return f;
     }
 
@@ -175,7 +171,7 @@ public class DateGauge implements Runnable, CommandListener, ItemStateListener {
     }
 
     // The second soft key runs the steps in turn, its label naming the next.
-    private void steps(Screen s, String[] names) {
+    private void steps(Form s, String[] names) {
         steps = names;
         step = 0;
         s.addCommand(new Command(names[0], Command.SCREEN, 1));

@@ -136,9 +136,9 @@ if [ "$mode" = headless ]; then
   script=$work/script
   expand_script "$fixtures/$case_name.script"
   run_script "$script" 240
-  check_case_shots "$script"
   lines | grep -v ' pointerDragged \| paint ' | diff -u "$fixtures/$case_name.lines" - ||
     fail "the lines differ from $case_name.lines"
+  check_case_shots "$script"
   if [ -f "$fixtures/$case_name.upcalls" ]; then
     gauge_values | diff -u "$fixtures/$case_name.upcalls" - || fail "the gauge values posted differ from $case_name.upcalls"
   fi
