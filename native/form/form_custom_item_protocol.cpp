@@ -8,6 +8,7 @@
 #include "native/form/java_peers.h"
 #include "native/form/pending_statics.h"
 #include "native/graphics/image_fields.h"
+#include "platform/wsys/paint.h"
 #include "platform/wsys/window.h"
 
 namespace vylo::form {
@@ -87,6 +88,8 @@ LRESULT onCustomItemMessage(ItemManager& m, WPARAM id, LPARAM lParam) {
       const Point size = customItemSize(pendingPrefWidth(), pendingPrefHeight(), clientOf(m.window));
       item->SetContentSize(size.x, size.y);
       m.LayoutFromItem(item);
+      // A smaller item leaves its old area, and the items moved theirs.
+      wsys::InvalidateRect(m.window, nullptr, 1);
       // Only the item that has the focus is asked to traverse again.
       if (GetFocus() == item->GetItemWindow()) item->PostTraverse(kTraverseNone);
       return 0;

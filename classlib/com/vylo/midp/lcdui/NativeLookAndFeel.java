@@ -1447,6 +1447,9 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         if (handled) {
             traversingItem = item;
         } else {
+            if (traversingItem == item) {
+                traversingItem = null;
+            }
             UiAccess.fireTraverseOut(item);
         }
         customItemTraverseResult(item, handled ? 1 : 0, direction, rect[0], rect[1], rect[2], rect[3]);
