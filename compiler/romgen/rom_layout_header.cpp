@@ -53,6 +53,8 @@ const std::vector<HeaderClass>& headerClasses() {
       {"Item", "javax.microedition.lcdui.Item"},
       {"StringItem", "javax.microedition.lcdui.StringItem"},
       {"ImageItem", "javax.microedition.lcdui.ImageItem"},
+      {"DateField", "javax.microedition.lcdui.DateField"},
+      {"Gauge", "javax.microedition.lcdui.Gauge"},
       {"Spacer", "javax.microedition.lcdui.Spacer"},
       {"ChoiceGroup", "javax.microedition.lcdui.ChoiceGroup"},
       {"ChoiceModel", "javax.microedition.lcdui.ChoiceModel"},

@@ -70,8 +70,9 @@ void OPL_form_customItemPaintRegion(ObjectHeader* item, ObjectHeader* graphics, 
   if (itemHasPeer(item)) NativeForm_customItemPaintRegion(itemIdOrZero(item), graphics, x, y, w, h);
 }
 
-void OPL_form_customItemTraverseResult(ObjectHeader* item, int32_t a, int32_t b) {
-  if (itemHasPeer(item)) NativeForm_customItemTraverseResult(itemIdOrZero(item), a, b);
+void OPL_form_customItemTraverseResult(ObjectHeader* item, int32_t handled, int32_t direction, int32_t x, int32_t y,
+                                       int32_t w, int32_t h) {
+  if (itemHasPeer(item)) NativeForm_customItemTraverseResult(itemIdOrZero(item), handled, direction, x, y, w, h);
 }
 
 // The native item takes its new content size from the pending sizes.

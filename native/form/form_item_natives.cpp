@@ -101,11 +101,11 @@ void OPL_form_choiceGroupSetSelectedIndex(ObjectHeader* group, int32_t index, in
   if (itemHasPeer(group)) NativeForm_choiceGroupSetSelected(itemIdOrZero(group), index, selected);
 }
 
-void OPL_form_dateFieldSetInputMode(ObjectHeader* field, int32_t mode, int32_t high, int32_t low) {
-  if (itemHasPeer(field)) NativeForm_dateFieldSetInputMode(itemIdOrZero(field), mode, high, low);
+void OPL_form_dateFieldSetInputMode(ObjectHeader* field, int32_t mode, int32_t high, int32_t low, int32_t hasDate) {
+  if (itemHasPeer(field)) NativeForm_dateFieldSetInputMode(itemIdOrZero(field), mode, high, low, hasDate);
 }
-void OPL_form_dateFieldSetDate(ObjectHeader* field, int32_t high, int32_t low) {
-  if (itemHasPeer(field)) NativeForm_dateFieldSetDate(itemIdOrZero(field), high, low);
+void OPL_form_dateFieldSetDate(ObjectHeader* field, int32_t high, int32_t low, int32_t hasDate) {
+  if (itemHasPeer(field)) NativeForm_dateFieldSetDate(itemIdOrZero(field), high, low, hasDate);
 }
 
 void OPL_form_gaugeSetMaxValue(ObjectHeader* gauge, int32_t max, int32_t value) {

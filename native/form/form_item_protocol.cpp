@@ -6,6 +6,7 @@
 
 #include "generated/rom_layout.h"
 #include "native/form/command_record.h"
+#include "native/form/form_custom_item_protocol.h"
 #include "native/form/form_window.h"
 #include "native/form/item_manager.h"
 #include "native/form/items/native_image_item.h"
@@ -29,12 +30,16 @@ constexpr WPARAM kKindTextBox = 2;
 constexpr WPARAM kKindTextField = 8;
 constexpr WPARAM kKindAlert = 3;
 constexpr WPARAM kKindChoiceGroup = 9;
+constexpr WPARAM kKindDateField = 10;
+constexpr WPARAM kKindGauge = 12;
 constexpr WPARAM kKindStringItem = 7;
 constexpr WPARAM kKindImageItem = 11;
+constexpr WPARAM kKindCustomItem = 13;
 constexpr WPARAM kKindSpacer = 14;
 
 constexpr WPARAM kAlertSetString = 2;
 constexpr WPARAM kAlertSetImage = 3;
+constexpr WPARAM kAlertSetIndicator = 4;
 constexpr WPARAM kAlertDismiss = 5;
 
 constexpr int32_t kPlain = 0;
@@ -125,6 +130,8 @@ LRESULT FormWnd::onItemProtocol(UINT msg, WPARAM wParam, LPARAM lParam) {
     case kMsgTextBox:
     case kMsgTextField: return onTextProtocol(msg, wParam, lParam);
     case kMsgCreate: return onCreateItem(wParam, objectOf(lParam));
+    case kMsgDateField:
+    case kMsgGauge: return onDateGaugeProtocol(msg, wParam, lParam);
     case kMsgInsertItem: {
       const int32_t* block = blockOf(lParam);
       NativeItem* item = itemOfId(static_cast<WPARAM>(block[0]));
@@ -132,6 +139,7 @@ LRESULT FormWnd::onItemProtocol(UINT msg, WPARAM wParam, LPARAM lParam) {
       m.ReplaceItems(item, block[1], block[2]);
       return 0;
     }
+    case kMsgCustomItem: return onCustomItemMessage(m, wParam, lParam);
     case kMsgScrollToItem:
       if (NativeItem* item = itemOfId(wParam)) {
         SetFocus(item->GetItemWindow());
@@ -191,6 +199,7 @@ LRESULT FormWnd::onCreateItem(WPARAM kind, ObjectHeader* object) {
   if (kind == kKindChoiceGroup) return onCreateChoiceGroup(object);
   if (kind == kKindTextBox) return onCreateTextBox(object);
   if (kind == kKindTextField) return onCreateTextField(object);
+  if (kind == kKindDateField || kind == kKindGauge) return onCreateDateGauge(kind, object);
   const int32_t itemLayout = javaField<int32_t>(object, layout::Item::field_layout);
   NativeItem* made = nullptr;
   switch (kind) {
@@ -208,6 +217,9 @@ LRESULT FormWnd::onCreateItem(WPARAM kind, ObjectHeader* object) {
       made = m.CreateImageItem(image.bitmap, image.width, image.height, appearance, itemLayout);
       break;
     }
+    case kKindCustomItem:
+      made = createCustomItem(m, itemLayout);
+      break;
     case kKindSpacer:
       return nativeIdOf(m.CreateSpacer(javaField<int32_t>(object, layout::Spacer::field_minWidth),
                                        javaField<int32_t>(object, layout::Spacer::field_minHeight), itemLayout));
@@ -250,14 +262,18 @@ LRESULT FormWnd::onAlert(WPARAM op, ObjectHeader* object) {
         m.LayoutFromItem(alertImage);
       }
       return scrollBarShown();
+    case kAlertSetIndicator:
+      removeAlertIndicator();  // the new one, if any, is created next
+      return 0;
     case kAlertDismiss:
       m.RemoveAllItems();
       ticker = nullptr;
       alertImage = nullptr;
       alertText = nullptr;
+      alertIndicator = nullptr;
       return 0;
     default:
-      return 0;  // the indicator comes with the gauges
+      return 0;
   }
 }
 

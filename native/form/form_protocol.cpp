@@ -86,6 +86,7 @@ LRESULT FormWnd::onClearScreen() {
   listContent = textBoxContent = nullptr;
   alertImage = nullptr;
   alertText = nullptr;
+  alertIndicator = nullptr;
   rememberedFocus = nullptr;
   SetWindowLong(hwnd, GWL_STYLE, GetWindowLong(hwnd, GWL_STYLE) & ~kStyleVScroll);
   InvalidateRect(hwnd, nullptr, 1);

@@ -28,8 +28,10 @@ int32_t OPL_form_alertSetImage(ObjectHeader*, ObjectHeader* image) {
   return NativeForm_alertSetImage(0, image) != 0 ? 1 : 0;
 }
 
+// Every change, to none as well: the window drops the present indicator and
+// the creation that follows adds the new one.
 void OPL_form_alertSetIndicator(ObjectHeader* alert, ObjectHeader*, ObjectHeader* indicator) {
-  if (hasPeer(alert) && indicator != nullptr) NativeForm_alertSetIndicator(peerId(alert), indicator);
+  if (hasPeer(alert)) NativeForm_alertSetIndicator(peerId(alert), indicator);
 }
 
 void OPL_form_alertDismiss(ObjectHeader* alert, int32_t byTimeout) {

@@ -67,13 +67,13 @@ const char* blockFormat(UINT msg, int32_t op) {
     case kMsgTextField:
       return op == 0 ? "iiis" : "ii";
     case kMsgInsertItem: return "iii";
-    case kMsgDateField: return "iiii";
+    case kMsgDateField: return "iiiii";
     case kMsgGauge: return "ii";
     case kMsgCustomItem:
       switch (op) {
         case 0:
         case 1: return "ioiiii";
-        case 2: return "iii";
+        case 2: return "iiiiiii";
         case 3: return "io";
         default: return "i";
       }

@@ -19,6 +19,7 @@ class ItemManager;
 class NativeTicker;
 class NativeImageItem;
 class NativeStringItem;
+class NativeGauge;
 
 using wsys::HWND;
 using wsys::LPARAM;
@@ -53,6 +54,8 @@ constexpr UINT kMsgSetFullScreen = 0x807D;
 constexpr UINT kMsgFlushRegion = 0x807E;
 constexpr UINT kMsgSpacerSetMinimumSize = 0x807F;
 constexpr UINT kMsgSetItemLabel = 0x8080;
+// A gauge message's maximum word when only the value changes (-1 is INDEFINITE).
+constexpr int32_t kGaugeKeepMaximum = INT32_MIN;
 // From the VM thread: the window destroys itself on its own thread.
 constexpr UINT kMsgDestroyFormWindow = 0x8066;
 constexpr UINT kMsgRaise = 0x8065;  // a later start asked for the runtime
@@ -108,6 +111,7 @@ class FormWnd {
   NativeItem* textBoxContent = nullptr;  // the TextBox screens bring theirs
   NativeImageItem* alertImage = nullptr;
   NativeStringItem* alertText = nullptr;
+  NativeGauge* alertIndicator = nullptr;  // the Alert's gauge while it shows one
   HWND rememberedFocus = nullptr;
   HWND openPopupDialog = nullptr;  // a POPUP choice group's dialog while it is shown
   bool fullScreen = false;
@@ -173,6 +177,10 @@ class FormWnd {
   LRESULT onTextProtocol(UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT onCreateTextBox(ObjectHeader* box);
   LRESULT onCreateTextField(ObjectHeader* field);
+  // The DateField and Gauge messages (form_date_gauge_protocol.cpp).
+  LRESULT onDateGaugeProtocol(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT onCreateDateGauge(WPARAM kind, ObjectHeader* object);
+  void removeAlertIndicator();
   // The item an id names, or null when no shown item has it.
   NativeItem* itemOfId(WPARAM id) const;
   // 1 while the form shows its vertical scroll bar.

@@ -4,8 +4,10 @@
 
 #include "native/form/item_manager.h"
 #include "native/form/items/native_choice_group.h"
+#include "native/form/items/native_gauge.h"
 #include "native/form/items/native_image_item.h"
 #include "native/form/items/native_string_item.h"
+#include "native/form/items/native_custom_item.h"
 #include "platform/wsys/controls.h"
 
 namespace vylo::form {
@@ -13,8 +15,10 @@ namespace vylo::form {
 using namespace vylo::wsys;
 
 ItemPool poolOf(NativeItem* item) {
+  if (dynamic_cast<NativeCustomItem*>(item) != nullptr) return ItemPool::CustomItem;
   if (dynamic_cast<NativeStringItem*>(item) != nullptr) return ItemPool::StringItem;
   if (dynamic_cast<NativeImageItem*>(item) != nullptr) return ItemPool::ImageItem;
+  if (dynamic_cast<NativeGauge*>(item) != nullptr) return ItemPool::Gauge;
   if (auto* group = dynamic_cast<NativeChoiceGroup*>(item))
     return group->choiceType == kChoicePopup ? ItemPool::PopupChoiceGroup : ItemPool::ChoiceGroup;
   return ItemPool::Count;

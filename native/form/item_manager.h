@@ -17,6 +17,7 @@
 
 namespace vylo::form {
 
+class NativeCustomItem;
 class NativeStringItem;
 class NativeImageItem;
 class NativeSpacer;
@@ -25,6 +26,8 @@ class NativeList;
 class NativeChoiceGroup;
 class NativeTextBox;
 class NativeTextField;
+class NativeDateField;
+class NativeGauge;
 
 constexpr int32_t kItemMargin = 3;   // from the client's left
 constexpr int32_t kItemGap = 5;      // above every item and label
@@ -83,12 +86,17 @@ class ItemManager {
   NativeStringItem* CreateStringItem(const char16_t* text, int32_t length, int32_t appearance, int32_t layout);
   NativeImageItem* CreateImageItem(wsys::HBITMAP bitmap, int32_t width, int32_t height, int32_t appearance,
                                    int32_t layout);
+  // Content width x height (items/custom_item_factory.cpp).
+  NativeCustomItem* CreateCustomItem(int32_t width, int32_t height, int32_t layout);
   NativeSpacer* CreateSpacer(int32_t minWidth, int32_t minHeight, int32_t layout);
   NativeTicker* CreateTicker(const char16_t* text, int32_t length);
   NativeList* CreateList(int32_t choiceType);  // items/list_item_factories.cpp
   NativeChoiceGroup* CreateChoiceGroup(int32_t choiceType, int32_t layout);
   NativeTextBox* CreateTextBox();  // items/text_item_factories.cpp
   NativeTextField* CreateTextField(int32_t layout);
+  NativeDateField* CreateDateField(int32_t mode, int32_t dateLow, int32_t dateHigh, bool hasDate,
+                                   int32_t layout);  // items/date_gauge_factories.cpp
+  NativeGauge* CreateGauge(bool interactive, int32_t maxValue, int32_t value, int32_t layout);
 
   int32_t itemWidth = 0;
   HWND window = nullptr;

@@ -227,13 +227,15 @@ int32_t NativeForm_imageItemSetImage(int32_t itemId, Obj image) {
   return send(1013, kMsgImageItemSetImage, id(itemId), param(image));
 }
 
-int32_t NativeForm_dateFieldSetInputMode(int32_t itemId, int32_t mode, int32_t high, int32_t low) {
-  uint32_t block[] = {0, u(mode), u(high), u(low)};
+// The last word says whether the field has a date (without one the item
+// holds the time but shows and commits none).
+int32_t NativeForm_dateFieldSetInputMode(int32_t itemId, int32_t mode, int32_t high, int32_t low, int32_t hasDate) {
+  uint32_t block[] = {0, u(mode), u(high), u(low), u(hasDate)};
   return sendBlock(1026, kMsgDateField, id(itemId), block);
 }
 
-int32_t NativeForm_dateFieldSetDate(int32_t itemId, int32_t high, int32_t low) {
-  uint32_t block[] = {1, 0, u(high), u(low)};
+int32_t NativeForm_dateFieldSetDate(int32_t itemId, int32_t high, int32_t low, int32_t hasDate) {
+  uint32_t block[] = {1, 0, u(high), u(low), u(hasDate)};
   return sendBlock(1033, kMsgDateField, id(itemId), block);
 }
 
@@ -269,7 +271,7 @@ int32_t NativeForm_gaugeSetMaxValue(int32_t itemId, int32_t max, int32_t value) 
 }
 
 int32_t NativeForm_gaugeSetValue(int32_t itemId, int32_t value) {
-  uint32_t block[] = {u(-1), u(value)};
+  uint32_t block[] = {u(kGaugeKeepMaximum), u(value)};
   return sendBlock(1109, kMsgGauge, id(itemId), block);
 }
 
@@ -284,8 +286,9 @@ int32_t NativeForm_customItemPaintRegion(int32_t itemId, Obj graphics, int32_t x
   return sendBlock(1160, kMsgCustomItem, id(itemId), block);
 }
 
-int32_t NativeForm_customItemTraverseResult(int32_t itemId, int32_t a, int32_t b) {
-  uint32_t block[] = {2, u(a), u(b)};
+int32_t NativeForm_customItemTraverseResult(int32_t itemId, int32_t handled, int32_t direction, int32_t x, int32_t y,
+                                            int32_t w, int32_t h) {
+  uint32_t block[] = {2, u(handled), u(direction), u(x), u(y), u(w), u(h)};
   return sendBlock(1173, kMsgCustomItem, id(itemId), block);
 }
 

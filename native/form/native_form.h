@@ -80,8 +80,8 @@ int32_t NativeForm_insertItem(int32_t formId, int32_t itemId, int32_t position, 
 int32_t NativeForm_scrollToItem(int32_t id);
 int32_t NativeForm_stringItemSetText(int32_t id, vylo::form::Obj text);
 int32_t NativeForm_imageItemSetImage(int32_t id, vylo::form::Obj image);
-int32_t NativeForm_dateFieldSetInputMode(int32_t id, int32_t mode, int32_t high, int32_t low);
-int32_t NativeForm_dateFieldSetDate(int32_t id, int32_t high, int32_t low);
+int32_t NativeForm_dateFieldSetInputMode(int32_t id, int32_t mode, int32_t high, int32_t low, int32_t hasDate);
+int32_t NativeForm_dateFieldSetDate(int32_t id, int32_t high, int32_t low, int32_t hasDate);
 int32_t NativeForm_textFieldSetText(int32_t id, int32_t start, int32_t count, vylo::form::Obj text);
 int32_t NativeForm_textFieldSetConstraints(int32_t id, int32_t constraints);
 int32_t NativeForm_textFieldSetInputMode(int32_t id, int32_t mode);
@@ -91,7 +91,9 @@ int32_t NativeForm_gaugeSetMaxValue(int32_t id, int32_t max, int32_t value);
 int32_t NativeForm_gaugeSetValue(int32_t id, int32_t value);
 int32_t NativeForm_customItemPaint(int32_t id, vylo::form::Obj graphics);
 int32_t NativeForm_customItemPaintRegion(int32_t id, vylo::form::Obj graphics, int32_t x, int32_t y, int32_t w, int32_t h);
-int32_t NativeForm_customItemTraverseResult(int32_t id, int32_t a, int32_t b);
+// Whether the item kept the traversal, its direction, and the rectangle to show (item coordinates).
+int32_t NativeForm_customItemTraverseResult(int32_t id, int32_t handled, int32_t direction, int32_t x, int32_t y,
+                                            int32_t w, int32_t h);
 int32_t NativeForm_customItemInvalidate(int32_t id, vylo::form::Obj item);
 int32_t NativeForm_customItemGetWidth(int32_t id);
 int32_t NativeForm_customItemGetHeight(int32_t id);

@@ -33,6 +33,7 @@ constexpr COLORREF kTheme[] = {
     RGB(0x00, 0x00, 0x00),  // button text
     RGB(0xC0, 0xC0, 0xC0),  // inactive caption text
     RGB(0xFF, 0xFF, 0xFF),  // button highlight
+    RGB(0x40, 0x40, 0x40),  // dark shadow of 3-D elements
 };
 
 }  // namespace

@@ -30,6 +30,7 @@ constexpr int32_t COLOR_BTNSHADOW = 16;
 constexpr int32_t COLOR_GRAYTEXT = 17;
 constexpr int32_t COLOR_BTNTEXT = 18;
 constexpr int32_t COLOR_BTNHIGHLIGHT = 20;
+constexpr int32_t COLOR_3DDKSHADOW = 21;
 COLORREF GetSysColor(int32_t index);  // black for an unknown index
 
 constexpr UINT SPI_GETWORKAREA = 0x0030;

@@ -5,9 +5,11 @@
 #include "platform/wsys/framebuffer.h"
 #include "platform/wsys/message_queue.h"
 #include "platform/wsys/controls.h"
+#include "platform/wsys/date_time_picker.h"
 #include "platform/wsys/edit_internal.h"
 #include "platform/wsys/list_view.h"
 #include "platform/wsys/metrics.h"
+#include "platform/wsys/progress_bar.h"
 #include "platform/wsys/window_frame.h"
 
 namespace vylo::wsys {
@@ -27,6 +29,14 @@ WindowSystem& windowSystem() {
     WNDCLASS listViewClass;
     listViewClass.lpfnWndProc = listViewControlProc;
     s->classes.push_back(WindowClass{listViewClass, WC_LISTVIEW});
+    WNDCLASS pickerClass;
+    pickerClass.lpfnWndProc = dateTimePickerProc;
+    pickerClass.cbWndExtra = 4;  // the control's state
+    s->classes.push_back(WindowClass{pickerClass, WC_DATETIMEPICK});
+    WNDCLASS progressClass;
+    progressClass.lpfnWndProc = progressBarProc;
+    progressClass.cbWndExtra = 4;
+    s->classes.push_back(WindowClass{progressClass, PROGRESS_CLASS});
     return s;
   }();
   return *system;

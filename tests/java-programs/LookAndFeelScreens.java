@@ -55,6 +55,7 @@ public class LookAndFeelScreens implements Runnable {
         synchronized (UiAccess.getLCDUILock()) {
             gauge.setMaxValue(10);
             date.setInputMode(DateField.TIME);
+            date.setDate(null);
             form.delete(2);
         }
         mark("form changed");
@@ -73,6 +74,13 @@ public class LookAndFeelScreens implements Runnable {
 
         show("TextBox", box);
         show("Alert", alert);
+        mark("alert changes");
+        synchronized (UiAccess.getLCDUILock()) {
+            alert.setIndicator(new Gauge(null, false, 10, 3));
+            alert.setIndicator(null);
+            alert.setIndicator(indicator);
+        }
+        mark("alert changed");
 
         Object before = alert.getData();
         synchronized (UiAccess.getLCDUILock()) {

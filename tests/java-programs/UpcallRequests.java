@@ -211,6 +211,8 @@ public class UpcallRequests implements Runnable, NativeEventListener {
         System.out.println("traversing: " + (lf().traversingItem == custom));
         custom.keep = false;
         post(new Object[] {i(32), i(ci), i(Canvas.UP), i(240), i(268), i(0), i(0), i(30), i(20)});
+        System.out.println("the focus leaves after the declined traversal:");
+        post(new Object[] {i(33), i(ci)});
         post(new Object[] {i(37), i(id(gauge))});
         post(new Object[] {i(36), i(fId)});
         System.out.println("- the CustomItem taken out of its shown Form");

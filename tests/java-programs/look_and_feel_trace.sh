@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # LookAndFeelScreens in the form window: the messages that the changes it
 # makes while a screen is shown send, read from the form trace between its
-# "mark ..." titles, equal LookAndFeelScreens.trace (object addresses,
-# upcalls and the time of day a DateField without a date passes left out).
+# "mark ..." titles, equal LookAndFeelScreens.trace (object addresses, item
+# ids, upcalls and the time of day a DateField without a date passes left out).
 # Usage: look_and_feel_trace.sh EXPECTED RUNNER EMULATOR...
 set -u
 expected=$1
@@ -18,6 +18,6 @@ fail() { echo "FAIL: $*"; cat "$work/out" "$work/err"; echo "--- trace:"; cat "$
 [ $status = 0 ] || fail "exit status $status"
 # Each marked stretch starts at a title "mark X" and ends at the title set back after "mark X-ed".
 sed -n '/setTitle .*"mark /,/setTitle .*"mark .*changed"/p' "$work/trace" | grep -v '^upcall ' |
-  sed -E 's/@[0-9a-f]*/@/g; s/(dateField w=[0-9]+ \{1, [0-9]+), -?[0-9]+, -?[0-9]+\}/\1, TIME}/' >"$work/seen"
+  sed -E 's/@[0-9a-f]*/@/g; s/(dateField w=[0-9]+ \{1, [0-9]+), -?[0-9]+, -?[0-9]+, /\1, TIME, /; s/w=[0-9]{5,}/w=ID/' >"$work/seen"
 diff -u "$expected" "$work/seen" || fail "the marked stretches differ"
 echo "the changes reached the form window"

@@ -65,8 +65,8 @@ void OPL_form_setItemLabel(ObjectHeader*, ObjectHeader*);
 void OPL_form_choiceGroupSetContents(ObjectHeader*, ObjectHeader*, ObjectHeader*, int32_t, int32_t);
 void OPL_form_choiceGroupSetSelectedFlags(ObjectHeader*, ObjectHeader*);
 void OPL_form_choiceGroupSetSelectedIndex(ObjectHeader*, int32_t, int32_t);
-void OPL_form_dateFieldSetInputMode(ObjectHeader*, int32_t, int32_t, int32_t);
-void OPL_form_dateFieldSetDate(ObjectHeader*, int32_t, int32_t);
+void OPL_form_dateFieldSetInputMode(ObjectHeader*, int32_t, int32_t, int32_t, int32_t);
+void OPL_form_dateFieldSetDate(ObjectHeader*, int32_t, int32_t, int32_t);
 void OPL_form_gaugeSetMaxValue(ObjectHeader*, int32_t, int32_t);
 void OPL_form_gaugeSetValue(ObjectHeader*, int32_t);
 void OPL_form_imageItemSetImage(ObjectHeader*, ObjectHeader*);
@@ -81,7 +81,7 @@ int32_t OPL_form_customItemGetWidth(ObjectHeader*);
 int32_t OPL_form_customItemGetHeight(ObjectHeader*);
 void OPL_form_customItemPaint(ObjectHeader*, ObjectHeader*);
 void OPL_form_customItemPaintRegion(ObjectHeader*, ObjectHeader*, int32_t, int32_t, int32_t, int32_t);
-void OPL_form_customItemTraverseResult(ObjectHeader*, int32_t, int32_t);
+void OPL_form_customItemTraverseResult(ObjectHeader*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t);
 void OPL_form_customItemInvalidate(ObjectHeader*);
 }
 
@@ -290,9 +290,13 @@ TEST_F(FormNativesTest, CustomItemsPostTheirSizesAndWakeTheVm) {
   ObjectHeader* c = item("CustomItem");
   OPL_form_createCustomItem(c);
   const int32_t id = OPL_form_finishItemCreation(c);
+  ASSERT_NE(id, 0);
+  const Lines created = takeTrace();
   const std::string w = " w=" + std::to_string(id) + " ";
-  const std::string sizes = std::to_string(id) + " 0 0";
-  EXPECT_EQ(takeTrace(), (Lines{"msg 0x806E create w=13 l=" + hex(c), "msg 0x8073 setItemDefaultCommand w=0 l=null",
+  const std::string sizes = std::to_string(id) + " " + std::to_string(NativeForm_customItemGetWidth(id)) + " " +
+                            std::to_string(NativeForm_customItemGetHeight(id));
+  takeTrace();
+  EXPECT_EQ(created, (Lines{"msg 0x806E create w=13 l=" + hex(c), "msg 0x8073 setItemDefaultCommand" + w + "l=null",
                                 "msg 0x807A customItem" + w + "{4}", "msg 0x807A customItem" + w + "{5}",
                                 "upcall 31 customItemSize " + sizes, "upcall 30 customItemShow " + std::to_string(id),
                                 "upcall 25 customItemPaint " + sizes}));
@@ -362,13 +366,13 @@ TEST_F(FormNativesTest, NullPeerDataSendsNothing) {
        "msg 0x807B choiceGroup w=9 {1, 0, 1}"},
       {"ChoiceGroup", [](ObjectHeader* i) { OPL_form_choiceGroupSetSelectedIndex(i, 2, 0); return 0; },
        "msg 0x807B choiceGroup w=9 {1, 2, 0}"},
-      {"DateField", [](ObjectHeader* i) { OPL_form_dateFieldSetInputMode(i, 2, 220, 1791994880); return 0; },
-       "msg 0x8077 dateField w=9 {0, 2, 220, 1791994880}"},
-      {"DateField", [](ObjectHeader* i) { OPL_form_dateFieldSetDate(i, 0, 0); return 0; },
-       "msg 0x8077 dateField w=9 {1, 0, 0, 0}"},
+      {"DateField", [](ObjectHeader* i) { OPL_form_dateFieldSetInputMode(i, 2, 220, 1791994880, 1); return 0; },
+       "msg 0x8077 dateField w=9 {0, 2, 220, 1791994880, 1}"},
+      {"DateField", [](ObjectHeader* i) { OPL_form_dateFieldSetDate(i, 0, 0, 0); return 0; },
+       "msg 0x8077 dateField w=9 {1, 0, 0, 0, 0}"},
       {"Gauge", [](ObjectHeader* i) { OPL_form_gaugeSetMaxValue(i, 10, 10); return 0; },
        "msg 0x8079 gauge w=9 {10, 10}"},
-      {"Gauge", [](ObjectHeader* i) { OPL_form_gaugeSetValue(i, 4); return 0; }, "msg 0x8079 gauge w=9 {-1, 4}"},
+      {"Gauge", [](ObjectHeader* i) { OPL_form_gaugeSetValue(i, 4); return 0; }, "msg 0x8079 gauge w=9 {-2147483648, 4}"},
       {"ImageItem", [&](ObjectHeader* i) { OPL_form_imageItemSetImage(i, nullptr); return 0; },
        "msg 0x8076 imageItemSetImage w=9 l=null"},
       {"TextField", [&](ObjectHeader* i) { OPL_form_textFieldSetText(i, 0, 0, nullptr); return 0; },
@@ -390,8 +394,8 @@ TEST_F(FormNativesTest, NullPeerDataSendsNothing) {
        "msg 0x807A customItem w=9 {0, " + o + ", 0, 0, 0, 0}"},
       {"CustomItem", [&](ObjectHeader* i) { OPL_form_customItemPaintRegion(i, other, 1, 2, 3, 4); return 0; },
        "msg 0x807A customItem w=9 {1, " + o + ", 1, 2, 3, 4}"},
-      {"CustomItem", [](ObjectHeader* i) { OPL_form_customItemTraverseResult(i, 7, 8); return 0; },
-       "msg 0x807A customItem w=9 {2, 7, 8}"},
+      {"CustomItem", [](ObjectHeader* i) { OPL_form_customItemTraverseResult(i, 0, 5, 1, 2, 3, 4); return 0; },
+       "msg 0x807A customItem w=9 {2, 0, 5, 1, 2, 3, 4}"},
   };
   const std::vector<std::string> screens = {"Form", "Canvas", "Alert", "TextBox"};
   for (const Row& r : rows) {
@@ -414,8 +418,8 @@ TEST_F(FormNativesTest, NullPeerDataSendsNothing) {
 }
 
 // Flags go one message each, so an empty array sends none; an Alert's
-// indicator is sent only when there is a new one.
-TEST_F(FormNativesTest, EmptyFlagsAndANullIndicatorSendNothing) {
+// indicator change is sent when the indicator goes as well.
+TEST_F(FormNativesTest, EmptyFlagsSendNothingAndARemovedIndicatorIsSent) {
   ObjectHeader* l = lcdui("List");
   setScreenPeer(l, 0);
   OPL_form_listSetSelectedFlags(l, flags({}));
@@ -426,7 +430,7 @@ TEST_F(FormNativesTest, EmptyFlagsAndANullIndicatorSendNothing) {
   setScreenPeer(a, 4);
   ObjectHeader* gauge = item("Gauge");
   OPL_form_alertSetIndicator(a, gauge, nullptr);
-  EXPECT_EQ(takeTrace(), Lines{});
+  EXPECT_EQ(takeTrace(), Lines{"msg 0x8069 alert w=4 l=null"});
   EXPECT_EQ(OPL_form_alertSetString(a, nullptr), 0);
   EXPECT_EQ(takeTrace(), Lines{"msg 0x8069 alert w=2 l=null"});
 }

@@ -505,6 +505,8 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         }
     }
 
+    // Every change, a removal too: the window drops its present indicator,
+    // and indicatorItem then creates the new one.
     public void setIndicator(Alert a, Gauge oldGauge, Gauge newGauge) {
         alertSetIndicator(a, oldGauge, newGauge);
     }
@@ -660,15 +662,18 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
 
     // ---------------------------------------------------------------- DateFieldListener
 
-    // A field without a date passes 0 for both halves.
+    // A field without a date passes 0 for both halves and says it has none,
+    // so the window neither shows nor commits a date nobody chose.
     public void setInputMode(DateField field, int mode, Date date) {
         long t = date != null ? date.getTime() : 0;
-        dateFieldSetInputMode(field, mode, (int) (t >> 32), (int) t);
+        dateFieldSetInputMode(field, mode, (int) (t >> 32), (int) t, date != null);
     }
 
+    // The calendar's time comes also after setDate(null): the field's own
+    // answer says whether it holds a date.
     public void setDate(DateField field, Date date) {
         long t = date.getTime();
-        dateFieldSetDate(field, (int) (t >> 32), (int) t);
+        dateFieldSetDate(field, (int) (t >> 32), (int) t, field.getDate() != null);
     }
 
     // ---------------------------------------------------------------- GaugeListener
@@ -1302,9 +1307,9 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
     static native void choiceGroupSetSelectedIndex(ChoiceGroup g, int index, boolean selected);
 
     // A date as the upper and lower 32 bits of its milliseconds.
-    static native void dateFieldSetInputMode(DateField f, int mode, int dateHigh, int dateLow);
+    static native void dateFieldSetInputMode(DateField f, int mode, int dateHigh, int dateLow, boolean hasDate);
 
-    static native void dateFieldSetDate(DateField f, int dateHigh, int dateLow);
+    static native void dateFieldSetDate(DateField f, int dateHigh, int dateLow, boolean hasDate);
 
     static native void gaugeSetMaxValue(Gauge g, int maximum, int value);
 
@@ -1324,7 +1329,10 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
 
     static native void spacerSetMinimumSize(Spacer s, int width, int height);
 
-    static native void customItemTraverseResult(CustomItem item, int visibleWord0, int visibleWord1);
+    // Whether the item kept the traversal, its direction, and the rectangle
+    // the application wants visible, in the item's coordinates.
+    static native void customItemTraverseResult(CustomItem item, int handled, int direction, int x, int y, int width,
+            int height);
 
     // The List and TextBox screens fill the screen.
     static native int getListWidth(Displayable d);
@@ -1430,8 +1438,8 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         }
     }
 
-    // The application may move the visible rectangle; the window needs
-    // only whether the item kept the traversal, and its direction.
+    // The application may move the visible rectangle; the window keeps the
+    // focus in the item when it kept the traversal, and shows that rectangle.
     void customItemTraverse(CustomItem item, int direction, int viewportWidth, int viewportHeight, int x, int y,
             int width, int height) {
         int[] rect = {x, y, width, height};
@@ -1439,12 +1447,20 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         if (handled) {
             traversingItem = item;
         } else {
+            if (traversingItem == item) {
+                traversingItem = null;
+            }
             UiAccess.fireTraverseOut(item);
         }
-        customItemTraverseResult(item, handled ? 1 : 0, direction);
+        customItemTraverseResult(item, handled ? 1 : 0, direction, rect[0], rect[1], rect[2], rect[3]);
     }
 
+    // The focus left the item. One that declined its last traversal has
+    // heard traverseOut already.
     void customItemTraverseOut(CustomItem item) {
+        if (traversingItem != item) {
+            return;
+        }
         traversingItem = null;
         UiAccess.fireTraverseOut(item);
     }
