@@ -1,5 +1,7 @@
 #include "platform/system_time.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
 
 namespace vylo::platform {
@@ -78,6 +80,41 @@ BOOL FileTimeToSystemTime(const FILETIME* in, SYSTEMTIME* out) {
   out->wSecond = static_cast<WORD>(inDay / 1000 % 60);
   out->wMilliseconds = static_cast<WORD>(inDay % 1000);
   return 1;
+}
+
+namespace {
+
+uint64_t fileTimeCount(const FILETIME& ft) {
+  return (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+}
+
+// The last millisecond a SYSTEMTIME holds, 30827-12-31 23:59:59.999.
+int64_t lastMillis() {
+  static const int64_t last = [] {
+    const SYSTEMTIME end{kLastSystemTimeYear, 12, 0, 31, 23, 59, 59, 999};
+    FILETIME ft{0, 0};
+    SystemTimeToFileTime(&end, &ft);
+    return static_cast<int64_t>(fileTimeCount(ft) / kTicksPerMilli) - kFileTimeEpochOffsetMs;
+  }();
+  return last;
+}
+
+}  // namespace
+
+SYSTEMTIME systemTimeOfMillis(int64_t millis) {
+  // Clamped first: Long.MIN_VALUE and MAX_VALUE would overflow the count.
+  const int64_t clamped = std::clamp(millis, -kFileTimeEpochOffsetMs, lastMillis());
+  const auto count = static_cast<uint64_t>(clamped + kFileTimeEpochOffsetMs) * kTicksPerMilli;
+  const FILETIME ft{static_cast<DWORD>(count), static_cast<DWORD>(count >> 32)};
+  SYSTEMTIME time{kFirstSystemTimeYear, 1, 1, 1, 0, 0, 0, 0};
+  FileTimeToSystemTime(&ft, &time);
+  return time;
+}
+
+int64_t millisOfSystemTime(const SYSTEMTIME& time) {
+  FILETIME ft{0, 0};
+  if (!SystemTimeToFileTime(&time, &ft)) return 0;
+  return static_cast<int64_t>(fileTimeCount(ft) / kTicksPerMilli) - kFileTimeEpochOffsetMs;
 }
 
 DWORD GetTickCount() { return tickCountMillis(); }

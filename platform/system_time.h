@@ -41,6 +41,15 @@ BOOL SystemTimeToFileTime(const SYSTEMTIME* in, FILETIME* out);
 // highest bit set, or a year beyond). wDayOfWeek is filled in.
 BOOL FileTimeToSystemTime(const FILETIME* in, SYSTEMTIME* out);
 
+// Milliseconds between 1601-01-01 and 1970-01-01.
+constexpr int64_t kFileTimeEpochOffsetMs = 11644473600000LL;
+
+// Milliseconds since 1970 as calendar fields; values before 1601 or after
+// 30827 are clamped to the first or last millisecond a SYSTEMTIME holds.
+SYSTEMTIME systemTimeOfMillis(int64_t millis);
+// Calendar fields as milliseconds since 1970; 0 for fields out of range.
+int64_t millisOfSystemTime(const SYSTEMTIME& time);
+
 // Calendar helpers the date-time picker shares.
 bool isLeapYear(int32_t year);
 int32_t daysInMonth(int32_t year, int32_t month);  // 0 for a month outside 1..12

@@ -7,6 +7,7 @@
 #include "native/form/items/native_custom_item.h"
 #include "native/form/java_peers.h"
 #include "native/form/pending_statics.h"
+#include "native/form/protocol_words.h"
 #include "native/graphics/image_fields.h"
 #include "platform/wsys/paint.h"
 #include "platform/wsys/window.h"
@@ -23,14 +24,6 @@ constexpr int32_t kOpTraverseResult = 2;
 constexpr int32_t kOpInvalidate = 3;
 constexpr int32_t kOpGetWidth = 4;
 constexpr int32_t kOpGetHeight = 5;
-
-const int32_t* blockOf(LPARAM lParam) {
-  return reinterpret_cast<const int32_t*>(static_cast<uintptr_t>(static_cast<uint32_t>(lParam)));
-}
-
-ObjectHeader* objectAt(int32_t word) {
-  return reinterpret_cast<ObjectHeader*>(static_cast<uintptr_t>(static_cast<uint32_t>(word)));
-}
 
 NativeCustomItem* customItemOfId(const ItemManager& m, WPARAM id) {
   if (id == 0) return nullptr;

@@ -14,6 +14,7 @@
 #include "native/form/items/native_string_item.h"
 #include "native/form/items/native_ticker.h"
 #include "native/form/java_peers.h"
+#include "native/form/protocol_words.h"
 #include "native/graphics/image_fields.h"
 #include "platform/wsys/scroll_bar.h"
 #include "vm/fatal.h"
@@ -46,14 +47,6 @@ constexpr int32_t kPlain = 0;
 constexpr int32_t kHyperlink = 1;
 constexpr int32_t kButton = 2;
 constexpr int32_t kLayoutCentre = 3;
-
-ObjectHeader* objectOf(LPARAM lParam) {
-  return reinterpret_cast<ObjectHeader*>(static_cast<uintptr_t>(static_cast<uint32_t>(lParam)));
-}
-
-const int32_t* blockOf(LPARAM lParam) {
-  return reinterpret_cast<const int32_t*>(static_cast<uintptr_t>(static_cast<uint32_t>(lParam)));
-}
 
 [[noreturn]] void itemManagerMissing(int line) {
   std::fprintf(stderr, "\r\n*** ASSERTION FAILED in %s(%d):\r\n%s\r\n", "native/form/nativeFormDlg.cpp", line,

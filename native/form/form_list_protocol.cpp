@@ -13,6 +13,7 @@
 #include "native/form/items/native_list.h"
 #include "native/form/java_peers.h"
 #include "native/form/pending_statics.h"
+#include "native/form/protocol_words.h"
 #include "native/graphics/image_fields.h"
 
 namespace vylo::form {
@@ -25,14 +26,6 @@ namespace {
 constexpr int32_t kOpSelectCommand = 0;
 constexpr int32_t kOpSetSelected = 1;
 constexpr int32_t kOpSetContents = 2;
-
-const int32_t* blockOf(LPARAM lParam) {
-  return reinterpret_cast<const int32_t*>(static_cast<uintptr_t>(static_cast<uint32_t>(lParam)));
-}
-
-ObjectHeader* objectAt(int32_t word) {
-  return reinterpret_cast<ObjectHeader*>(static_cast<uintptr_t>(static_cast<uint32_t>(word)));
-}
 
 // An element's image: the bitmap of the Image's surface and its size.
 void takeImage(ChoiceElement& element, ObjectHeader* image) {

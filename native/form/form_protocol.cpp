@@ -10,6 +10,7 @@
 #include "platform/wsys/shell.h"
 #include "native/graphics/image_fields.h"
 #include "native/form/items/native_ticker.h"
+#include "native/form/protocol_words.h"
 
 namespace vylo::form {
 
@@ -19,10 +20,6 @@ namespace {
 
 constexpr DWORD kFullScreenOn = SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON | SHFS_HIDESTARTICON;   // 0x2A
 constexpr DWORD kFullScreenOff = SHFS_SHOWTASKBAR | SHFS_SHOWSIPBUTTON | SHFS_SHOWSTARTICON;  // 0x15
-
-ObjectHeader* objectOf(LPARAM lParam) {
-  return reinterpret_cast<ObjectHeader*>(static_cast<uintptr_t>(static_cast<uint32_t>(lParam)));
-}
 
 }  // namespace
 

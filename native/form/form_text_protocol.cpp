@@ -12,6 +12,7 @@
 #include "native/form/items/native_text_field.h"
 #include "native/form/java_peers.h"
 #include "native/form/pending_statics.h"
+#include "native/form/protocol_words.h"
 
 namespace vylo::form {
 
@@ -24,14 +25,6 @@ constexpr int32_t kOpSetText = 0;
 constexpr int32_t kOpSetConstraints = 1;
 constexpr int32_t kOpSetMaxSize = 3;
 constexpr int32_t kOpCaretPosition = 4;
-
-int32_t* blockOf(LPARAM lParam) {
-  return reinterpret_cast<int32_t*>(static_cast<uintptr_t>(static_cast<uint32_t>(lParam)));
-}
-
-ObjectHeader* objectAt(int32_t word) {
-  return reinterpret_cast<ObjectHeader*>(static_cast<uintptr_t>(static_cast<uint32_t>(word)));
-}
 
 // The editor model's limit (its buffer's length) and constraints.
 struct EditorOf {

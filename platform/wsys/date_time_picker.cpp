@@ -16,16 +16,9 @@ namespace vylo::wsys {
 namespace {
 
 constexpr const char16_t* kDefaultFormat = u"d'-'M'-'yyyy";
-constexpr int64_t kMillisFrom1601To1970 = 11644473600000;
 
 // A new control shows the wall clock's time, as fields of UTC.
-SYSTEMTIME now() {
-  const auto ticks = static_cast<uint64_t>(platform::wallClockMillis() + kMillisFrom1601To1970) * 10000;
-  const platform::FILETIME ft{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
-  SYSTEMTIME t{platform::kFirstSystemTimeYear, 1, 1, 1, 0, 0, 0, 0};  // the clock before 1601: its first day
-  platform::FileTimeToSystemTime(&ft, &t);
-  return t;
-}
+SYSTEMTIME now() { return platform::systemTimeOfMillis(platform::wallClockMillis()); }
 
 void setFormat(HWND hwnd, PickerState* st, const char16_t* format) {
   st->parts = parseDateTimeFormat(format != nullptr ? format : kDefaultFormat);

@@ -23,6 +23,7 @@
 #include "native/form/items/native_custom_item.h"
 #include "native/form/native_form.h"
 #include "native/form/pending_statics.h"
+#include "tests/unit/form_window_fixture.h"
 #include "native/graphics/image_fields.h"
 #include "native/graphics/surface_helpers.h"
 #include "native/ui/main_window.h"
@@ -53,18 +54,11 @@ using namespace vylo::form;
 using namespace vylo::test_objects;
 namespace layout = vylo::romlayout;
 using vylo::graphics::ImageSurface;
-using Lines = std::vector<std::string>;
+using namespace vylo::test_form;
 
 constexpr uint16_t kRed = 0xF800;
 constexpr uint16_t kBlue = 0x001F;
 
-bool waitUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 3000; i++) {  // 30 s
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
 
 uint32_t penTick = 0;
 uint32_t readPenTick() { return penTick; }
@@ -93,22 +87,12 @@ struct PaintedImage {
   ImageSurface* surface;
 };
 
-class FormCustomItemTest : public ::testing::Test {
+class FormCustomItemTest : public FormWindowFixture {
  protected:
+  FormCustomItemTest() : FormWindowFixture("form-custom") {}
   void SetUp() override {
-    ASSERT_EQ(vylo::VM::start(0, nullptr), 0);
-    setenv("VYLO_HEADLESS", "1", 1);
-    unsetenv("VYLO_INPUT_SCRIPT");
-    setenv("VYLO_SCREEN", "240x320", 1);
-    static int32_t runs = 0;
-    tracePath_ = ::testing::TempDir() + "form-custom-trace-" + std::to_string(getpid()) + "-" +
-                 std::to_string(++runs) + ".txt";
-    std::remove(tracePath_.c_str());
-    setenv("VYLO_FORM_TRACE", tracePath_.c_str(), 1);
-    OPL_ui_startUIThread();
-    ASSERT_NE(g_formWnd, nullptr);
-    ASSERT_NE(inputSink(), nullptr);
-    usePendingStaticsForTests(&pending_);
+    FormWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
     form_ = lcdui("Form");
     field<ObjectHeader*>(form_, layout::Displayable::field_commands) = objectList({});
     OPL_form_showForm(form_);
@@ -118,27 +102,10 @@ class FormCustomItemTest : public ::testing::Test {
   }
   void TearDown() override {
     formWindow().tickCount = nullptr;
-    usePendingStaticsForTests(nullptr);
-    OPL_ui_shutdown();
-    unsetenv("VYLO_FORM_TRACE");
-    unsetenv("VYLO_SCREEN");
-    std::remove(tracePath_.c_str());
-    vylo::VM::shutdown();
+    FormWindowFixture::TearDown();
   }
-  void idle() { ASSERT_TRUE(waitUntil([] { return wsysQueuesIdle(); })); }
   // The custom item upcalls (traverse, traverse out, key, pointer) traced since the last call.
-  Lines upcalls() {
-    Lines lines;
-    std::ifstream in(tracePath_);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    Lines fresh;
-    for (size_t i = seen_; i < lines.size(); i++) {
-      for (const char* code : {"upcall 27 ", "upcall 28 ", "upcall 32 ", "upcall 33 "})
-        if (lines[i].rfind(code, 0) == 0) fresh.push_back(lines[i]);
-    }
-    seen_ = lines.size();
-    return fresh;
-  }
+  Lines upcalls() { return freshTraceLines({"upcall 27 ", "upcall 28 ", "upcall 32 ", "upcall 33 "}); }
 
   int32_t stringItem(const char* text) {
     ObjectHeader* item = lcdui("StringItem");
@@ -194,13 +161,8 @@ class FormCustomItemTest : public ::testing::Test {
   }
   static std::string traverseOut(int32_t id) { return "upcall 33 customItemTraverseOut " + std::to_string(id); }
 
-  int32_t prefWidth_ = 0;
-  int32_t prefHeight_ = 0;
-  PendingStatics pending_{nullptr, nullptr, nullptr, nullptr, nullptr, &prefWidth_, &prefHeight_};
   ObjectHeader* form_ = nullptr;
   int32_t formId_ = 0;
-  std::string tracePath_;
-  size_t seen_ = 0;
 };
 
 // The preferred content size within the limits, else the limits: the

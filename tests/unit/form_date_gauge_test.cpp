@@ -24,6 +24,7 @@
 #include "native/form/items/native_gauge.h"
 #include "native/form/native_form.h"
 #include "native/form/pending_statics.h"
+#include "tests/unit/form_window_fixture.h"
 #include "native/ui/main_window.h"
 #include "platform/wsys/controls.h"
 #include "platform/wsys/edit_control.h"
@@ -46,7 +47,9 @@ namespace {
 using namespace vylo::wsys;
 using namespace vylo::form;
 namespace layout = vylo::romlayout;
-using Lines = std::vector<std::string>;
+using namespace vylo::test_form;
+using vylo::platform::millisOfSystemTime;
+using vylo::platform::systemTimeOfMillis;
 using vylo::platform::SYSTEMTIME;
 
 constexpr int64_t kNewYear2000 = 946684800000LL;           // 2000-01-01 00:00 UTC
@@ -116,56 +119,15 @@ T& field(ObjectHeader* object, int offset) {
   return *reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(object) + offset);
 }
 
-bool waitUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 3000; i++) {  // 30 s
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
 
 int32_t highOf(int64_t millis) { return static_cast<int32_t>(millis >> 32); }
 int32_t lowOf(int64_t millis) { return static_cast<int32_t>(millis); }
 
-class FormDateGaugeTest : public ::testing::Test {
+class FormDateGaugeTest : public FormWindowFixture {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(vylo::VM::start(0, nullptr), 0);
-    setenv("VYLO_HEADLESS", "1", 1);
-    unsetenv("VYLO_INPUT_SCRIPT");
-    setenv("VYLO_SCREEN", "240x320", 1);
-    static int32_t runs = 0;
-    tracePath_ = ::testing::TempDir() + "form-date-gauge-trace-" + std::to_string(getpid()) + "-" +
-                 std::to_string(++runs) + ".txt";
-    std::remove(tracePath_.c_str());
-    setenv("VYLO_FORM_TRACE", tracePath_.c_str(), 1);
-    OPL_ui_startUIThread();
-    ASSERT_NE(g_formWnd, nullptr);
-    ASSERT_NE(inputSink(), nullptr);
-    usePendingStaticsForTests(&pending_);
-    idle();
-    upcalls();
-  }
-  void TearDown() override {
-    usePendingStaticsForTests(nullptr);
-    OPL_ui_shutdown();
-    unsetenv("VYLO_FORM_TRACE");
-    unsetenv("VYLO_SCREEN");
-    std::remove(tracePath_.c_str());
-    vylo::VM::shutdown();
-  }
-  void idle() { ASSERT_TRUE(waitUntil([] { return wsysQueuesIdle(); })); }
+  FormDateGaugeTest() : FormWindowFixture("form-date-gauge") {}
   // The date and gauge upcalls (14 and 15) traced since the last call.
-  Lines upcalls() {
-    Lines lines;
-    std::ifstream in(tracePath_);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    Lines fresh;
-    for (size_t i = seen_; i < lines.size(); i++)
-      if (lines[i].rfind("upcall 14 ", 0) == 0 || lines[i].rfind("upcall 15 ", 0) == 0) fresh.push_back(lines[i]);
-    seen_ = lines.size();
-    return fresh;
-  }
+  Lines upcalls() { return freshTraceLines({"upcall 14 ", "upcall 15 "}); }
   Lines commit(int32_t id) {
     NativeForm_commitItem(id);
     idle();
@@ -259,14 +221,6 @@ class FormDateGaugeTest : public ::testing::Test {
     return n;
   }
 
-  ObjectHeader* text_ = nullptr;
-  ObjectHeader* selection_ = nullptr;
-  uint8_t hasDate_ = 0;
-  int32_t dateHigh_ = 0;
-  int32_t dateLow_ = 0;
-  PendingStatics pending_{&text_, &selection_, &hasDate_, &dateHigh_, &dateLow_};
-  std::string tracePath_;
-  size_t seen_ = 0;
 };
 
 // -------------------------------------------------------------- DateField

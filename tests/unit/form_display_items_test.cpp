@@ -21,6 +21,7 @@
 #include "platform/wsys/paint.h"
 #include "platform/wsys/png_writer.h"
 #include "tests/unit/wsys_dib_helpers.h"
+#include "tests/unit/screen_golden.h"
 #include "tests/unit/wsys_png_reader.h"
 #include "tests/unit/wsys_test_support.h"
 
@@ -33,31 +34,9 @@ using vylo::testing::pump;
 constexpr int32_t kParentWidth = 240;
 constexpr int32_t kParentHeight = 220;
 
-std::vector<uint8_t> fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-// The top rows of the screen equal the reviewed shot; VYLO_SHOT_DIR keeps
-// what was drawn.
+// The top rows of the screen equal the reviewed shot.
 void expectTopRowsEqualShot(const char* name, int32_t rows) {
-  Framebuffer& fb = Framebuffer::screen();
-  const std::vector<uint8_t> png = encodePNG565(fb.pixels(), kParentWidth, rows, fb.width());
-  if (const char* keep = std::getenv("VYLO_SHOT_DIR")) {
-    std::ofstream(std::string(keep) + "/" + name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  }
-  const wsys::testing::DecodedPNG got = wsys::testing::decodePNG(png);
-  const wsys::testing::DecodedPNG shot =
-      wsys::testing::decodePNG(fileBytes(std::string(VYLO_FORM_ITEMS_FIXTURES "/") + name));
-  ASSERT_EQ(shot.error, "") << name;
-  ASSERT_EQ(got.width, shot.width);
-  ASSERT_EQ(got.height, shot.height);
-  for (size_t i = 0; i < got.rgb.size(); i += 3) {
-    const size_t pixel = i / 3;
-    ASSERT_TRUE(std::equal(&got.rgb[i], &got.rgb[i] + 3, &shot.rgb[i]))
-        << name << ": first difference at x=" << pixel % got.width << " y=" << pixel / got.width;
-  }
+  vylo::testing::expectScreenAreaEqualsGolden(VYLO_FORM_ITEMS_FIXTURES, name, kParentWidth, rows);
 }
 
 class DisplayItemsTest : public ::testing::Test {

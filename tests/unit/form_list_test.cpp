@@ -24,6 +24,7 @@
 #include "native/form/items/native_list.h"
 #include "native/form/native_form.h"
 #include "native/form/pending_statics.h"
+#include "tests/unit/form_window_fixture.h"
 #include "native/ui/main_window.h"
 #include "platform/wsys/dialog.h"
 #include "platform/wsys/gesture.h"
@@ -56,55 +57,14 @@ using namespace vylo::wsys;
 using namespace vylo::form;
 namespace layout = vylo::romlayout;
 using namespace vylo::test_objects;
-using Lines = std::vector<std::string>;
+using namespace vylo::test_form;
 
-bool waitUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 3000; i++) {  // 30 s
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
 
-class FormListTest : public ::testing::Test {
+class FormListTest : public FormWindowFixture {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(vylo::VM::start(0, nullptr), 0);
-    setenv("VYLO_HEADLESS", "1", 1);
-    unsetenv("VYLO_INPUT_SCRIPT");
-    setenv("VYLO_SCREEN", "240x320", 1);
-    static int32_t runs = 0;
-    tracePath_ = ::testing::TempDir() + "form-list-trace-" + std::to_string(getpid()) + "-" +
-                 std::to_string(++runs) + ".txt";
-    std::remove(tracePath_.c_str());
-    setenv("VYLO_FORM_TRACE", tracePath_.c_str(), 1);
-    OPL_ui_startUIThread();
-    ASSERT_NE(g_formWnd, nullptr);
-    ASSERT_NE(inputSink(), nullptr);
-    usePendingStaticsForTests(&pending_);
-    idle();
-    upcalls();
-  }
-  void TearDown() override {
-    usePendingStaticsForTests(nullptr);
-    OPL_ui_shutdown();
-    unsetenv("VYLO_FORM_TRACE");
-    unsetenv("VYLO_SCREEN");
-    std::remove(tracePath_.c_str());
-    vylo::VM::shutdown();
-  }
-  void idle() { ASSERT_TRUE(waitUntil([] { return wsysQueuesIdle(); })); }
+  FormListTest() : FormWindowFixture("form-list") {}
   // The upcalls traced since the last call.
-  Lines upcalls() {
-    Lines lines;
-    std::ifstream in(tracePath_);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    Lines fresh;
-    for (size_t i = seen_; i < lines.size(); i++)
-      if (lines[i].rfind("upcall ", 0) == 0) fresh.push_back(lines[i]);
-    seen_ = lines.size();
-    return fresh;
-  }
+  Lines upcalls() { return freshTraceLines({"upcall "}); }
   // The upcalls of these sub-codes only.
   Lines upcallsOf(std::initializer_list<int> subCodes) {
     Lines out;
@@ -166,11 +126,7 @@ class FormListTest : public ::testing::Test {
   }
   static HWND windowOfId(int32_t id) { return itemOfNativeId(static_cast<uint32_t>(id))->GetItemWindow(); }
 
-  PendingStatics pending_{nullptr, &selection_};
-  ObjectHeader* selection_ = nullptr;
   ObjectHeader* group_ = nullptr;
-  std::string tracePath_;
-  size_t seen_ = 0;
 };
 
 // The select command among three others; a tap commits on the pen going

@@ -24,6 +24,7 @@
 #include "native/form/items/text_editor_base.h"
 #include "native/form/native_form.h"
 #include "native/form/pending_statics.h"
+#include "tests/unit/form_window_fixture.h"
 #include "native/ui/main_window.h"
 #include "platform/wsys/dialog.h"
 #include "platform/wsys/input.h"
@@ -51,7 +52,7 @@ namespace {
 using namespace vylo::wsys;
 using namespace vylo::form;
 namespace layout = vylo::romlayout;
-using Lines = std::vector<std::string>;
+using namespace vylo::test_form;
 
 // ------------------------------------------------------------ the tables
 
@@ -123,55 +124,14 @@ T& field(ObjectHeader* object, int offset) {
   return *reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(object) + offset);
 }
 
-bool waitUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 3000; i++) {  // 30 s
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
 
 constexpr int32_t kPassword = kConstraintPassword;
 
-class FormTextEditorTest : public ::testing::Test {
+class FormTextEditorTest : public FormWindowFixture {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(vylo::VM::start(0, nullptr), 0);
-    setenv("VYLO_HEADLESS", "1", 1);
-    unsetenv("VYLO_INPUT_SCRIPT");
-    setenv("VYLO_SCREEN", "240x320", 1);
-    static int32_t runs = 0;
-    tracePath_ = ::testing::TempDir() + "form-text-trace-" + std::to_string(getpid()) + "-" +
-                 std::to_string(++runs) + ".txt";
-    std::remove(tracePath_.c_str());
-    setenv("VYLO_FORM_TRACE", tracePath_.c_str(), 1);
-    OPL_ui_startUIThread();
-    ASSERT_NE(g_formWnd, nullptr);
-    ASSERT_NE(inputSink(), nullptr);
-    usePendingStaticsForTests(&pending_);
-    idle();
-    upcalls();
-  }
-  void TearDown() override {
-    usePendingStaticsForTests(nullptr);
-    OPL_ui_shutdown();
-    unsetenv("VYLO_FORM_TRACE");
-    unsetenv("VYLO_SCREEN");
-    std::remove(tracePath_.c_str());
-    vylo::VM::shutdown();
-  }
-  void idle() { ASSERT_TRUE(waitUntil([] { return wsysQueuesIdle(); })); }
+  FormTextEditorTest() : FormWindowFixture("form-text") {}
   // The text upcalls (8 and 13) traced since the last call.
-  Lines upcalls() {
-    Lines lines;
-    std::ifstream in(tracePath_);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    Lines fresh;
-    for (size_t i = seen_; i < lines.size(); i++)
-      if (lines[i].rfind("upcall 8 ", 0) == 0 || lines[i].rfind("upcall 13 ", 0) == 0) fresh.push_back(lines[i]);
-    seen_ = lines.size();
-    return fresh;
-  }
+  Lines upcalls() { return freshTraceLines({"upcall 8 ", "upcall 13 "}); }
   void type(const std::u16string& chars) {
     for (char16_t c : chars) inputSink()->character(c);
     idle();
@@ -235,10 +195,6 @@ class FormTextEditorTest : public ::testing::Test {
     SendMessage(itemOfNativeId(static_cast<uint32_t>(id))->GetItemWindow(), EM_SETSEL, start, end);
   }
 
-  PendingStatics pending_{&text_};
-  ObjectHeader* text_ = nullptr;
-  std::string tracePath_;
-  size_t seen_ = 0;
 };
 
 // "a", LF, "b" typed is reported as 3 characters; edits after the break land

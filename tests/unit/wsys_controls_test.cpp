@@ -14,6 +14,7 @@
 #include "platform/wsys/paint.h"
 #include "platform/wsys/png_writer.h"
 #include "platform/wsys/scroll_bar.h"
+#include "tests/unit/screen_golden.h"
 #include "tests/unit/wsys_png_reader.h"
 #include "tests/unit/wsys_test_support.h"
 
@@ -88,35 +89,9 @@ TEST(WsysControls, SetWindowPosOrdersSiblingsAndTabOrderSkipsHiddenAndDisabledCh
   DestroyWindow(dialog);
 }
 
-std::vector<uint8_t> fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-// The screen's top-left corner against a golden in the fixtures (kept in
-// VYLO_SHOT_DIR when set, to review a change).
+// The screen's top left width x height equals the reviewed shot.
 void expectScreenEqualsGolden(const std::string& name, int32_t width, int32_t height) {
-  std::vector<uint8_t> png;
-  {
-    Framebuffer& fb = Framebuffer::screen();
-    std::lock_guard<std::mutex> held(fb.lock());
-    ASSERT_GE(fb.width(), width);
-    png = encodePNG565(fb.pixels(), width, height, fb.width());
-  }
-  if (const char* keep = std::getenv("VYLO_SHOT_DIR")) {
-    std::ofstream(std::string(keep) + "/" + name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  }
-  const wsys::testing::DecodedPNG got = wsys::testing::decodePNG(png);
-  const wsys::testing::DecodedPNG golden = wsys::testing::decodePNG(fileBytes(VYLO_WSYS_FIXTURES "/" + name));
-  ASSERT_EQ(golden.error, "");
-  ASSERT_EQ(got.width, golden.width);
-  ASSERT_EQ(got.height, golden.height);
-  for (size_t i = 0; i < got.rgb.size(); i += 3) {
-    const size_t pixel = i / 3;
-    ASSERT_TRUE(std::equal(&got.rgb[i], &got.rgb[i] + 3, &golden.rgb[i]))
-        << "first difference at x=" << pixel % got.width << " y=" << pixel / got.width;
-  }
+  vylo::testing::expectScreenAreaEqualsGolden(VYLO_WSYS_FIXTURES, name, width, height);
 }
 
 TEST(WsysControls, ShotOfABorderedStaticPushFramesAndAScrollBarEqualsTheGolden) {

@@ -1,6 +1,5 @@
 #include "native/form/items/native_date_field.h"
 
-#include <algorithm>
 #include <string>
 
 #include "native/form/form_trace.h"
@@ -10,44 +9,8 @@
 namespace vylo::form {
 
 using namespace vylo::wsys;
-using platform::FILETIME;
-
-namespace {
-
-constexpr int64_t kTicksPerMs = 10000;  // FILETIME counts 100 ns
-
-uint64_t fileTimeCount(const FILETIME& ft) {
-  return (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
-}
-
-// The last millisecond a SYSTEMTIME holds, 30827-12-31 23:59:59.999.
-int64_t lastMillis() {
-  static const int64_t last = [] {
-    const SYSTEMTIME end{platform::kLastSystemTimeYear, 12, 0, 31, 23, 59, 59, 999};
-    FILETIME ft{0, 0};
-    platform::SystemTimeToFileTime(&end, &ft);
-    return static_cast<int64_t>(fileTimeCount(ft) / kTicksPerMs) - kFileTimeEpochOffsetMs;
-  }();
-  return last;
-}
-
-}  // namespace
-
-SYSTEMTIME systemTimeOfMillis(int64_t millis) {
-  // Clamped first: Long.MIN_VALUE and MAX_VALUE would overflow the count.
-  const int64_t clamped = std::clamp(millis, -kFileTimeEpochOffsetMs, lastMillis());
-  const auto count = static_cast<uint64_t>(clamped + kFileTimeEpochOffsetMs) * kTicksPerMs;
-  const FILETIME ft{static_cast<uint32_t>(count), static_cast<uint32_t>(count >> 32)};
-  SYSTEMTIME time{platform::kFirstSystemTimeYear, 1, 1, 1, 0, 0, 0, 0};
-  platform::FileTimeToSystemTime(&ft, &time);
-  return time;
-}
-
-int64_t millisOfSystemTime(const SYSTEMTIME& time) {
-  FILETIME ft{0, 0};
-  if (!platform::SystemTimeToFileTime(&time, &ft)) return 0;
-  return static_cast<int64_t>(fileTimeCount(ft) / kTicksPerMs) - kFileTimeEpochOffsetMs;
-}
+using platform::millisOfSystemTime;
+using platform::systemTimeOfMillis;
 
 const char16_t* dateFormatOfMode(int32_t mode) {
   switch (mode) {

@@ -18,14 +18,6 @@ constexpr int32_t kDateMode = 1;
 constexpr int32_t kTimeMode = 2;
 constexpr int32_t kDateTimeMode = 3;
 
-// Milliseconds between 1601-01-01 and 1970-01-01.
-constexpr int64_t kFileTimeEpochOffsetMs = 11644473600000LL;
-
-// Milliseconds since 1970 as the picker's time; values before 1601 or after
-// 30827 are clamped to the first or last millisecond it can hold.
-platform::SYSTEMTIME systemTimeOfMillis(int64_t millis);
-// The picker's time as milliseconds since 1970; 0 for fields out of range.
-int64_t millisOfSystemTime(const platform::SYSTEMTIME& time);
 // The format a mode shows while the field has a date (null for another mode).
 const char16_t* dateFormatOfMode(int32_t mode);
 inline constexpr const char16_t* kNoDateFormat = u"?'-'?'-'?";
