@@ -1,0 +1,149 @@
+package com.vylo.ams;
+
+import java.io.IOException;
+
+import javax.microedition.lcdui.Command;
+import javax.microedition.lcdui.Displayable;
+import javax.microedition.lcdui.List;
+import javax.microedition.lcdui.UiAccess;
+
+import com.vylo.util.I18nText;
+
+// What the runner's test programs see of the suite runner, read from its
+// fields without the AMS lock (a program reads a value once the runner has
+// settled on it), and the task manager's screens driven as a user would.
+public final class RunnerProbe {
+    private RunnerProbe() {
+    }
+
+    // Runs the MIDlet class as the AMS entry's run-class command does.
+    public static void runClass(String className) throws IOException {
+        runClass(null, className);
+    }
+
+    public static void runClass(String descriptorPath, String className) throws IOException {
+        TaskManager.runSuite(new Suite(descriptorPath, className, "runclass_"));
+    }
+
+    private static MidletProxy proxyOf(Object midlet) {
+        MidletProxy[] t = TaskManager.tasks;
+        for (int i = 0; t != null && i < TaskManager.taskCount; i++) {
+            if (t[i] != null && t[i].midlet == midlet) {
+                return t[i];
+            }
+        }
+        return null;
+    }
+
+    // The state of the MIDlet's task; -1 when it has none.
+    public static int state(Object midlet) {
+        MidletProxy p = proxyOf(midlet);
+        return p == null ? -1 : p.state;
+    }
+
+    public static int savedState(Object midlet) {
+        MidletProxy p = proxyOf(midlet);
+        return p == null ? -1 : p.savedState;
+    }
+
+    // The MIDlet of task n, or null.
+    public static Object task(int n) {
+        MidletProxy[] t = TaskManager.tasks;
+        return t == null || n >= TaskManager.taskCount || t[n] == null ? null : t[n].midlet;
+    }
+
+    public static int capacity() {
+        return TaskManager.tasks == null ? 0 : TaskManager.tasks.length;
+    }
+
+    private static String label(Object midlet) {
+        String s = midlet.toString();
+        if (s.indexOf('@') >= 0) {
+            s = midlet.getClass().getName();
+        }
+        return s.substring(s.lastIndexOf('.') + 1);
+    }
+
+    // The table in slot order: "TaskManager, A, B", with each task's state
+    // after a colon when asked.
+    public static String tasks(boolean withStates) {
+        StringBuffer b = new StringBuffer();
+        MidletProxy[] t = TaskManager.tasks;
+        for (int i = 0; t != null && i < TaskManager.taskCount; i++) {
+            if (i > 0) {
+                b.append(", ");
+            }
+            b.append(t[i] == null ? "null" : label(t[i].midlet));
+            if (withStates && t[i] != null) {
+                b.append(':').append(t[i].state);
+            }
+        }
+        return b.toString();
+    }
+
+    // The MIDlet of the task in front, "none" without one.
+    public static String front() {
+        MidletProxy f = TaskManager.foreground;
+        return f == null ? "none" : label(f.midlet);
+    }
+
+    public static String vmStates() {
+        return "requested " + TaskManager.requestedVmState + ", current " + TaskManager.currentVmState + ", reported "
+                + TaskManager.reportedVmState + ", reason " + TaskManager.stateReason;
+    }
+
+    // ---------------------------------------------------------------- the task manager's screens
+
+    public static int level() {
+        TaskManager m = TaskManager.taskManager;
+        return m == null ? -1 : m.level;
+    }
+
+    // The screen the task manager shows, or null.
+    public static Displayable managerScreen() {
+        TaskManager m = TaskManager.taskManager;
+        return m == null || m.display == null ? null : m.display.getCurrent();
+    }
+
+    // "List T130: [0] midlets.A", "Form T431: T432(...)" and so on: the
+    // screen's kind, title and, for a List, its elements.
+    public static String describe(Displayable d) {
+        if (d == null) {
+            return "nothing";
+        }
+        String kind = d.getClass().getName();
+        StringBuffer b = new StringBuffer(kind.substring(kind.lastIndexOf('.') + 1));
+        b.append(" \"").append(d.getTitle()).append('"');
+        if (d instanceof List) {
+            List l = (List) d;
+            for (int i = 0; i < l.size(); i++) {
+                b.append(i == 0 ? ": " : ", ").append(l.getString(i));
+            }
+        }
+        return b.toString();
+    }
+
+    // Chooses the command of the screen whose label is text labelId, as
+    // the user's soft key does; false when the screen has none.
+    public static boolean choose(Displayable d, int labelId) {
+        String label = I18nText.text(labelId);
+        for (int i = 0; i < UiAccess.getCommandCount(d); i++) {
+            Command c = UiAccess.getCommand(d, i);
+            if (label.equals(c.getLabel())) {
+                UiAccess.fireCommandAction(d, c);
+                return true;
+            }
+        }
+        System.out.println("no command " + label + " on " + describe(d));
+        return false;
+    }
+
+    // The only command of the screen (an alert's OK).
+    public static void chooseOnly(Displayable d) {
+        if (UiAccess.getCommandCount(d) != 1) {
+            System.out.println(UiAccess.getCommandCount(d) + " commands on " + describe(d));
+            return;
+        }
+        UiAccess.fireCommandAction(d, UiAccess.getCommand(d, 0));
+    }
+}
