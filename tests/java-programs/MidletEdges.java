@@ -1,10 +1,7 @@
-import java.io.DataInputStream;
-import java.io.DataOutputStream;
 import java.io.IOException;
 import java.io.PrintStream;
 
 
-import com.vylo.ams.AmsStorage;
 import com.vylo.ams.AmsUtil;
 import com.vylo.ams.CommandState;
 import com.vylo.ams.Main;
@@ -12,17 +9,15 @@ import com.vylo.ams.RunnerProbe;
 
 import midlets.Host;
 import midlets.Recorded;
+import midlets.Runs;
 import midlets.User;
 import midlets.Wait;
 
 // The suite runner's edge cases, one suite run per VM run as the manager
 // runs them: each case runs the MIDlet class of the test image it names,
-// then the VM restarts (end reason 1) for the next case, whose number is
-// kept in a file. The MIDlets print their lifecycle calls; the program
+// then the VM restarts (end reason 1) for the next case. The MIDlets print their lifecycle calls; the program
 // plays the user, answering the task manager's screens and alerts.
 public class MidletEdges implements Runnable {
-    private static final String COUNTER = "/MidletEdges.case";
-
     private static final String[] CASES = {
         "notifyPaused inside startApp",
         "resumeRequest while active",
@@ -40,7 +35,7 @@ public class MidletEdges implements Runnable {
     };
 
     public void run() {
-        int n = nextCase();
+        int n = Runs.next("/MidletEdges.case");
         if (n >= CASES.length) {
             System.out.println("all cases run");
             System.exit(0);
@@ -131,25 +126,6 @@ public class MidletEdges implements Runnable {
         default:
             break;
         }
-    }
-
-    // The number of the case to run, counted up in the counter file.
-    private static int nextCase() {
-        int n = 0;
-        try {
-            if (AmsStorage.exists(COUNTER)) {
-                DataInputStream in = AmsStorage.openDataInput(COUNTER);
-                n = in.readInt();
-                in.close();
-            }
-            DataOutputStream out = AmsStorage.openDataOutput(COUNTER);
-            out.writeInt(n + 1);
-            out.close();
-        } catch (IOException e) {
-            System.out.println("the case counter: " + e);
-            return CASES.length;
-        }
-        return n;
     }
 
     private static void meanwhile(Runnable r) {

@@ -146,4 +146,64 @@ public final class RunnerProbe {
         }
         UiAccess.fireCommandAction(d, UiAccess.getCommand(d, 0));
     }
+
+    // ---------------------------------------------------------------- pictures
+
+    private static PictureCanvas shownPicture() {
+        Displayable d = managerScreen();
+        return d instanceof PictureCanvas ? (PictureCanvas) d : null;
+    }
+
+    // "500 ms, not dismissable, a key sequence": what tells the picture codes apart.
+    public static String picture() {
+        PictureCanvas p = shownPicture();
+        if (p == null) {
+            return "none: " + describe(managerScreen());
+        }
+        return p.displayTime + " ms, " + (p.dismissable ? "dismissable" : "not dismissable") + ", "
+                + (p.keySequence == null ? "no key sequence" : "a key sequence");
+    }
+
+    // Types the picture's key sequence (after a wrong digit when asked) on
+    // the calling thread. A picture without one gets a single key, on a
+    // thread of its own once painted, holding printLock while it types.
+    public static void typeKeys(boolean wrongFirst, final Object printLock) {
+        final PictureCanvas p = shownPicture();
+        if (p == null) {
+            System.out.println("no picture to type on");
+            return;
+        }
+        String keys = p.keySequence;
+        if (keys == null) {
+            new Thread() {
+                public void run() {
+                    for (int i = 0; i < 3000 && !p.painted; i++) {
+                        pause(10);
+                    }
+                    synchronized (printLock) {
+                        boolean before = p.isDismissed();
+                        p.keyPressed('5');
+                        System.out.println("no key sequence: a key dismissed it " + (!before && p.isDismissed()));
+                    }
+                }
+            }.start();
+            return;
+        }
+        if (wrongFirst) {
+            keys = (keys.charAt(0) == '0' ? "1" : "0") + keys;
+        }
+        for (int i = 0; i < keys.length(); i++) {
+            p.keyPressed(keys.charAt(i));
+        }
+        System.out.println((wrongFirst ? "a wrong digit, then the sequence" : "the sequence") + ": position "
+                + p.keyPosition + ", test runner enabled " + SuiteRegistry.tckRunnerEnabled);
+    }
+
+    private static void pause(int ms) {
+        try {
+            Thread.sleep(ms);
+        } catch (InterruptedException e) {
+            // goes on
+        }
+    }
 }
