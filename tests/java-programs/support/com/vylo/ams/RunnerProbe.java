@@ -2,9 +2,13 @@ package com.vylo.ams;
 
 import java.io.IOException;
 
+import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.Displayable;
+import javax.microedition.lcdui.Form;
+import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.List;
+import javax.microedition.lcdui.StringItem;
 import javax.microedition.lcdui.UiAccess;
 
 import com.vylo.util.I18nText;
@@ -105,8 +109,8 @@ public final class RunnerProbe {
         return m == null || m.display == null ? null : m.display.getCurrent();
     }
 
-    // "List T130: [0] midlets.A", "Form T431: T432(...)" and so on: the
-    // screen's kind, title and, for a List, its elements.
+    // 'List "T130": [0] midlets.A', 'Form "T431": T432(...)' and so on: the
+    // screen's kind, title and its elements, texts or message.
     public static String describe(Displayable d) {
         if (d == null) {
             return "nothing";
@@ -119,6 +123,14 @@ public final class RunnerProbe {
             for (int i = 0; i < l.size(); i++) {
                 b.append(i == 0 ? ": " : ", ").append(l.getString(i));
             }
+        } else if (d instanceof Form) {
+            Form f = (Form) d;
+            for (int i = 0; i < f.size(); i++) {
+                Item item = f.get(i);
+                b.append(i == 0 ? ": " : ", ").append(item instanceof StringItem ? ((StringItem) item).getText() : "?");
+            }
+        } else if (d instanceof Alert) {
+            b.append(": ").append(((Alert) d).getString());
         }
         return b.toString();
     }

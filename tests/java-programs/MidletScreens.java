@@ -1,0 +1,77 @@
+import java.io.PrintStream;
+
+import com.vylo.ams.AmsUtil;
+import com.vylo.ams.CommandState;
+import com.vylo.ams.Main;
+import com.vylo.ams.RunnerProbe;
+
+import midlets.Recorded;
+
+// The task manager's screens as the user meets them, one case a run named
+// by -DMidletScreens.case (midlet_screens.sh plays each case's input script
+// and compares its shots): the End key pressed once and answered, twice,
+// and on a MIDlet stuck in startApp; alerts over the task list; the
+// suspend question and notice. Each level the task manager takes prints
+// the screen it shows. Without the property the requests case runs: a
+// MIDlet's platform requests, with the URL requests made printed.
+public class MidletScreens implements Runnable {
+    private static final String[][] CASES = {
+        {"requests", "midlets.Requests"},
+        {"endkey-once", "midlets.SlowToEnd"},
+        {"endkey-twice", "midlets.Course"},
+        {"endkey-stuck", "midlets.StuckInStart"},
+        {"alerts", "midlets.AlertsOverList"},
+        {"suspend", "midlets.Course"},
+    };
+
+    public void run() {
+        String name = System.getProperty("MidletScreens.case");
+        if (name == null) {
+            name = "requests";
+        }
+        String midlet = null;
+        for (int i = 0; i < CASES.length; i++) {
+            if (CASES[i][0].equals(name)) {
+                midlet = CASES[i][1];
+            }
+        }
+        if (midlet == null) {
+            System.out.println("no case " + name);
+            System.exit(0);
+            return;
+        }
+        CommandState state = new CommandState();
+        state.tckUrl = "none";  // the test runner's mode: no pictures
+        Main.commandState = state;
+        AmsUtil.requestLog = new Requests(name.equals("requests"));
+        try {
+            RunnerProbe.runClass(midlet);
+        } catch (Throwable t) {
+            System.out.println("run failed: " + t);
+        }
+        Recorded.awaitCallsReturned();
+        System.out.println("run ended");
+        System.exit(0);
+    }
+
+    // Prints the URL requests (request 10), or the task manager's levels
+    // (request 19) with the screen of each.
+    private static final class Requests extends PrintStream {
+        private final boolean urls;
+
+        Requests(boolean urls) {
+            super(System.out);
+            this.urls = urls;
+        }
+
+        public void println(String s) {
+            if (urls && s.startsWith("platform request 10 ")) {
+                System.out.println(s);
+            } else if (!urls && s.startsWith("platform request 19 ")) {
+                String level = s.substring("platform request 19 ".length());
+                System.out.println("task manager level " + level
+                        + (level.equals("0") ? "" : ": " + RunnerProbe.describe(RunnerProbe.managerScreen())));
+            }
+        }
+    }
+}
