@@ -50,7 +50,7 @@ public final class SystemEventHandler implements Runnable {
             if ((code >> 4) != endKeyCode) {
                 return false;
             }
-            TaskManager.handleAmsEvent(0);
+            TaskManager.handleAmsEvent();
             return true;
         case 8:
             MediaSupport.dispatchNativeEvent(code >>> 28, (code >> 24) & 15, (code >> 4) & 0xfffff);
