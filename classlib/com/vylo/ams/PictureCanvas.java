@@ -38,8 +38,8 @@ final class PictureCanvas extends Canvas implements Runnable {
     private final int foreground;
     private final CommandListener listener;
     private final Object waiter;
-    private String keySequence;
-    private int keyPosition;
+    String keySequence;         // digit characters, null for none
+    int keyPosition;            // the next key expected; -1: dead for this picture
     private Runnable keySequenceAction;
     private TimerHandle timer;
 
