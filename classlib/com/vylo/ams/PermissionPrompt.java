@@ -18,8 +18,9 @@ public class PermissionPrompt implements CommandListener {
         return false;
     }
 
-    public int commit() {
-        return 1;
+    // The mode the answer gives; yes is 1 for the OK command, 0 for Cancel.
+    public int commit(int yes) {
+        return yes;
     }
 
     public void cancel() {

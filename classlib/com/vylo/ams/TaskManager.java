@@ -207,40 +207,63 @@ public final class TaskManager extends MIDlet implements CommandListener {
 
     // ---------------------------------------------------------------- the task manager MIDlet
 
+    // Its screens compete by level (higher wins): 0 none, 1 task list, 2
+    // picture, 3 alert, 5 permission prompt, 11 push prompt, 13 forced-exit
+    // notice, 14 install offer, 15 exit question, 17 suspend question, 18
+    // suspend notice. A screen that loses waits (queued or pending) until
+    // showNext reaches it. The static side calls in under the AMS lock.
+
     // The answer of the last install offer, for platformRequest.
     static boolean mustExit;
     // A running MIDlet's permission prompt waiting for the screen.
     static PermissionPrompt pendingPrompt;
 
-    private Display display;
-    private Command stopCommand;
-    private Command pauseCommand;
-    private Command okCommand;
-    private Command cancelCommand;
-    private Command yesCommand;
-    private Command noCommand;
-    private Command installCommand;
-    private int level;
-    private Object installLock;
-    private String offeredUrl;
-    private int installFlags;
-    private String installExtra1;
-    private String installExtra2;
-    private boolean noticePending;
-    private MidletProxy exitTarget;
-    private PermissionPrompt permissionPrompt;
-    private Alert currentAlert;
-    private ObjectList alertQueue;
-    private Vector pushPrompts;
-    private PermissionPrompt currentPushPrompt;
+    Display display;
+    Command stopCommand;
+    Command pauseCommand;
+    Command okCommand;
+    Command cancelCommand;
+    Command yesCommand;
+    Command noCommand;
+    Command installCommand;
+    int level;
+    Object installLock;         // notified once an install offer is handled
+    String offeredUrl;
+    int installFlags;
+    String installExtra1;
+    String installExtra2;
+    boolean noticePending;      // show the forced-exit notice
+    MidletProxy exitTarget;     // the task of the exit question
+    PermissionPrompt permissionPrompt;
+    Alert currentAlert;
+    ObjectList alertQueue;
+    Vector pushPrompts;
+    PermissionPrompt currentPushPrompt;
+    Displayable screen;         // the screen last set current here, for tests
 
     public TaskManager() {
+        stopCommand = command(243, 26, Command.STOP, 1);
+        pauseCommand = command(244, 27, Command.ITEM, 1);
+        okCommand = command(227, 9, Command.OK, 1);
+        cancelCommand = command(222, 4, Command.CANCEL, 1);
+        yesCommand = command(221, 3, Command.OK, 1);
+        noCommand = command(510, 509, Command.CANCEL, 1);
+        installCommand = command(236, 19, Command.SCREEN, 1);
+        alertQueue = AmsUtil.newList();
+        pushPrompts = new Vector(10);
+        display = Display.getDisplay(this);
     }
 
     protected void startApp() {
+        synchronized (lock) {
+            if (level == 0) {
+                showNext(true);
+            }
+        }
     }
 
     protected void pauseApp() {
+        setLevel(0);
     }
 
     protected void destroyApp(boolean unconditional) {
@@ -248,55 +271,447 @@ public final class TaskManager extends MIDlet implements CommandListener {
 
     void setLevel(int n) {
         level = n;
+        AmsUtil.platformRequest(19, n);
     }
 
     boolean isShowingTaskList() {
         return level == 1;
     }
 
-    void showTaskList() {
+    // Manager texts (group 4).
+    private static String text(int id) {
+        return com.vylo.util.I18nText.text(id);
     }
 
+    private static String textArg(int id, String arg) {
+        return com.vylo.util.I18nText.textArg(id, arg);
+    }
+
+    private static Command command(int shortId, int longId, int type, int priority) {
+        return com.vylo.util.I18nText.command(shortId, longId, type, priority);
+    }
+
+    private void show(Displayable d) {
+        screen = d;
+        display.setCurrent(d);
+    }
+
+    // A form of one text; the title and text are manager texts.
+    private javax.microedition.lcdui.Form form(int titleId, int textId) {
+        javax.microedition.lcdui.Form f = AmsUtil.newForm(text(titleId));
+        AmsUtil.appendText(f, text(textId));
+        return f;
+    }
+
+    // The screen to show once the one in front is done, by precedence.
+    void showNext(boolean fromTaskScreen) {
+        level = 0;
+        if (exitTarget != null) {
+            confirmExit(exitTarget);
+        } else if (installUrl != null) {
+            offerInstall(installUrl, installLock, 1, null, null);
+        } else if (noticePending) {
+            if (level < 13) {
+                show(form(309, 310));
+                setLevel(13);
+            }
+        } else if (currentPushPrompt != null) {
+            queuePushPrompt(currentPushPrompt);
+        } else if (!pushPrompts.isEmpty()) {
+            queuePushPrompt((PermissionPrompt) pushPrompts.elementAt(0));
+        } else if (permissionPrompt != null) {
+            showPermissionPrompt(permissionPrompt);
+        } else if (pendingPrompt != null) {
+            showPermissionPrompt(pendingPrompt);
+        } else if (currentAlert != null) {
+            setLevel(3);
+            show(currentAlert);
+        } else if (!alertQueue.isEmpty()) {
+            queueAlert((Alert) alertQueue.elementAt(0));
+        } else if (fromTaskScreen) {
+            showTaskList();
+        } else {
+            // Nothing to show: pausing lets the loop give the screen back.
+            setLevel(0);
+            notifyPaused();
+        }
+    }
+
+    // One element per application task: "[state] class".
+    void showTaskList() {
+        synchronized (lock) {
+            if (level > 1) {
+                return;
+            }
+            javax.microedition.lcdui.List list = new javax.microedition.lcdui.List(text(130), javax.microedition.lcdui.Choice.IMPLICIT);
+            list.addCommand(pauseCommand);
+            list.addCommand(stopCommand);
+            list.setCommandListener(this);
+            for (int i = 1; i < taskCount; i++) {
+                MidletProxy task = tasks[i];
+                list.append("[" + task.state + "] " + task.className(), null);
+            }
+            show(list);
+            setLevel(1);
+        }
+    }
+
+    // Start (1), run (4, 8) and end (2, 16) pictures; true when one is
+    // shown. With wait, the AMS lock is notified when it goes.
     boolean showPicture(int code, boolean wait) {
-        return false;
+        if (level >= 2) {
+            return false;
+        }
+        CommandState state = Main.commandState;
+        if (code == 1 && state != null && state.select) {
+            return false;  // the start picture shows once per command state
+        }
+        if ((code == 4 || code == 8) && state != null) {
+            state.splashToggle = !state.splashToggle;
+            if (!state.splashToggle) {
+                return false;  // every other run
+            }
+        }
+        if (!AmsUtil.picturesAllowed()) {
+            return false;
+        }
+        if (state != null) {
+            state.select = true;
+        }
+        PictureCanvas picture = new PictureCanvas(display, AmsUtil.stateImage(code), AmsUtil.stateImageTime(code),
+                AmsUtil.stateImageDismissable(code), null, wait ? null : this, wait ? lock : null, 0x00FFFFFF);
+        String keys = TckRunnerEnabler.keySequence();
+        if (keys != null) {
+            picture.setKeySequence(keys, new TckRunnerEnabler());
+        }
+        show(picture);
+        setLevel(2);
+        foregroundChanged();
+        return true;
     }
 
     void queueAlert(Alert alert) {
+        if (level < 3) {
+            alert.addCommand(okCommand);
+            alert.setCommandListener(this);
+            show(alert);
+            currentAlert = alert;
+            alertQueue.removeElement(alert);
+            setLevel(3);
+        } else {
+            alertQueue.addElement(alert);
+        }
+    }
+
+    // The prompt otherwise stays pending (permissionPrompt or pendingPrompt).
+    void showPermissionPrompt(PermissionPrompt prompt) {
+        if (level < 5) {
+            prompt.createForm(display, okCommand, this);
+            screen = display.getCurrent();
+            permissionPrompt = prompt;
+            setLevel(5);
+        }
     }
 
     void queuePushPrompt(PermissionPrompt prompt) {
+        if (level < 11) {
+            currentPushPrompt = prompt;
+            pushPrompts.removeElement(prompt);
+            prompt.createForm(display, okCommand, this);
+            screen = display.getCurrent();
+            setLevel(11);
+        } else {
+            pushPrompts.addElement(prompt);
+        }
     }
 
-    void showPermissionPrompt(PermissionPrompt prompt) {
-    }
-
+    // Asks whether the task should be ended; a task already ending needs
+    // no question.
     void confirmExit(MidletProxy task) {
+        exitTarget = task;
+        if (exitRequest == task) {
+            exitRequest = null;
+        }
+        if (task.state == 3 || task.state == 9) {
+            exitTarget = null;
+            showNext(false);
+            return;
+        }
+        if (level <= 15) {
+            javax.microedition.lcdui.Form f = AmsUtil.newForm(text(431));
+            AmsUtil.appendText(f, textArg(432, task.name()));
+            f.addCommand(yesCommand);
+            f.addCommand(noCommand);
+            f.setCommandListener(this);
+            show(f);
+            setLevel(15);
+        }
     }
 
+    // The offer is accepted at once: there is no screen for it.
     void offerInstall(String url, Object lock, int flags, String extra1, String extra2) {
+        installLock = lock;
+        offeredUrl = url;
+        installFlags = flags;
+        installExtra1 = extra1;
+        installExtra2 = extra2;
+        if (level < 14) {
+            setLevel(14);
+            commandAction(installCommand, null);
+        }
     }
 
     void showSuspendQuestion() {
+        synchronized (lock) {
+            if (level < 17) {
+                javax.microedition.lcdui.Form f = form(138, 139);
+                f.addCommand(okCommand);
+                f.addCommand(cancelCommand);
+                f.setCommandListener(this);
+                show(f);
+                setLevel(17);
+            }
+        }
     }
 
     void switchToBackground() {
+        synchronized (lock) {
+            if (level < 17) {
+                requestedVmState = 1;
+                lock.notify();
+                setLevel(18);
+            }
+        }
     }
 
     void returnToForeground() {
-    }
-
-    void showNext(boolean fromTaskScreen) {
+        synchronized (lock) {
+            showNext(false);
+            requestedVmState = 3;
+            lock.notify();
+        }
     }
 
     public void commandAction(Command command, Displayable displayable) {
+        synchronized (lock) {
+            if (command == PictureCanvas.DISMISS && level != 2) {
+                return;
+            }
+            switch (level) {
+                case 1:
+                    taskCommand(command, displayable);
+                    break;
+                case 2:
+                    if (command == PictureCanvas.DISMISS) {
+                        showNext(false);
+                    }
+                    break;
+                case 3:
+                    if (command == okCommand) {
+                        currentAlert = null;
+                        showNext(false);
+                    }
+                    break;
+                case 5:
+                    permissionAnswer(command, displayable);
+                    break;
+                case 11:
+                    PermissionPrompt push = currentPushPrompt;
+                    push.commandAction(command, displayable);
+                    if (push.isDone()) {
+                        pushPromptAnswered(push.commit(1));
+                    }
+                    break;
+                case 14:
+                    installAnswer(command);
+                    break;
+                case 15:
+                    exitAnswer(command);
+                    break;
+                case 17:
+                    if (command == okCommand) {
+                        javax.microedition.lcdui.Form f = form(50, 140);
+                        f.addCommand(okCommand);
+                        f.setCommandListener(this);
+                        show(f);
+                        pauseAll();
+                        setLevel(18);
+                    } else if (command == cancelCommand) {
+                        showNext(false);
+                    }
+                    break;
+                case 18:
+                    if (command == okCommand) {
+                        resumeAll();
+                        showNext(false);
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
     }
 
-    void pushPromptAnswered(int mode) {
+    // The task list's commands act on the selected task.
+    private void taskCommand(Command command, Displayable displayable) {
+        if (!(displayable instanceof javax.microedition.lcdui.List)) {
+            return;
+        }
+        int slot = ((javax.microedition.lcdui.List) displayable).getSelectedIndex() + 1;
+        if (slot < 1 || slot >= taskCount) {
+            return;
+        }
+        MidletProxy task = tasks[slot];
+        if (command == stopCommand) {
+            task.requestState(task.state == 3 ? 9 : 3);
+        } else if (command == pauseCommand) {
+            task.requestState(1);
+        } else if (command == javax.microedition.lcdui.List.SELECT_COMMAND) {
+            task.requestState(4);
+            pendingForeground = task;
+            pauseApp();
+            notifyPaused();
+        }
     }
+
+    private void permissionAnswer(Command command, Displayable displayable) {
+        PermissionPrompt prompt = permissionPrompt;
+        prompt.commandAction(command, displayable);
+        if (!prompt.isDone()) {
+            return;
+        }
+        prompt.commit(command == cancelCommand ? 0 : 1);
+        if (pendingPrompt == prompt) {
+            pendingPrompt = null;
+        }
+        permissionPrompt = null;
+        showNext(false);
+    }
+
+    // The install screens run in the next VM run: the suite ends, or the
+    // MIDlet learns through platformRequest that it must exit.
+    private void installAnswer(Command command) {
+        if (command == installCommand) {
+            CommandState state = Main.commandState;
+            if (state != null) {
+                state.url = installUrl;
+                state.nextCommand = 9;
+            }
+            installUrl = null;
+            if (installLock == null) {
+                destroyAll();
+                showNext(true);
+            } else {
+                mustExit = true;
+                showNext(false);
+            }
+        } else if (command == cancelCommand) {
+            installUrl = null;
+            mustExit = false;
+            showNext(false);
+        }
+        Object waiting = installLock;
+        if (waiting != null) {
+            installLock = null;
+            synchronized (waiting) {
+                waiting.notifyAll();
+            }
+        }
+    }
+
+    private void exitAnswer(Command command) {
+        MidletProxy task = exitTarget;
+        if (command == yesCommand) {
+            forceDestroy(task);
+            noticePending = true;
+        } else if (command != noCommand) {
+            return;
+        }
+        if (task != null) {
+            task.exitCounter.count = 0;
+        }
+        exitTarget = null;
+        lock.notify();
+        showNext(false);
+    }
+
+    // Until the push registry launches entries, an answer only ends the
+    // prompt.
+    void pushPromptAnswered(int mode) {
+        pushPrompts.removeElement(currentPushPrompt);
+        currentPushPrompt = null;
+        showNext(false);
+    }
+
+    // ---------------------------------------------------------------- test hooks
+
+    // The title and the kind (class name without package) of the screen the
+    // task manager last set current; null when it has set none.
+    static String screenTitle() {
+        synchronized (lock) {
+            Displayable d = taskManager == null ? null : taskManager.screen;
+            return d == null ? null : d.getTitle();
+        }
+    }
+
+    static String screenType() {
+        synchronized (lock) {
+            Displayable d = taskManager == null ? null : taskManager.screen;
+            if (d == null) {
+                return null;
+            }
+            String name = d.getClass().getName();
+            return name.substring(name.lastIndexOf('.') + 1);
+        }
+    }
+
+    // ---------------------------------------------------------------- platform requests
 
     // The body of MIDlet.platformRequest: true when the MIDlet must exit
     // first. Named apart from it: a static here cannot hide MIDlet's own.
     public static boolean handlePlatformRequest(String url) throws ConnectionNotFoundException {
-        return false;
+        if (isAmsStopping() || url == null) {
+            throw new ConnectionNotFoundException();
+        }
+        if (url.length() == 0) {
+            return false;
+        }
+        int rotation = com.vylo.midp.lcdui.ScreenRotation.parseAttribute(url);
+        if (rotation >= 0 && com.vylo.midp.lcdui.ScreenRotation.postOrientation(rotation)) {
+            return true;
+        }
+        int colon = url.indexOf(':');
+        String scheme = colon < 0 ? null : url.substring(0, colon);
+        String rest = colon < 0 ? url : url.substring(colon + 1);
+        int answer = AmsUtil.platformRequest(10, 0, url);
+        if (answer == 9) {
+            return false;
+        }
+        if (answer == 10) {
+            return true;
+        }
+        checkProtocol(scheme, rest);
+        String lower = url.toLowerCase();
+        if (lower.endsWith(".jar") || lower.endsWith(".jad")) {
+            Object handled = new Object();
+            synchronized (handled) {
+                requestInstall(url, null, handled, true);
+                try {
+                    handled.wait();
+                } catch (InterruptedException e) {
+                    // an interrupted wait answers what is known
+                }
+            }
+            return mustExit;
+        }
+        throw new ConnectionNotFoundException();
+    }
+
+    // No protocol handler serves a scheme until networking brings them.
+    private static void checkProtocol(String scheme, String rest) throws ConnectionNotFoundException {
+        if (scheme == null || scheme.length() == 0) {
+            throw new ConnectionNotFoundException("No protocol specified");
+        }
+        throw new ConnectionNotFoundException("Cannot create " + scheme + "," + rest);
     }
 }
