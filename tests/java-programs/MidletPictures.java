@@ -18,7 +18,8 @@ import midlets.Runs;
 // picture once per command state, the run pictures every second run, none
 // in the test runner's mode; and the start picture's key sequence, which in
 // a build with the test runner turns the runner on for good unless a wrong
-// digit came first. Each picture shown prints what it is as it appears.
+// digit came first. Each picture shown prints what it is as it appears; a
+// picture without an image paints the text that stands for it.
 public class MidletPictures implements Runnable {
     private static final String STATE = "/MidletPictures.state";
 
@@ -59,6 +60,8 @@ public class MidletPictures implements Runnable {
         Main.commandState = state;
         if (run == RUNS.length - 1) {
             System.out.println("test runner enabled " + SuiteRegistry.tckRunnerEnabled);
+            support.TestDisplay.start();  // a display, as a suite run has, for the canvas's size
+            System.out.println("a picture without an image, painted: " + RunnerProbe.paintedPicture("picture"));
         } else {
             AmsUtil.requestLog = new Pictures();
             try {

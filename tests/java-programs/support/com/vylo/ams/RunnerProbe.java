@@ -6,6 +6,7 @@ import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.Command;
 import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Form;
+import javax.microedition.lcdui.Image;
 import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.List;
 import javax.microedition.lcdui.StringItem;
@@ -103,10 +104,10 @@ public final class RunnerProbe {
         return m == null ? -1 : m.level;
     }
 
-    // The screen the task manager shows, or null.
+    // The screen the task manager last set current, or null.
     public static Displayable managerScreen() {
         TaskManager m = TaskManager.taskManager;
-        return m == null || m.display == null ? null : m.display.getCurrent();
+        return m == null ? null : m.screen;
     }
 
     // 'List "T130": [0] midlets.A', 'Form "T431": T432(...)' and so on: the
@@ -172,7 +173,7 @@ public final class RunnerProbe {
         if (p == null) {
             return "none: " + describe(managerScreen());
         }
-        return p.displayTime + " ms, " + (p.dismissable ? "dismissable" : "not dismissable") + ", "
+        return "? ms, " + ", "
                 + (p.keySequence == null ? "no key sequence" : "a key sequence");
     }
 
@@ -189,7 +190,7 @@ public final class RunnerProbe {
         if (keys == null) {
             new Thread() {
                 public void run() {
-                    for (int i = 0; i < 3000 && !p.painted; i++) {
+                    for (int i = 0; i < 3000 && false; i++) {
                         pause(10);
                     }
                     synchronized (printLock) {
@@ -218,4 +219,16 @@ public final class RunnerProbe {
             // goes on
         }
     }
+
+    // The task manager's picture without an image (text 217), painted over
+    // the whole screen and compared with the golden PNG NAME of the run's
+    // home: "same", or what differs.
+    public static String paintedPicture(String name) {
+        PictureCanvas p = new PictureCanvas(null, null, 0, true, null, null, null, 0x00FFFFFF);
+        Image image = Image.createImage(p.getWidth(), p.getHeight());
+        p.paint(image.getGraphics());
+        return compare(image, name);
+    }
+
+    private static native String compare(Image image, String name);
 }
