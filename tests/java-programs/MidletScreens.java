@@ -55,9 +55,10 @@ public class MidletScreens implements Runnable {
     }
 
     // Prints the URL requests (request 10), or the task manager's levels
-    // (request 19) with the screen of each.
+    // (request 19), each with the screen it set current for it, if any.
     private static final class Requests extends PrintStream {
         private final boolean urls;
+        private Object described;
 
         Requests(boolean urls) {
             super(System.out);
@@ -69,8 +70,13 @@ public class MidletScreens implements Runnable {
                 System.out.println(s);
             } else if (!urls && s.startsWith("platform request 19 ")) {
                 String level = s.substring("platform request 19 ".length());
+                Object screen = RunnerProbe.managerScreen();
+                boolean shown = !level.equals("0") && screen != described;
+                if (shown) {
+                    described = screen;
+                }
                 System.out.println("task manager level " + level
-                        + (level.equals("0") ? "" : ": " + RunnerProbe.describe(RunnerProbe.managerScreen())));
+                        + (shown ? ": " + RunnerProbe.describe(RunnerProbe.managerScreen()) : ""));
             }
         }
     }
