@@ -34,6 +34,8 @@ public final class Main {
     }
 
     public static void main(String[] args) {
+        rootContext = new MIDletMap(true);
+        MIDletMap.setCurrent(rootContext);
         String name = System.getProperty("com.vylo.ams.Main.manager");
         if (name == null) {
             System.err.println("com.vylo.ams.Main: no manager class named by com.vylo.ams.Main.manager");

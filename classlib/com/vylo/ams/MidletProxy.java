@@ -2,8 +2,11 @@ package com.vylo.ams;
 
 import javax.microedition.lcdui.Display;
 import javax.microedition.midlet.MIDlet;
+import javax.microedition.midlet.MIDletAccess;
+import javax.microedition.midlet.MIDletStateChangeException;
 
 import com.vylo.midp.MIDletMap;
+import com.vylo.util.I18nText;
 
 // One running MIDlet's lifecycle: its state, the allowed moves between
 // states, and the worker thread that calls startApp, pauseApp and
@@ -34,6 +37,8 @@ public final class MidletProxy implements Runnable {
     public Thread worker;
     public String storageName;
 
+    // Registers the MIDlet as a task; spawn may refuse it with a
+    // SecurityException.
     public MidletProxy(MIDlet midlet, Display display) {
         this.midlet = midlet;
         this.display = display;
@@ -49,29 +54,76 @@ public final class MidletProxy implements Runnable {
 
     // An unconditional change; callers hold the AMS lock.
     public void setState(int s) {
+        if (state == s) {
+            return;
+        }
         state = s;
+        if (s < 4 || s > 8) {
+            TaskManager.dropWishes(this);  // neither starting, active nor waiting: no front for it
+        }
+        if (s == 9) {
+            TaskManager.removeTask(this);
+        }
     }
 
-    // A change the table must allow; true when made.
+    // A change the table must allow; true when made. A move that needs a
+    // lifecycle call starts the worker unless one runs.
     public boolean requestState(int s) {
-        return false;
+        synchronized (TaskManager.lock) {
+            if (!allowed(state, s)) {
+                return false;
+            }
+            setState(s);
+            if ((s == 1 || s == 4 || s == 3) && worker == null) {
+                startWorker();
+            }
+            TaskManager.lock.notifyAll();
+            return true;
+        }
+    }
+
+    // The worker inherits the MIDlet's context, whoever asked.
+    private void startWorker() {
+        MIDletMap saved = MIDletMap.current();
+        MIDletMap.setCurrent(context);
+        worker = new Thread(this);
+        MIDletMap.setCurrent(saved);
+        worker.start();
     }
 
     public void notifyPaused() {
+        requestState(0);
     }
 
+    // Refused while active, yet the platform hears of it all the same.
     public void resumeRequest() {
+        requestState(8);
+        AmsUtil.platformRequest(15, 8, Boolean.TRUE);
     }
 
+    // From any state, inside startApp or destroyApp too.
     public void notifyDestroyed() {
+        synchronized (TaskManager.lock) {
+            if (state != 9) {
+                setState(9);
+            }
+            TaskManager.lock.notifyAll();
+        }
     }
 
     public void bindStorage(String storageName) {
         this.storageName = storageName;
+        if (storageName != null && SuiteRegistry.root != null) {
+            SuiteEntry suite = SuiteRegistry.find(storageName);
+            if (suite != null) {
+                entry = SuiteRegistry.childByClass(suite, className());
+            }
+        }
     }
 
     public String name() {
-        return className();
+        SuiteEntry e = entry;
+        return e != null && e.name != null ? e.name : className();
     }
 
     public String className() {
@@ -82,6 +134,76 @@ public final class MidletProxy implements Runnable {
         return className();
     }
 
+    boolean isManagerSuite() {
+        return TaskManager.MANAGER_STORAGE.equals(storageName);
+    }
+
+    // ---------------------------------------------------------------- the worker
+
     public void run() {
+        int call;
+        synchronized (TaskManager.lock) {
+            if (state == 4) {
+                setState(5);
+            } else if (state == 1) {
+                setState(2);
+            }
+            call = state;
+            if (call != 5 && call != 2 && call != 3) {
+                worker = null;
+                return;
+            }
+        }
+        MIDletMap saved = MIDletMap.current();
+        MIDletMap.setCurrent(context);
+        int target;
+        boolean failed = false;
+        try {
+            target = lifecycleCall(call);
+        } catch (Throwable t) {
+            MIDletMap.setCurrent(saved);
+            if (call == 5 && t instanceof MIDletStateChangeException) {
+                target = 0;  // the MIDlet declined to start: paused, nothing shown
+            } else {
+                failed = true;
+                target = call == 3 ? 9 : 3;
+                if (call != 3 && !isManagerSuite()) {
+                    Dialogue.show(I18nText.text(49), I18nText.textArgs(146, new String[] {name(), t.toString()}));
+                }
+            }
+        }
+        MIDletMap.setCurrent(saved);
+        synchronized (TaskManager.lock) {
+            worker = null;
+            boolean unchanged = state == call;
+            if (failed || unchanged) {
+                requestState(target);
+                if (target == 6 && wantsForeground) {
+                    MidletProxy front = TaskManager.foreground;
+                    if (front != null && front != this && front.state == 7 && !front.wantsForeground) {
+                        front.setState(6);  // the loop then gives the front to this one
+                    }
+                }
+            }
+            if (!unchanged && worker == null && (state == 1 || state == 4 || state == 3)) {
+                startWorker();  // asked for something else meanwhile
+            }
+            TaskManager.lock.notifyAll();
+        }
+    }
+
+    // The call for the state the worker took; the state it leads to.
+    private int lifecycleCall(int call) throws MIDletStateChangeException {
+        switch (call) {
+        case 5:
+            MIDletAccess.callStartApp(midlet);
+            return 6;
+        case 2:
+            MIDletAccess.callPauseApp(midlet);
+            return 0;
+        default:
+            MIDletAccess.callDestroyApp(midlet, true);
+            return 9;
+        }
     }
 }
