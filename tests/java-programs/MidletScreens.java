@@ -4,6 +4,7 @@ import com.vylo.ams.AmsUtil;
 import com.vylo.ams.CommandState;
 import com.vylo.ams.Main;
 import com.vylo.ams.RunnerProbe;
+import com.vylo.ams.TaskManager;
 
 import midlets.Recorded;
 
@@ -11,8 +12,9 @@ import midlets.Recorded;
 // by -DMidletScreens.case (midlet_screens.sh plays each case's input script
 // and compares its shots): the End key pressed once and answered, twice,
 // and on a MIDlet stuck in startApp; alerts over the task list; the
-// suspend question and notice. Each level the task manager takes prints
-// the screen it shows. Without the property the requests case runs: a
+// suspend question and notice. Each press of the End key and each system
+// event that reaches the task manager prints, and so does each level it
+// takes, with the screen it shows. Without the property the requests case runs: a
 // MIDlet's platform requests, with the URL requests made printed.
 public class MidletScreens implements Runnable {
     private static final String[][] CASES = {
@@ -44,6 +46,7 @@ public class MidletScreens implements Runnable {
         state.tckUrl = "none";  // the test runner's mode: no pictures
         Main.commandState = state;
         AmsUtil.requestLog = new Requests(name.equals("requests"));
+        TaskManager.eventLog = new TaskEvents();
         try {
             RunnerProbe.runClass(midlet);
         } catch (Throwable t) {
@@ -52,6 +55,20 @@ public class MidletScreens implements Runnable {
         Recorded.awaitCallsReturned();
         System.out.println("run ended");
         System.exit(0);
+    }
+
+    // Prints the End key's presses and the system events as they reach
+    // the task manager; a Display's wish for the front is left out.
+    private static final class TaskEvents extends PrintStream {
+        TaskEvents() {
+            super(System.out);
+        }
+
+        public void println(String s) {
+            if (!s.startsWith("TaskManager.requestForeground")) {
+                System.out.println(s);
+            }
+        }
     }
 
     // Prints the URL requests (request 10), or the task manager's levels

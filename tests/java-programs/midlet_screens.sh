@@ -49,7 +49,7 @@ run_to_end() {  # seconds [environment...]
 if [ "$case_name" = requests ]; then
   printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s/browsed"\n' "$work" >"$work/browser"
   chmod +x "$work/browser"
-  run_to_end 240 VYLO_BROWSER="$work/browser"
+  run_to_end 180 VYLO_BROWSER="$work/browser"
   lines | sed 's/^/[JAVA]/' | diff -u "$expected" - || fail "the lines differ from $(basename "$expected")"
   for _ in $(seq 100); do [ -s "$work/browsed" ] && break; sleep 0.1; done  # the browser runs on its own
   [ "$(cat "$work/browsed" 2>/dev/null)" = "HTTP://h/a.jad" ] || fail "the browser was not given HTTP://h/a.jad"
@@ -60,7 +60,7 @@ fi
 
 require_tools identify compare
 expand_script "$fixtures/$case_name.script"
-run_to_end 240 VYLO_INPUT_SCRIPT="$work/script"
+run_to_end 180 VYLO_INPUT_SCRIPT="$work/script"
 grep -q "input script" "$work/err" && fail "the script stopped: $(grep "input script" "$work/err")"
 for shot in $(sed -n 's/^shot //p' "$work/script"); do
   [ -s "$work/$shot" ] || fail "no shot $shot: the run ended before it"

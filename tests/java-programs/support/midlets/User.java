@@ -2,10 +2,8 @@ package midlets;
 
 import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.AlertType;
-import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.List;
-import javax.microedition.lcdui.UiAccess;
 
 import com.vylo.ams.RunnerProbe;
 
@@ -35,13 +33,12 @@ public final class User {
     public static void answerAlert() {
         if (!Wait.until("an alert is in front", new Wait.Condition() {
             public boolean holds() {
-                Display d = UiAccess.getForegroundDisplay();
-                return d != null && d.getCurrent() instanceof Alert && Recorded.noCallRunning();
+                return RunnerProbe.shownInFront() instanceof Alert && Recorded.noCallRunning();
             }
         })) {
             return;
         }
-        Alert a = (Alert) UiAccess.getForegroundDisplay().getCurrent();
+        Alert a = (Alert) RunnerProbe.shownInFront();
         System.out.println("alert " + typeName(a.getType()) + ": " + a.getTitle() + " / " + a.getString());
         RunnerProbe.chooseOnly(a);
     }

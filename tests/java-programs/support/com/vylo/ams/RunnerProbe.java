@@ -4,6 +4,7 @@ import java.io.IOException;
 
 import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.Command;
+import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Form;
 import javax.microedition.lcdui.Image;
@@ -12,6 +13,8 @@ import javax.microedition.lcdui.List;
 import javax.microedition.lcdui.StringItem;
 import javax.microedition.lcdui.UiAccess;
 
+import com.vylo.midp.MIDletMap;
+import com.vylo.midp.lcdui.NativeLookAndFeel;
 import com.vylo.util.I18nText;
 
 // What the runner's test programs see of the suite runner, read from its
@@ -136,6 +139,24 @@ public final class RunnerProbe {
         return b.toString();
     }
 
+    // The screen the look-and-feel shows for the Display in front, or null.
+    // (getCurrent of a Display made by createDisplay keeps answering its
+    // pending screen.) Asked from a context without a Display of its own,
+    // whose look-and-feel is the shared Display's, which the front one is.
+    public static Displayable shownInFront() {
+        MIDletMap saved = MIDletMap.current();
+        MIDletMap.setCurrent(new MIDletMap(true));
+        try {
+            Display front = UiAccess.getForegroundDisplay();
+            NativeLookAndFeel shown = UiAccess.getLookAndFeel();
+            return front == null || shown.getDisplay() != front ? null : shown.getShownDisplayable();
+        } catch (NullPointerException noDisplay) {
+            return null;
+        } finally {
+            MIDletMap.setCurrent(saved);
+        }
+    }
+
     // Chooses the command of the screen whose label is text labelId, as
     // the user's soft key does; false when the screen has none.
     public static boolean choose(Displayable d, int labelId) {
@@ -179,7 +200,7 @@ public final class RunnerProbe {
 
     // Types the picture's key sequence (after a wrong digit when asked) on
     // the calling thread. A picture without one gets a single key, on a
-    // thread of its own once painted, holding printLock while it types.
+    // thread of its own once shown, holding printLock while it types.
     public static void typeKeys(boolean wrongFirst, final Object printLock) {
         final PictureCanvas p = shownPicture();
         if (p == null) {
@@ -190,7 +211,7 @@ public final class RunnerProbe {
         if (keys == null) {
             new Thread() {
                 public void run() {
-                    for (int i = 0; i < 3000 && false; i++) {
+                    for (int i = 0; i < 3000 && !p.isShown(); i++) {
                         pause(10);
                     }
                     synchronized (printLock) {
