@@ -27,7 +27,8 @@ public final class Dialogue extends MIDlet implements CommandListener {
         if (text == null) {
             throw new NullPointerException();
         }
-        UiAccess.createDisplay("com.vylo.ams.Dialogue", null);
+        // Its screen is its own from the start: getCurrent answers the alert.
+        UiAccess.resetDisplayFlag(UiAccess.createDisplay("com.vylo.ams.Dialogue", null));
         new Dialogue(title, text);
     }
 
