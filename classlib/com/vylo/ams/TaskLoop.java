@@ -2,6 +2,7 @@ package com.vylo.ams;
 
 import javax.microedition.lcdui.UiAccess;
 import javax.microedition.midlet.MIDlet;
+import javax.microedition.midlet.MIDletAccess;
 
 import com.vylo.midp.MIDletMap;
 import com.vylo.util.I18nText;
@@ -82,11 +83,7 @@ final class TaskLoop {
                 throw new ClassCastException();
             }
             UiAccess.createDisplay(className, null);
-            c.newInstance();
-            MidletProxy task1;
-            synchronized (TaskManager.lock) {
-                task1 = TaskTable.at(1);
-            }
+            MidletProxy task1 = MIDletAccess.getProxy((MIDlet) c.newInstance());
             UiAccess.resetDisplayFlag(task1.display);
             task1.bindStorage(suite.storageName);
             MIDletMap.setCurrent(saved);

@@ -87,6 +87,7 @@ public final class TaskManager extends MIDlet implements CommandListener {
             if (controlsDisplay(proxy)) {
                 UiAccess.control(proxy.display, true);
             }
+            lock.notifyAll();  // a running loop starts it
         }
     }
 
