@@ -28,12 +28,12 @@ final class PictureCanvas extends Canvas implements Runnable {
     private Image image;
     private boolean painted;
     private boolean dismissed;
-    private final boolean dismissable;
+    final boolean dismissable;          // by a key (without a key sequence) or the pen
     private int imageX;
     private int imageY;
     private int width;
     private int height;
-    private final int displayTime;
+    final int displayTime;              // ms from the first paint to the dismissal
     private final int background;
     private final int foreground;
     private final CommandListener listener;
