@@ -31,7 +31,7 @@ public class MidletEdges implements Runnable {
         "task 1 of five removed",
         "a host refusing the foreground, then a waiting task started by resumeAll",
         "setCurrent(null) hands the front to another MIDlet",
-        "the MIDlet API before and after the proxy",
+        "the MIDlet API, and a MIDlet whose registration was refused",
     };
 
     public void run() {
@@ -44,7 +44,7 @@ public class MidletEdges implements Runnable {
         System.out.println("-- " + CASES[n]);
         CommandState state = new CommandState();
         state.tckUrl = "none";  // the test runner's mode: no pictures
-        state.allowSpawn = n == 8 || n == 9 || n == 12;
+        state.allowSpawn = n == 8 || n == 9;
         Main.commandState = state;
         try {
             runCase(n);
@@ -95,7 +95,7 @@ public class MidletEdges implements Runnable {
             break;
         case 7:
         case 8:
-            RunnerProbe.runClass("midlets.SpawnsSecond");
+            RunnerProbe.runClass("/MidletEdges.jad", "midlets.SpawnsSecond");
             break;
         case 9:
             RunnerProbe.runClass("midlets.Spawner");

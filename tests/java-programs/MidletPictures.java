@@ -102,7 +102,10 @@ public class MidletPictures implements Runnable {
     }
 
     // Told of every level the task manager takes: level 2 is a picture.
+    // The run's first picture is its start picture.
     private static final class Pictures extends PrintStream {
+        private boolean first = true;
+
         Pictures() {
             super(System.out);
         }
@@ -113,9 +116,10 @@ public class MidletPictures implements Runnable {
             }
             synchronized (Pictures.class) {  // also held while a key is typed on another thread
                 System.out.println("picture: " + RunnerProbe.picture());
-                if (run == 6 || run == 7) {
+                if (first && (run == 6 || run == 7)) {
                     RunnerProbe.typeKeys(run == 6, Pictures.class);
                 }
+                first = false;
             }
         }
     }

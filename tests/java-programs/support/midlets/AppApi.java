@@ -1,54 +1,63 @@
 package midlets;
 
-// The MIDlet API: the calls that need the task are refused while the
-// constructor runs, the others answer; the suite's attributes are the same
-// for every MIDlet of the suite.
+import javax.microedition.midlet.MIDlet;
+
+import com.vylo.ams.Main;
+import com.vylo.midp.MIDletMap;
+
+// The MIDlet API: the suite's attributes, the permission check, and a
+// MIDlet whose registration was refused: made in the manager's context it
+// got a context of its own, which keeps it as its MIDlet without a task;
+// the calls that need the task throw NullPointerException, the others
+// answer.
 public class AppApi extends Recorded {
-    public AppApi() {
-        StringBuffer b = new StringBuffer("constructor:");
-        String[] calls = {"notifyDestroyed", "notifyPaused", "resumeRequest", "getAppProperty"};
-        for (int i = 0; i < calls.length; i++) {
-            b.append(i == 0 ? " " : ", ").append(calls[i]).append(' ');
+    protected void started() {
+        say("getAppProperty: MIDlet-Name " + getAppProperty("MIDlet-Name") + ", MIDlet-Vendor "
+                + getAppProperty("MIDlet-Vendor") + ", Missing " + getAppProperty("Missing") + "; checkPermission "
+                + checkPermission("javax.microedition.io.Connector.http"));
+        MIDletMap mine = MIDletMap.current();
+        MIDletMap.setCurrent(Main.rootContext);
+        try {
+            new Quiet("B");
+            say("new Quiet B: made");
+        } catch (SecurityException e) {
+            say("new Quiet B: " + e);
+        }
+        MIDlet refused = (MIDlet) MIDletMap.current().midlet;
+        MIDletMap.setCurrent(mine);
+        StringBuffer b = new StringBuffer("its context's MIDlet, a " + refused.getClass().getName() + ":");
+        for (int i = 0; i < 4; i++) {
+            b.append(i == 0 ? " " : ", ");
             try {
-                call(i);
-                b.append("returned");
+                b.append(call(refused, i)).append(" returned");
             } catch (NullPointerException e) {
                 b.append(e);
             }
         }
         try {
-            b.append("; platformRequest(\"\") ").append(platformRequest(""));
+            b.append("; platformRequest(\"\") ").append(refused.platformRequest(""));
         } catch (Exception e) {
             b.append(e);
         }
-        b.append(", checkPermission ").append(checkPermission("javax.microedition.io.Connector.http"));
-        System.out.println(this + " " + b);
+        b.append(", checkPermission ").append(refused.checkPermission("javax.microedition.io.Connector.http"));
+        say(b.toString());
+        notifyDestroyed();
     }
 
-    private void call(int i) {
+    private static String call(MIDlet m, int i) {
         switch (i) {
         case 0:
-            notifyDestroyed();
-            break;
+            m.notifyDestroyed();
+            return "notifyDestroyed";
         case 1:
-            notifyPaused();
-            break;
+            m.notifyPaused();
+            return "notifyPaused";
         case 2:
-            resumeRequest();
-            break;
+            m.resumeRequest();
+            return "resumeRequest";
         default:
-            getAppProperty("MIDlet-Name");
-            break;
+            m.getAppProperty("MIDlet-Name");
+            return "getAppProperty";
         }
-    }
-
-    protected void started() {
-        Quiet other = new Quiet("B");
-        say("getAppProperty: MIDlet-Name " + getAppProperty("MIDlet-Name") + ", MIDlet-Vendor "
-                + getAppProperty("MIDlet-Vendor") + ", Missing " + getAppProperty("Missing") + "; asked by "
-                + other + ": " + other.getAppProperty("MIDlet-Name") + "; checkPermission "
-                + checkPermission("javax.microedition.io.Connector.http"));
-        other.end();
-        notifyDestroyed();
     }
 }

@@ -1,8 +1,9 @@
 package midlets;
 
-// The second MIDlet of a suite: ends once started.
+// The second MIDlet of a suite: reads the suite's name, then ends.
 public class Second extends Recorded {
     protected void started() {
+        say("MIDlet-Name " + getAppProperty("MIDlet-Name"));
         notifyDestroyed();
     }
 }

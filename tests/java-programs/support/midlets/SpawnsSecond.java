@@ -6,7 +6,7 @@ public class SpawnsSecond extends Recorded {
         synchronized (order) {  // the second prints after this outcome
             try {
                 new Second();
-                say("new Second: made");
+                say("new Second: made; MIDlet-Name " + getAppProperty("MIDlet-Name"));
             } catch (SecurityException e) {
                 say("new Second: " + e);
             }

@@ -194,13 +194,14 @@ public final class RunnerProbe {
         if (p == null) {
             return "none: " + describe(managerScreen());
         }
-        return "? ms, " + ", "
+        return p.displayTime + " ms, " + (p.dismissable ? "dismissable" : "not dismissable") + ", "
                 + (p.keySequence == null ? "no key sequence" : "a key sequence");
     }
 
     // Types the picture's key sequence (after a wrong digit when asked) on
     // the calling thread. A picture without one gets a single key, on a
-    // thread of its own once shown, holding printLock while it types.
+    // thread of its own once shown and task 1 started, holding printLock
+    // while it types.
     public static void typeKeys(boolean wrongFirst, final Object printLock) {
         final PictureCanvas p = shownPicture();
         if (p == null) {
@@ -211,7 +212,8 @@ public final class RunnerProbe {
         if (keys == null) {
             new Thread() {
                 public void run() {
-                    for (int i = 0; i < 3000 && !p.isShown(); i++) {
+                    // Shown, with task 1 started meanwhile: its line comes first.
+                    for (int i = 0; i < 3000 && !(p.isShown() && state(task(1)) >= 6); i++) {
                         pause(10);
                     }
                     synchronized (printLock) {
