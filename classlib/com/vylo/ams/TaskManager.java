@@ -69,9 +69,8 @@ public final class TaskManager extends MIDlet implements CommandListener {
     // may have one MIDlet besides the task manager and the dialogues unless
     // the command state allows spawning.
     public static void spawn(MidletProxy proxy) {
-        String name = proxy.className();
-        boolean dialogue = name.equals("com.vylo.ams.Dialogue");
-        if (!isSystemMidlet(proxy.midlet, name)) {
+        boolean dialogue = proxy.midlet instanceof Dialogue;
+        if (!isSystemMidlet(proxy.midlet)) {
             AmsUtil.platformRequest(15, 7, Boolean.TRUE);
         }
         synchronized (lock) {
@@ -98,9 +97,11 @@ public final class TaskManager extends MIDlet implements CommandListener {
         return currentSuite != null && proxy.display != null && !TaskTable.displayShared(proxy);
     }
 
-    private static boolean isSystemMidlet(MIDlet m, String name) {
-        return m instanceof TaskManager || name.equals(MANAGER_CLASS) || name.equals("com.vylo.ams.TCKRunner")
-                || name.equals("com.vylo.ams.Dialogue");
+    // The manager and the test runner come with their issues: known by name.
+    private static boolean isSystemMidlet(MIDlet m) {
+        String name = m.getClass().getName();
+        return m instanceof TaskManager || m instanceof Dialogue || name.equals(MANAGER_CLASS)
+                || name.equals("com.vylo.ams.TCKRunner");
     }
 
     private static boolean spawnAllowed() {
