@@ -35,6 +35,7 @@ public class TaskScreens implements Runnable {
     private MidletProxy app;
 
     public void run() {
+        SuiteRegistry.init();
         Main.commandState = new CommandState();
         Main.commandState.allowSpawn = true;
         Display display = UiAccess.createDisplay("com.vylo.ams.TaskManager", null);
@@ -307,6 +308,8 @@ public class TaskScreens implements Runnable {
         }
         System.out.println("the whole sequence: position " + right.keyPosition + ", test runner enabled "
                 + SuiteRegistry.tckRunnerEnabled);
+        SuiteRegistry.init();
+        System.out.println("read back from the registry: test runner enabled " + SuiteRegistry.tckRunnerEnabled);
     }
 
     // ---------------------------------------------------------------- platform requests
