@@ -1,7 +1,6 @@
 // Natives of com.vylo.ams.HostFileReader: a user-given "file:///" URL names a
 // file of the host, outside the runtime's home. Only regular files are read,
 // never written; each call opens and closes the file, so nothing stays open.
-// Also the platform request hook of the application manager.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,14 +59,6 @@ int32_t vylo_native_HostFileReader_read(StringObject* path, int32_t position, Ar
   }
   close(fd);
   return n < 0 ? -1 : static_cast<int32_t>(n);
-}
-
-// Platform requests of the application manager: only code 10 is answered
-// by the platform (0 for every other code).
-int32_t OPL_os_platformRequest(int32_t code, int32_t subCode, ObjectHeader* argument) {
-  (void)subCode;
-  (void)argument;
-  return code == 10 ? 10 : 0;
 }
 
 }  // extern "C"

@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <string>
 
+#include "host/host_loop.h"
+#include "host/host_run_state.h"
 #include "native/form/form_window.h"
 #include "native/form/native_form.h"
 #include "native/ui/main_window.h"
 #include "platform/event.h"
 #include "platform/vibrator.h"
 #include "platform/wsys/front_end.h"
+#include "platform/wsys/input_script_player.h"
 #include "platform/wsys/message.h"
 
 using namespace vylo::wsys;
@@ -23,6 +26,10 @@ void OPL_ui_runMessageLoop(void* startEvent) {
   auto scriptEnded = [](const std::string& why) {
     if (!why.empty()) std::fprintf(stderr, "vylo: %s\n", why.c_str());
   };
+  // A script's run level reaches the host as the main window's (de)activation
+  // does, without pausing the UI; its system events as the window posts them.
+  setScriptHostActions({[](int32_t level) { Vylo_setRunState(level, 0, nullptr); },
+                        [](int32_t code) { OPL_os_postEvent(code); }});
   if (!startFrontEnd(scriptEnded, &error)) std::fprintf(stderr, "vylo: %s\n", error.c_str());
   // The vibrator has no motor here: it says on stderr and in the window's title that it runs.
   vylo::platform::Vibrator::setObserver([](bool on) {

@@ -84,9 +84,13 @@ std::u16string utf16Of(const std::string& text) {
   return out;
 }
 
+// The prefix is lower case; the text's ASCII letters match either case.
 bool startsWith(const std::u16string& text, const char* prefix) {
-  for (size_t i = 0; prefix[i] != 0; i++)
-    if (i >= text.size() || text[i] != static_cast<char16_t>(prefix[i])) return false;
+  for (size_t i = 0; prefix[i] != 0; i++) {
+    if (i >= text.size()) return false;
+    const char16_t c = text[i] >= u'A' && text[i] <= u'Z' ? static_cast<char16_t>(text[i] - u'A' + u'a') : text[i];
+    if (c != static_cast<char16_t>(prefix[i])) return false;
+  }
   return true;
 }
 

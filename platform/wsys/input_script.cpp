@@ -1,6 +1,7 @@
 #include "platform/wsys/input_script.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -21,7 +22,7 @@ constexpr KeyName kKeyNames[] = {
 };
 
 // What follows a command's word.
-enum class Operands { kNone, kKey, kChar, kPen, kDegrees, kMilliseconds, kPath };
+enum class Operands { kNone, kKey, kChar, kPen, kDegrees, kMilliseconds, kPath, kRunLevel, kSystemEvent };
 
 struct CommandForm {
   const char* word;
@@ -41,7 +42,12 @@ constexpr CommandForm kForms[] = {
     {"idle", ScriptOp::kIdle, Operands::kNone, "idle"},
     {"shot", ScriptOp::kShot, Operands::kPath, "shot FILE.png"},
     {"close", ScriptOp::kClose, Operands::kNone, "close"},
+    {"runlevel", ScriptOp::kRunLevel, Operands::kRunLevel, "runlevel 0|1|3"},
+    {"sysevent", ScriptOp::kSystemEvent, Operands::kSystemEvent, "sysevent 0x39|0x1039|0x2039"},
 };
+
+// The system events a script may post: the task manager's three requests.
+constexpr int32_t kScriptSystemEvents[] = {0x39, 0x1039, 0x2039};
 
 std::vector<std::string> words(const std::string& text) {
   std::istringstream in(text);
@@ -116,6 +122,21 @@ std::string readOperands(const CommandForm& form, const std::string& rest, Scrip
     case Operands::kPath:
       command->path = trimmed(rest);
       return command->path.empty() ? usage : "";
+    case Operands::kRunLevel:
+      // 2 is no level the host sets.
+      if (args.size() != 1 || !parseInt(args[0], 0, 3, &command->value) || command->value == 2) return usage;
+      return "";
+    case Operands::kSystemEvent:
+      if (args.size() == 1) {
+        for (int32_t code : kScriptSystemEvents) {
+          char text[16];
+          std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(code));
+          if (args[0] != text) continue;
+          command->value = code;
+          return "";
+        }
+      }
+      return usage;
   }
   return usage;
 }

@@ -10,6 +10,11 @@
 //   idle               wait until every queue is empty and the VM waits
 //   shot FILE.png      write the screen as PNG (relative to the working directory)
 //   close              the user closed the window
+//   runlevel 0|1|3     the host's run level, set as the main window sets it
+//                      when deactivated (1) or activated (3), or as an exit
+//                      request does (0)
+//   sysevent CODE      posts the system event 0x39 (show the task manager),
+//                      0x1039 (switch to the background) or 0x2039 (return)
 // Key names: left right up down select(Return) soft1(F1) soft2(F2) call(F3)
 // end(F4) back 0-9 a-z(the letter keys 'A'-'Z') star pound shift
 // action(the pad's centre). Blank lines and lines starting with '#' are
@@ -24,12 +29,12 @@
 
 namespace vylo::wsys {
 
-enum class ScriptOp { kKey, kKeyDown, kKeyUp, kChar, kPen, kRotate, kWait, kIdle, kShot, kClose };
+enum class ScriptOp { kKey, kKeyDown, kKeyUp, kChar, kPen, kRotate, kWait, kIdle, kShot, kClose, kRunLevel, kSystemEvent };
 
 struct ScriptCommand {
   ScriptOp op = ScriptOp::kIdle;
   int32_t line = 0;
-  int32_t value = 0;  // virtual key, character, degrees or milliseconds
+  int32_t value = 0;  // virtual key, character, degrees, milliseconds, run level or event code
   PenAction pen = PenAction::kDown;
   int32_t x = 0;
   int32_t y = 0;

@@ -14,6 +14,12 @@ namespace {
 
 constexpr int32_t kIdlePollMs = 5;
 
+std::mutex hostActionsLock;
+ScriptHostActions& installedHostActions() {
+  static auto* actions = new ScriptHostActions();  // the front end's thread may outlive static destruction
+  return *actions;
+}
+
 std::string saveShot(const std::string& path) {
   if (wsys_saveScreenPNG(path.c_str())) return "";
   return std::string("cannot write ") + path + ": " + std::strerror(errno);
@@ -21,9 +27,22 @@ std::string saveShot(const std::string& path) {
 
 }  // namespace
 
+void setScriptHostActions(ScriptHostActions actions) {
+  std::lock_guard<std::mutex> hold(hostActionsLock);
+  installedHostActions() = std::move(actions);
+}
+
 InputScriptPlayer::InputScriptPlayer(ScriptPlayerHooks hooks) : hooks_(std::move(hooks)) {
   if (!hooks_.idle) hooks_.idle = systemIdle;
   if (!hooks_.shot) hooks_.shot = saveShot;
+}
+
+ScriptHostActions InputScriptPlayer::hostActions() {
+  ScriptHostActions actions = hooks_.host;
+  std::lock_guard<std::mutex> hold(hostActionsLock);
+  if (!actions.setRunLevel) actions.setRunLevel = installedHostActions().setRunLevel;
+  if (!actions.postSystemEvent) actions.postSystemEvent = installedHostActions().postSystemEvent;
+  return actions;
 }
 
 void InputScriptPlayer::stop() {
@@ -76,6 +95,18 @@ std::string InputScriptPlayer::run(const ScriptCommand& c) {
     case ScriptOp::kClose:
       if (sink != nullptr) sink->close();
       return "";
+    case ScriptOp::kRunLevel: {
+      const ScriptHostActions host = hostActions();
+      if (!host.setRunLevel) return "runlevel: no host runs to take it";
+      host.setRunLevel(c.value);
+      return "";
+    }
+    case ScriptOp::kSystemEvent: {
+      const ScriptHostActions host = hostActions();
+      if (!host.postSystemEvent) return "sysevent: no host runs to take it";
+      host.postSystemEvent(c.value);
+      return "";
+    }
     case ScriptOp::kWait:
       return pause(c.value) ? "" : "stopped";
     case ScriptOp::kShot:

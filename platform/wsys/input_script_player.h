@@ -1,6 +1,8 @@
 // Plays a parsed input script into the installed InputSink, on the calling
 // thread (the headless front end's). Waits sleep on the monotonic clock;
-// "idle" polls a probe until it reports idle or a time-out passes.
+// "idle" polls a probe until it reports idle or a time-out passes. The run
+// level and system event lines go past the window system to the host,
+// through the actions the host installs (this layer cannot call it).
 #pragma once
 
 #include <condition_variable>
@@ -14,11 +16,23 @@
 
 namespace vylo::wsys {
 
+// What the host does for "runlevel" and "sysevent".
+struct ScriptHostActions {
+  std::function<void(int32_t level)> setRunLevel;
+  std::function<void(int32_t code)> postSystemEvent;
+};
+
+// Installed once the host can take them (before the front end starts);
+// empty actions remove them.
+void setScriptHostActions(ScriptHostActions actions);
+
 struct ScriptPlayerHooks {
   std::function<bool()> idle;  // systemIdle unless set
   int32_t idleTimeoutMs = 10000;
   // Writes a shot; returns "" or why it failed. wsys_saveScreenPNG unless set.
   std::function<std::string(const std::string& path)> shot;
+  // The installed ScriptHostActions unless set; a line finding neither fails.
+  ScriptHostActions host;
 };
 
 class InputScriptPlayer {
@@ -36,6 +50,8 @@ class InputScriptPlayer {
   bool pause(int32_t milliseconds);
   bool stopped();
   std::string run(const ScriptCommand& command);
+  // The hooks' actions, else the installed ones.
+  ScriptHostActions hostActions();
 
   ScriptPlayerHooks hooks_;
   std::mutex lock_;

@@ -16,6 +16,7 @@ public class EventLoopRuns implements Runnable {
     private DisplayEventLoop loop;
 
     public void run() {
+        TaskManager.eventLog = System.out;  // the task events this program routes
         AppErrorListeners.register(new AppErrorHandler() {
             public void handle(Throwable t) {
                 System.out.println("reported: " + t);

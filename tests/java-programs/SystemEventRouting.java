@@ -1,3 +1,4 @@
+import com.vylo.ams.TaskManager;
 import com.vylo.vm.EventQueue;
 import com.vylo.vm.SystemEventHandler;
 import com.vylo.vm.SystemEventQueue;
@@ -7,6 +8,7 @@ import com.vylo.vm.SystemEventQueue;
 // orientation changes and media events and forwards the rest.
 public class SystemEventRouting implements Runnable {
     public void run() {
+        TaskManager.eventLog = System.out;  // the task events this program routes
         capacity(false);
         capacity(true);
         signalWithCodesQueued(false);

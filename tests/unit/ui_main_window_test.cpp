@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "host/host_loop.h"
+#include "native/ams_platform_request.h"
 #include "native/ui/main_window.h"
 #include "platform/clock.h"
 #include "platform/wsys/message.h"
@@ -284,6 +286,44 @@ TEST_F(UiMainWindow, OtherSchemesAskNothing) {
   SendMessage(main_, vylo::ui::kMsgPlatformRequest, static_cast<WPARAM>(reinterpret_cast<uintptr_t>(&request.object)), 0);
   SendMessage(main_, WM_NULL, 0, 0);
   EXPECT_FALSE(asked);
+}
+
+// Request 10 hands "tel:", "http:" and "https:" URLs, in any letter case,
+// to the window (which then asks before a browser starts) and answers 9;
+// every other URL or request code is ignored with 0.
+TEST_F(UiMainWindow, OpenUrlRequestGoesToTheWindowForItsSchemesOnly) {
+  start("240x320");
+  struct Case {
+    int32_t code;
+    const char* url;
+    int32_t answer;
+    bool asks;
+  };
+  const Case cases[] = {
+      {10, "HTTP://h/a.jad", 9, true}, {10, "https://h/", 9, true}, {10, "Tel:123", 9, false},
+      {10, "socket://h/a.jad", 0, false}, {10, "tel", 0, false}, {10, "", 0, false},
+      {5, "http://h/", 0, false},
+  };
+  for (const Case& c : cases) {
+    std::atomic<bool> asked{false};
+    std::u16string text;
+    setMessageBoxHook([&](LPCWSTR t, LPCWSTR, UINT) {
+      text = t;
+      asked = true;
+      return IDNO;
+    });
+    uiWindowState().platformRequest = false;
+    FakeString url(c.url);
+    EXPECT_EQ(OPL_os_platformRequest(c.code, 0, &url.object.header), c.answer) << c.url;
+    EXPECT_EQ(uiWindowState().platformRequest.load(), c.answer == 9) << c.url << ": the window's handling";
+    for (int i = 0; i < 1000 && c.asks && !asked; i++) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    SendMessage(main_, WM_NULL, 0, 0);  // the procedure has finished
+    EXPECT_EQ(asked.load(), c.asks) << c.url;
+    if (c.asks) {
+      EXPECT_EQ(text, std::u16string(url.chars, 0, std::string(c.url).size()));
+    }
+  }
+  EXPECT_EQ(OPL_os_platformRequest(10, 0, nullptr), 0);
 }
 
 TEST_F(UiMainWindow, OrientationCodes) {

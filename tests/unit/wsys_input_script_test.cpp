@@ -1,5 +1,6 @@
 // The headless input script: the parser on a table of lines, the player on
-// a recording sink, "idle" and its time-out, and the display settings.
+// a recording sink and recording host actions, "idle" and its time-out, and
+// the display settings.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -96,6 +97,8 @@ TEST(WsysInputScriptParser, ReadsEachFormAndNamesTheBadLine) {
       {"idle", "7 0"},
       {"shot out dir/a b.png  ", "8 0 [out dir/a b.png]"},
       {"close", "9 0"},
+      {"runlevel 0\nrunlevel 1\nrunlevel 3", "10 0; 10 1; 10 3"},
+      {"sysevent 0x39\nsysevent 0x1039\nsysevent 0x2039", "11 57; 11 4153; 11 8249"},
       {"\n# a comment\n\n   \r\nclose\r", "9 0"},
       {"key left\njump 3", "error: line 2: unknown command \"jump\""},
       {"KEY left", "error: line 1: unknown command \"KEY\""},
@@ -115,6 +118,14 @@ TEST(WsysInputScriptParser, ReadsEachFormAndNamesTheBadLine) {
       {"idle now", "error: line 1: idle: expected \"idle\""},
       {"shot", "error: line 1: shot: expected \"shot FILE.png\""},
       {"close\n\nclose please", "error: line 3: close: expected \"close\""},
+      {"runlevel 2", "error: line 1: runlevel: expected \"runlevel 0|1|3\""},
+      {"runlevel 4", "error: line 1: runlevel: expected \"runlevel 0|1|3\""},
+      {"runlevel", "error: line 1: runlevel: expected \"runlevel 0|1|3\""},
+      {"runlevel 1 3", "error: line 1: runlevel: expected \"runlevel 0|1|3\""},
+      {"sysevent 57", "error: line 1: sysevent: expected \"sysevent 0x39|0x1039|0x2039\""},
+      {"sysevent 0x69", "error: line 1: sysevent: expected \"sysevent 0x39|0x1039|0x2039\""},
+      {"sysevent 0x039", "error: line 1: sysevent: expected \"sysevent 0x39|0x1039|0x2039\""},
+      {"sysevent", "error: line 1: sysevent: expected \"sysevent 0x39|0x1039|0x2039\""},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(describe(parseInputScript(text)), expected) << text;
 }
@@ -148,6 +159,36 @@ TEST_F(WsysInputScript, IdleWaitsForTheProbeAndFailsAfterItsTimeOut) {
   third.idle = [&polls] { return ++polls == 3; };
   EXPECT_EQ(InputScriptPlayer(third).play(script.commands), "");
   EXPECT_EQ(polls, 3);
+}
+
+// The host's lines go to the host actions, in the script's order among the
+// input; the player's own actions win over the installed ones, and without
+// any the line fails, naming itself.
+TEST_F(WsysInputScript, HostLinesReachTheHostActionsInOrder) {
+  const ParsedScript script = parseInputScript("key 1\nrunlevel 1\nsysevent 0x39\nrunlevel 3\nsysevent 0x2039\nrunlevel 0\n");
+  ASSERT_EQ(script.error, "");
+  ScriptHostActions installed;
+  installed.setRunLevel = [this](int32_t level) { sink_.add("installed runlevel " + std::to_string(level)); };
+  installed.postSystemEvent = [this](int32_t code) { sink_.add("installed sysevent " + hex(code, 2)); };
+  setScriptHostActions(installed);
+  EXPECT_EQ(InputScriptPlayer(ScriptPlayerHooks{}).play(script.commands), "");
+  EXPECT_EQ(sink_.log(),
+            "key 0x31 down\nkey 0x31 up\ninstalled runlevel 1\ninstalled sysevent 0x39\ninstalled runlevel 3\n"
+            "installed sysevent 0x2039\ninstalled runlevel 0\n");
+
+  std::string heard;
+  ScriptPlayerHooks own;
+  own.host.setRunLevel = [&heard](int32_t level) { heard += "own runlevel " + std::to_string(level) + "\n"; };
+  installed.postSystemEvent = [&heard](int32_t code) { heard += "installed sysevent " + hex(code, 2) + "\n"; };
+  setScriptHostActions(installed);
+  EXPECT_EQ(InputScriptPlayer(own).play(parseInputScript("runlevel 3\nsysevent 0x1039\n").commands), "");
+  EXPECT_EQ(heard, "own runlevel 3\ninstalled sysevent 0x1039\n");
+
+  setScriptHostActions(ScriptHostActions{});
+  EXPECT_EQ(InputScriptPlayer(ScriptPlayerHooks{}).play(parseInputScript("key 2\nrunlevel 1\nkey 3").commands),
+            "line 2: runlevel: no host runs to take it");
+  EXPECT_EQ(InputScriptPlayer(ScriptPlayerHooks{}).play(parseInputScript("sysevent 0x39").commands),
+            "line 1: sysevent: no host runs to take it");
 }
 
 bool yes() { return true; }

@@ -3,6 +3,11 @@ package com.vylo.ams;
 import java.io.IOException;
 
 import javax.microedition.io.HttpConnection;
+import javax.microedition.lcdui.Form;
+import javax.microedition.lcdui.Image;
+
+import com.vylo.midp.lcdui.ItemCommandsList;
+import com.vylo.util.ObjectList;
 
 // Small pieces the application manager's classes share.
 public final class AmsUtil {
@@ -64,5 +69,70 @@ public final class AmsUtil {
     private static String property(String key, String fallback) {
         String value = System.getProperty(key);
         return value == null ? fallback : value;
+    }
+
+    // ---------------------------------------------------------------- pictures
+
+    // The test runner drives the screens itself: no pictures while it runs.
+    public static boolean picturesAllowed() {
+        CommandState state = Main.commandState;
+        return state == null || state.tckUrl == null;
+    }
+
+    // The picture of a task manager picture code, by icon name.
+    public static String stateImageName(int code) {
+        switch (code) {
+            case 1:
+            case 8:
+                return "_logo_8.png";
+            case 2:
+            case 16:
+                return "_end_ams_8.png";
+            case 4:
+                return "_start_8.png";
+            default:
+                return "_ack_8.png";
+        }
+    }
+
+    // Null while no icon provider answers the name; the picture canvas then
+    // draws its text instead.
+    public static Image stateImage(int code) {
+        return icon(stateImageName(code));
+    }
+
+    // Milliseconds before the picture goes away by itself; 0 keeps it.
+    public static int stateImageTime(int code) {
+        return code == 1 || code == 8 ? 500 : 0;
+    }
+
+    public static boolean stateImageDismissable(int code) {
+        return code != 8;
+    }
+
+    // There are no icon providers yet.
+    private static Image icon(String name) {
+        return null;
+    }
+
+    // ---------------------------------------------------------------- screens and lists
+
+    public static Form newForm(String title) {
+        return new Form(title);
+    }
+
+    public static int appendText(Form form, String text) {
+        return form.append(text);
+    }
+
+    public static ObjectList newList() {
+        return new ObjectList(10, 0);
+    }
+
+    // An implicit list whose elements carry their own commands.
+    public static ItemCommandsList newItemCommandsList(String title) {
+        ItemCommandsList list = new ItemCommandsList("", 3);
+        list.setTitle(title);
+        return list;
     }
 }

@@ -1,5 +1,7 @@
 package com.vylo.ams;
 
+import com.vylo.midp.MIDletMap;
+
 // The application manager's entry, run by the main thread once the class
 // initialisers ran. This first manager starts the class named by the
 // property "com.vylo.ams.Main.manager" as a Runnable. A manager that cannot
@@ -13,6 +15,10 @@ public final class Main {
     // The command of this run; the manager, the installer and the task
     // manager read and change it.
     public static CommandState commandState;
+
+    // The manager's own application context: a MIDlet made in it gets a
+    // context of its own.
+    public static MIDletMap rootContext;
 
     private Main() {
     }
@@ -28,6 +34,8 @@ public final class Main {
     }
 
     public static void main(String[] args) {
+        rootContext = new MIDletMap(true);
+        MIDletMap.setCurrent(rootContext);
         String name = System.getProperty("com.vylo.ams.Main.manager");
         if (name == null) {
             System.err.println("com.vylo.ams.Main: no manager class named by com.vylo.ams.Main.manager");

@@ -5,7 +5,9 @@ import com.vylo.media.MediaSupport;
 
 // Drains the system queue on its own thread: consumes the END key's
 // release, media channel events and orientation changes, and forwards
-// every other code to the foreground display's queue, or drops it.
+// every other code to the foreground display's queue; without one only
+// the task manager's requests go on, to the task manager, and the rest
+// is dropped.
 public final class SystemEventHandler implements Runnable {
     private EventQueue forward;
     private int endKeyCode;
@@ -39,8 +41,22 @@ public final class SystemEventHandler implements Runnable {
                 }
                 if (target != null) {
                     target.postJava(code);
+                } else {
+                    taskRequest(code);
                 }
             }
+        }
+    }
+
+    // With no Display in front (the VM in the background) the task
+    // manager's three requests still reach it: 0x2039 is the way back.
+    private static void taskRequest(int code) {
+        if (code == 0x39) {
+            TaskManager.onShowRequest();
+        } else if (code == 0x1039) {
+            TaskManager.onSwitchRequest();
+        } else if (code == 0x2039) {
+            TaskManager.onExitRequest();
         }
     }
 
@@ -50,7 +66,7 @@ public final class SystemEventHandler implements Runnable {
             if ((code >> 4) != endKeyCode) {
                 return false;
             }
-            TaskManager.handleAmsEvent(0);
+            TaskManager.handleAmsEvent();
             return true;
         case 8:
             MediaSupport.dispatchNativeEvent(code >>> 28, (code >> 24) & 15, (code >> 4) & 0xfffff);

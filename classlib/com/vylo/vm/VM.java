@@ -42,4 +42,10 @@ public final class VM {
 
     // What the application manager waits on for the host's state requests.
     public static native ThreadSync runStateSync();
+
+    // The host's run level, the word it writes into that object: 3 running
+    // in the foreground, 1 in the background, 0 the VM should end.
+    public static int hostRunLevel() {
+        return runStateSync().value();
+    }
 }

@@ -1,0 +1,81 @@
+package com.vylo.ams;
+
+import com.vylo.midp.DevSimMidpToolkit;
+import com.vylo.midp.MIDPToolkit;
+import com.vylo.midp.lcdui.NetworkIndicatorHandler;
+import com.vylo.vm.NativeEventDispatcher;
+import com.vylo.vm.SystemEventQueue;
+
+// The services a running suite needs, started by runSuite and stopped at
+// the end of its run.
+final class SuiteServices {
+    private static NetworkIndicatorHandler indicator;
+
+    private SuiteServices() {
+    }
+
+    static void start() {
+        startMediaService();
+        startSystemEventOwner();
+        NativeEventDispatcher.getInstance().ensureThread();
+        openAmsChannel();
+        RunLevelWatcher.start();
+    }
+
+    // The media layer has no service to start yet.
+    private static void startMediaService() {
+    }
+
+    // The toolkit owns the system event queue; the one the property names
+    // is made when none exists, and its constructor starts the queue.
+    private static void startSystemEventOwner() {
+        MIDPToolkit toolkit = MIDPToolkit.getToolkit();
+        if (toolkit != null) {
+            SystemEventQueue.startOwner(toolkit);
+            return;
+        }
+        String name = System.getProperty("com.vylo.midp.MIDPToolkit");
+        try {
+            if (name != null) {
+                Class.forName(name).newInstance();
+                return;
+            }
+        } catch (Exception e) {
+            System.err.println("TaskManager: cannot create the toolkit " + name + ": " + e);
+        }
+        new DevSimMidpToolkit();
+    }
+
+    // The AMS event channel comes with the AMS entry; until then the host's
+    // run level reaches the loop through the RunLevelWatcher.
+    private static void openAmsChannel() {
+    }
+
+    static void closeAmsChannel() {
+    }
+
+    // The push watcher comes with the push registry.
+    static void startPushWatcher() {
+    }
+
+    static void registerNetworkIndicator() {
+        if (indicator == null) {
+            indicator = new NetworkIndicatorHandler();
+            indicator.register();
+        }
+    }
+
+    static void unregisterNetworkIndicator() {
+        if (indicator != null) {
+            indicator.unregister();
+            indicator = null;
+        }
+    }
+
+    static void shutdownToolkit() {
+        MIDPToolkit toolkit = MIDPToolkit.getToolkit();
+        if (toolkit != null) {
+            toolkit.shutdown();
+        }
+    }
+}

@@ -1,0 +1,11 @@
+package midlets;
+
+// The host's side for the runner's test programs: the run level, set as
+// the main window sets it when deactivated (1) or activated (3) and as an
+// exit request does (0).
+public final class Host {
+    private Host() {
+    }
+
+    public static native void setRunLevel(int level);
+}

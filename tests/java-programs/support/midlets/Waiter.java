@@ -1,0 +1,8 @@
+package midlets;
+
+// Ends once started.
+public class Waiter extends Recorded {
+    protected void started() {
+        notifyDestroyed();
+    }
+}
