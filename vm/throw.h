@@ -29,6 +29,8 @@ class Throw {
   // Creates the StackOverflowError and the spare IllegalMonitorStateException
   // (VM start, after the heap).
   static void preallocateErrors();
+  // Drops the errors of a previous run, whose heap is gone (VM restart).
+  static void forgetPreallocatedErrors() { stackOverflow_ = spareMonitorState_ = nullptr; }
   static ObjectHeader* stackOverflowError() { return stackOverflow_; }
   static void visitRoots(void (*visit)(ObjectHeader** slot, void* context), void* context) {
     visit(&stackOverflow_, context);

@@ -156,6 +156,9 @@ int32_t VM::start(int argc, const char* const* argv) {
   StackLimit::setUnlimited();
   // Heavy natives run there; it stays from the first run to the process's end.
   if (!NativeStack::exists() && !NativeStack::create()) fatalError("no memory for the native stack");
+  // A collection may run while the heap preallocates: no root may still
+  // name an object of a previous run's heap.
+  Throw::forgetPreallocatedErrors();
   if (!Heap::initRuntime()) fatalError("no memory for the heap");
   installCollectors();
   VmRoots::setSlot(root::kHeapLow, Heap::heapLow());

@@ -385,7 +385,18 @@ public final class TaskManager extends MIDlet implements CommandListener {
                 }
                 return;
             }
-            if (amsState != 2 || foreground == null) {
+            if (amsState != 2) {
+                return;
+            }
+            if (foreground == null) {
+                // A MIDlet whose destruction the key already asked for while
+                // its lifecycle call hangs has left the front; a further
+                // press still has to reach it.
+                MidletProxy stuck = taskBeingEnded();
+                if (stuck != null) {
+                    forceDestroy(stuck);
+                    lock.notifyAll();
+                }
                 return;
             }
             MidletProxy task0 = TaskTable.at(0);
@@ -406,6 +417,18 @@ public final class TaskManager extends MIDlet implements CommandListener {
             }
             lock.notifyAll();
         }
+    }
+
+    // An application task in state 3 that the exit key has already
+    // counted presses for, or null.
+    private static MidletProxy taskBeingEnded() {
+        for (int i = taskCount - 1; i >= 1; i--) {
+            MidletProxy task = TaskTable.at(i);
+            if (task != null && task.state == 3 && task.exitCounter.count > 0) {
+                return task;
+            }
+        }
+        return null;
     }
 
     // The manager's back action comes with the manager MIDlet.
