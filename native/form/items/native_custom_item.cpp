@@ -184,11 +184,17 @@ void NativeCustomItem::OnKey(UINT msg, WPARAM virtualKey, LPARAM keyData) {
   const bool shift = GetKeyState(ui::kVkShift) < 0;
   const int32_t code = OPL_ui_translateKey(static_cast<int32_t>(virtualKey), shift ? 1 : 0);
   if (code == 0 || code == kSoftKey1 || code == kSoftKey2) return;
+  const bool tracked = virtualKey < keysPressedHere.size();
   if (msg == WM_KEYDOWN) {
     if (shift) pressedKeyCode = code;
+    if (tracked) keysPressedHere.set(virtualKey);
     const bool wasDown = (static_cast<uint32_t>(keyData) & (1u << 30)) != 0;
     PostKey(code, wasDown ? kRepeated : kPressed);
     return;
+  }
+  if (tracked) {
+    if (!keysPressedHere.test(virtualKey)) return;
+    keysPressedHere.reset(virtualKey);
   }
   const int32_t released = pressedKeyCode != 0 ? pressedKeyCode : code;
   pressedKeyCode = 0;

@@ -9,6 +9,7 @@
 // 2 of the form protocol) may let the focus leave.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 
 #include "native/form/items/owned_picture.h"
@@ -58,6 +59,9 @@ class NativeCustomItem : public CommonItemImpl<NativeCustomItem, CustomItemTrait
   OwnedPicture picture;
   uint32_t lastDragTime = 0;     // tick count of the last drag posted
   int32_t pressedKeyCode = 0;    // a code pressed with Shift held, reported again on release
+  // Keys whose press this item reported: a release whose press went elsewhere
+  // (a menu that closed on it) is not the item's.
+  std::bitset<256> keysPressedHere;
 
  private:
   void Paint();
