@@ -12,7 +12,9 @@ public class RmsDamage implements Runnable {
 
     public void run() {
         try {
-            NativeFile.mkdir("/rms");
+            if (NativeFile.kind("/rms") != 2) {
+                NativeFile.mkdir("/rms");
+            }
             SuiteStorageProbe.runAs("s9_");
             show("sound store", open(sound()));
             damaged();

@@ -35,7 +35,9 @@ public class RmsEnumerations implements Runnable {
 
     public void run() {
         try {
-            NativeFile.mkdir("/rms");
+            if (NativeFile.kind("/rms") != 2) {
+                NativeFile.mkdir("/rms");
+            }
             SuiteStorageProbe.runAs("s1_");
             RecordStore rs = RecordStore.openRecordStore("e", true);
             byte[] firsts = {5, 2, 9, 4, 7};

@@ -16,7 +16,9 @@ import com.vylo.rms.RecordStoreFile;
 public class RmsStores implements Runnable {
     public void run() {
         try {
-            NativeFile.mkdir("/rms");
+            if (NativeFile.kind("/rms") != 2) {
+                NativeFile.mkdir("/rms");
+            }
             SuiteStorageProbe.runAs("s1_");
             records();
             listeners();
