@@ -28,6 +28,7 @@ public class RmsStores implements Runnable {
             otherSuites();
             reserved();
             deleteAll();
+            failedAdd();
         } catch (Throwable t) {
             System.out.println("failed: " + t);
             t.printStackTrace();
@@ -345,6 +346,37 @@ public class RmsStores implements Runnable {
         RecordStore.openRecordStore("third", true).closeRecordStore();
         show("the next store reuses it", NativeFile.list("/rms/s4__d").size() + " " + RecordStore.listRecordStores()[0]);
         SuiteStorageProbe.runAs("s1_");
+    }
+
+    // The reused block's data write fails: the block must go back on the
+    // free list, or compaction would keep it as a record with the id the
+    // next add is given too.
+    void failedAdd() throws Exception {
+        System.out.println("-- a failed add into a reused block");
+        RecordStore rs = RecordStore.openRecordStore("failing", true);
+        rs.addRecord("one".getBytes(), 0, 3);
+        rs.addRecord("two".getBytes(), 0, 3);
+        rs.addRecord("three".getBytes(), 0, 5);
+        rs.deleteRecord(2);
+        // the first write takes the block off the list, the second is its data
+        RecordStoreFile.writesBeforeFailure = 1;
+        try {
+            rs.addRecord("four".getBytes(), 0, 4);
+        } catch (RecordStoreException e) {
+            show("add", failure(e));
+        }
+        RecordStoreFile.writesBeforeFailure = -1;
+        show("records, next id", rs.getNumRecords() + " " + rs.getNextRecordID());
+        int id = rs.addRecord("next".getBytes(), 0, 4);
+        rs.closeRecordStore();
+        rs = RecordStore.openRecordStore("failing", false);
+        javax.microedition.rms.RecordEnumeration e = rs.enumerateRecords(null, null, false);
+        StringBuffer ids = new StringBuffer();
+        while (e.hasNextElement()) {
+            ids.append(' ').append(e.nextRecordId());
+        }
+        show("after the close, ids", ids + ", record " + id + " " + text(rs.getRecord(id)));
+        rs.closeRecordStore();
     }
 
     void deleteAll() throws Exception {

@@ -26,6 +26,10 @@ public final class RecordStoreFile {
     // Compaction writes the store beside it under this ending, then renames.
     static final String TEMP_ENDING = ".new";
 
+    // Test hook: when 0 or more, the write after that many more fails, as
+    // a full or failing device would make it.
+    public static int writesBeforeFailure = -1;
+
     // P + "_d" + store name -> {path, store name}.
     private static final Hashtable names = new Hashtable(4);
 
@@ -252,6 +256,9 @@ public final class RecordStoreFile {
     public void write(int pos, byte[] buffer, int offset, int length) throws IOException {
         if (length == 0) {
             return;
+        }
+        if (writesBeforeFailure >= 0 && writesBeforeFailure-- == 0) {
+            throw new IOException();
         }
         file.setPosition(pos + HEADER_SIZE);
         file.write(buffer, offset, length);
