@@ -148,6 +148,9 @@ public final class RecordStoreImpl {
         try {
             if (freeHead != 0 || lostSpace) {
                 new StoreCompactor(this).run();
+            } else if (file.length() > dataEnd + RecordStoreFile.HEADER_SIZE) {
+                // Deleted last blocks left the file longer than its data.
+                file.setLength(dataEnd);
             }
         } catch (IOException e) {
             failed = true;
