@@ -5,6 +5,8 @@ import java.io.DataOutputStream;
 import java.io.IOException;
 import java.util.Vector;
 
+import com.vylo.rms.RecordStoreFile;
+
 // Stores an installed suite's files and registry entries so that a failure
 // or a crash at any point leaves either the old version or the new one
 // whole. Before anything moves, a marker file names the suite, the new
@@ -18,7 +20,6 @@ public final class InstallCommit {
     // A suite's own files; aside, an old one is base + "o" + its ending.
     static final String[] FILES = {".jah", ".obj", "suite.jar", Suite.ATTRIBUTES_FILE};
     static final String ASIDE = "o";
-    static final String STORES = "_d";
 
     // Commit points: 1 marker written, 2 old files aside (or the new prefix
     // emptied), 3 new files in place, 4 attributes written, 5 registry
@@ -93,6 +94,7 @@ public final class InstallCommit {
             }
             reached(3);
             Suite.saveAttributes(stored, base);
+            reserveDataSpace(d, base);
             reached(4);
             registryTouched = true;
             r.result = registerSuite(r, r.storageName, stored, time);
@@ -120,6 +122,23 @@ public final class InstallCommit {
             // the suite is installed all the same
         }
         AmsUtil.platformRequest(8, 1);
+    }
+
+    // "MIDlet-Data-Size": room kept for the suite's record stores.
+    private static void reserveDataSpace(JadProperties d, String base) throws IOException {
+        String size = d.getProperty("MIDlet-Data-Size");
+        if (size == null) {
+            return;
+        }
+        int bytes;
+        try {
+            bytes = Installer.parseDecimal(size);
+        } catch (NumberFormatException e) {
+            return;
+        }
+        if (bytes > 0) {
+            RecordStoreFile.createReserved(base, bytes);
+        }
     }
 
     private static void rethrow(Throwable t) throws IOException {
@@ -224,7 +243,7 @@ public final class InstallCommit {
             Installer.deleteQuietly(base + ASIDE + FILES[i]);
         }
         if (deleteStores) {
-            AmsStorage.removeAll(base + STORES, true);
+            RecordStoreFile.deleteAll(base);
         }
     }
 

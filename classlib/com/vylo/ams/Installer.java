@@ -11,6 +11,7 @@ import com.vylo.io.NativeFile;
 import com.vylo.io.ParsedURL;
 import com.vylo.util.I18nText;
 import com.vylo.vm.CompilerExit;
+import com.vylo.rms.RecordStoreFile;
 import com.vylo.vm.SuiteCompiler;
 import com.vylo.zip.JarLookup;
 import com.vylo.zip.ZipArchive;
@@ -237,6 +238,8 @@ public final class Installer {
         }
         SuiteRegistry.unlink(e);
         SuiteRegistry.save(SuiteRegistry.root);
+        // The stores go with the other files; their names leave the cache.
+        RecordStoreFile.deleteAll(AmsStorage.path(storageName));
         AmsStorage.removeSuiteFiles(storageName);
         if (notify != null) {
             InstallNotification.queue(notify, null, 1, InstallNotification.statusText(12));

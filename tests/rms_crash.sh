@@ -1,0 +1,43 @@
+#!/bin/sh
+# Kills the runtime (SIGKILL) at random moments while it writes a record
+# store (RmsCrash's writer: 1,000 adds, sets and deletes, a compaction every
+# 25), then reopens the store: every acknowledged step must be there, byte
+# for byte, and nothing else. usage: rms_crash.sh ROUNDS RUNNER [EMULATOR...]
+set -u
+rounds=$1
+runner=$2
+shift 2
+emulator="$*"
+failures=0
+work=$(mktemp -d "${TMPDIR:-/tmp}/rms-crash.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+round=1
+while [ "$round" -le "$rounds" ]; do
+  home="$work/home$round"
+  mkdir -p "$home"
+  export VYLO_HOME="$home"
+  # Started directly, so that the kill reaches the runtime itself.
+  $emulator "$runner" -Dcom.vylo.ams.Main.manager=RmsCrash -DFile.basedir=/rms/ -Drms.crash=write \
+    > "$work/acks" 2>/dev/null &
+  writer=$!
+  # A moment between the start-up and the end of the course.
+  delay=$(awk -v seed="$$$round" 'BEGIN { srand(seed); printf "%.2f", 0.3 + rand() * 4 }')
+  sleep "$delay"
+  kill -KILL "$writer" 2>/dev/null
+  wait "$writer" 2>/dev/null
+  acked=$(grep -c '^\[JAVA\]ack ' "$work/acks")
+  cut=""
+  if ls "$home"/files/rms/*.new >/dev/null 2>&1; then
+    cut=" (in a compaction)"
+  fi
+  result=$($emulator "$runner" -Dcom.vylo.ams.Main.manager=RmsCrash -DFile.basedir=/rms/ -Drms.acked="$acked" 2>&1)
+  echo "round $round: killed after $delay s$cut, $acked steps acknowledged: $result"
+  case "$result" in
+    "[JAVA]consistent") ;;
+    *) failures=$((failures + 1)) ;;
+  esac
+  rm -rf "$home"
+  round=$((round + 1))
+done
+echo "$failures of $rounds rounds failed"
+[ "$failures" -eq 0 ]
