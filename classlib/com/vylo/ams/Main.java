@@ -202,7 +202,12 @@ public final class Main {
         } else if (result == 12) {
             fail("** Error opening suite " + state.storageName + " for running");
         } else if (failure == null && state.status < 0) {
-            fail(statusLine(state));
+            String line = statusLine(state);
+            if (line != null) {
+                fail(line);
+            } else {
+                failure = "";  // the option's error is shown already
+            }
         }
         exitStatus = result == 2 || result == 5 || result == 6 || result == 8 || result == 12 ? result
                 : failure != null ? 1 : 0;
@@ -210,6 +215,9 @@ public final class Main {
 
     // The line of a command that ended with a failure status but no text.
     private static String statusLine(CommandState state) {
+        if (state.command == 1) {
+            return null;  // a bad option: the command line parser said why
+        }
         if (state.status == -3) {
             return "** Suite not found: " + state.storageName;
         }
@@ -400,6 +408,9 @@ public final class Main {
             name = "com.vylo.ams.TCKRunner";
         }
         boolean missing = !classExists(name);
+        if (missing) {
+            fail("** No application manager: " + name);
+        }
         try {
             Suite suite = new Suite(null, name, TaskManager.MANAGER_STORAGE);
             suite.trusted = true;
@@ -409,7 +420,6 @@ public final class Main {
             state.status = -1;
         }
         if (missing) {
-            fail("** No application manager: " + name);
             state.nextCommand = 1;
         }
     }
