@@ -9,7 +9,8 @@ import com.vylo.vm.VM;
 public class AppErrorPrinting implements Runnable {
     public void run() {
         AppErrorHandler handler = AppErrorHandler.getInstance();
-        System.out.println(handler.getClass().getName() + ", one instance " + (handler == AppErrorHandler.getInstance()));
+        boolean one = handler == AppErrorHandler.getInstance();
+        System.out.println(handler.getClass().getName() + ", one instance " + one);
         VM.setUncaughtExceptionHandler(handler);
         AppErrorListeners.addCallbackListener(handler);
         AppErrorListeners.addEventLoopListener(handler);

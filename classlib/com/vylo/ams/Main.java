@@ -41,6 +41,10 @@ public final class Main {
     // The first failure line of the run (platform request 2 carries it);
     // null while nothing failed, and then the process ends with status 0.
     private static String failure;
+    // The question that stopped the last command-line install.
+    private static InstallException questionLeft;
+    // The process's status: 0 done, else the result code or 1.
+    private static int exitStatus;
 
     private Main() {
     }
@@ -249,12 +253,6 @@ public final class Main {
         return "** Error installing suite (" + e.reason + "): " + message;
     }
 
-    // The question that stopped the last command-line install.
-    private static InstallException questionLeft;
-
-    // The process's status: 0 done, else the result code or 1.
-    private static int exitStatus;
-
     // ---------------------------------------------------------------- commands
 
     public static void execute(CommandState state) throws IOException {
@@ -393,6 +391,9 @@ public final class Main {
             for (int i = 0; i < suites.size(); i++) {
                 installer.remove(((SuiteEntry) suites.elementAt(i)).storageName);
             }
+        } else if (SuiteRegistry.find(state.storageName) == null) {
+            state.status = -3;
+            return;
         } else {
             installer.remove(state.storageName);
         }
