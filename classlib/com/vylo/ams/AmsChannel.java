@@ -1,0 +1,38 @@
+package com.vylo.ams;
+
+import com.vylo.vm.AsyncNative;
+import com.vylo.vm.NativeEventDispatcher;
+
+// The manager's event channel 111 while a suite runs: the host's run level
+// and install URLs forwarded by a later start of the program come in here.
+// A URL forwarded while the channel was closed arrives once it opens.
+public final class AmsChannel {
+    public static final int CHANNEL = 111;
+
+    static final AmsChannelListener listener = new AmsChannelListener();
+
+    private AmsChannel() {
+    }
+
+    public static void open() {
+        NativeEventDispatcher.getInstance().addListener(CHANNEL, listener);
+        boolean opened = false;
+        while (AsyncNative.step()) {
+            opened = openChannel();
+        }
+        if (!opened) {
+            throw new RuntimeException();
+        }
+    }
+
+    public static void close() {
+        NativeEventDispatcher.getInstance().removeListener(CHANNEL);
+        while (AsyncNative.step()) {
+            closeChannel();
+        }
+    }
+
+    private static native boolean openChannel();
+
+    private static native boolean closeChannel();
+}
