@@ -10,26 +10,34 @@ public final class AmsChannel {
     public static final int CHANNEL = 111;
 
     static final AmsChannelListener listener = new AmsChannelListener();
+    private static boolean open;
 
     private AmsChannel() {
     }
 
     public static void open() {
         NativeEventDispatcher.getInstance().addListener(CHANNEL, listener);
+        open = true;  // before the native: it may post a waiting URL at once
         boolean opened = false;
         while (AsyncNative.step()) {
             opened = openChannel();
         }
         if (!opened) {
+            open = false;
             throw new RuntimeException();
         }
     }
 
     public static void close() {
+        open = false;
         NativeEventDispatcher.getInstance().removeListener(CHANNEL);
         while (AsyncNative.step()) {
             closeChannel();
         }
+    }
+
+    static boolean isOpen() {
+        return open;
     }
 
     private static native boolean openChannel();

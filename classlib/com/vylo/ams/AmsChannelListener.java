@@ -36,6 +36,7 @@ final class AmsChannelListener implements NativeEventListener {
         if (jad == null && jar == null) {
             return;
         }
+        awaitTaskLoop();
         CommandState state = Main.commandState;
         if (state != null && state.manage) {
             state.manage = false;
@@ -45,6 +46,21 @@ final class AmsChannelListener implements NativeEventListener {
             TaskManager.requestInstall(jad, jar, text(items[2]), text(items[3]));
         } else {
             TaskManager.requestInstall(jad, jar);
+        }
+    }
+
+    // The channel opens before the suite's first MIDlet exists, and an offer
+    // accepted then would end nothing: an early request waits until the task
+    // loop runs, or the channel closes first.
+    private static void awaitTaskLoop() {
+        synchronized (TaskManager.lock) {
+            while (TaskManager.amsState < 2 && AmsChannel.isOpen()) {
+                try {
+                    TaskManager.lock.wait(20);
+                } catch (InterruptedException e) {
+                    return;
+                }
+            }
         }
     }
 
