@@ -24,7 +24,7 @@ void OPL_file_finalize();
 // The manager's channel 111: posted into while it is open (native/ams_channel.h).
 void OPL_ams_postRunLevel(int32_t level);
 void OPL_ams_postInstallRequest(const char* url);
-int32_t OPL_ams_closeChannel();
+void OPL_ams_releaseChannel();
 // ms to the next native deadline, 0 when a signal is pending, kNoTimer none.
 int32_t Vylo_runTimers();
 // True when every native event ring was drained.

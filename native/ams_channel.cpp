@@ -18,6 +18,10 @@ constexpr int32_t kChannelPriority = 0;
 std::mutex channelLock;
 // Written under the lock; getChannel reads it without.
 std::atomic<NativeEventRing*> channel{nullptr};
+// A closed ring stays allocated (and drained) until the run ends: Java may
+// close it while the host step is inside the drain's call for one of its
+// records, which would then read freed memory.
+NativeEventRing* retired = nullptr;
 
 }  // namespace
 
@@ -27,8 +31,9 @@ int32_t OPL_ams_openChannel() {
   std::lock_guard<std::mutex> guard(channelLock);
   NativeEventRing* ring = channel.load(std::memory_order_relaxed);
   if (ring == nullptr) {
-    ring = Vylo_createEventQueue(kChannelWords, kChannelPriority);
+    ring = retired != nullptr ? retired : Vylo_createEventQueue(kChannelWords, kChannelPriority);
     if (ring == nullptr) return 0;
+    retired = nullptr;
     channel.store(ring, std::memory_order_release);
   }
   std::string waiting;
@@ -38,8 +43,15 @@ int32_t OPL_ams_openChannel() {
 
 int32_t OPL_ams_closeChannel() {
   std::lock_guard<std::mutex> guard(channelLock);
-  Vylo_freeEventQueue(channel.exchange(nullptr, std::memory_order_acq_rel));
+  if (NativeEventRing* ring = channel.exchange(nullptr, std::memory_order_acq_rel)) retired = ring;
   return 1;
+}
+
+void OPL_ams_releaseChannel() {
+  OPL_ams_closeChannel();
+  std::lock_guard<std::mutex> guard(channelLock);
+  Vylo_freeEventQueue(retired);
+  retired = nullptr;
 }
 
 void* OPL_ams_getChannel() { return channel.load(std::memory_order_acquire); }

@@ -27,8 +27,13 @@ extern "C" {
 // Creates the ring unless it exists and posts the URL that waits in the
 // host; 1 when the ring exists afterwards.
 int32_t OPL_ams_openChannel();
-// Frees the ring when it exists; 1.
+// Detaches the ring: nothing is posted into it any more; 1. Its memory
+// goes at the end of the VM run (OPL_ams_releaseChannel), and an open
+// before then takes it back.
 int32_t OPL_ams_closeChannel();
+// The host at the end of a VM run, outside any Java call: closes the
+// channel and frees its ring.
+void OPL_ams_releaseChannel();
 // The ring, or null while the channel is closed.
 void* OPL_ams_getChannel();
 // A later start's install URL (from the form window): posted while the

@@ -167,20 +167,6 @@ CodeAddress drainEntry() {
   return table == nullptr ? 0 : table->methods[0];
 }
 
-// VM thread. The ring whose record is in the drain's call: Java runs other
-// threads inside it, and one may free that ring; the free then waits until
-// the call returned.
-NativeEventRing* dispatching = nullptr;
-bool dispatchingFreed = false;
-
-void destroyRing(NativeEventRing* ring) {
-  if (ring == dispatching) {
-    dispatchingFreed = true;
-    return;
-  }
-  destroyRing(ring);
-}
-
 NativeEventRing* nextRing(NativeEventRing* ring) {
   std::lock_guard<std::mutex> guard(listLock);
   return ring->next;
@@ -312,16 +298,9 @@ int32_t Vylo_dispatchEvents() {
       NativeEventRecord record;
       if (!Vylo_readEvent(ring, &record)) return 0;
       if (dispatch == 0) continue;  // no dispatcher yet: nobody listens
-      dispatching = ring;
       ObjectHeader* failure = callJava(dispatch, reinterpret_cast<uint32_t>(drain), static_cast<uint32_t>(record.channel),
                                        static_cast<uint32_t>(record.code), reinterpret_cast<uint32_t>(record.payload));
-      dispatching = nullptr;
       if (failure != nullptr) EventRings::droppedInDrain_++;  // no Java caller to hand it to
-      if (dispatchingFreed) {
-        dispatchingFreed = false;
-        destroyRing(ring);
-        return 0;  // the list changed meanwhile: the next step walks it again
-      }
     }
   }
   return 1;

@@ -44,8 +44,6 @@ struct NativeEventRecord {
 extern "C" {
 // Null when the size is below 2 words or there is no memory.
 NativeEventRing* Vylo_createEventQueue(int32_t capacity, int32_t priority);
-// A ring freed while the drain handles one of its records (Java runs other
-// threads meanwhile) is unlinked at once and released once that call returned.
 void Vylo_freeEventQueue(NativeEventRing* ring);
 // Items follow the format: "i" int; "I" const int32_t*, int count;
 // "s" const uint16_t*, int count; "a" const char* (zero-terminated).

@@ -21,7 +21,7 @@ NativeEventRing* channelRing() { return static_cast<NativeEventRing*>(OPL_ams_ge
 class AmsChannel : public ::testing::Test {
  protected:
   void SetUp() override {
-    OPL_ams_closeChannel();
+    OPL_ams_releaseChannel();
     std::string drop;
     vylo::host::takeForwardedInstall(drop);
   }
@@ -40,6 +40,10 @@ TEST_F(AmsChannel, OpensOneRingUntilClosed) {
   EXPECT_EQ(OPL_ams_closeChannel(), 1);
   EXPECT_EQ(channelRing(), nullptr);
   EXPECT_EQ(OPL_ams_closeChannel(), 1);
+  ASSERT_EQ(OPL_ams_openChannel(), 1);  // a closed ring stays until the run ends
+  EXPECT_EQ(channelRing(), ring);
+  OPL_ams_releaseChannel();
+  EXPECT_EQ(channelRing(), nullptr);
 }
 
 // As the host's threads set it: only an open channel hears of it.

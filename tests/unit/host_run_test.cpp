@@ -55,7 +55,7 @@ void fakeStart(int32_t argc, const char* const* argv) {
 bool forwardedThroughChannel(std::string& record) {
   OPL_ams_openChannel();
   record = test::takeRecordText(static_cast<NativeEventRing*>(OPL_ams_getChannel()));
-  OPL_ams_closeChannel();
+  OPL_ams_releaseChannel();
   return !record.empty();
 }
 int32_t fakeRunForHost(int32_t) {
