@@ -1,10 +1,10 @@
 // The application manager's event channel 111: one native event ring
-// (1032 words, priority 0) that exists while a suite runs. Native threads
+// (1032 words, priority 0) that is open while a suite runs. Native threads
 // post into it: the host's run level (code 5, one int) and an install URL a
 // later start forwarded (code 2, descriptor URL and archive URL, one empty).
-// Every post and the close take the channel's lock, so a ring is never freed
-// under a poster. A URL forwarded while no ring exists waits in the host and
-// is posted when the channel opens.
+// Every post, the open and the close take the channel's lock; a closed ring
+// is only freed by the host at the end of the VM run. A URL forwarded while
+// the channel is closed waits in the host and is posted when it opens.
 #pragma once
 
 #include <cstdint>
