@@ -100,6 +100,7 @@ void OPL_os_runVM(int32_t argc, const char* const* argv) {
     argc = 0;  // later runs start without arguments
     resetPushRegistry();
     OPL_wma_resetListeners();
+    OPL_ams_releaseChannel();  // its listener went with the run; a later URL waits for the next open
   } while (!exitRequested && restart);
   freePushRegistry();
   OPL_ui_stop();

@@ -39,10 +39,11 @@ std::string forwardedUrl;
 bool forwardedWaiting = false;
 
 void receiveForwarded(uint32_t kind, const std::string& payload, void*) {
-  // The form window takes it when there is one; else the VM thread looks.
+  // The form window takes it when there is one; without it an install URL
+  // goes to the manager's channel all the same, which keeps it until it opens.
   if (OPL_ui_forwardRequest(kind, payload.data(), static_cast<uint32_t>(payload.size())) != 0) return;
   if (kind == kForwardInstallUrl) {
-    keepForwardedInstall(payload);
+    OPL_ams_postInstallRequest(payload.c_str());
   } else {
     OPL_os_wakeVM();
   }
@@ -98,7 +99,7 @@ void keepForwardedInstall(const std::string& url) {
     forwardedUrl = url;
     forwardedWaiting = true;
   }
-  OPL_os_wakeVM();  // the VM thread looks at once
+  OPL_os_wakeVM();  // a step about to open the channel looks again
 }
 
 bool takeForwardedInstall(std::string& url) {

@@ -40,10 +40,10 @@ int OPL_os_main(std::vector<std::string> args, const HostStart& start);
 // message "Memory not enough : avil %d, need %d" on stdout.
 bool enoughMemory(uint64_t available, int32_t heapSizeSetting);
 
-// The last install URL a second instance forwarded (the main window takes
-// it); false when none is waiting.
+// An install URL forwarded while the manager's channel was closed waits
+// here (the last one wins) until the channel opens and takes it; false when
+// none is waiting. Only the channel calls these (native/ams_channel.h).
 bool takeForwardedInstall(std::string& url);
-// Keeps an install URL for takeForwardedInstall and wakes the VM thread.
 void keepForwardedInstall(const std::string& url);
 
 }  // namespace vylo::host

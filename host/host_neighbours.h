@@ -21,7 +21,10 @@ void OPL_wma_resetListeners();
 void CPL_media_shutdown();
 void OPL_file_initialize();
 void OPL_file_finalize();
-void* OPL_ams_getChannel();
+// The manager's channel 111: posted into while it is open (native/ams_channel.h).
+void OPL_ams_postRunLevel(int32_t level);
+void OPL_ams_postInstallRequest(const char* url);
+void OPL_ams_releaseChannel();
 // ms to the next native deadline, 0 when a signal is pending, kNoTimer none.
 int32_t Vylo_runTimers();
 // True when every native event ring was drained.
@@ -32,8 +35,6 @@ namespace vylo::host {
 
 // True while some native event ring holds an event.
 bool anyEventPending();
-// Posts channel 111 code 5 with the requested state on the manager's ring.
-void postRunStateRequest(void* channel, int32_t state);
 // EventQueue.postNative on the system queue at that address.
 void postSystemEvent(void* queue, int32_t code);
 

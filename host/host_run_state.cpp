@@ -47,7 +47,7 @@ int32_t Vylo_setRunState(int32_t state, int32_t argument, int32_t* previousArgum
   {
     std::lock_guard<std::mutex> guard(objectLock);
     if (vylo::ThreadSync* object = block.object.load(std::memory_order_acquire)) {
-      if (void* channel = OPL_ams_getChannel()) vylo::host::postRunStateRequest(channel, state);
+      OPL_ams_postRunLevel(state);
       vylo::ThreadSyncs::wakeWithValue(object, state);
     }
   }

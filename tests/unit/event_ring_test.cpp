@@ -7,28 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "host/host_neighbours.h"
-#include "vm/ams_channel.h"
+#include "tests/unit/ring_records.h"
 
 namespace {
 
-// The next record's words, consumed; empty when the ring holds none, and
-// only the item count when that is above maxItems (a torn record).
-std::vector<int32_t> takeRecord(NativeEventRing* ring, int32_t maxItems = 8) {
-  vylo::RingReader reader(ring);
-  std::vector<int32_t> words;
-  if (!reader.hasRecord()) return words;
-  for (int i = 0; i < 4; i++) words.push_back(reader.next());
-  if (words[0] < 0 || words[0] > maxItems) return {words[0]};
-  for (int32_t item = 0; item < words[0]; item++) {
-    int32_t tag = reader.next();
-    words.push_back(tag);
-    int32_t n = tag == -2 ? 1 : tag < 0 ? -1 - tag : tag / 2;  // string: ceil((tag - 1) / 2) words
-    for (int32_t i = 0; i < n; i++) words.push_back(reader.next());
-  }
-  reader.commit();
-  return words;
-}
+using vylo::test::takeRecord;
 
 struct Ring {
   explicit Ring(int32_t words, int32_t priority = 50) : ring(Vylo_createEventQueue(words, priority)) {}
@@ -114,18 +97,6 @@ TEST(EventRing, RingsAreListedByPriorityAndPendingWhileTheyHoldRecords) {
   takeRecord(late.ring);
   EXPECT_FALSE(Vylo_hasPendingEvents());
   EXPECT_EQ(Vylo_createEventQueue(1, 0), nullptr);
-}
-
-TEST(EventRing, RunStateRequestsGoToTheManagersChannel) {
-  EXPECT_EQ(OPL_ams_getChannel(), nullptr);
-  auto* channel = static_cast<NativeEventRing*>(OPL_ams_openChannel());
-  ASSERT_NE(channel, nullptr);
-  EXPECT_EQ(OPL_ams_getChannel(), channel);
-  EXPECT_EQ(channel->capacity, 1032);
-  vylo::host::postRunStateRequest(channel, 3);
-  EXPECT_EQ(takeRecord(channel), (std::vector<int32_t>{1, -1, 111, 5, -2, 3}));
-  OPL_ams_closeChannel();
-  EXPECT_EQ(OPL_ams_getChannel(), nullptr);
 }
 
 }  // namespace

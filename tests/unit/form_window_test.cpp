@@ -22,6 +22,7 @@
 #include "generated/rom_layout.h"
 #include "host/host_clock.h"
 #include "host/host_loop.h"
+#include "native/ams_channel.h"
 #include "native/form/form_window.h"
 #include "native/form/native_form.h"
 #include "native/ui/main_window.h"
@@ -30,6 +31,7 @@
 #include "platform/wsys/input.h"
 #include "platform/wsys/paint.h"
 #include "platform/wsys/shell.h"
+#include "tests/unit/ring_records.h"
 #include "vm/heap.h"
 #include "vm/java_string.h"
 #include "vm/object_layout.h"
@@ -384,35 +386,37 @@ TEST_F(FormWindowTest, TitleIsTheScreensOrJava) {
 }
 
 // A later start's install URL: read by its byte count, "wsp://" read as
-// "http://", other marks ignored; its activation raises the window.
+// "http://", other marks ignored, posted on the manager's channel; its
+// activation raises the window.
 TEST_F(FormWindowTest, LaterStartsRequestsReachTheFormWindow) {
   start("240x320");
+  ASSERT_EQ(OPL_ams_openChannel(), 1);
+  auto* channel = static_cast<NativeEventRing*>(OPL_ams_getChannel());
   const char bytes[] = "http://h/a.jad#trailing";
   struct Row {
     uint32_t mark;
     const char* data;
     uint32_t length;
     Lines traced;
+    std::string posted;
   };
   const std::vector<Row> rows = {
-      {0x8002, bytes, 14, {"copydata install http://h/a.jad"}},
-      {0x8002, "wsp://h/b.jar", 13, {"copydata install http://h/b.jar"}},
-      {0x8001, "http://h/c.jad", 14, {}},
+      {0x8002, bytes, 14, {"copydata install http://h/a.jad"}, R"(111 2 "http://h/a.jad" "")"},
+      {0x8002, "wsp://h/b.jar", 13, {"copydata install http://h/b.jar"}, R"(111 2 "" "http://h/b.jar")"},
+      {0x8001, "http://h/c.jad", 14, {}, ""},
   };
   for (const Row& r : rows) {
     vylo::form::CopyData data{r.mark, r.length, r.data};
-    ::testing::internal::CaptureStderr();
     EXPECT_EQ(SendMessage(g_formWnd, vylo::form::kMsgCopyData, 0, static_cast<LPARAM>(reinterpret_cast<uintptr_t>(&data))),
               0);
-    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(takeTrace(), r.traced);
-    EXPECT_EQ(said, r.traced.empty() ? "" : "vylo: install request " + r.traced[0].substr(17) + "\n");
+    EXPECT_EQ(vylo::test::takeRecordText(channel), r.posted);
   }
-  ::testing::internal::CaptureStderr();
   EXPECT_EQ(OPL_ui_forwardRequest(0x8002, bytes, 14), 1);
-  ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(OPL_ui_forwardRequest(0, "", 0), 1);
   EXPECT_EQ(takeTrace(), (Lines{"copydata install http://h/a.jad", "raise"}));
+  EXPECT_EQ(vylo::test::takeRecordText(channel), R"(111 2 "http://h/a.jad" "")");
+  OPL_ams_releaseChannel();
 }
 
 // Screen commands: made from Java Commands, handed to the command manager

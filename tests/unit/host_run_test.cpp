@@ -14,9 +14,11 @@
 #include "host/host_properties.h"
 #include "host/host_restart.h"
 #include "host/host_run_state.h"
+#include "native/ams_channel.h"
 #include "platform/event.h"
 #include "platform/single_instance.h"
 #include "tests/unit/host_home.h"
+#include "tests/unit/ring_records.h"
 #include "vm/exit_status.h"
 #include "vm/fatal.h"
 #include "vm/thread_layout.h"
@@ -48,8 +50,16 @@ void fakeStart(int32_t argc, const char* const* argv) {
   if (fake->started.size() == 2) takeRestartBytes(fake->restored);
   platform::Event::named("test-fake-vm-running", false, false)->set();
 }
+// A forwarded install reaches the manager's channel when a suite opens it;
+// the fake opens it for a step, as a short suite run would.
+bool forwardedThroughChannel(std::string& record) {
+  OPL_ams_openChannel();
+  record = test::takeRecordText(static_cast<NativeEventRing*>(OPL_ams_getChannel()));
+  OPL_ams_releaseChannel();
+  return !record.empty();
+}
 int32_t fakeRunForHost(int32_t) {
-  if (fake->waitForForward && !takeForwardedInstall(fake->forwarded)) return kWaitForever;
+  if (fake->waitForForward && !forwardedThroughChannel(fake->forwarded)) return kWaitForever;
   if (fake->exitWhileRunning) OPL_os_requestExit();
   if (fake->statusWord != exit_status::kNoWord) OPL_os_setExitStatus(fake->statusWord);
   if (fake->started.size() == 1) saveRestartBytes(kCommandState.data(), static_cast<int32_t>(kCommandState.size()));
@@ -170,7 +180,7 @@ TEST_F(HostRun, SecondInstanceForwardsItsInstallUrlToTheFirst) {
               ::testing::ExitedWithCode(exit_status::kOk), "");
   first.join();
   EXPECT_EQ(firstStatus, 0);
-  EXPECT_EQ(vm.forwarded, "http://host/suites/a b.jad -Dx=y");
+  EXPECT_EQ(vm.forwarded, R"(111 2 "" "http://host/suites/a b.jad -Dx=y")");
   EXPECT_EQ(vm.started.size(), 1u);  // the second started no VM
   EXPECT_EQ(OPL_os_getProperty("x"), nullptr);
 }

@@ -18,8 +18,7 @@ final class SuiteServices {
         startMediaService();
         startSystemEventOwner();
         NativeEventDispatcher.getInstance().ensureThread();
-        openAmsChannel();
-        RunLevelWatcher.start();
+        AmsChannel.open();
     }
 
     // The media layer has no service to start yet.
@@ -46,12 +45,8 @@ final class SuiteServices {
         new DevSimMidpToolkit();
     }
 
-    // The AMS event channel comes with the AMS entry; until then the host's
-    // run level reaches the loop through the RunLevelWatcher.
-    private static void openAmsChannel() {
-    }
-
     static void closeAmsChannel() {
+        AmsChannel.close();
     }
 
     // The push watcher comes with the push registry.

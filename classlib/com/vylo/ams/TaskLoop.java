@@ -48,6 +48,7 @@ final class TaskLoop {
         }
         TaskManager.runningStorageName = suite.storageName;
         if (VM.hostRunLevel() == 0) {
+            SuiteServices.closeAmsChannel();
             return false;
         }
         synchronized (TaskManager.lock) {
