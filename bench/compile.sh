@@ -25,7 +25,7 @@ best() {
   local min= start end out
   for _ in $(seq "$runs"); do
     start=$(date +%s%N)
-    out=$(VYLO_HOME="$work/home" "${run[@]}" -Dcom.vylo.ams.Main.manager=Hello -Dcom.vylo.ams.Main.suite=/"$1")
+    out=$(VYLO_HOME="$work/home" "${run[@]}" -Dcom.vylo.ams.Main.program=Hello -Dcom.vylo.ams.Main.suite=/"$1")
     end=$(date +%s%N)
     if [ "$out" != "[JAVA]Hello, world" ]; then
       echo "compile.sh: the run over $1 printed:" >&2

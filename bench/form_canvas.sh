@@ -16,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/home"
 if [ "$(uname -m)" = armv7l ] || [ "$(uname -m)" = armv5tel ]; then run=(); else run=(qemu-arm -cpu arm926); fi
 env -u DISPLAY VYLO_HOME="$work/home" VYLO_HEADLESS=1 VYLO_SCREEN=240x320 VYLO_FORM_TRACE="$work/trace" \
-  "${run[@]}" "$runner" -Dcom.vylo.ams.Main.manager=CanvasFrames "-Dvylo.bench.seconds=$seconds" |
+  "${run[@]}" "$runner" -Dcom.vylo.ams.Main.program=CanvasFrames "-Dvylo.bench.seconds=$seconds" |
   sed -n 's/^\[JAVA\]\(form canvas\)/\1/p'
 blits=$(grep -c '^msg 0x807E flushRegion' "$work/trace" || true)
 echo "frames blitted into the form window: $blits in about $seconds s, $((blits / seconds)) per second (at most 25)"

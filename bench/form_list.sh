@@ -22,5 +22,5 @@ mkdir "$work/home"
 } >"$work/script"
 if [ "$(uname -m)" = armv7l ] || [ "$(uname -m)" = armv5tel ]; then run=(); else run=(qemu-arm -cpu arm926); fi
 env -u DISPLAY VYLO_HOME="$work/home" VYLO_HEADLESS=1 VYLO_SCREEN=240x320 VYLO_IDLE_TIMEOUT_MS=600000 \
-  VYLO_INPUT_SCRIPT="$work/script" timeout 900 "${run[@]}" "$runner" -Dcom.vylo.ams.Main.manager=ListScroll |
+  VYLO_INPUT_SCRIPT="$work/script" timeout 900 "${run[@]}" "$runner" -Dcom.vylo.ams.Main.program=ListScroll |
   sed -n 's/^\[JAVA\]\(form list\)/\1/p'

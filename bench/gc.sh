@@ -21,7 +21,7 @@ else
   trap 'rm -rf "$home"' EXIT
   if [ "$(uname -m)" = armv7l ] || [ "$(uname -m)" = armv5tel ]; then run=("$runner"); else run=(qemu-arm -cpu arm926 "$runner"); fi
   status=0
-  log=$(VYLO_HOME="$home" VYLO_GC_LOG=1 VYLO_GC_STRESS="${GC_BENCH_COMPACT_EVERY:-20000}" "${run[@]}" -Dcom.vylo.ams.Main.manager=GcPauses 2>&1) || status=$?
+  log=$(VYLO_HOME="$home" VYLO_GC_LOG=1 VYLO_GC_STRESS="${GC_BENCH_COMPACT_EVERY:-20000}" "${run[@]}" -Dcom.vylo.ams.Main.program=GcPauses 2>&1) || status=$?
 fi
 printf '%s\n' "$log" | awk -v status="$status" '
   function median(list, n,    a, i, j, t) {

@@ -125,12 +125,12 @@ wrong=()
 if [ -n "${VYLO_BENCH_WRONG:-}" ]; then wrong=("-Dvylo.bench.wrong=$VYLO_BENCH_WRONG"); fi
 properties=("-Dvylo.bench.kernels=$kernel_sizes" "${wrong[@]}")
 vylo=(env VYLO_HOME="$work/home" "${qemu[@]}" "$build/vylo" -Dcom.vylo.ams.Main.suite=/kernels.jar
-      -Dcom.vylo.ams.Main.manager=KernelMain)
+      -Dcom.vylo.ams.Main.program=KernelMain)
 baseline=${VYLO_BENCH_BASELINE:-}
 if [ -n "$baseline" ]; then
   mkdir -p "$work/base"
   base=(env VYLO_HOME="$work/home" "${qemu[@]}" "$baseline/vylo" -Dcom.vylo.ams.Main.suite=/kernels.jar
-        -Dcom.vylo.ams.Main.manager=KernelMain)
+        -Dcom.vylo.ams.Main.program=KernelMain)
 fi
 failed=()
 mkdir -p "$work/c" "$work/vylo" "$work/openjdk" "$work/start" "$work/compile"
@@ -156,7 +156,7 @@ done
 # kernels' suite without kernels to run adds its compilation.
 for r in $(seq "$startup_runs"); do
   run_stamped "$work/start/$r" env VYLO_HOME="$work/home" "${qemu[@]}" "$build/vylo" \
-    -Dcom.vylo.ams.Main.suite=/first.jar -Dcom.vylo.ams.Main.manager=FirstLine || failed+=("Vylo start-up $r")
+    -Dcom.vylo.ams.Main.suite=/first.jar -Dcom.vylo.ams.Main.program=FirstLine || failed+=("Vylo start-up $r")
   run_stamped "$work/compile/$r" "${vylo[@]}" || failed+=("Vylo compile $r")
 done
 if command -v java >/dev/null; then

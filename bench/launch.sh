@@ -18,7 +18,7 @@ for jar in "$jars"/*.jar; do
 done
 jar cf "$work/home/files/all.jar" -C "$work/classes" .
 if [ "$(uname -m)" = armv7l ] || [ "$(uname -m)" = armv5tel ]; then run=("$runner"); else run=(qemu-arm -cpu arm926 "$runner"); fi
-launch=(-Dcom.vylo.ams.Main.manager=Hello -Dcom.vylo.ams.Main.suite=/all.jar)
+launch=(-Dcom.vylo.ams.Main.program=Hello -Dcom.vylo.ams.Main.suite=/all.jar)
 
 start=$(date +%s%N)
 VYLO_HOME="$work/home" "${run[@]}" "${launch[@]}" -Dcom.vylo.ams.Main.compileTo=/all.img

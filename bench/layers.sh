@@ -16,4 +16,4 @@ ecj -source 1.3 -target cldc1.1 -inlineJSR -encoding UTF-8 -nowarn \
 jar cf "$work/home/files/layers.jar" -C "$work/classes" .
 if [ "$(uname -m)" = armv7l ] || [ "$(uname -m)" = armv5tel ]; then run=(); else run=(qemu-arm -cpu arm926); fi
 VYLO_HOME="$work/home" "${run[@]}" "$build/vylo" -Dcom.vylo.ams.Main.suite=/layers.jar \
-  -Dcom.vylo.ams.Main.manager=LayerScene "-Dvylo.bench.seconds=${1:-5}" | sed 's/^\[JAVA\]//'
+  -Dcom.vylo.ams.Main.program=LayerScene "-Dvylo.bench.seconds=${1:-5}" | sed 's/^\[JAVA\]//'

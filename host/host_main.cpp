@@ -31,6 +31,9 @@ struct HostArguments {
 // Set once before the VM thread starts, read by it.
 std::atomic<bool> testRunnerBuilt{false};
 
+// The status word of the process (exit_status::ofRun), set by the manager.
+std::atomic<int32_t> statusWord{exit_status::kNoWord};
+
 std::mutex forwardedLock;
 std::string forwardedUrl;
 bool forwardedWaiting = false;
@@ -107,6 +110,7 @@ bool takeForwardedInstall(std::string& url) {
 }
 
 int OPL_os_main(std::vector<std::string> args, const HostStart& start) {
+  statusWord.store(exit_status::kNoWord, std::memory_order_release);
   createWakeupEvent();
   platform::SingleInstance instance(start.home);
   platform::SingleInstance::Role role = instance.acquire();
@@ -150,7 +154,7 @@ int OPL_os_main(std::vector<std::string> args, const HostStart& start) {
     return exit_status::kStartFailed;
   }
   close->wait(platform::Event::kInfinite);
-  return exit_status::ofEndReason(lastEndReason());
+  return exit_status::ofRun(lastEndReason(), statusWord.load(std::memory_order_acquire));
 }
 
 int WinMain(int argc, const char* const* argv, const HostStart& start) {
@@ -167,5 +171,7 @@ int WinMain(int argc, const char* const* argv, const HostStart& start) {
 }
 
 }  // namespace vylo::host
+
+void OPL_os_setExitStatus(int32_t status) { vylo::host::statusWord.store(status, std::memory_order_release); }
 
 int32_t OPL_os_testRunnerBuilt() { return vylo::host::testRunnerBuilt.load(std::memory_order_acquire) ? 1 : 0; }

@@ -13,6 +13,9 @@
 // 1 in a build whose entry enabled the test runner (the test image): its
 // options and entry points exist only there; 0 in the shipped runtime.
 extern "C" int32_t OPL_os_testRunnerBuilt();
+// The process's exit status once the VM ends without a restart, in place of
+// the end reason.
+extern "C" void OPL_os_setExitStatus(int32_t status);
 
 namespace vylo::host {
 

@@ -1,7 +1,9 @@
 // Exit statuses of the vylo process.
-// A VM run's end reason (the code given to System.exit) becomes the status,
-// except reasons 0 and 3, which are normal ends; the host's own failures use
-// values applications rarely pass.
+// The application manager sets the status word before its last exit (its end
+// reason stays a normal end, since 1, 2 and 5 restart the VM). Without the
+// word, the last VM run's end reason (the code given to System.exit) becomes
+// the status, except reasons 0 and 3, which are normal ends; the host's own
+// failures use values applications rarely pass.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,9 @@ constexpr int kStartFailed = 252;       // no home directory, lock file or VM th
 constexpr int kFirstUnreachable = 253;  // another instance holds the lock but does not answer
 constexpr int kForwardFailed = 254;     // the running instance refused the request
 
+constexpr int32_t kNoWord = -1;
+
 constexpr int ofEndReason(int32_t reason) { return reason == 0 || reason == 3 ? kOk : reason; }
+constexpr int ofRun(int32_t reason, int32_t word) { return word != kNoWord ? word : ofEndReason(reason); }
 
 }  // namespace vylo::exit_status

@@ -250,13 +250,13 @@ void VM::reportThrow(ObjectHeader* exception) {
   reporting = false;
 }
 
-// The handler's handle is the first method of its AppErrorHandler table.
+// The handler's handle is the first method of its AppErrorListener table.
 void VM::uncaughtException(ObjectHeader* exception) {
   ObjectHeader* handler = uncaughtHandler_;
   InterfaceTable* table = nullptr;
   if (handler != nullptr) {
-    table = TypeCheck::interfaceTable(handler, Upcall::findLinkedClass("com.vylo.vm.AppErrorHandler"));
-    if (table == nullptr) fatalError("the uncaught-exception handler is no AppErrorHandler");
+    table = TypeCheck::interfaceTable(handler, Upcall::findLinkedClass("com.vylo.vm.AppErrorListener"));
+    if (table == nullptr) fatalError("the uncaught-exception handler is no AppErrorListener");
   }
   // The preallocated OutOfMemoryError has neither message nor backtrace: its
   // name is all printStackTrace would show, and a full heap could not even

@@ -73,7 +73,7 @@ class VM {
   static bool exceptFlag() { return exceptFlag_ != 0; }
   static void setExceptFlag() { exceptFlag_ = 1; }
 
-  // The exception a thread did not catch: handed to the AppErrorHandler set
+  // The exception a thread did not catch: handed to the AppErrorListener set
   // by VM.setUncaughtExceptionHandler, else its printStackTrace.
   static void uncaughtException(ObjectHeader* exception);
   static void setUncaughtHandler(ObjectHeader* handler) { uncaughtHandler_ = handler; }
@@ -94,7 +94,7 @@ class VM {
   static void reportThrow(ObjectHeader* exception);
 
   static ObjectHeader* mainIsolate_;  // pinned
-  static ObjectHeader* uncaughtHandler_;   // com.vylo.vm.AppErrorHandler
+  static ObjectHeader* uncaughtHandler_;   // com.vylo.vm.AppErrorListener
   static ObjectHeader* propertyProvider_;  // com.vylo.lang.ImeiPropertyProvider
   static int32_t exitCode_;
   static uint8_t exceptFlag_;

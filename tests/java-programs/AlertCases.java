@@ -2,7 +2,7 @@ package javax.microedition.lcdui;
 
 import com.vylo.midp.lcdui.AlertListener;
 import com.vylo.midp.lcdui.NativeLookAndFeel;
-import com.vylo.vm.AppErrorHandler;
+import com.vylo.vm.AppErrorListener;
 import com.vylo.vm.AppErrorListeners;
 
 import java.util.Hashtable;
@@ -31,7 +31,7 @@ public class AlertCases implements Runnable {
     static native String softKeyLabel(Command c);
 
     public void run() {
-        AppErrorListeners.register(new AppErrorHandler() {
+        AppErrorListeners.register(new AppErrorListener() {
             public void handle(Throwable t) {
                 System.out.println("reported: " + t);
             }

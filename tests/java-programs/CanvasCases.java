@@ -1,7 +1,7 @@
 package javax.microedition.lcdui;
 
 import com.nokia.mid.ui.FullCanvas;
-import com.vylo.vm.AppErrorHandler;
+import com.vylo.vm.AppErrorListener;
 import com.vylo.vm.AppErrorListeners;
 import support.TestDisplay;
 
@@ -14,7 +14,7 @@ public class CanvasCases implements Runnable {
     private Display display;
 
     public void run() {
-        AppErrorListeners.register(new AppErrorHandler() {
+        AppErrorListeners.register(new AppErrorListener() {
             public void handle(Throwable t) {
                 System.out.println("reported: " + t);
             }

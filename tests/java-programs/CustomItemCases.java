@@ -1,6 +1,6 @@
 package com.vylo.midp.lcdui;
 
-import com.vylo.vm.AppErrorHandler;
+import com.vylo.vm.AppErrorListener;
 import com.vylo.vm.AppErrorListeners;
 
 import javax.microedition.lcdui.Command;
@@ -26,7 +26,7 @@ public class CustomItemCases implements Runnable {
     private NativeLookAndFeel lf;
 
     public void run() {
-        AppErrorListeners.register(new AppErrorHandler() {
+        AppErrorListeners.register(new AppErrorListener() {
             public void handle(Throwable t) {
                 System.out.println("reported: " + t);
             }

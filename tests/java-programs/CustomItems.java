@@ -12,7 +12,7 @@ import javax.microedition.lcdui.ItemCommandListener;
 import javax.microedition.lcdui.StringItem;
 import javax.microedition.lcdui.UiAccess;
 import com.vylo.midp.MIDPToolkit;
-import com.vylo.vm.AppErrorHandler;
+import com.vylo.vm.AppErrorListener;
 import com.vylo.vm.AppErrorListeners;
 import support.TestDisplay;
 
@@ -44,7 +44,7 @@ public class CustomItems implements Runnable, CommandListener, ItemCommandListen
     public void run() {
         new MIDPToolkit() {  // as for a MIDlet: the window's refresh reaches the Display
         };
-        AppErrorListeners.register(new AppErrorHandler() {
+        AppErrorListeners.register(new AppErrorListener() {
             public void handle(Throwable t) {
                 System.out.println("reported: " + t);
             }

@@ -4,7 +4,7 @@ import com.vylo.midp.lcdui.DisplayableListener;
 import com.vylo.midp.lcdui.NativeLookAndFeel;
 import com.vylo.midp.lcdui.NetworkIndicator;
 import com.vylo.midp.lcdui.NetworkIndicatorHandler;
-import com.vylo.vm.AppErrorHandler;
+import com.vylo.vm.AppErrorListener;
 import com.vylo.vm.AppErrorListeners;
 
 import javax.microedition.midlet.MIDlet;
@@ -20,7 +20,7 @@ public class DisplayScreens implements Runnable {
     private Display display;
 
     public void run() {
-        AppErrorListeners.register(new AppErrorHandler() {
+        AppErrorListeners.register(new AppErrorListener() {
             public void handle(Throwable t) {
                 System.out.println("reported: " + t);
             }

@@ -3,7 +3,7 @@ import com.vylo.midp.lcdui.CancellableTask;
 import com.vylo.midp.lcdui.DisplayEventLoop;
 import com.vylo.midp.lcdui.EventLoop;
 import com.vylo.midp.lcdui.TimerHandle;
-import com.vylo.vm.AppErrorHandler;
+import com.vylo.vm.AppErrorListener;
 import com.vylo.vm.AppErrorListeners;
 
 // The display event loop: codes taken ten a pass with due timers between,
@@ -17,7 +17,7 @@ public class EventLoopRuns implements Runnable {
 
     public void run() {
         TaskManager.eventLog = System.out;  // the task events this program routes
-        AppErrorListeners.register(new AppErrorHandler() {
+        AppErrorListeners.register(new AppErrorListener() {
             public void handle(Throwable t) {
                 System.out.println("reported: " + t);
             }

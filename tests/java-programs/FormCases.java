@@ -4,7 +4,7 @@ import com.vylo.midp.lcdui.DisplayableListener;
 import com.vylo.midp.lcdui.DisplayableListeners;
 import com.vylo.midp.lcdui.FormListener;
 import com.vylo.midp.lcdui.ItemListener;
-import com.vylo.vm.AppErrorHandler;
+import com.vylo.vm.AppErrorListener;
 import com.vylo.vm.AppErrorListeners;
 import support.RecordingPeer;
 import support.TestDisplay;
@@ -21,7 +21,7 @@ public class FormCases implements Runnable {
     private volatile boolean finished;
 
     public void run() {
-        AppErrorListeners.register(new AppErrorHandler() {
+        AppErrorListeners.register(new AppErrorListener() {
             public void handle(Throwable t) {
                 // A form window upcall may still come for a screen gone long
                 // before the end; its failure says nothing of the cases.

@@ -4,7 +4,7 @@ import com.vylo.midp.lcdui.ChoiceGroupListener;
 import com.vylo.midp.lcdui.ItemCommandsList;
 import com.vylo.midp.lcdui.ListFocusListener;
 import com.vylo.midp.lcdui.ListListener;
-import com.vylo.vm.AppErrorHandler;
+import com.vylo.vm.AppErrorListener;
 import com.vylo.vm.AppErrorListeners;
 import support.TestDisplay;
 
@@ -23,7 +23,7 @@ public class ListCases implements Runnable {
     private final Command back = new Command("Back", Command.BACK, 1);
 
     public void run() {
-        AppErrorListeners.register(new AppErrorHandler() {
+        AppErrorListeners.register(new AppErrorListener() {
             public void handle(Throwable t) {
                 System.out.println("reported: " + t);
             }

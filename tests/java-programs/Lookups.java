@@ -20,7 +20,7 @@ public class Lookups implements Runnable {
             System.out.println("failed " + e);
         }
         System.out.println(System.getProperty("microedition.configuration"));
-        System.out.println(System.getProperty("com.vylo.ams.Main.manager"));
+        System.out.println(System.getProperty("com.vylo.ams.Main.program"));
         System.out.println(System.getProperty("no.such.property"));
     }
 }

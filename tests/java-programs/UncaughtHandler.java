@@ -1,10 +1,10 @@
-import com.vylo.vm.AppErrorHandler;
+import com.vylo.vm.AppErrorListener;
 import com.vylo.vm.VM;
 
-// Once an AppErrorHandler is set, the exceptions that escape a thread's run
+// Once an AppErrorListener is set, the exceptions that escape a thread's run
 // go to it, on the dying thread, instead of being printed; a handler that
 // throws itself does not stop the run.
-public class UncaughtHandler implements Runnable, AppErrorHandler {
+public class UncaughtHandler implements Runnable, AppErrorListener {
     private final StringBuffer log = new StringBuffer();
 
     static class Failing extends Thread {

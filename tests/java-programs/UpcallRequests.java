@@ -1,6 +1,6 @@
 package com.vylo.midp.lcdui;
 
-import com.vylo.vm.AppErrorHandler;
+import com.vylo.vm.AppErrorListener;
 import com.vylo.vm.AppErrorListeners;
 import com.vylo.vm.NativeEvent;
 import com.vylo.vm.NativeEventDispatcher;
@@ -52,7 +52,7 @@ public class UpcallRequests implements Runnable, NativeEventListener {
     private boolean fenced;
 
     public void run() {
-        AppErrorListeners.register(new AppErrorHandler() {
+        AppErrorListeners.register(new AppErrorListener() {
             public void handle(Throwable t) {
                 if (!quiet) {
                     System.out.println("reported: " + t);

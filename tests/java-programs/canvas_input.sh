@@ -23,7 +23,7 @@ screen_test_begin
 [ "$case_name" = commands ] && require_tools identify
 [ "$mode" = xvfb ] && require_tools Xvfb xdotool
 mkdir "$work/home"
-options=(-Dcom.vylo.ams.Main.manager=CanvasInput -DCanvasInput.hold=true)
+options=(-Dcom.vylo.ams.Main.program=CanvasInput -DCanvasInput.hold=true)
 [ "$case_name" = commands ] && options+=(-DCanvasInput.commands=six)
 run=(env VYLO_HOME="$work/home" VYLO_FORM_TRACE="$work/trace" "${emulator[@]}" "$runner" "${options[@]}")
 

@@ -26,7 +26,7 @@ require_tools identify compare convert
 [ "$mode" = xvfb ] && require_tools Xvfb xwd xdotool
 mkdir "$work/home"
 run=(env VYLO_HOME="$work/home" VYLO_FORM_TRACE="$work/trace" "${emulator[@]}" "$runner"
-     -Dcom.vylo.ams.Main.manager=CanvasShot -DCanvasShot.hold=true)
+     -Dcom.vylo.ams.Main.program=CanvasShot -DCanvasShot.hold=true)
 
 # The commands the soft keys' upcalls gave the Canvas, in order.
 upcalls() { grep '^\[JAVA\]command ' "$work/out" 2>/dev/null; }

@@ -58,7 +58,7 @@ require_tools identify compare convert
 mkdir -p "$work/home"
 # The host's zone is not UTC: the form window must not apply it to dates.
 run=(env TZ=America/New_York VYLO_HOME="$work/home" VYLO_FORM_TRACE="$work/trace" "${emulator[@]}" "$runner"
-     "-Dcom.vylo.ams.Main.manager=$program" "-D$program.case=$program_case" "-D$program.hold=true"
+     "-Dcom.vylo.ams.Main.program=$program" "-D$program.case=$program_case" "-D$program.hold=true"
      "-DDateGauge.steps=${steps:-0}")
 
 # A copy of the image without the ticker strip, where the screen has one.

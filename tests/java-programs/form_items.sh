@@ -31,7 +31,7 @@ require_tools identify compare convert
 mkdir -p "$work/home/files"
 cp "$suite" "$work/home/files/" || fail "no suite $suite"
 run=(env VYLO_HOME="$work/home" VYLO_FORM_TRACE="$work/trace" "${emulator[@]}" "$runner"
-     -Dcom.vylo.ams.Main.manager=FormItems "-Dcom.vylo.ams.Main.suite=/$(basename "$suite")"
+     -Dcom.vylo.ams.Main.program=FormItems "-Dcom.vylo.ams.Main.suite=/$(basename "$suite")"
      "-DFormItems.case=$case_name" -DFormItems.hold=true)
 
 # The items that got the focus, one a line, each by the order in which the

@@ -33,7 +33,7 @@ require_tools identify compare convert
 [ "$mode" = xvfb ] && require_tools Xvfb xwd xdotool
 mkdir -p "$work/home"
 run=(env VYLO_HOME="$work/home" VYLO_FORM_TRACE="$work/trace" "${emulator[@]}" "$runner"
-     -Dcom.vylo.ams.Main.manager=FormLists "-DFormLists.case=$case_name" -DFormLists.hold=true)
+     -Dcom.vylo.ams.Main.program=FormLists "-DFormLists.case=$case_name" -DFormLists.hold=true)
 
 # The selections posted: "11 ROW FLAG" for a List, "17 ROW FLAG" for a
 # ChoiceGroup (the trace's line ends with the id, the row and the flag).

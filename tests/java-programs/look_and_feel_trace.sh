@@ -12,7 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/home"
 env -u DISPLAY VYLO_HEADLESS=1 VYLO_HOME="$work/home" VYLO_FORM_TRACE="$work/trace" "$@" "$runner" \
-  -Dcom.vylo.ams.Main.manager=javax.microedition.lcdui.LookAndFeelScreens >"$work/out" 2>"$work/err"
+  -Dcom.vylo.ams.Main.program=javax.microedition.lcdui.LookAndFeelScreens >"$work/out" 2>"$work/err"
 status=$?
 fail() { echo "FAIL: $*"; cat "$work/out" "$work/err"; echo "--- trace:"; cat "$work/trace"; exit 1; }
 [ $status = 0 ] || fail "exit status $status"

@@ -22,7 +22,7 @@ emulator=("$@")
 screen_test_begin
 keep_dir=${MIDLET_SCREENS_KEEP:-}
 mkdir -p "$work/home"
-run=(env VYLO_HOME="$work/home" "${emulator[@]}" "$runner" -Dcom.vylo.ams.Main.manager=MidletScreens
+run=(env VYLO_HOME="$work/home" "${emulator[@]}" "$runner" -Dcom.vylo.ams.Main.program=MidletScreens
      "-DMidletScreens.case=$case_name")
 
 # Runs the program to its end (at most the given seconds) in the work

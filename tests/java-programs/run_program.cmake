@@ -48,7 +48,7 @@ endif()
 set(image_argument "")
 if(DEFINED IMAGE AND DEFINED JAR)
   execute_process(
-    COMMAND ${emulator} ${RUNNER} -Dcom.vylo.ams.Main.manager=${PROGRAM} ${suite_argument}
+    COMMAND ${emulator} ${RUNNER} -Dcom.vylo.ams.Main.program=${PROGRAM} ${suite_argument}
             -Dcom.vylo.ams.Main.compileTo=/${PROGRAM}.img ${arguments}
     OUTPUT_VARIABLE image_output
     ERROR_VARIABLE image_errors
@@ -63,7 +63,7 @@ if(DEFINED IMAGE AND DEFINED JAR)
   set(image_argument "-Dcom.vylo.ams.Main.image=/${PROGRAM}.img")
 endif()
 execute_process(
-  COMMAND ${emulator} ${RUNNER} -Dcom.vylo.ams.Main.manager=${PROGRAM} ${suite_argument} ${image_argument}
+  COMMAND ${emulator} ${RUNNER} -Dcom.vylo.ams.Main.program=${PROGRAM} ${suite_argument} ${image_argument}
           ${arguments}
   OUTPUT_VARIABLE output
   ERROR_VARIABLE errors

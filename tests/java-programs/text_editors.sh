@@ -28,7 +28,7 @@ require_tools identify compare convert
 [ "$mode" = xvfb ] && require_tools Xvfb xwd xdotool
 mkdir -p "$work/home"
 run=(env VYLO_HOME="$work/home" VYLO_FORM_TRACE="$work/trace" "${emulator[@]}" "$runner"
-     -Dcom.vylo.ams.Main.manager=TextEditors "-DTextEditors.case=$case_name" -DTextEditors.hold=true)
+     -Dcom.vylo.ams.Main.program=TextEditors "-DTextEditors.case=$case_name" -DTextEditors.hold=true)
 
 if [ "$mode" = headless ]; then
   script=$work/script

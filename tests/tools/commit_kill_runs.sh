@@ -12,7 +12,7 @@ shift 3
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 step() {
-  VYLO_HOME="$home" "$@" "$runner" -Dcom.vylo.ams.Main.manager=CommitFailures -DFile.basedir=/appdb/ \
+  VYLO_HOME="$home" "$@" "$runner" -Dcom.vylo.ams.Main.program=CommitFailures -DFile.basedir=/appdb/ \
     -DCommitFailures.hostFiles="$home/files/" -DCommitFailures.step="$step" 2>/dev/null
   echo "($step: status $?)"
 }

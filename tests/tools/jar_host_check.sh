@@ -11,7 +11,7 @@ command -v java >/dev/null || exit 77
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 cp -r "$template/." "$home/"
-VYLO_HOME="$home" "$@" -Dcom.vylo.ams.Main.manager=JarArchives -DJarArchives.dump=1 > "$home/vylo.txt"
+VYLO_HOME="$home" "$@" -Dcom.vylo.ams.Main.program=JarArchives -DJarArchives.dump=1 > "$home/vylo.txt"
 java "$lister" "$template/files/app.jar" "$template/files/app-stored.zip" "$template/files/by-jar.jar" > "$home/host.txt"
 diff "$home/host.txt" "$home/vylo.txt"
 echo "$(grep -c ' method ' "$home/vylo.txt") entries agree with the host JVM's ZipFile"

@@ -50,11 +50,11 @@ m.tracks.append(track)
 m.save(work + '/tempo.mid')
 PY
 runner=("$@")
-describe() { VYLO_HOME="$work/home" "${runner[@]}" -Dcom.vylo.ams.Main.manager=MidiFiles "-DMidiFiles.hex=$(od -An -tx1 -v "$1" | tr -d ' \n')"; }
+describe() { VYLO_HOME="$work/home" "${runner[@]}" -Dcom.vylo.ams.Main.program=MidiFiles "-DMidiFiles.hex=$(od -An -tx1 -v "$1" | tr -d ' \n')"; }
 for f in tune karaoke tempo; do
   describe "$work/$f.mid" > "$work/$f.txt"
 done
-VYLO_HOME="$work/home" "${runner[@]}" -Dcom.vylo.ams.Main.manager=MidiFiles -DMidiFiles.dump=1 > "$work/built.txt"
+VYLO_HOME="$work/home" "${runner[@]}" -Dcom.vylo.ams.Main.program=MidiFiles -DMidiFiles.dump=1 > "$work/built.txt"
 here=$(cd "$(dirname "$0")" && pwd)
 host_java=$(command -v java || true)
 "$python" - "$work" "$host_java" "$here/MidiHostRead.java" <<'PY'

@@ -12,7 +12,7 @@ home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 # Further arguments go to the run.
 run() {
-  VYLO_HOME="$home" "${emulator[@]}" "$runner" -Dcom.vylo.ams.Main.manager=RandomSeeds -DRandomSeeds.show=1 \
+  VYLO_HOME="$home" "${emulator[@]}" "$runner" -Dcom.vylo.ams.Main.program=RandomSeeds -DRandomSeeds.show=1 \
     -Dcom.vylo.crypto.PseudoRandom.stillClock=1165000000000 "$@"
 }
 first=$(run)

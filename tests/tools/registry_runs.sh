@@ -12,7 +12,7 @@ shift 2
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 step() {
-  VYLO_HOME="$home" "$@" "$runner" -Dcom.vylo.ams.Main.manager=RegistryRuns -DFile.basedir=/appdb/ \
+  VYLO_HOME="$home" "$@" "$runner" -Dcom.vylo.ams.Main.program=RegistryRuns -DFile.basedir=/appdb/ \
     -DRegistryRuns.step="$step" 2>/dev/null
   echo "($step: status $?)"
 }

@@ -10,7 +10,7 @@ python=/usr/bin/python3
 command -v sox >/dev/null && [ -x "$python" ] || exit 77
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-VYLO_HOME="$work" "$@" -Dcom.vylo.ams.Main.manager=ToneSequences -DToneSequences.dump=1 > "$work/dump.txt"
+VYLO_HOME="$work" "$@" -Dcom.vylo.ams.Main.program=ToneSequences -DToneSequences.dump=1 > "$work/dump.txt"
 "$python" - "$work/dump.txt" "$work/tone.wav" <<'PY'
 import sys, wave
 # The console marks each piece of a long line with [JAVA]: drop the marks.

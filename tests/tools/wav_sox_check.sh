@@ -31,7 +31,7 @@ make refused-default-32.wav 0.1 -r 8000
 make refused-ulaw.wav 0.1 -e u-law -r 8000
 make refused-ima-adpcm.wav 0.1 -e ima-adpcm -r 8000
 make refused-float.wav 0.1 -e floating-point -r 8000
-VYLO_HOME="$home" "$@" -Dcom.vylo.ams.Main.manager=WavFileList > "$home/out.txt"
+VYLO_HOME="$home" "$@" -Dcom.vylo.ams.Main.program=WavFileList > "$home/out.txt"
 "$python" - "$dir" "$home/out.txt" <<'PY'
 import os, subprocess, sys, wave
 folder, output = sys.argv[1], sys.argv[2]

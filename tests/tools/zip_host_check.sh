@@ -9,5 +9,5 @@ shift
 command -v java >/dev/null || exit 77
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-VYLO_HOME="$home" "$@" -Dcom.vylo.ams.Main.manager=ZipStreams -DZipStreams.dump=1 > "$home/output.txt"
+VYLO_HOME="$home" "$@" -Dcom.vylo.ams.Main.program=ZipStreams -DZipStreams.dump=1 > "$home/output.txt"
 java "$checker" < "$home/output.txt"

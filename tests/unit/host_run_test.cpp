@@ -36,6 +36,7 @@ struct FakeVm {
   size_t managerStops = 0;          // runs that end by the manager's report of state 0
   std::vector<std::string> events;  // "start" and "shutdown" in order
   std::string forwarded;
+  int32_t statusWord = exit_status::kNoWord;  // set by every run, as the manager does
 };
 FakeVm* fake;
 
@@ -50,6 +51,7 @@ void fakeStart(int32_t argc, const char* const* argv) {
 int32_t fakeRunForHost(int32_t) {
   if (fake->waitForForward && !takeForwardedInstall(fake->forwarded)) return kWaitForever;
   if (fake->exitWhileRunning) OPL_os_requestExit();
+  if (fake->statusWord != exit_status::kNoWord) OPL_os_setExitStatus(fake->statusWord);
   if (fake->started.size() == 1) saveRestartBytes(kCommandState.data(), static_cast<int32_t>(kCommandState.size()));
   if (fake->started.size() <= fake->managerStops) {
     // As Isolate.stateReport does: its threads go on, the host's loop ends.
@@ -121,14 +123,18 @@ TEST_F(HostRun, PreinstallFolderWithoutSuiteListReplacesTheCommandLine) {
   EXPECT_EQ(vm.started.at(0), (Args{"-run", "x"}));
 }
 
-TEST_F(HostRun, ExitStatusFollowsTheEndReason) {
+TEST_F(HostRun, ExitStatusFollowsTheStatusWordElseTheEndReason) {
   struct Case {
     std::vector<int32_t> reasons;
+    int32_t word;
     int status;
-  } cases[] = {{{0}, 0}, {{3}, 0}, {{4}, 4}, {{1, 5, 3}, 0}, {{5, 9}, 9}};
+  } cases[] = {{{0}, exit_status::kNoWord, 0}, {{3}, exit_status::kNoWord, 0}, {{4}, exit_status::kNoWord, 4},
+               {{1, 5, 3}, exit_status::kNoWord, 0}, {{5, 9}, exit_status::kNoWord, 9}, {{3}, 8, 8},
+               {{1, 3}, 0, 0}, {{3}, exit_status::kNoWord, 0}};  // the last: no word left from the run before
   for (const Case& c : cases) {
     vm = FakeVm{};
     vm.endReasons = c.reasons;
+    vm.statusWord = c.word;
     EXPECT_EQ(run({"vylo.exe"}), c.status) << c.reasons.back();
     EXPECT_EQ(vm.started.size(), c.reasons.size());
   }

@@ -63,7 +63,7 @@ VMThread* startHandler(EventQueue* forward) {
 
 TEST(SystemEventHandler, ForwardsEveryCodeAnotherThreadPostsWhileJavaRuns) {
   // The manager runs an empty Thread and ends; the handler's thread keeps the run.
-  OPL_os_setProperty("com.vylo.ams.Main.manager", "java.lang.Thread");
+  OPL_os_setProperty("com.vylo.ams.Main.program", "java.lang.Thread");
   ASSERT_EQ(Vylo_StartVM(0, nullptr), 0);
   EventQueue* system = EventQueues::createPinned();
   EventQueue* forward = EventQueues::createPinned();
@@ -92,7 +92,7 @@ TEST(SystemEventHandler, ForwardsEveryCodeAnotherThreadPostsWhileJavaRuns) {
   EXPECT_EQ(poster.forwarded.load(), kCodes);
   EXPECT_EQ(wrong, -1) << "first code out of order";
   Vylo_ShutdownVM();
-  OPL_os_setProperty("com.vylo.ams.Main.manager", "");
+  OPL_os_setProperty("com.vylo.ams.Main.program", "");
 }
 
 }  // namespace

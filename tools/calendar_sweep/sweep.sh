@@ -17,7 +17,7 @@ javac --release 8 -nowarn -d "$work" "$root/tests/java-programs/host/HostRunner.
     "$root/tests/java-programs/CalendarFields.java"
 java -Duser.timezone=GMT "${properties[@]}" -cp "$work" HostRunner CalendarFields > "$work/host.txt"
 mkdir "$work/home"
-VYLO_HOME="$work/home" qemu-arm -cpu arm926 "$runner" -Dcom.vylo.ams.Main.manager=CalendarFields \
+VYLO_HOME="$work/home" qemu-arm -cpu arm926 "$runner" -Dcom.vylo.ams.Main.program=CalendarFields \
     "${properties[@]}" > "$work/vylo.txt"
 lines=$(wc -l < "$work/host.txt")
 if cmp -s "$work/host.txt" "$work/vylo.txt"; then

@@ -51,7 +51,7 @@ public class Compare {
         Map<String, Future<String[]>> vylo = new LinkedHashMap<String, Future<String[]>>();
         for (final String name : names) {
             final List<String> c = new ArrayList<String>(command);
-            c.add("-Dcom.vylo.ams.Main.manager=" + name);
+            c.add("-Dcom.vylo.ams.Main.program=" + name);
             vylo.put(name, pool.submit(() -> runVylo(c)));
         }
 

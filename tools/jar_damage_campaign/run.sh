@@ -17,7 +17,7 @@ status=0
 for ((seed = first; seed < first + seeds; seed++)); do
   rm -rf "$home" && mkdir -p "$home" && cp -r "$programs/JarRandomDamage.home/." "$home/"
   output=$(VYLO_HOME="$home" ${GC_STRESS:+VYLO_GC_STRESS=$GC_STRESS} qemu-arm -cpu arm926 "$programs/vylo-test" \
-    -Dcom.vylo.ams.Main.manager=JarRandomDamage -DJarRandomDamage.seed="$seed" -DJarRandomDamage.count="$count")
+    -Dcom.vylo.ams.Main.program=JarRandomDamage -DJarRandomDamage.seed="$seed" -DJarRandomDamage.count="$count")
   echo "seed $seed"
   echo "$output" | sed 's/^\[JAVA\]/  /'
   if echo "$output" | grep -q "unexpected\|failed:"; then

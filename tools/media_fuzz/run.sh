@@ -24,7 +24,7 @@ for ((done = 0; done < count; done += batch)); do
   n=$((count - done < batch ? count - done : batch))
   rm -rf "$home" && mkdir -p "$home" && cp -r "$here/tests/java-programs/MediaFuzz.home/." "$home/"
   set +e
-  output=$(VYLO_HOME="$home" timeout "$limit" "${runner[@]}" -Dcom.vylo.ams.Main.manager=MediaFuzz \
+  output=$(VYLO_HOME="$home" timeout "$limit" "${runner[@]}" -Dcom.vylo.ams.Main.program=MediaFuzz \
     -DMediaFuzz.seed=$((seed * 100003 + done)) -DMediaFuzz.count="$n")
   code=$?
   set -e

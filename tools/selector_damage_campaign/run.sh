@@ -17,7 +17,7 @@ status=0
 for ((seed = first; seed < first + seeds; seed++)); do
   rm -rf "$home" && mkdir -p "$home"
   output=$(VYLO_HOME="$home" ${GC_STRESS:+VYLO_GC_STRESS=$GC_STRESS} qemu-arm -cpu arm926 "$programs/vylo-test" \
-    -Dcom.vylo.ams.Main.manager=SelectorRandomDamage -DFile.basedir=/appdb/ \
+    -Dcom.vylo.ams.Main.program=SelectorRandomDamage -DFile.basedir=/appdb/ \
     -DSelectorRandomDamage.seed="$seed" -DSelectorRandomDamage.count="$count")
   echo "seed $seed"
   echo "$output" | sed 's/^\[JAVA\]/  /'

@@ -6,7 +6,9 @@ import javax.microedition.io.HttpConnection;
 import javax.microedition.lcdui.Form;
 import javax.microedition.lcdui.Image;
 
+import com.vylo.lang.ImeiPropertyProvider;
 import com.vylo.midp.lcdui.ItemCommandsList;
+import com.vylo.util.I18nText;
 import com.vylo.util.ObjectList;
 
 // Small pieces the application manager's classes share.
@@ -18,6 +20,15 @@ public final class AmsUtil {
     public static java.io.PrintStream requestLog;
 
     private AmsUtil() {
+    }
+
+    // Once at the manager's start: the texts and the device identity
+    // property. The icon provider comes with the manager's natives.
+    public static void startup() {
+        if (I18nText.getInstance() == null) {
+            new I18nText();
+        }
+        ImeiPropertyProvider.install();
     }
 
     public static void setHttpOpener(HttpOpener opener) {

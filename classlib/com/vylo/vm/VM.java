@@ -9,9 +9,9 @@ public final class VM {
     private VM() {
     }
 
-    // The handler of the exceptions that escape a thread's run (null: their
-    // printStackTrace); set by the application manager's start.
-    public static native void setUncaughtExceptionHandler(AppErrorHandler handler);
+    // The listener of the exceptions that escape a thread's run (null: their
+    // printStackTrace); the application manager's start sets its handler.
+    public static native void setUncaughtExceptionHandler(AppErrorListener listener);
 
     // The device-identity hook System.getProperty asks last (null: none);
     // returns the provider it replaces.
