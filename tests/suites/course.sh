@@ -6,7 +6,7 @@
 # course.expected.
 #   course.sh SUITES VYLO EMULATOR...
 here=$(cd "$(dirname "$0")" && pwd)
-suites=$1 vylo=$2
+suites=$(cd "$1" && pwd) vylo=$2
 shift 2
 emulator=("$@")
 source "$here/lib.sh"

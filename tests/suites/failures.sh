@@ -4,7 +4,7 @@
 # failures.expected.
 #   failures.sh SUITES VYLO EMULATOR...
 here=$(cd "$(dirname "$0")" && pwd)
-suites=$1 vylo=$2
+suites=$(cd "$1" && pwd) vylo=$2
 shift 2
 emulator=("$@")
 source "$here/lib.sh"

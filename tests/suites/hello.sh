@@ -5,7 +5,7 @@
 # it. Compares the transcript with hello.expected.
 #   hello.sh EXAMPLES SUITES VYLO EMULATOR...
 here=$(cd "$(dirname "$0")" && pwd)
-examples=$1 suites=$2 vylo=$3
+examples=$(cd "$1" && pwd) suites=$(cd "$2" && pwd) vylo=$3
 shift 3
 emulator=("$@")
 source "$here/lib.sh"

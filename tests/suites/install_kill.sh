@@ -7,7 +7,7 @@
 # seed breaks a rule.
 #   install_kill.sh FIRST_SEED COUNT SUITES VYLO EMULATOR...
 here=$(cd "$(dirname "$0")" && pwd)
-first=$1 count=$2 suites=$3 vylo=$4
+first=$1 count=$2 suites=$(cd "$3" && pwd) vylo=$4
 shift 4
 emulator=("$@")
 source "$here/lib.sh"
@@ -15,34 +15,56 @@ url="file://$suites/Large.jad"
 
 now_ms() { date +%s%3N; }
 
+# ms one vylo process takes in the home, its output dropped.
+timed() {
+  local started
+  started=$(now_ms)
+  VYLO_HOME="$home" VYLO_HEADLESS=1 "${emulator[@]}" "$vylo" "$@" >/dev/null 2>&1
+  echo $(($(now_ms) - started))
+}
+
+# The shorter of two runs each: the machine may be busy.
 fresh_home
-started=$(now_ms)
-whole_install=$(run -install "$url" -force)
-length=$(($(now_ms) - started))
+start_up=$(timed -list)
+length=$(timed -install "$url" -force)
+fresh_home
+again=$(timed -list)
+start_up=$((again < start_up ? again : start_up))
+again=$(timed -install "$url" -force)
+length=$((again < length ? again : length))
 whole_list=$(run -list)
-if [ "$(tail -n1 <<<"$whole_install")" != "(status 0)" ]; then
-  printf 'an uninterrupted install fails:\n%s\n%s\n' "$whole_install" "$whole_list"
+if ! grep -q "^\[JAVA\]  Storage name: s0_$" <<<"$whole_list"; then
+  printf 'an uninterrupted install fails:\n%s\n' "$whole_list"
   exit 1
 fi
-echo "one whole install: $length ms"
+if [ "$start_up" -ge "$length" ]; then
+  start_up=0
+fi
+echo "one whole install: $length ms, of which starting and ending a run: $start_up ms"
 
 failed=0
 for ((seed = first; seed < first + count; seed++)); do
   fresh_home
-  RANDOM=$seed
-  # qemu starts in some hundred milliseconds: kill anywhere from the
-  # start-up to the end of an install.
-  delay=$(((RANDOM * 32768 + RANDOM) % length))
+  # A moment of the install's own work, from late in the start-up on:
+  # neighbouring seeds land far apart (Knuth's multiplicative hash).
+  earliest=$((start_up * 3 / 4))
+  delay=$((earliest + (seed * 2654435761 % 4294967296) % (length - earliest + 1)))
   VYLO_HOME="$home" VYLO_HEADLESS=1 "${emulator[@]}" "$vylo" -install "$url" -force >"$home.killed" 2>&1 &
   pid=$!
   sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
   kill -KILL "$pid" 2>/dev/null
-  wait "$pid"
+  { wait "$pid"; } 2>/dev/null
   killed=$?
   problems=()
+  left=$(cd "$base" 2>/dev/null && ls | tr '\n' ' ')
   list=$(run -list)
-  if [ "$list" != "$whole_list" ] && ! grep -q "^\[JAVA\]\*\* No MIDlet Suites installed$" <<<"$list"; then
-    problems+=("the listing after the kill shows neither nothing nor the whole suite:" "$list")
+  if [ "$list" = "$whole_list" ]; then
+    listed="the whole suite"
+  elif grep -q "^\[JAVA\]\*\* No MIDlet Suites installed$" <<<"$list"; then
+    listed="nothing"
+  else
+    listed="neither nothing nor the whole suite"
+    problems+=("the listing after the kill:" "$list")
   fi
   again=$(run -install "$url" -force)
   if [ "$(tail -n1 <<<"$again")" != "(status 0)" ]; then
@@ -57,9 +79,9 @@ for ((seed = first; seed < first + count; seed++)); do
     problems+=("files nobody owns:" "$unowned")
   fi
   if [ "$killed" = 137 ]; then
-    what="killed after $delay ms"
+    what="killed after $delay ms, leaving ${left:-no file}; listed $listed"
   else
-    what="ended by itself (status $killed) before $delay ms"
+    what="ended by itself (status $killed) before $delay ms; listed $listed"
   fi
   if [ ${#problems[@]} = 0 ]; then
     echo "seed $seed: $what: ok"

@@ -20,7 +20,7 @@ fresh_home() {
 # Host paths in a transcript as names that do not change from machine to
 # machine.
 masked() {
-  sed -e "s|$suites|@SUITES@|g" -e "s|$home|@HOME@|g"
+  sed -e "s|$suites|@SUITES@|g" -e "s|$home|@HOME@|g" -e "s|$lib_dir|@SCRIPTS@|g"
 }
 
 # The "Size: NK" lines of a listing, checked against the files of the suite
@@ -42,11 +42,15 @@ checked_sizes() {
   done
 }
 
-# run ARGS...: one vylo process in the home, headless. Prints "$ vylo ARGS",
-# its console lines and "(status N)". VYLO_INPUT_SCRIPT, when set, is
-# passed on.
+# run ARGS...: one vylo process in the home, headless. Prints "$ vylo ARGS"
+# (an argument with control characters quoted as the shell would), its
+# console lines and "(status N)". VYLO_INPUT_SCRIPT, when set, is passed on.
 run() {
-  echo "\$ vylo $*" | masked
+  local arg shown=()
+  for arg; do
+    if [[ $arg == *[[:cntrl:]]* ]]; then shown+=("$(printf %q "$arg")"); else shown+=("$arg"); fi
+  done
+  echo "\$ vylo ${shown[*]}" | masked
   local out="$home.out"
   VYLO_HOME="$home" VYLO_HEADLESS=1 VYLO_IDLE_TIMEOUT_MS=60000 "${emulator[@]}" "$vylo" "$@" >"$out" 2>&1
   status=$?
