@@ -12,7 +12,7 @@ import com.vylo.vm.VM;
 // The application manager's commands against a registry in a fresh home:
 // split, listing in both forms (empty too), installs from the host's files
 // (a stopped one), suite numbers as "-list" counts them, rename with its
-// refusals, and the domain override.
+// refusals, the domain override and removals.
 public class MainCommands implements Runnable {
     static String hostRoot;
 
@@ -33,6 +33,7 @@ public class MainCommands implements Runnable {
             System.out.println("after reloading the registry:");
             list(3);
             domains();
+            removals();
         } catch (Throwable t) {
             System.out.println("unexpected " + t);
             t.printStackTrace();
@@ -123,6 +124,18 @@ public class MainCommands implements Runnable {
             state.midletName = cases[i][1];
             System.out.println("rename " + cases[i][0] + ":");
             Main.rename();
+        }
+        list(2);
+    }
+
+    // A storage name no suite has is not found; "all" takes every suite.
+    static void removals() throws Exception {
+        String[] names = {"s9_", "all"};
+        for (int i = 0; i < names.length; i++) {
+            CommandState state = newState(6);
+            state.storageName = names[i];
+            Main.remove(state);
+            System.out.println("remove " + names[i] + ": status " + state.status);
         }
         list(2);
     }

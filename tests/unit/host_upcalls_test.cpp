@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "host/host_properties.h"
 #include "vm/scheduler.h"
 #include "vm/slice_timer.h"
 #include "vm/thread_layout.h"
@@ -60,14 +61,16 @@ TEST_F(HostUpcallTest, SliceExpiryAsksForAReschedule) {
   SliceTimer::clearExpired();
 }
 
-// Without a manager class the application manager's entry ends the run
-// with -1, the exit code the host then reads.
+// A test program that cannot be started ends the run with -1, the exit
+// code the host then reads.
 TEST_F(HostUpcallTest, HostLoopRunsTheVmToItsEnd) {
+  OPL_os_setProperty("com.vylo.ams.Main.program", "no.such.Program");
   EXPECT_EQ(Vylo_GetExitCode(), 0);
   int32_t result = 0;
   for (int i = 0; i < 100 && result != Scheduler::kRunEnded; i++) result = Vylo_RunScheduler(1000);
   EXPECT_EQ(result, Scheduler::kRunEnded);
   EXPECT_EQ(Vylo_GetExitCode(), -1);
+  host::clearPropertiesForTests();
 }
 
 }  // namespace

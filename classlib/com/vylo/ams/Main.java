@@ -38,9 +38,13 @@ public final class Main {
     static boolean executing;
     public static boolean persistent = true;
 
-    // Printed for a failed command, then the process ends with a failure
-    // status; null while nothing failed.
+    // The first failure line of the run (platform request 2 carries it);
+    // null while nothing failed, and then the process ends with status 0.
     private static String failure;
+    // The question that stopped the last command-line install.
+    private static InstallException questionLeft;
+    // The process's status: 0 done, else the result code or 1.
+    private static int exitStatus;
 
     private Main() {
     }
@@ -50,7 +54,10 @@ public final class Main {
     public static void main(String[] args) {
         String program = System.getProperty(ProgramRun.PROPERTY);
         if (program != null) {
-            ProgramRun.run(program);
+            Runnable r = ProgramRun.prepare(program);
+            if (r != null) {
+                r.run();
+            }
             return;
         }
         rootContext = new MIDletMap(true);
@@ -219,7 +226,8 @@ public final class Main {
             return null;  // a bad option: the command line parser said why
         }
         if (state.status == -3) {
-            return "** Suite not found: " + state.storageName;
+            return SuiteRegistry.find(state.storageName) == null ? "** Suite not found: " + state.storageName
+                    : "** MIDlet not found in suite " + state.storageName;
         }
         if (state.command == 5 || state.command == 8) {
             return "** Error installing suite: not installed";
@@ -244,12 +252,6 @@ public final class Main {
         }
         return "** Error installing suite (" + e.reason + "): " + message;
     }
-
-    // The question that stopped the last command-line install.
-    private static InstallException questionLeft;
-
-    // The process's status: 0 done, else the result code or 1.
-    private static int exitStatus;
 
     // ---------------------------------------------------------------- commands
 
@@ -332,6 +334,11 @@ public final class Main {
             return;
         }
         SuiteEntry midlet = state.selectMidlet(entry);
+        if (midlet == null) {
+            // a MIDlet asked for by number, name or class that the suite lacks
+            state.status = -3;
+            return;
+        }
         InstalledSuite suite;
         try {
             InstallNotification.retryPending(entry.storageName);
@@ -384,6 +391,9 @@ public final class Main {
             for (int i = 0; i < suites.size(); i++) {
                 installer.remove(((SuiteEntry) suites.elementAt(i)).storageName);
             }
+        } else if (SuiteRegistry.find(state.storageName) == null) {
+            state.status = -3;
+            return;
         } else {
             installer.remove(state.storageName);
         }

@@ -16,18 +16,20 @@ final class ProgramRun {
     private ProgramRun() {
     }
 
-    static void run(String name) {
+    // The program, ready to run on the caller's thread (so its stack traces
+    // stay those of a run from Main.main); null once the run has ended.
+    static Runnable prepare(String name) {
         Main.rootContext = new MIDletMap(true);
         MIDletMap.setCurrent(Main.rootContext);
         String suite = System.getProperty("com.vylo.ams.Main.suite");
         String compileTo = System.getProperty("com.vylo.ams.Main.compileTo");
         if (suite != null && compileTo != null) {
             System.exit(SuiteLoader.compileToFile(suite, compileTo) ? 0 : -1);
-            return;
+            return null;
         }
         if (suite != null && !SuiteLoader.compile(suite, System.getProperty("com.vylo.ams.Main.image"))) {
             System.exit(-1);
-            return;
+            return null;
         }
         Object program;
         try {
@@ -35,8 +37,8 @@ final class ProgramRun {
         } catch (Exception e) {
             System.err.println("com.vylo.ams.Main: cannot start " + name + ": " + e);
             System.exit(-1);
-            return;
+            return null;
         }
-        ((Runnable) program).run();
+        return (Runnable) program;
     }
 }

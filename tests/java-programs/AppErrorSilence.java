@@ -1,0 +1,3 @@
+// AppErrorPrinting without com.vylo.ams.printAppErrors: nothing is printed.
+public class AppErrorSilence extends AppErrorPrinting {
+}
