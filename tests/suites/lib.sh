@@ -44,7 +44,8 @@ checked_sizes() {
 
 # run ARGS...: one vylo process in the home, headless. Prints "$ vylo ARGS"
 # (an argument with control characters quoted as the shell would), its
-# console lines and "(status N)". VYLO_INPUT_SCRIPT, when set, is passed on.
+# console lines and "(status N)"; a run still going after two minutes is
+# stopped and shows status 124. VYLO_INPUT_SCRIPT, when set, is passed on.
 run() {
   local arg shown=()
   for arg; do
@@ -52,7 +53,7 @@ run() {
   done
   echo "\$ vylo ${shown[*]}" | masked
   local out="$home.out"
-  VYLO_HOME="$home" VYLO_HEADLESS=1 VYLO_IDLE_TIMEOUT_MS=60000 "${emulator[@]}" "$vylo" "$@" >"$out" 2>&1
+  VYLO_HOME="$home" VYLO_HEADLESS=1 VYLO_IDLE_TIMEOUT_MS=60000 timeout 120 "${emulator[@]}" "$vylo" "$@" >"$out" 2>&1
   status=$?
   masked <"$out" | checked_sizes
   echo "(status $status)"
