@@ -406,8 +406,9 @@ public final class Main {
         }
     }
 
-    // Until a manager exists the runner shows why it cannot start (alert
-    // 145) and the process ends after it: coming back would show it again.
+    // Until a manager exists, ManagerMissing shows why it cannot start
+    // (alert 145) and the process ends after it: coming back would show it
+    // again.
     public static void launchManager() {
         CommandState state = commandState;
         String name = System.getProperty("com.vylo.ams.Main.manager");
@@ -419,10 +420,14 @@ public final class Main {
         }
         boolean missing = !classExists(name);
         if (missing) {
-            fail("** No application manager: " + name);
+            fail(managerMissingLine(state, name));
         }
         try {
-            Suite suite = new Suite(null, name, TaskManager.MANAGER_STORAGE);
+            if (missing) {
+                ManagerMissing.managerClass = name;
+            }
+            Suite suite = new Suite(null, missing ? "com.vylo.ams.ManagerMissing" : name,
+                    TaskManager.MANAGER_STORAGE);
             suite.trusted = true;
             TaskManager.runSuite(suite);
             state.status = 0;
@@ -430,8 +435,23 @@ public final class Main {
             state.status = -1;
         }
         if (missing) {
+            state.status = -1;
             state.nextCommand = 1;
         }
+    }
+
+    // A "-run" that needed the manager's choice says what was wrong with it.
+    private static String managerMissingLine(CommandState state, String name) {
+        if (state.command != 15) {
+            return "** No application manager: " + name;
+        }
+        if (state.storageName == null) {
+            return "** No suite given to run";
+        }
+        if (SuiteRegistry.find(state.storageName) == null) {
+            return "** Suite not found: " + state.storageName;
+        }
+        return "** No application manager to choose a MIDlet of " + state.storageName + ": use -midletNum";
     }
 
     private static boolean classExists(String name) {
