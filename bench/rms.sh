@@ -11,5 +11,5 @@ runner="$here/build/arm/tests/java-programs/vylo-test"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if [ "$(uname -m)" = armv7l ] || [ "$(uname -m)" = armv5tel ]; then run=(); else run=(qemu-arm -cpu arm926); fi
-VYLO_HOME="$work" "${run[@]}" "$runner" -Dcom.vylo.ams.Main.manager=RmsRates -DFile.basedir=/rms/ |
+VYLO_HOME="$work" "${run[@]}" "$runner" -Dcom.vylo.ams.Main.program=RmsRates -DFile.basedir=/rms/ |
   sed -n 's/^\[JAVA\]rms: //p'

@@ -17,7 +17,7 @@ while [ "$round" -le "$rounds" ]; do
   mkdir -p "$home"
   export VYLO_HOME="$home"
   # Started directly, so that the kill reaches the runtime itself.
-  $emulator "$runner" -Dcom.vylo.ams.Main.manager=RmsCrash -DFile.basedir=/rms/ -Drms.crash=write \
+  $emulator "$runner" -Dcom.vylo.ams.Main.program=RmsCrash -DFile.basedir=/rms/ -Drms.crash=write \
     > "$work/acks" 2>/dev/null &
   writer=$!
   # A moment between the start-up and the end of the course.
@@ -30,7 +30,7 @@ while [ "$round" -le "$rounds" ]; do
   if ls "$home"/files/rms/*.new >/dev/null 2>&1; then
     cut=" (in a compaction)"
   fi
-  result=$($emulator "$runner" -Dcom.vylo.ams.Main.manager=RmsCrash -DFile.basedir=/rms/ -Drms.acked="$acked" 2>&1)
+  result=$($emulator "$runner" -Dcom.vylo.ams.Main.program=RmsCrash -DFile.basedir=/rms/ -Drms.acked="$acked" 2>&1)
   echo "round $round: killed after $delay s$cut, $acked steps acknowledged: $result"
   case "$result" in
     "[JAVA]consistent") ;;
