@@ -6,6 +6,8 @@ import javax.microedition.rms.RecordStoreNotFoundException;
 import com.vylo.ams.SuiteStorageProbe;
 import com.vylo.io.NativeFile;
 
+import support.Bytes;
+
 // The writer and the checker of the kill test (tests/rms_crash.sh). The
 // writer runs a fixed random course of adds, sets and deletes, closing and
 // reopening the store every 25 steps (a compaction each time), and prints
@@ -87,7 +89,7 @@ public class RmsCrash implements Runnable {
                     return "record " + id + ": " + e;
                 }
                 byte[] want = data(id, seeds[id], lengths[id]);
-                if (got == null ? want.length != 0 : !same(got, want)) {
+                if (got == null ? want.length != 0 : !Bytes.same(got, want)) {
                     return "record " + id + " differs";
                 }
             }
@@ -105,17 +107,6 @@ public class RmsCrash implements Runnable {
         return b;
     }
 
-    static boolean same(byte[] a, byte[] b) {
-        if (a.length != b.length) {
-            return false;
-        }
-        for (int i = 0; i < a.length; i++) {
-            if (a[i] != b[i]) {
-                return false;
-            }
-        }
-        return true;
-    }
 
     public void run() {
         try {

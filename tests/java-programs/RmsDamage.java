@@ -3,6 +3,8 @@ import javax.microedition.rms.RecordStore;
 import com.vylo.ams.SuiteStorageProbe;
 import com.vylo.io.NativeFile;
 
+import support.Bytes;
+
 // Store files written byte by byte: a sound store of three records and two
 // free blocks, then copies each with one kind of damage, which must be
 // refused with RecordStoreException and left as they were; then what a kill
@@ -110,17 +112,6 @@ public class RmsDamage implements Runnable {
         return f;
     }
 
-    static boolean same(byte[] a, byte[] b) {
-        if (a.length != b.length) {
-            return false;
-        }
-        for (int i = 0; i < a.length; i++) {
-            if (a[i] != b[i]) {
-                return false;
-            }
-        }
-        return true;
-    }
 
     // The records in id order, then the next id.
     static String open(byte[] f) throws Exception {
@@ -175,7 +166,7 @@ public class RmsDamage implements Runnable {
         putInt(files[10], 72 + 104 + 8, 40);
         for (int i = 0; i < names.length; i++) {
             String result = open(files[i]);
-            show(names[i], result + ", file unchanged " + same(files[i], read()));
+            show(names[i], result + ", file unchanged " + Bytes.same(files[i], read()));
         }
     }
 

@@ -6,6 +6,8 @@ import com.vylo.ams.SuiteStorageProbe;
 import com.vylo.io.NativeFile;
 import com.vylo.rms.RecordStoreFile;
 
+import support.Bytes;
+
 // Ten thousand records of random sizes, with deletes, sets and a compaction
 // at every close, read back equal after each reopen; the packed file holds
 // exactly the live blocks behind the two headers.
@@ -104,7 +106,7 @@ public class RmsLargeStore implements Runnable {
             blocks += (lengths[id] + 16 + 15) & ~15;
             byte[] got = rs.getRecord(id);
             byte[] want = data(id, seeds[id], lengths[id]);
-            if (!(got == null ? want.length == 0 : same(got, want))) {
+            if (!(got == null ? want.length == 0 : Bytes.same(got, want))) {
                 wrong++;
             }
         }
@@ -118,15 +120,4 @@ public class RmsLargeStore implements Runnable {
         rs.closeRecordStore();
     }
 
-    static boolean same(byte[] a, byte[] b) {
-        if (a.length != b.length) {
-            return false;
-        }
-        for (int i = 0; i < a.length; i++) {
-            if (a[i] != b[i]) {
-                return false;
-            }
-        }
-        return true;
-    }
 }
