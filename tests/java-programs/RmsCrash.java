@@ -36,7 +36,7 @@ public class RmsCrash implements Runnable {
             int pick = random.nextInt(Integer.MAX_VALUE);
             if (choice < 5 || liveCount < 3) {
                 int id = nextId++;
-                if (rs != null && rs.addRecord(data(id, seed, length), 0, length) != id) {
+                if (rs != null && rs.addRecord(Bytes.pattern(id, seed, length), 0, length) != id) {
                     throw new IllegalStateException("id " + id + " not given");
                 }
                 lengths[id] = length;
@@ -48,7 +48,7 @@ public class RmsCrash implements Runnable {
             int id = nthLive(pick % liveCount);
             if (choice < 8) {
                 if (rs != null) {
-                    rs.setRecord(id, data(id, seed, length), 0, length);
+                    rs.setRecord(id, Bytes.pattern(id, seed, length), 0, length);
                 }
                 lengths[id] = length;
                 seeds[id] = seed;
@@ -88,7 +88,7 @@ public class RmsCrash implements Runnable {
                 } catch (Exception e) {
                     return "record " + id + ": " + e;
                 }
-                byte[] want = data(id, seeds[id], lengths[id]);
+                byte[] want = Bytes.pattern(id, seeds[id], lengths[id]);
                 if (got == null ? want.length != 0 : !Bytes.same(got, want)) {
                     return "record " + id + " differs";
                 }
@@ -96,17 +96,6 @@ public class RmsCrash implements Runnable {
             return "";
         }
     }
-
-    static byte[] data(int id, int seed, int length) {
-        byte[] b = new byte[length];
-        int x = id * 31 + seed;
-        for (int i = 0; i < length; i++) {
-            x = x * 1103515245 + 12345;
-            b[i] = (byte) (x >>> 16);
-        }
-        return b;
-    }
-
 
     public void run() {
         try {

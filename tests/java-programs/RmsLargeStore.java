@@ -20,16 +20,6 @@ public class RmsLargeStore implements Runnable {
     int nextId = 1;
     final Random random = new Random(50);
 
-    static byte[] data(int id, int seed, int length) {
-        byte[] b = new byte[length];
-        int x = id * 31 + seed;
-        for (int i = 0; i < length; i++) {
-            x = x * 1103515245 + 12345;
-            b[i] = (byte) (x >>> 16);
-        }
-        return b;
-    }
-
     public void run() {
         try {
             if (NativeFile.kind("/rms") != 2) {
@@ -55,7 +45,7 @@ public class RmsLargeStore implements Runnable {
     void add(RecordStore rs) throws Exception {
         int length = random.nextInt(200);
         int seed = random.nextInt();
-        int id = rs.addRecord(data(nextId, seed, length), 0, length);
+        int id = rs.addRecord(Bytes.pattern(nextId, seed, length), 0, length);
         if (id != nextId) {
             System.out.println("id " + id + " where " + nextId + " was due");
         }
@@ -84,7 +74,7 @@ public class RmsLargeStore implements Runnable {
             int id = pickLive();
             int length = random.nextInt(300);
             int seed = random.nextInt();
-            rs.setRecord(id, data(id, seed, length), 0, length);
+            rs.setRecord(id, Bytes.pattern(id, seed, length), 0, length);
             lengths[id] = length;
             seeds[id] = seed;
         }
@@ -105,7 +95,7 @@ public class RmsLargeStore implements Runnable {
             count++;
             blocks += (lengths[id] + 16 + 15) & ~15;
             byte[] got = rs.getRecord(id);
-            byte[] want = data(id, seeds[id], lengths[id]);
+            byte[] want = Bytes.pattern(id, seeds[id], lengths[id]);
             if (!(got == null ? want.length == 0 : Bytes.same(got, want))) {
                 wrong++;
             }

@@ -16,4 +16,16 @@ public final class Bytes {
         }
         return true;
     }
+
+    // length bytes of a pseudo-random pattern fixed by id and seed, so that
+    // a record can be written in one process and checked in another.
+    public static byte[] pattern(int id, int seed, int length) {
+        byte[] b = new byte[length];
+        int x = id * 31 + seed;
+        for (int i = 0; i < length; i++) {
+            x = x * 1103515245 + 12345;
+            b[i] = (byte) (x >>> 16);
+        }
+        return b;
+    }
 }
