@@ -1,6 +1,7 @@
 package javax.microedition.lcdui;
 
 import com.nokia.mid.ui.FullCanvas;
+import com.vylo.midp.lcdui.NativeLookAndFeel;
 import com.vylo.vm.AppErrorListener;
 import com.vylo.vm.AppErrorListeners;
 import support.TestDisplay;
@@ -8,7 +9,8 @@ import support.TestDisplay;
 // A Canvas on a Display started as the task manager starts one: repaint
 // requests and their regions, serviceRepaints, serial calls behind a
 // repaint, the key queries and key states, a failing paint, full screen,
-// FullCanvas, and a deferred serviceRepaints racing a flush.
+// FullCanvas, a deferred serviceRepaints racing a flush, and a repaint
+// the window dropped.
 public class CanvasCases implements Runnable {
     private final Object lock = new Object();
     private Display display;
@@ -34,6 +36,7 @@ public class CanvasCases implements Runnable {
         fullScreen(c);
         fullCanvas();
         deferredServiceWhileFlushing();
+        droppedRepaint();
         System.out.println("done");
         System.exit(0);  // the event thread never ends by itself
     }
@@ -91,6 +94,26 @@ public class CanvasCases implements Runnable {
             });
         }
         settle();
+    }
+
+    // The window drops the requests of a screen it leaves; a Canvas whose
+    // request went that way must paint at its next repaint.
+    private void droppedRepaint() {
+        System.out.println("- a repaint dropped by a switch of the window");
+        RecordingCanvas c = new RecordingCanvas(null);
+        c.quiet = true;
+        show(c);
+        NativeLookAndFeel window = Display.currentLookAndFeel();
+        synchronized (UiAccess.getLCDUILock()) {
+            c.repaint();
+            window.setCurrent(display, new RecordingCanvas(null));
+            window.setCurrent(display, c);
+        }
+        settle();
+        c.lastPaint = null;
+        c.repaint();
+        settle();
+        System.out.println("painted at the next repaint: " + (c.lastPaint != null));
     }
 
     private void keyQueries(Canvas c) {

@@ -217,6 +217,11 @@ public abstract class Canvas extends Displayable {
         }
     }
 
+    // With the LCDUI lock held.
+    void forgetPendingRepaint() {
+        repaintState = NOTHING_PENDING;
+    }
+
     Object getGraphicsLock() {
         NativeLookAndFeel lf = Display.currentLookAndFeel();
         if (lf == null) {

@@ -484,6 +484,13 @@ public final class UiAccess {
         c.fireKeyReleased(keyCode);
     }
 
+    // A repaint request of c was dropped unpainted: its next repaint must
+    // queue a new one.
+    public static void forgetPendingRepaint(Canvas c) {
+        check(c);
+        c.forgetPendingRepaint();
+    }
+
     public static void firePaint(Canvas c, Graphics g, int x, int y, int width, int height) {
         check(c);
         c.firePaint(g, x, y, width, height);

@@ -239,6 +239,14 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
                 UiAccess.requestCallSerially(display, (Runnable) calls.elementAt(i));
             }
             calls.removeAllElements();
+            // A Canvas whose request goes unpainted would otherwise think
+            // one still pending and ignore its repaints when shown again.
+            for (int i = 0; i < pendingRepaints.size(); i++) {
+                RepaintRequest r = (RepaintRequest) pendingRepaints.elementAt(i);
+                if (r.kind == RepaintRequest.CANVAS) {
+                    UiAccess.forgetPendingRepaint((Canvas) r.target);
+                }
+            }
             pendingRepaints.removeAllElements();
         }
     }
