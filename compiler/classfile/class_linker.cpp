@@ -355,8 +355,12 @@ std::vector<ClassDescriptor*> tableInterfaces(ClassDescriptor* cls) {
 
 bool getsMethodTables(const ClassDescriptor* cls) {
   if (cls->flags & cls::kArray) return true;
-  if (cls->flags & (cls::kInterface | cls::kAbstract)) return false;
-  return ClassSpace::current().romMode || (cls->flags & cls::kNonPrivateCtor);
+  if (cls->flags & cls::kInterface) return false;
+  // The image keeps records of its visible methods only, so a loaded class
+  // takes the code of the others from its nearest image ancestor's table:
+  // the image's abstract classes keep one too (a suite's Canvas needs it).
+  if (ClassSpace::current().romMode) return true;
+  return !(cls->flags & cls::kAbstract) && (cls->flags & cls::kNonPrivateCtor);
 }
 
 namespace {
