@@ -56,7 +56,8 @@ TEST_F(ClassPreparationTest, EveryLibraryClassPreparesAndKernelLayoutsHold) {
     EXPECT_TRUE(c->flags & cls::kPrepared);
     EXPECT_TRUE(c->flags & cls::kRom);
     EXPECT_EQ(ClassLinker::buildMethodTables(c), std::nullopt) << libraryClasses[i];
-    EXPECT_EQ(c->vtable != nullptr, !(c->flags & (cls::kInterface | cls::kAbstract))) << libraryClasses[i];
+    // Abstract classes too: a loaded subclass copies their hidden methods' slots.
+    EXPECT_EQ(c->vtable != nullptr, !(c->flags & cls::kInterface)) << libraryClasses[i];
   }
 
   ClassDescriptor* object = libraryClass("java.lang.Object");

@@ -121,9 +121,9 @@ TEST(RomImage, ClassTableHoldsEveryClassAtItsId) {
     EXPECT_EQ(cls->initState, nullptr);
     expectRomObject(cls->name, true, &locks);
     if (cls->interfaces != nullptr) expectRomObject(cls->interfaces, false, &locks);
-    bool concrete = (cls->flags & cls::kArray) || !(cls->flags & (cls::kInterface | cls::kAbstract));
-    ASSERT_EQ(cls->vtable != nullptr, concrete);
-    if (!concrete) continue;
+    bool tabled = (cls->flags & cls::kArray) || !(cls->flags & cls::kInterface);  // abstract classes too
+    ASSERT_EQ(cls->vtable != nullptr, tabled);
+    if (!tabled) continue;
     EXPECT_EQ(cls->vtable->klass, cls);
     for (int i = 0; i < cls->vtableLength; i++) EXPECT_NE(cls->vtable->slots[i], 0u);
     for (const InterfaceTable* t = cls->vtable->interfaces; t != nullptr; t = t->next) {
