@@ -36,7 +36,7 @@ public class DemoKeys extends MIDlet implements CommandListener {
         }
     }
 
-    private static class KeyCanvas extends Canvas {
+    static class KeyCanvas extends Canvas {
         private String event = "Press a key";
         private int code;
         private int action;
