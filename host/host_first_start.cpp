@@ -49,12 +49,15 @@ bool writeFileSafely(const std::string& path, const unsigned char* bytes, size_t
   int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   bool written = writeAll(fd, bytes, size) && fsync(fd) == 0;
-  int saved = errno;
-  written = close(fd) == 0 && written;
+  int failure = errno;
+  if (close(fd) != 0 && written) {
+    written = false;
+    failure = errno;
+  }
   if (written && rename(temporary.c_str(), path.c_str()) == 0) return true;
-  saved = errno != 0 ? errno : saved;
+  if (written) failure = errno;
   unlink(temporary.c_str());
-  errno = saved;
+  errno = failure;
   return false;
 }
 
@@ -80,7 +83,8 @@ bool writeDemoSuite(const std::string& folder) {
 }
 
 std::vector<std::string> startArguments(int argc, const char* const* argv) {
-  if (argc > 1 || !isFirstStart()) return argumentsOfProcess(argc, argv);
+  // Without a home the device paths would name the host's own folders.
+  if (argc > 1 || platform::fileRootDirectory().empty() || !isFirstStart()) return argumentsOfProcess(argc, argv);
   std::string folder = platform::devicePath(kPreinstallFolder);
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   int kind = platform::pathKind(folder);

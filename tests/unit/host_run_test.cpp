@@ -12,6 +12,7 @@
 #include <iterator>
 #include <thread>
 
+#include "host/host_first_start.h"
 #include "host/host_loop.h"
 #include "host/host_main.h"
 #include "host/host_properties.h"
@@ -209,6 +210,17 @@ TEST_F(HostRun, ADemoThatCannotBeWrittenLeavesTheStartAsGiven) {
   EXPECT_EQ(vm.started.at(0), Args{});
   EXPECT_NE(said.find("vylo: cannot write the demo suite to"), std::string::npos) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+TEST(HostFirstStart, WithoutAHomeAPlainStartStaysPlain) {
+  // The device paths would name the host's own "/Windows": nothing is written there.
+  std::string user = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+  unsetenv("VYLO_HOME");
+  unsetenv("HOME");
+  const char* argv[] = {"vylo"};
+  std::vector<std::string> args = startArguments(1, argv);
+  if (!user.empty()) setenv("HOME", user.c_str(), 1);
+  EXPECT_EQ(args, Args{"vylo.exe"});
 }
 
 TEST_F(HostRun, ExitStatusFollowsTheStatusWordElseTheEndReason) {
