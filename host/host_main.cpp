@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "host/host_command_line.h"
+#include "host/host_first_start.h"
 #include "host/host_locale.h"
 #include "host/host_loop.h"
 #include "host/host_neighbours.h"
@@ -161,14 +162,7 @@ int OPL_os_main(std::vector<std::string> args, const HostStart& start) {
 int WinMain(int argc, const char* const* argv, const HostStart& start) {
   testRunnerBuilt.store(start.testRunner, std::memory_order_release);
   OPL_os_loadRegistryProperties();
-  std::vector<std::string> args;
-  if (platform::pathKind(platform::devicePath("\\Windows\\appdb\\selector.utf")) != 1 &&
-      platform::pathKind(platform::devicePath("\\Windows\\VPreinstall\\")) == 2) {
-    args = wince_commandLineToArgv("-preinstall \\Windows\\VPreinstall\\ -manage");
-  } else {
-    args = argumentsOfProcess(argc, argv);
-  }
-  return OPL_os_main(std::move(args), start);
+  return OPL_os_main(startArguments(argc, argv), start);
 }
 
 }  // namespace vylo::host

@@ -40,6 +40,13 @@ std::string withTrailingSlash(std::string path) {
   return path;
 }
 
+std::string rootDirSetting() {
+  const char* value = OPL_os_getProperty("File.rootdir");
+  std::string root = value != nullptr ? value : "";
+  if (root == "/") root = "/Windows";
+  return withTrailingSlash(root);
+}
+
 void setRoot(vylo::host::FileRoot which, const std::string& path) {
   char*& slot = roots[static_cast<int>(which)];
   std::free(slot);
@@ -93,20 +100,14 @@ int32_t OPL_os_loadRegistryProperties() {
 
 void OPL_os_initFileRoots() {
   using vylo::host::FileRoot;
-  const char* rootValue = OPL_os_getProperty("File.rootdir");
-  std::string root = rootValue != nullptr ? rootValue : "";
-  if (root == "/") root = "/Windows";
-  root = withTrailingSlash(root);
+  std::string root = rootDirSetting();
   OPL_os_setProperty("File.rootdir", root.c_str());
   setRoot(FileRoot::kRoot, root);
 
   const char* baseValue = OPL_os_getProperty("File.basedir");
-  std::string base = baseValue != nullptr ? baseValue : "";
-  if (base == "/Installed/") {
-    base = root + "appdb/";
+  std::string base = vylo::host::baseDirSetting();
+  if (baseValue != nullptr && std::strcmp(baseValue, "/Installed/") == 0) {
     OPL_os_setProperty("File.basedir", base.c_str());
-  } else {
-    base = withTrailingSlash(base);
   }
   setRoot(FileRoot::kBase, base);
 
@@ -142,6 +143,13 @@ vylo::StringObject* OPL_os_getSystemProperty(vylo::StringObject* key) {
 namespace vylo::host {
 
 const char* fileRoot(FileRoot which) { return roots[static_cast<int>(which)]; }
+
+std::string baseDirSetting() {
+  const char* value = OPL_os_getProperty("File.basedir");
+  std::string base = value != nullptr ? value : "";
+  if (base == "/Installed/") return rootDirSetting() + "appdb/";
+  return withTrailingSlash(base);
+}
 
 void clearPropertiesForTests() {
   PropertyNode* n = newest.exchange(nullptr);

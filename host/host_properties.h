@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "vm/object_layout.h"
 
@@ -32,6 +33,9 @@ constexpr const char* kPropertiesKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Quorvale\\
 enum class FileRoot { kRoot, kBase, kLocalInstall, kPendingInstall };
 // A file root set by OPL_os_initFileRoots (ends in "/"), or null.
 const char* fileRoot(FileRoot which);
+// The base directory as OPL_os_initFileRoots will set it ("/Installed/"
+// read as the root's "appdb/"; ends in "/"), known before the roots are set.
+std::string baseDirSetting();
 
 // Forgets every stored property (tests; the store is otherwise never emptied).
 void clearPropertiesForTests();

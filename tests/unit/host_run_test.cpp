@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
+#include "host/host_first_start.h"
 #include "host/host_loop.h"
 #include "host/host_main.h"
 #include "host/host_properties.h"
@@ -16,6 +20,7 @@
 #include "host/host_run_state.h"
 #include "native/ams_channel.h"
 #include "platform/event.h"
+#include "platform/home_dir.h"
 #include "platform/single_instance.h"
 #include "tests/unit/host_home.h"
 #include "tests/unit/ring_records.h"
@@ -117,20 +122,105 @@ TEST_F(HostRun, EveryEndOfARunShutsItDownOnceBeforeTheNext) {
   EXPECT_EQ(vm.events, (std::vector<std::string>{"start", "shutdown"}));
 }
 
-TEST_F(HostRun, PreinstallFolderWithoutSuiteListReplacesTheCommandLine) {
-  ASSERT_EQ(system(("mkdir -p '" + home.path() + "/files/Windows/VPreinstall'").c_str()), 0);
-  vm.endReasons = {0};
-  const char* argv[] = {"vylo", "-run", "x"};
-  EXPECT_EQ(WinMain(3, argv, {&kFakeHooks, plentyOfMemory, home.path()}), 0);
-  ASSERT_EQ(vm.started.size(), 1u);
-  EXPECT_EQ(vm.started[0], (Args{"-preinstall", "\\Windows\\VPreinstall\\", "-manage"}));
+// The device folders of a home with the default base directory.
+struct FirstStartHome {
+  explicit FirstStartHome(const std::string& home)
+      : base(home + "/files/Mini SD/VYlo/JAR"), preinstall(home + "/files/Windows/VPreinstall") {}
+  void put(const std::string& folder, const char* leaf) const {
+    ASSERT_EQ(system(("mkdir -p '" + folder + "'").c_str()), 0);
+    if (leaf != nullptr) std::ofstream(folder + "/" + leaf) << "x";
+  }
+  std::string base;
+  std::string preinstall;
+};
 
-  ASSERT_EQ(system(("mkdir -p '" + home.path() + "/files/Windows/appdb'").c_str()), 0);
-  std::ofstream(home.path() + "/files/Windows/appdb/selector.utf") << "x";  // a suite list: the line stays
-  vm = FakeVm{};
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const Args kPreinstallArgs = {"-preinstall", "\\Windows\\VPreinstall\\", "-manage"};
+
+TEST_F(HostRun, OnlyAPlainStartBeforeAFinishedBatchPreinstalls) {
+  struct Case {
+    const char* name;
+    bool withArgs;
+    bool registry;
+    bool marker;
+    bool folder;
+    bool rewritten;
+    bool folderAfter;  // the folder exists after the start (the demo written into a fresh home)
+  };
+  const Case cases[] = {
+      {"no registry", false, false, false, true, true, true},
+      {"registry, no marker", false, true, false, true, true, true},
+      {"registry and marker", false, true, true, true, false, true},
+      {"marker, no registry", false, false, true, true, true, true},
+      {"arguments, no registry", true, false, false, true, false, true},
+      {"arguments, fresh home", true, false, false, false, false, false},
+      {"fresh home", false, false, false, false, true, true},
+      {"folder deleted after the marker", false, true, true, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ScratchHome caseHome;
+    FirstStartHome device(caseHome.path());
+    device.put(device.base, c.registry ? "selector.utf" : nullptr);
+    if (c.marker) device.put(device.base, "preinstall.done");
+    if (c.folder) device.put(device.preinstall, nullptr);
+    clearPropertiesForTests();
+    vm = FakeVm{};
+    vm.endReasons = {0};
+    const char* argv[] = {"vylo", "-run", "x"};
+    EXPECT_EQ(WinMain(c.withArgs ? 3 : 1, argv, {&kFakeHooks, plentyOfMemory, caseHome.path()}), 0);
+    ASSERT_EQ(vm.started.size(), 1u);
+    Args given = c.withArgs ? Args{"-run", "x"} : Args{};
+    EXPECT_EQ(vm.started[0], c.rewritten ? kPreinstallArgs : given);
+    EXPECT_EQ(platform::pathKind(device.preinstall) == 2, c.folderAfter);
+  }
+}
+
+TEST_F(HostRun, FirstStartWritesTheBuiltDemoForItsOwnerOnly) {
   vm.endReasons = {0};
-  EXPECT_EQ(WinMain(3, argv, {&kFakeHooks, plentyOfMemory, home.path()}), 0);
-  EXPECT_EQ(vm.started.at(0), (Args{"-run", "x"}));
+  const char* argv[] = {"vylo"};
+  EXPECT_EQ(WinMain(1, argv, {&kFakeHooks, plentyOfMemory, home.path()}), 0);
+  EXPECT_EQ(vm.started.at(0), kPreinstallArgs);
+  std::string folder = FirstStartHome(home.path()).preinstall;
+  struct stat st;
+  ASSERT_EQ(stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  for (const char* leaf : {"Demo.jad", "Demo.jar"}) {
+    std::string built = fileBytes(std::string(VYLO_EXAMPLES_DIR) + "/" + leaf);
+    EXPECT_FALSE(built.empty()) << leaf;
+    EXPECT_EQ(fileBytes(folder + "/" + leaf), built) << leaf;
+  }
+  EXPECT_EQ(system(("test \"$(ls -A '" + folder + "')\" = \"$(printf 'Demo.jad\\nDemo.jar')\"").c_str()), 0)
+      << "no temporary file is left";
+}
+
+TEST_F(HostRun, ADemoThatCannotBeWrittenLeavesTheStartAsGiven) {
+  // "Windows" a plain file: the folder cannot be made.
+  ASSERT_EQ(system(("mkdir -p '" + home.path() + "/files'").c_str()), 0);
+  std::ofstream(home.path() + "/files/Windows") << "x";
+  vm.endReasons = {0};
+  const char* argv[] = {"vylo"};
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(WinMain(1, argv, {&kFakeHooks, plentyOfMemory, home.path()}), 0);
+  std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(vm.started.at(0), Args{});
+  EXPECT_NE(said.find("vylo: cannot write the demo suite to"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+TEST(HostFirstStart, WithoutAHomeAPlainStartStaysPlain) {
+  // The device paths would name the host's own "/Windows": nothing is written there.
+  std::string user = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+  unsetenv("VYLO_HOME");
+  unsetenv("HOME");
+  const char* argv[] = {"vylo"};
+  std::vector<std::string> args = startArguments(1, argv);
+  if (!user.empty()) setenv("HOME", user.c_str(), 1);
+  EXPECT_EQ(args, Args{"vylo.exe"});
 }
 
 TEST_F(HostRun, ExitStatusFollowsTheStatusWordElseTheEndReason) {
