@@ -61,7 +61,9 @@ public class Preinstaller extends InstallListener implements Runnable, CommandLi
         } catch (IOException e) {
             failure = "49: " + e.toString();
         }
-        if (failure == null) {
+        // A step the cancel broke off (the compiler stops, say) fails: the
+        // user asked for that.
+        if (failure == null || cancelled) {
             AmsUtil.platformRequest(3, cancelled ? 4 : 1);
             if (!cancelled) {
                 markDone();
@@ -198,7 +200,11 @@ public class Preinstaller extends InstallListener implements Runnable, CommandLi
         }
     }
 
-    private void cancel() {
+    // Once: the Back presses queued behind the first find the batch ending.
+    private synchronized void cancel() {
+        if (cancelled) {
+            return;
+        }
         cancelled = true;
         installer.cancel();
         Form form = new Form(I18nText.text(42));
