@@ -5,7 +5,8 @@
 # with the same selection, Exit ends the process. Then the
 # commands that open the manager with something to say: a suite's MIDlets
 # to choose from (command 15), a suite that is not installed, an install
-# the list cannot do yet, the platform's selection in an empty registry.
+# the list cannot do yet, a run that failed, the platform's selection in
+# an empty registry.
 # Every run prints the manager's screens and its platform requests 1, 3
 # and 14. Compares the transcript with manager.expected.
 #   manager.sh SUITES VYLO EMULATOR...
@@ -31,6 +32,9 @@ transcript=$(
   VYLO_INPUT_SCRIPT="$here/manager_alert.script" watched -run s7_
   echo "# an install through the list"
   VYLO_INPUT_SCRIPT="$here/manager_alert.script" watched -ginstall http://host/x/app.jad
+  echo "# a suite that cannot be opened: the manager that comes next says so"
+  rm "$base/s0_.jah"
+  VYLO_INPUT_SCRIPT="$here/manager_alert.script" watched -run s0_ -manage
   echo "# the platform's selection with nothing installed"
   fresh_home
   watched -select

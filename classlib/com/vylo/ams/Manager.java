@@ -69,6 +69,8 @@ public class Manager extends MIDlet implements CommandListener {
         }
         CommandState state = Main.commandState;
         if (state.message != null) {
+            // The task manager puts it in front of whatever the list shows.
+            log("screen Alert \"" + I18nText.text(49) + "\": " + state.message);
             TaskManager.showAlert(state.message, AlertType.ERROR);
             state.message = null;
         }
@@ -215,11 +217,15 @@ public class Manager extends MIDlet implements CommandListener {
     // Sets d current without taking its commands: the preinstaller's
     // screens answer to it.
     void show(Displayable d) {
-        PrintStream log = screenLog;
-        if (log != null) {
-            log.println(screenLine(d));
-        }
+        log(screenLine(d));
         display.setCurrent(d);
+    }
+
+    private static void log(String line) {
+        PrintStream out = screenLog;
+        if (out != null) {
+            out.println(line);
+        }
     }
 
     // "screen" KIND "title", then the elements of a list or an alert's text.
