@@ -35,6 +35,8 @@ transcript=$(
   echo "# a suite that cannot be opened: the manager that comes next says so"
   rm "$base/s0_.jah"
   VYLO_INPUT_SCRIPT="$here/manager_alert.script" watched -run s0_ -manage
+  echo "# the platform's selection: the first element chosen"
+  VYLO_INPUT_SCRIPT="$here/manager_select.script" watched -select
   echo "# the platform's selection with nothing installed"
   fresh_home
   watched -select

@@ -46,6 +46,14 @@ transcript=$(
   registry
   run -list
 
+  echo "# an archive whose name has a blank"
+  fresh_home
+  folder pre
+  jad_with_url App.jad 'http://host/x/my app.jar'
+  cp "$suites/Two.jar" "$pre/my app.jar"
+  watched -preinstall '\pre\'
+  registry
+
   echo "# the same without the archive, after a suite that installs"
   fresh_home
   folder pre
@@ -83,9 +91,10 @@ transcript=$(
   jad_with_url Two.jad ../x.jar
   VYLO_INPUT_SCRIPT="$here/dismiss.script" watched -preinstall '\pre\'
 
-  echo "# a folder that is not there"
+  echo "# a folder that is not there: the error, then the list with -manage"
   fresh_home
   VYLO_INPUT_SCRIPT="$here/dismiss.script" watched -preinstall '\missing\'
+  VYLO_INPUT_SCRIPT="$here/manager_alert.script" watched -preinstall '\missing\' -manage
   marker
 
   echo "# Back on the progress form cancels the batch"

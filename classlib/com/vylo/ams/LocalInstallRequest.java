@@ -89,10 +89,21 @@ public class LocalInstallRequest extends InstallRequest {
         if (jar == null || jar.endsWith("/")) {
             return;
         }
-        String leaf = jar.substring(jar.lastIndexOf('/') + 1);
+        String leaf = blanksRestored(jar.substring(jar.lastIndexOf('/') + 1));
         if (isPlainFileName(leaf) && NativeFile.exists(folder + leaf)) {
             localJar = folder + leaf;
         }
+    }
+
+    // The installer wrote the URL's blanks as "%20"; the file has blanks.
+    private static String blanksRestored(String leaf) {
+        StringBuffer b = new StringBuffer(leaf.length());
+        int from = 0;
+        for (int at = leaf.indexOf("%20"); at >= 0; at = leaf.indexOf("%20", from)) {
+            b.append(leaf.substring(from, at)).append(' ');
+            from = at + 3;
+        }
+        return b.append(leaf.substring(from)).toString();
     }
 
     static boolean isPlainFileName(String name) {

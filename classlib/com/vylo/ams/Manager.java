@@ -192,26 +192,27 @@ public class Manager extends MIDlet implements CommandListener {
         return a;
     }
 
-    // Once shown, the manager comes back after a restart.
     public void showList() {
-        CommandState state = Main.commandState;
-        if (state != null && !state.manage) {
-            state.manage = true;
-            state.command = 12;
-        }
+        manageFromNowOn();
         busy = false;
         show(mainList);
     }
 
     public void showScreen(Displayable d) {
-        CommandState state = Main.commandState;
-        if (state != null && !state.manage) {
-            state.manage = true;
-            state.command = 12;
-        }
+        manageFromNowOn();
         busy = false;
         d.setCommandListener(this);
         show(d);
+    }
+
+    // Once shown, the manager comes back after a restart; the platform's
+    // selection (command 7) keeps its command, its choice ends the run.
+    private static void manageFromNowOn() {
+        CommandState state = Main.commandState;
+        if (state != null && !state.manage && state.command != 7) {
+            state.manage = true;
+            state.command = 12;
+        }
     }
 
     // Sets d current without taking its commands: the preinstaller's
