@@ -2,13 +2,13 @@
 # The manager's list over real vylo processes: two suites preinstalled
 # (one batch each, so that their storage names are known), then a plain
 # start lists their MIDlets, SELECT launches one and the list comes back
-# with the same selection, Exit ends the process. Then the
-# commands that open the manager with something to say: a suite's MIDlets
-# to choose from (command 15), a suite that is not installed, an install
-# the list cannot do yet, a run that failed, the platform's selection in
-# an empty registry.
-# Every run prints the manager's screens and its platform requests 1, 3
-# and 14. Compares the transcript with manager.expected.
+# with the same selection, Exit ends the process; the End key leaves too.
+# Then the commands that open the manager with something to say: a
+# suite's MIDlets to choose from (command 15), a suite that is not
+# installed, an install the list cannot do yet, a run that failed, the
+# platform's selection. Every run prints the manager's screens and its
+# platform requests 1, 3 and 14. Compares the transcript with
+# manager.expected.
 #   manager.sh SUITES VYLO EMULATOR...
 here=$(cd "$(dirname "$0")" && pwd)
 suites=$(cd "$1" && pwd) vylo=$2
@@ -28,6 +28,8 @@ transcript=$(
   registry
   echo "# -run of a suite of two MIDlets: the manager lists them"
   VYLO_INPUT_SCRIPT="$here/manager_choose.script" watched -run s1_
+  echo "# the End key: up from the suite's MIDlets, then out of the manager"
+  VYLO_INPUT_SCRIPT="$here/manager_end.script" watched -run s1_
   echo "# -run of a suite that is not installed"
   VYLO_INPUT_SCRIPT="$here/manager_alert.script" watched -run s7_
   echo "# an install through the list"

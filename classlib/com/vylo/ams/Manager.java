@@ -342,6 +342,28 @@ public class Manager extends MIDlet implements CommandListener {
         return -1;
     }
 
+    // The End key while the manager is in front: it cancels a batch that
+    // owns the screen, leaves the list, and brings the list back from any
+    // other screen.
+    public void backKey() {
+        Displayable current = display.getCurrent();
+        if (current == null) {
+            exitToIdle();
+        } else if (busy) {
+            Preinstaller batch = preinstaller;
+            if (batch != null) {
+                batch.dismissPrompt();
+            }
+        } else if (current != mainList) {
+            showList();
+        } else if (currentFolder.kind == SuiteEntry.SUITE) {
+            refreshList(SuiteRegistry.root);
+            showList();
+        } else {
+            exitToIdle();
+        }
+    }
+
     // ---------------------------------------------------------------- commands
 
     public void commandAction(Command c, Displayable d) {
