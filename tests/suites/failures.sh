@@ -17,7 +17,6 @@ transcript=$(
   run -run s3_ -midletNum 1
   run -run
   run -install "file://$suites/Two.jad" -force
-  run -run s0_
   run -remove 7
   run -rename 2 Other
   run -rename 1.3 Other

@@ -74,7 +74,7 @@ unowned_files() {
     sed -n 's/^ *suite=.*, root=\([^,]*\).*/\1/p')
   (cd "$base" 2>/dev/null && find . -type f | sed 's|^\./||') | while IFS= read -r name; do
     case $name in
-      selector.utf | notify.data) continue ;;
+      selector.utf | notify.data | preinstall.done) continue ;;
     esac
     local owned=0 root
     for root in $roots; do

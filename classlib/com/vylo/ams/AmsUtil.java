@@ -23,12 +23,16 @@ public final class AmsUtil {
     }
 
     // Once at the manager's start: the texts and the device identity
-    // property. The icon provider comes with the manager's natives.
+    // property. The icon provider comes with the manager's natives. Scripts
+    // see the platform requests on the console when they ask for it.
     public static void startup() {
         if (I18nText.getInstance() == null) {
             new I18nText();
         }
         ImeiPropertyProvider.install();
+        if ("true".equals(System.getProperty("com.vylo.ams.printPlatformRequests"))) {
+            requestLog = System.out;
+        }
     }
 
     public static void setHttpOpener(HttpOpener opener) {

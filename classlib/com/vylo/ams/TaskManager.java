@@ -431,8 +431,12 @@ public final class TaskManager extends MIDlet implements CommandListener {
         return null;
     }
 
-    // The manager's back action comes with the manager MIDlet.
+    // The manager decides what the key means on its screens.
     private static void managerBack() {
+        Manager manager = Manager.instance;
+        if (manager != null) {
+            manager.backKey();
+        }
     }
 
     // The system events 0x39, 0x1039 and 0x2039 of the display event loop.

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The preinstaller over folders of the packed test suites, each case in a
+# fresh home: "-preinstall \pre\" installs the descriptors of
+# "$home/files/pre" without a question, the last listed first; "-manage"
+# shows the manager's list afterwards. Every run prints the manager's
+# screens and its platform requests 1, 3 and 14. Compares the transcript
+# with preinstall.expected.
+#   preinstall.sh SUITES VYLO EMULATOR...
+here=$(cd "$(dirname "$0")" && pwd)
+suites=$(cd "$1" && pwd) vylo=$2
+shift 2
+emulator=("$@")
+source "$here/lib.sh"
+source "$here/manager_lib.sh"
+
+# cancel.script: Back, again and again until the progress form takes it.
+cancel_script="$homes/cancel.script"
+for _ in $(seq 500); do printf 'key soft1\nwait 20\n'; done >"$cancel_script"
+
+transcript=$(
+  echo "# archives alone: nothing installed, the list shown"
+  fresh_home
+  folder pre
+  put Two.jar Keeper.jar
+  VYLO_INPUT_SCRIPT="$here/dismiss.script" watched -preinstall '\pre\' -manage
+  marker
+  registry
+
+  echo "# two descriptors: the last listed installed first"
+  fresh_home
+  folder pre
+  put Two.jad Two.jar Keeper.jad Keeper.jar
+  watched -preinstall '\pre\'
+  install_order
+  registry_suites
+  marker
+  echo "# the same folder again: the first listed is installed, the batch is skipped"
+  VYLO_INPUT_SCRIPT="$here/dismiss.script" watched -preinstall '\pre\' -manage
+
+  echo "# an http URL whose archive lies beside the descriptor"
+  fresh_home
+  folder pre
+  jad_with_url App.jad http://host/x/app.jar
+  cp "$suites/Two.jar" "$pre/app.jar"
+  watched -preinstall '\pre\'
+  registry
+  run -list
+
+  echo "# an archive whose name has a blank"
+  fresh_home
+  folder pre
+  jad_with_url App.jad 'http://host/x/my app.jar'
+  cp "$suites/Two.jar" "$pre/my app.jar"
+  watched -preinstall '\pre\'
+  registry
+
+  echo "# the same without the archive, after a suite that installs"
+  fresh_home
+  folder pre
+  put Once.jad Once.jar
+  failing_after Once.jad http://host/x/app.jar
+  VYLO_INPUT_SCRIPT="$here/dismiss.script" watched -preinstall '\pre\'
+  registry
+  marker
+
+  echo "# a suite of an earlier batch is removed, with -dontdelete kept"
+  for option in "" -dontdelete; do
+    fresh_home
+    folder pre1
+    put Once.jad Once.jar
+    watched -preinstall '\pre1\'
+    folder pre2
+    put Two.jad Two.jar
+    watched -preinstall '\pre2\' $option
+    registry
+  done
+
+  echo "# last parts of MIDlet-Jar-URL that are no plain file name: never a file beside the descriptor"
+  for url in 'http://host/x/..' 'http://host/x/..\secret.jar'; do
+    fresh_home
+    folder pre
+    jad_with_url Two.jad "$url"
+    cp "$suites/Two.jar" "$home/files/secret.jar"
+    echo "MIDlet-Jar-URL: $url"
+    VYLO_INPUT_SCRIPT="$here/dismiss.script" watched -preinstall '\pre\'
+    registry
+  done
+  echo "# a relative URL is the installer's: resolved against the descriptor"
+  fresh_home
+  folder pre
+  jad_with_url Two.jad ../x.jar
+  VYLO_INPUT_SCRIPT="$here/dismiss.script" watched -preinstall '\pre\'
+
+  echo "# a folder that is not there: the error, then the list with -manage"
+  fresh_home
+  VYLO_INPUT_SCRIPT="$here/dismiss.script" watched -preinstall '\missing\'
+  VYLO_INPUT_SCRIPT="$here/manager_alert.script" watched -preinstall '\missing\' -manage
+  marker
+
+  echo "# Back on the progress form cancels the batch"
+  fresh_home
+  folder pre
+  "$here/suite_copies.py" "$suites" "$pre" 30
+  VYLO_INPUT_SCRIPT="$cancel_script" watched -preinstall '\pre\' | grep -v "^vylo: input script .*: stopped$"
+  marker
+)
+check_transcript "$here/preinstall.expected" "$transcript"
