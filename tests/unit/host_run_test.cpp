@@ -144,7 +144,7 @@ const Args kPreinstallArgs = {"-preinstall", "\\Windows\\VPreinstall\\", "-manag
 TEST_F(HostRun, OnlyAPlainStartBeforeAFinishedBatchPreinstalls) {
   struct Case {
     const char* name;
-    bool withArgs;
+    int given;  // 0 no arguments, 1 a command, 2 host settings only
     bool registry;
     bool marker;
     bool folder;
@@ -152,14 +152,15 @@ TEST_F(HostRun, OnlyAPlainStartBeforeAFinishedBatchPreinstalls) {
     bool folderAfter;  // the folder exists after the start (the demo written into a fresh home)
   };
   const Case cases[] = {
-      {"no registry", false, false, false, true, true, true},
-      {"registry, no marker", false, true, false, true, true, true},
-      {"registry and marker", false, true, true, true, false, true},
-      {"marker, no registry", false, false, true, true, true, true},
-      {"arguments, no registry", true, false, false, true, false, true},
-      {"arguments, fresh home", true, false, false, false, false, false},
-      {"fresh home", false, false, false, false, true, true},
-      {"folder deleted after the marker", false, true, true, false, false, false},
+      {"no registry", 0, false, false, true, true, true},
+      {"registry, no marker", 0, true, false, true, true, true},
+      {"registry and marker", 0, true, true, true, false, true},
+      {"marker, no registry", 0, false, true, true, true, true},
+      {"arguments, no registry", 1, false, false, true, false, true},
+      {"arguments, fresh home", 1, false, false, false, false, false},
+      {"fresh home", 0, false, false, false, true, true},
+      {"host settings only, fresh home", 2, false, false, false, true, true},
+      {"folder deleted after the marker", 0, true, true, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -171,10 +172,12 @@ TEST_F(HostRun, OnlyAPlainStartBeforeAFinishedBatchPreinstalls) {
     clearPropertiesForTests();
     vm = FakeVm{};
     vm.endReasons = {0};
-    const char* argv[] = {"vylo", "-run", "x"};
-    EXPECT_EQ(WinMain(c.withArgs ? 3 : 1, argv, {&kFakeHooks, plentyOfMemory, caseHome.path()}), 0);
+    const char* command[] = {"vylo", "-run", "x"};
+    const char* settings[] = {"vylo", "-Dcom.vylo.x=1", "-heapsize", "2M"};
+    const char* const* argv = c.given == 2 ? settings : command;
+    EXPECT_EQ(WinMain(c.given == 0 ? 1 : c.given == 1 ? 3 : 4, argv, {&kFakeHooks, plentyOfMemory, caseHome.path()}), 0);
     ASSERT_EQ(vm.started.size(), 1u);
-    Args given = c.withArgs ? Args{"-run", "x"} : Args{};
+    Args given = c.given == 1 ? Args{"-run", "x"} : Args{};
     EXPECT_EQ(vm.started[0], c.rewritten ? kPreinstallArgs : given);
     EXPECT_EQ(platform::pathKind(device.preinstall) == 2, c.folderAfter);
   }

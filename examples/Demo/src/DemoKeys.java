@@ -51,6 +51,7 @@ public class DemoKeys extends MIDlet implements CommandListener {
 
         private void remember(String what, int keyCode) {
             event = what + ": " + getKeyName(keyCode);
+            System.out.println("Demo Keys " + event);
             code = keyCode;
             action = getGameAction(keyCode);
             repaint();
