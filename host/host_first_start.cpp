@@ -82,31 +82,15 @@ bool writeDemoSuite(const std::string& folder) {
   return false;
 }
 
-bool onlyHostSettings(const std::vector<std::string>& args) {
-  for (size_t i = 1; i < args.size(); i++) {
-    const std::string& arg = args[i];
-    if (arg == "-heapsize" || arg == "-orientation") {
-      i++;  // its value
-    } else if (arg.compare(0, 2, "-D") != 0 && arg != "-help") {
-      return false;
-    }
-  }
-  return true;
-}
-
 std::vector<std::string> startArguments(int argc, const char* const* argv) {
-  std::vector<std::string> given = argumentsOfProcess(argc, argv);
   // Without a home the device paths would name the host's own folders.
-  if (!onlyHostSettings(given) || platform::fileRootDirectory().empty() || !isFirstStart()) return given;
+  if (argc > 1 || platform::fileRootDirectory().empty() || !isFirstStart()) return argumentsOfProcess(argc, argv);
   std::string folder = platform::devicePath(kPreinstallFolder);
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   int kind = platform::pathKind(folder);
   if (kind == -1 && writeDemoSuite(folder)) kind = kKindDirectory;
-  if (kind != kKindDirectory) return given;
-  // The settings stay; the host takes them before the manager's command.
-  std::vector<std::string> command = wince_commandLineToArgv(kPreinstallCommand);
-  given.insert(given.end(), command.begin() + 1, command.end());
-  return given;
+  if (kind != kKindDirectory) return argumentsOfProcess(argc, argv);
+  return wince_commandLineToArgv(kPreinstallCommand);
 }
 
 }  // namespace vylo::host

@@ -6,7 +6,7 @@
 // first start a home without the preinstall folder gets the demo written
 // there (mode 0700: only its owner adds suites that install without
 // questions); with the folder present the command line becomes the
-// preinstall command. A start with a command runs it as given.
+// preinstall command. A start with arguments runs them as given.
 #pragma once
 
 #include <cstddef>
@@ -35,13 +35,8 @@ bool isFirstStart();
 // failure prints one line, removes what it wrote and returns false.
 bool writeDemoSuite(const std::string& folder);
 
-// Whether the arguments after entry 0 are host settings only ("-D",
-// "-heapsize", "-orientation", "-help"): such a start carries no command.
-bool onlyHostSettings(const std::vector<std::string>& args);
-
 // The argument vector of a start (entry 0 the program name): the process's
-// own, or at a first start without a command the host settings given
-// followed by the preinstall command.
+// own, or the preinstall command at a first start without arguments.
 std::vector<std::string> startArguments(int argc, const char* const* argv);
 
 }  // namespace vylo::host

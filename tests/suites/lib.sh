@@ -51,7 +51,7 @@ run() {
   for arg; do
     if [[ $arg == *[[:cntrl:]]* ]]; then shown+=("$(printf %q "$arg")"); else shown+=("$arg"); fi
   done
-  echo "\$ vylo ${shown[*]}" | masked
+  echo "\$ vylo${shown[*]:+ ${shown[*]}}" | masked
   local out="$home.out"
   VYLO_HOME="$home" VYLO_HEADLESS=1 VYLO_IDLE_TIMEOUT_MS=60000 timeout 120 "${emulator[@]}" "$vylo" "$@" >"$out" 2>&1
   status=$?

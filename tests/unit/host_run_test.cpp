@@ -144,7 +144,7 @@ const Args kPreinstallArgs = {"-preinstall", "\\Windows\\VPreinstall\\", "-manag
 TEST_F(HostRun, OnlyAPlainStartBeforeAFinishedBatchPreinstalls) {
   struct Case {
     const char* name;
-    int given;  // 0 no arguments, 1 a command, 2 host settings only
+    int given;  // 0 no arguments, 1 a command, 2 host settings only (arguments too)
     bool registry;
     bool marker;
     bool folder;
@@ -159,7 +159,7 @@ TEST_F(HostRun, OnlyAPlainStartBeforeAFinishedBatchPreinstalls) {
       {"arguments, no registry", 1, false, false, true, false, true},
       {"arguments, fresh home", 1, false, false, false, false, false},
       {"fresh home", 0, false, false, false, true, true},
-      {"host settings only, fresh home", 2, false, false, false, true, true},
+      {"host settings only, fresh home", 2, false, false, false, false, false},
       {"folder deleted after the marker", 0, true, true, false, false, false},
   };
   for (const Case& c : cases) {
@@ -177,7 +177,7 @@ TEST_F(HostRun, OnlyAPlainStartBeforeAFinishedBatchPreinstalls) {
     const char* const* argv = c.given == 2 ? settings : command;
     EXPECT_EQ(WinMain(c.given == 0 ? 1 : c.given == 1 ? 3 : 4, argv, {&kFakeHooks, plentyOfMemory, caseHome.path()}), 0);
     ASSERT_EQ(vm.started.size(), 1u);
-    Args given = c.given == 1 ? Args{"-run", "x"} : Args{};
+    Args given = c.given == 1 ? Args{"-run", "x"} : Args{};  // the host takes its settings
     EXPECT_EQ(vm.started[0], c.rewritten ? kPreinstallArgs : given);
     EXPECT_EQ(platform::pathKind(device.preinstall) == 2, c.folderAfter);
   }

@@ -235,6 +235,12 @@ public final class Main {
         return "** Error: command " + state.command + " failed";
     }
 
+    // A failure of the manager's own work (a preinstall batch): the process
+    // ends non-zero as after a failed command.
+    public static void managerFailed(String line) {
+        fail(line);
+    }
+
     // Shown at once; the first one is the run's failure text.
     private static void fail(String line) {
         System.out.println(line);

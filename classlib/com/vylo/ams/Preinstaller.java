@@ -74,6 +74,7 @@ public class Preinstaller extends InstallListener implements Runnable, CommandLi
         if (!leave) {
             manager.refreshList(SuiteRegistry.root);
         }
+        Main.managerFailed("** Error preinstalling suites: " + failure);
         manager.errorAlert(failure, leave ? this : null);
         AmsUtil.platformRequest(3, 2, failure);
     }

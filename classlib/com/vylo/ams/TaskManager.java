@@ -381,7 +381,7 @@ public final class TaskManager extends MIDlet implements CommandListener {
                 CommandState state = Main.commandState;
                 if (state != null) {  // without a command state no AMS entry runs to finish
                     state.nextCommand = 1;
-                    System.exit(3);
+                    Main.finish();  // the AMS entry's own end: file roots stopped, the status kept
                 }
                 return;
             }
