@@ -7,7 +7,7 @@ cases.txt: the test store's roots, the chains with the usage masks to check
 them with and openssl verify's verdict, and the damaged files. fields.txt
 holds what the host JVM's CertificateFactory reads from each certificate
 (CertFieldsOnHost.java).
-Usage: make_cert_cases.py HOME"""
+Usage: make_cert_cases.py HOME [HOME...]: the same files in each home."""
 import hashlib
 import os
 import shutil
@@ -399,6 +399,9 @@ def main():
                             check=True, capture_output=True).stdout
     with open(os.path.join(out, "fields.txt"), "wb") as f:
         f.write(fields)
+    for other in sys.argv[2:]:
+        shutil.rmtree(os.path.join(other, "files", "certs"), ignore_errors=True)
+        shutil.copytree(out, os.path.join(other, "files", "certs"))
 
 
 if __name__ == "__main__":
