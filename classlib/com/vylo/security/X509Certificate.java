@@ -215,6 +215,9 @@ public final class X509Certificate implements Certificate {
             System.arraycopy(der, in.position + 1, signature, signature.length - valueLength, valueLength);
         }
         in.position += signatureLength;
+        if (in.position != end) {
+            throw new IOException(DerReader.BAD_LENGTH);
+        }
     }
 
     private void readValidity(DerReader in, int tbsEnd) throws IOException {
@@ -399,7 +402,7 @@ public final class X509Certificate implements Certificate {
             // RFC 5280: a pathLenConstraint counts the intermediates below.
             int p = next.getPathLength();
             if (p != DerReader.UNLIMITED_PATH && p < i - 1) {
-                if (next.getSubject().equals(next.getIssuer())) {
+                if (next.getIssuer().equals(next.getSubject())) {
                     throw new CertificateException(cert, CertificateException.UNRECOGNIZED_ISSUER);
                 }
                 throw new CertificateException(next, p == -1 ? CertificateException.UNAUTHORIZED_INTERMEDIATE_CA
