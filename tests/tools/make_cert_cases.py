@@ -56,6 +56,8 @@ basicConstraints = CA:false
 extendedKeyUsage = serverAuth
 [encipher_only]
 keyUsage = critical,keyEncipherment
+[decipher_only]
+keyUsage = critical,digitalSignature,decipherOnly
 [unknown_critical]
 1.2.3.4 = critical,DER:05:00
 [unknown_noncritical]
@@ -278,6 +280,7 @@ def main():
         under_root("leaf_expired", "/CN=Expired leaf", dates=("20010101000000Z", "20021231235959Z"))
         under_root("leaf_not_yet_valid", "/CN=Future leaf", dates=("20550101000000Z", "20601231235959Z"))
         under_root("leaf_until_2060", "/CN=Long leaf", dates=TO_2060)
+        under_root("leaf_decipher_only", "/CN=Decipher leaf", extensions="decipher_only")
         under_root("leaf_unknown_critical", "/CN=Critical leaf", extensions="unknown_critical")
         under_root("leaf_unknown_noncritical", "/CN=Noncritical leaf", extensions="unknown_noncritical")
         under_root("leaf_server_only", "/CN=Server leaf", extensions="server_only")
@@ -335,6 +338,8 @@ def main():
             ("server_only_for_code_signing", 1, 8, ["leaf_server_only"]),
             ("server_only_for_ssl", -1, 2, ["leaf_server_only"]),
             ("encipher_only_for_signing", 1, 8, ["leaf_encipher_only"]),
+            ("decipher_only_asked_for", 0x101, -1, ["leaf_decipher_only"]),
+            ("decipher_only_for_key_agreement", 0x10, -1, ["leaf_decipher_only"]),
             ("version_1_leaf", -1, -1, ["leaf_v1"]),
             ("expired_root", -1, -1, ["leaf_old_root"]),
             ("exponent_3_root", -1, -1, ["leaf_e3"]),
@@ -366,6 +371,9 @@ def main():
         # The dNSName entry claims 64 bytes, past the end of the list.
         at = good.index(b"\x82\x0chost.example")
         damaged["alt_name_past_extension"] = good[:at + 1] + b"\x40" + good[at + 2:]
+        # The subject's common name as a BMPString.
+        at = good.index(b"\x0c\x0chost.example")
+        damaged["bmp_string_in_subject"] = good[:at] + b"\x1e" + good[at + 1:]
         # The signature's unused-bits byte.
         signature = split_certificate(good)[2]
         damaged["signature_unused_bits"] = good[:len(good) - len(signature) + 3] + b"\x01" + good[len(good) - len(signature) + 4:]

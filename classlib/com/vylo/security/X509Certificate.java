@@ -238,13 +238,13 @@ public final class X509Certificate implements Certificate {
         if (in.parseAlgorithmId() != RSA_ENCRYPTION) {
             in.position = infoEnd;
         }
-        int bitsLength = in.enter(DerReader.BIT_STRING, infoEnd);
-        if (bitsLength < 1 || der[in.position] != 0) {
+        int bitsEnd = in.contentEnd(DerReader.BIT_STRING, infoEnd);
+        if (bitsEnd == in.position || der[in.position] != 0) {
             throw new IOException("Bitstring error while parsing public key information");
         }
         in.position++;
-        publicKeyHash = digestOf(SHA1_WITH_RSA, der, in.position, bitsLength - 1);
-        int keyEnd = in.contentEnd(DerReader.SEQUENCE, infoEnd);
+        publicKeyHash = digestOf(SHA1_WITH_RSA, der, in.position, bitsEnd - in.position);
+        int keyEnd = in.contentEnd(DerReader.SEQUENCE, bitsEnd);
         int modulusLength = in.enter(DerReader.INTEGER, keyEnd);
         int modulus = in.position;
         if (modulusLength > 0 && der[modulus] == 0) {
