@@ -15,9 +15,9 @@ import javax.microedition.pki.CertificateException;
 // CertificateFuzz.seed change the run; CertificateFuzz.report=on adds the
 // counts per outcome and the rate (bench/cert_fuzz.sh).
 public class CertificateFuzz implements Runnable, RootLookup {
-    private static final String[] BASES = {"leaf_sha1", "leaf_long_san", "root", "inter", "a_a5_b3", "leaf_v1",
+    private final String[] bases = {"leaf_sha1", "leaf_long_san", "root", "inter", "a_a5_b3", "leaf_v1",
         "leaf_md2", "leaf_until_2060"};
-    private static final int[] LENGTH_BYTES = {0x00, 0x01, 0x7f, 0x80, 0x81, 0x82, 0x83, 0x84, 0xff};
+    private final int[] lengthBytes = {0x00, 0x01, 0x7f, 0x80, 0x81, 0x82, 0x83, 0x84, 0xff};
 
     private final Vector roots = new Vector();
     private int seed;
@@ -62,7 +62,7 @@ public class CertificateFuzz implements Runnable, RootLookup {
                 return out;
             case 1: // a byte after a likely tag set to a length form
                 out = copy(base, base.length);
-                out[1 + next(out.length - 1)] = (byte) LENGTH_BYTES[next(LENGTH_BYTES.length)];
+                out[1 + next(out.length - 1)] = (byte) lengthBytes[next(lengthBytes.length)];
                 return out;
             case 2: // cut short
                 return copy(base, next(base.length));
@@ -87,12 +87,12 @@ public class CertificateFuzz implements Runnable, RootLookup {
         int cases = Integer.parseInt(property("CertificateFuzz.cases", "400"));
         seed = Integer.parseInt(property("CertificateFuzz.seed", "52"));
         boolean report = "on".equals(System.getProperty("CertificateFuzz.report"));
-        byte[][] bases = new byte[BASES.length][];
+        byte[][] files = new byte[bases.length][];
         try {
             byte[] root = readFile("/certs/root.der");
             roots.addElement(X509Certificate.parse(root, 0, root.length));
-            for (int i = 0; i < BASES.length; i++) {
-                bases[i] = readFile("/certs/" + BASES[i] + ".der");
+            for (int i = 0; i < bases.length; i++) {
+                files[i] = readFile("/certs/" + bases[i] + ".der");
             }
         } catch (IOException e) {
             System.out.println("IOException " + e.getMessage());
@@ -104,7 +104,7 @@ public class CertificateFuzz implements Runnable, RootLookup {
         int unexpected = 0;
         long start = System.currentTimeMillis();
         for (int c = 0; c < cases; c++) {
-            byte[] der = damaged(bases, c % 4);
+            byte[] der = damaged(files, c % 4);
             try {
                 X509Certificate cert = X509Certificate.parse(der, 0, der.length);
                 Vector chain = new Vector();
