@@ -34,6 +34,9 @@ font_files=(/usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf
 # and python3-mido, and check WAV files and the players' output with sox and soxi.
 host_tools+=(sox soxi csvmidi abc2midi)
 host_pkgs+=(sox midicsv abcmidi python3-mido)
+# The certificate tests make keys, roots and chains with openssl.
+host_tools+=(openssl)
+host_pkgs+=(openssl)
 
 sudo_() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
