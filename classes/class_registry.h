@@ -87,6 +87,14 @@ class ClassRegistry {
     }
   }
 
+  // Every loaded class with the storage that keeps its statics and tables.
+  template <typename Visit>
+  static void forEachLoadedStorage(Visit visit) {
+    for (Entry& e : tables().loaded) {
+      if (e.cls != nullptr && e.storage != nullptr) visit(e.cls, e.storage);
+    }
+  }
+
   struct Entry {
     ClassDescriptor* cls = nullptr;
     std::string name;

@@ -13,6 +13,7 @@
 #include "native/run_time_compiler.h"
 #include "vm/heap.h"
 #include "vm/known_classes.h"
+#include "vm/retired_class_storage.h"
 #include "vm/string_intern.h"
 #include "vm/throw.h"
 
@@ -54,6 +55,9 @@ ClassDescriptor* vylo_native_ClassPasses_loadedClass(int32_t i) {
 // Forgets every loaded class with what the compiler kept for it, the
 // run-time symbols and interned Strings, and gives their code back.
 void vylo_native_ClassPasses_reset() {
+  // Objects of the forgotten classes may live on, and their vtables with them.
+  ClassRegistry::forEachLoadedStorage(
+      [](ClassDescriptor* cls, ObjectHeader* storage) { RetiredClassStorage::keep(cls, storage); });
   ClassRegistry::resetLoaded();
   ClassModel& model = ClassModel::current();
   model.classInfos.clear();

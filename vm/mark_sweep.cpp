@@ -1,11 +1,13 @@
 #include "vm/mark_sweep.h"
 
 #include "vm/collector_roots.h"
+#include "vm/fatal.h"
 #include "vm/java_call.h"
 #include "vm/kni.h"
 #include "vm/known_classes.h"
 #include "vm/marker.h"
 #include "vm/references.h"
+#include "vm/retired_class_storage.h"
 #include "vm/type_check.h"
 #include "vm/upcalls.h"
 
@@ -62,6 +64,7 @@ void MarkSweepCollector::collect() {
   markRoots();
   References::clearUnmarked();
   finalizeDead();
+  RetiredClassStorage::forgetUnmarked();
   sweep();
 }
 
@@ -117,6 +120,8 @@ void MarkSweepCollector::sweep() {
     auto* object = reinterpret_cast<ObjectHeader*>(at);
     bool isFree = Heap::isFreeBlock(object);
     uint32_t bytes = isFree ? reinterpret_cast<FreeBlock*>(at)->size : Heap::roundUp(objectSize(object));
+    // A block of no size would hold the walk here for ever.
+    if (bytes == 0) fatalError("sweep: a heap block has no size");
     if (!isFree && Marker::isMarked(object)) {
       object->hashAndFlags &= ~obj::kMark;
       inUse += bytes;

@@ -2,6 +2,7 @@
 
 #include "vm/heap.h"
 #include "vm/references.h"
+#include "vm/retired_class_storage.h"
 
 namespace vylo {
 
@@ -40,6 +41,10 @@ Scan visit(ObjectHeader* o, uint32_t*& slot, const int16_t*& entry) {
   if (unmarkedHeapObject(&cls->header)) Marker::markFrom(&cls->header);
   auto* locked = reinterpret_cast<ObjectHeader*>(o->lock);
   if (!isLockTableIndex(o->lock) && unmarkedHeapObject(locked)) Marker::markFrom(locked);
+  if (RetiredClassStorage::any()) {
+    ObjectHeader* storage = RetiredClassStorage::of(o);
+    if (unmarkedHeapObject(storage)) Marker::markFrom(storage);
+  }
 
   uint32_t size = vtableSizeWord(o->vtable);
   if ((size & vt::kArrayClass) != 0) {

@@ -61,6 +61,7 @@ public class SuiteDefinerPasses implements Runnable {
             swapping();
             swapFileFailure();
             resetCycles();
+            objectOutlivesReset();
         } catch (Throwable t) {
             System.out.println("failed: " + t);
         }
@@ -185,6 +186,31 @@ public class SuiteDefinerPasses implements Runnable {
                 System.out.println("heap flat " + (used <= heap + 1024));
             }
         }
+    }
+
+    // An object of a forgotten class keeps its class and vtable through
+    // collections that reuse everything else the class had.
+    static void objectOutlivesReset() throws Exception {
+        System.out.println("-- an object outlives the reset");
+        SuiteClassDefiner.reset();
+        define("PassBase");
+        define("PassLeaf");
+        SuiteClassDefiner.linkAll();
+        Object held = Class.forName("PassLeaf").newInstance();
+        SuiteClassDefiner.reset();
+        for (int round = 0; round < 3; round++) {
+            System.gc();
+            Object[] filler = new Object[2000];
+            for (int i = 0; i < filler.length; i++) {
+                filler[i] = new byte[24 + i % 40];
+            }
+            filler = null;
+        }
+        System.out.println(held.getClass().getName() + " " + (held.hashCode() == System.identityHashCode(held)));
+        held = null;
+        System.gc();
+        System.gc();
+        System.out.println("collected");
     }
 
     static Class define(String name) throws Exception {

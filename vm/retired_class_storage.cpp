@@ -1,0 +1,29 @@
+#include "vm/retired_class_storage.h"
+
+#include "vm/marker.h"
+
+namespace vylo {
+
+std::unordered_map<const ObjectHeader*, ObjectHeader*>& RetiredClassStorage::byClass() {
+  static std::unordered_map<const ObjectHeader*, ObjectHeader*> entries;
+  return entries;
+}
+
+void RetiredClassStorage::keep(ClassDescriptor* cls, ObjectHeader* storage) {
+  if (cls != nullptr && storage != nullptr) byClass()[&cls->header] = storage;
+}
+
+ObjectHeader* RetiredClassStorage::of(const ObjectHeader* object) {
+  auto& entries = byClass();
+  auto it = entries.find(object);
+  return it == entries.end() ? nullptr : it->second;
+}
+
+void RetiredClassStorage::forgetUnmarked() {
+  auto& entries = byClass();
+  for (auto it = entries.begin(); it != entries.end();) {
+    it = Marker::isMarked(it->first) ? std::next(it) : entries.erase(it);
+  }
+}
+
+}  // namespace vylo

@@ -1,0 +1,30 @@
+// RetiredClassStorage: the statics and tables of loaded classes the registry
+// has forgotten (the reset between runs), kept while their class objects live.
+//
+// An object can outlive the reset that forgot its class (a stale word on a
+// stack is enough); it keeps its class object marked, and its vtable lies in
+// the class's table storage, which nothing else reaches any more. The marker
+// marks a retired class's storage with the class object, and the collection
+// forgets the classes that died before it sweeps.
+#pragma once
+
+#include <unordered_map>
+
+#include "vm/object_layout.h"
+
+namespace vylo {
+
+class RetiredClassStorage {
+ public:
+  static void keep(ClassDescriptor* cls, ObjectHeader* storage);
+  static bool any() { return !byClass().empty(); }
+  // The storage a retired class object keeps, null for any other object.
+  static ObjectHeader* of(const ObjectHeader* object);
+  // After marking: drops the entries of unmarked class objects.
+  static void forgetUnmarked();
+
+ private:
+  static std::unordered_map<const ObjectHeader*, ObjectHeader*>& byClass();
+};
+
+}  // namespace vylo
