@@ -4,11 +4,13 @@
 
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 
 namespace {
 
 int32_t upcallChannelUsers = 0;                      // VM thread only
-NativeEventRing* ring = nullptr;                     // VM thread changes it
+NativeEventRing* ring = nullptr;                     // VM thread changes it, under ringLock
+std::mutex ringLock;                                 // a UI-thread post never meets a freed ring
 std::atomic<int32_t> upcallTarget{-1};               // VM writes, UI reads
 
 constexpr int32_t kRingPriority = 0;
@@ -17,6 +19,7 @@ constexpr int32_t kRingPriority = 0;
 template <typename... Args>
 void post(const char* format, int32_t subCode, Args... args) {
   int32_t target = upcallTarget.load(std::memory_order_relaxed);
+  std::lock_guard<std::mutex> held(ringLock);
   if (target == -1 || ring == nullptr) return;
   // A full ring loses the event; say so, since a lost commit loses text.
   if (Vylo_postEvent(ring, -1, vylo::form::kUpcallChannel, target, format, subCode, args...) == 0)
@@ -37,7 +40,10 @@ int32_t activeUpcallTarget() { return upcallTarget.load(std::memory_order_relaxe
 extern "C" {
 
 void OPL_form_openUpcallChannel() {
-  if (upcallChannelUsers == 0) ring = Vylo_createEventQueue(vylo::form::kUpcallRingCapacity, kRingPriority);
+  if (upcallChannelUsers == 0) {
+    std::lock_guard<std::mutex> held(ringLock);
+    ring = Vylo_createEventQueue(vylo::form::kUpcallRingCapacity, kRingPriority);
+  }
   upcallChannelUsers += 1;
 }
 
@@ -45,6 +51,7 @@ void OPL_form_closeUpcallChannel() {
   if (upcallChannelUsers == 0) return;  // an unmatched close changes nothing
   upcallChannelUsers -= 1;
   if (upcallChannelUsers == 0 && ring != nullptr) {
+    std::lock_guard<std::mutex> held(ringLock);
     Vylo_freeEventQueue(ring);
     ring = nullptr;
   }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -154,3 +156,23 @@ TEST(FormUpcalls, TheLongestTextBoxCommitArrivesWholeBesideOtherUpcalls) {
 }
 
 }  // namespace
+
+// A window thread posting while the VM thread closes and reopens the channel
+// must never write into a freed ring.
+TEST(FormUpcalls, PostsFromAnotherThreadNeverMeetAFreedRing) {
+  OPL_form_setUpcallTarget(nullptr, 4);
+  std::atomic<bool> stop{false};
+  std::thread poster([&] {
+    while (!stop.load()) OPL_form_postScreenCommand(1, 2);
+  });
+  for (int round = 0; round < 300; round++) {
+    OPL_form_openUpcallChannel();
+    while (takeRecord(vylo::form::upcallRing()).size() != 0) {
+    }
+    OPL_form_closeUpcallChannel();
+  }
+  stop = true;
+  poster.join();
+  OPL_form_clearUpcallTarget(nullptr);
+  EXPECT_EQ(OPL_form_upcallChannelUsers(), 0);
+}
