@@ -2,6 +2,7 @@ import com.vylo.ams.CommandState;
 import com.vylo.ams.Main;
 import com.vylo.io.NativeFile;
 import com.vylo.security.PolicyStore;
+import com.vylo.security.ProtectionDomains;
 import com.vylo.security.RootEntry;
 import com.vylo.security.RootStore;
 import com.vylo.security.X509Certificate;
@@ -190,6 +191,14 @@ public class RootStores implements Runnable {
             } catch (IOException e) {
                 System.out.println("no policy: " + e.getMessage());
             }
+
+            String[] domains = {"tckma    ", "tckma", null, "tckanything", "tcktrusted", "trusted", "operator",
+                "manufacturer", "untrusted", "Trusted", ""};
+            StringBuffer indices = new StringBuffer("domain numbers:");
+            for (int i = 0; i < domains.length; i++) {
+                indices.append(" \"").append(domains[i]).append("\" ").append(ProtectionDomains.indexOf(domains[i]));
+            }
+            System.out.println(indices);
 
             RootStore ssl = RootStore.forSsl();
             RootStore signing = RootStore.forCodeSigning();

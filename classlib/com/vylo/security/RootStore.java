@@ -71,8 +71,9 @@ public final class RootStore implements RootLookup {
     // ---- building
 
     // A root whose certificate does not parse (damaged, or a key other than
-    // RSA) is reported and left out; the others stay.
-    public static RootStore build(int mask) {
+    // RSA) is reported and left out; the others stay. Under the class lock:
+    // the platform's list is one for the runtime.
+    public static synchronized RootStore build(int mask) {
         boolean codeSigning = (mask & CODE_SIGNING) != 0;
         RootStore store = new RootStore();
         Hashtable accepted = new Hashtable();
