@@ -123,7 +123,8 @@ public final class RootStore implements RootLookup {
             return false;
         }
         entry.certificate = cert;
-        entry.keyHash = Base64.encode(X509Certificate.keyHash(der), 0, 20);
+        byte[] keyHash = X509Certificate.keyHash(der);
+        entry.keyHash = Base64.encode(keyHash, 0, keyHash.length);
         entry.der = null;
         // A root without the extension serves every purpose.
         if (mask != -1 && cert.extendedKeyUsage != -1 && (cert.extendedKeyUsage & mask) != mask) {
