@@ -8,6 +8,14 @@ set(VYLO_CLASSES_DIR "${CMAKE_BINARY_DIR}/classlib")
 set(VYLO_ECJ_FLAGS -source 1.3 -target cldc1.1 -inlineJSR -encoding UTF-8 -nowarn)
 
 file(GLOB_RECURSE VYLO_CLASSLIB_SOURCES CONFIGURE_DEPENDS "${VYLO_CLASSLIB_DIR}/*.java")
+# Build settings compiled into the library: the key hashes of the roots
+# whose signed suites get "tcktrusted" or "trusted" without a domain map.
+# No root ships, so both are empty unless a deployment sets them.
+set(VYLO_TCKTRUSTED_ROOT_HASH "" CACHE STRING "Base64 SHA-1 of the root mapped to the domain tcktrusted")
+set(VYLO_TRUSTED_ROOT_HASH "" CACHE STRING "Base64 SHA-1 of the root mapped to the domain trusted")
+set(generated_settings "${CMAKE_BINARY_DIR}/classlib-settings/com/vylo/security/RootDomainSettings.java")
+configure_file("${VYLO_CLASSLIB_DIR}/com/vylo/security/RootDomainSettings.java.in" "${generated_settings}" @ONLY)
+list(APPEND VYLO_CLASSLIB_SOURCES "${generated_settings}")
 set(VYLO_CLASSLIB_STAMP "${CMAKE_BINARY_DIR}/classlib.stamp")
 if(VYLO_CLASSLIB_SOURCES)
   set(list_file "${CMAKE_BINARY_DIR}/classlib.sources")

@@ -62,6 +62,7 @@ const std::vector<HeaderClass>& headerClasses() {
       {"TextField", "javax.microedition.lcdui.TextField"},
       {"TextEditor", "javax.microedition.lcdui.TextEditor"},
       {"TextBuffer", "com.vylo.midp.lcdui.TextBuffer"},
+      {"RootEntry", "com.vylo.security.RootEntry"},
   };
   return list;
 }
