@@ -553,16 +553,30 @@ int32_t FileSystem::checkName(const std::u16string& name, int32_t mode) {
   return 0;
 }
 
+bool FileSystem::isBelowDirectory(const std::string& host, const std::string& directory) {
+  std::optional<std::u16string> device = utf16FromUtf8(directory);
+  std::optional<std::string> resolved = device ? hostPath(*device, true) : std::nullopt;
+  if (!resolved) return true;  // a closed directory that cannot be resolved closes everything
+  return host.size() >= resolved->size() && equalIgnoringAsciiCase(host.substr(0, resolved->size()), *resolved) &&
+         (host.size() == resolved->size() || host[resolved->size()] == '/' || *resolved == root_);
+}
+
+// Besides the installed suites, the security files and the trusted-root
+// directories are closed: a suite that could write there could plant a
+// root certificate or a policy granting itself anything.
 int32_t FileSystem::accessMode(const std::u16string& path) {
-  const char* baseText = property_("File.basedir");
-  if (baseText == nullptr) return 0;
-  std::optional<std::u16string> base16 = utf16FromUtf8(baseText);
-  std::optional<std::string> base = base16 ? hostPath(*base16, true) : std::nullopt;
+  const char* baseDir = property_("File.basedir");
+  if (baseDir == nullptr) return 0;
   std::optional<std::string> host = hostPath(path, true);
-  if (!base || !host) return 0;  // what cannot be resolved is not reachable
-  if (host->size() >= base->size() && equalIgnoringAsciiCase(host->substr(0, base->size()), *base) &&
-      (host->size() == base->size() || (*host)[base->size()] == '/' || *base == root_)) {
-    return 0;
+  if (!host) return 0;  // what cannot be resolved is not reachable
+  const char* securityRoot = property_("Ams.securityroot");
+  const char* rootDir = property_("File.rootdir");
+  std::string certBase = rootDir != nullptr ? rootDir : "/";
+  for (const std::string& closed :
+       {std::string(baseDir), std::string(securityRoot != nullptr ? securityRoot : baseDir),
+        certBase + "certs/SIM/WIM/trustedCertificates/", certBase + "certs/SIM/DF/trustedCertificates/",
+        certBase + "certs/DEVICE/"}) {
+    if (isBelowDirectory(*host, closed)) return 0;
   }
   return 3;
 }

@@ -89,8 +89,10 @@ class FileSystem {
   // 0 legal, -1 not: 1 to 259 characters, no NUL or "\", "*" only with
   // mode 3, ":" only as the second character.
   static int32_t checkName(const std::u16string& name, int32_t mode);
-  // 0 for the base directory and everything below it (compared after
-  // resolving both), or when there is no base directory; else 3.
+  // 0 for the base directory, the security root ("Ams.securityroot", else
+  // the base directory), the three trusted-root directories under
+  // "File.rootdir" ("/" unless set) and everything below them (compared
+  // after resolving both), or when there is no base directory; else 3.
   int32_t accessMode(const std::u16string& path);
 
   int32_t maxStorage();
@@ -110,6 +112,9 @@ class FileSystem {
   };
 
   std::optional<std::string> hostPath(const std::u16string& path, bool followLast);
+  // host is the directory (a device path, resolved here) or lies below it;
+  // also true when the directory cannot be resolved.
+  bool isBelowDirectory(const std::string& host, const std::string& directory);
   OpenFile* fileOf(int32_t handle);
   int64_t sumDirectory(const std::string& host, size_t pathChars, bool recursive);
   void credit(int64_t bytes);

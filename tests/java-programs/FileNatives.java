@@ -88,7 +88,10 @@ public class FileNatives implements Runnable {
             show("legal " + names[i], NativeFile.isLegalName(names[i], 1) + " " + NativeFile.isLegalName(names[i], 3));
         }
         String[] paths = {"/Mini SD/VYlo/JAR/", "/Mini SD/VYlo/JAR/s1.jar", "/Mini SD/VYlo/x/../JAR/s.jar",
-            "/Mini SD//VYlo/JAR/s.jar", "\\Mini SD\\VYlo\\JAR\\s.jar", "/Mini SD/VYlo/JARX/", "/Installed/s1_suite.jar"};
+            "/Mini SD//VYlo/JAR/s.jar", "\\Mini SD\\VYlo\\JAR\\s.jar", "/Mini SD/VYlo/JARX/", "/Installed/s1_suite.jar",
+            "/Security/policy.utf", "/Security/../Security//certs.dat", "/Windows/certs/DEVICE/r.cer",
+            "/Windows/certs/SIM/WIM/trustedCertificates/r.cer", "/Windows/x/../certs//SIM/DF/trustedCertificates/",
+            "/Windows/certs/SIM/", "/Windows/certs/DEVICEX/r.cer"};
         for (int i = 0; i < paths.length; i++) {
             show("access " + paths[i], new Integer(NativeFile.accessOf(paths[i])));
         }

@@ -238,6 +238,35 @@ TEST_F(FileSystemTest, AccessModeResolvesThePathBeforeComparing) {
   EXPECT_EQ(fs().accessMode(u("/other.txt")), 0);
 }
 
+// The security files and the trusted-root directories are closed like the
+// installed suites, however the path is spelled.
+TEST_F(FileSystemTest, AccessModeClosesTheSecurityRootAndTheCertificateDirectories) {
+  properties_["File.basedir"] = "/Installed/";
+  properties_["Ams.securityroot"] = "/Security/";
+  properties_["File.rootdir"] = "/Windows/";
+  makeDir("/Windows");
+  makeDir("/Windows/x");
+  ASSERT_EQ(symlink("Windows/certs", host("/c").c_str()), 0);
+  struct Case {
+    const char* path;
+    int32_t access;
+  };
+  for (const Case& c : {Case{"/Security/", 0}, Case{"/Security/policy.utf", 0}, Case{"/security//dommap.utf", 0},
+                        Case{"/Installed/s1.jar", 0}, Case{"/Windows/certs/DEVICE/", 0},
+                        Case{"/Windows/certs/DEVICE/r.cer", 0}, Case{"/Windows/x/../certs/DEVICE/r.cer", 0},
+                        Case{"/Windows//certs///DEVICE/r.cer", 0}, Case{"\\Windows\\certs\\DEVICE", 0},
+                        Case{"/c/DEVICE/new/r.cer", 0}, Case{"/Windows/certs/SIM/WIM/trustedCertificates/r.cer", 0},
+                        Case{"/Windows/certs/SIM/DF/trustedCertificates/", 0}, Case{"/Windows/certs/", 3},
+                        Case{"/Windows/certs/SIM/", 3}, Case{"/Windows/certs/SIM/WIM/", 3},
+                        Case{"/Windows/certs/DEVICES/r.cer", 3}, Case{"/Securityx/policy.utf", 3},
+                        Case{"/Windows/x/r.cer", 3}, Case{"/certs/DEVICE/r.cer", 3}}) {
+    EXPECT_EQ(fs().accessMode(u(c.path)), c.access) << c.path;
+  }
+  properties_.erase("File.rootdir");  // the directories move under "/"
+  EXPECT_EQ(fs().accessMode(u("/certs/DEVICE/r.cer")), 0);
+  EXPECT_EQ(fs().accessMode(u("/Windows/certs/DEVICE/r.cer")), 3);
+}
+
 TEST_F(FileSystemTest, HostilePathsNeverReachOutsideTheRoot) {
   std::string outside = home_.path() + "/out";
   ::mkdir(outside.c_str(), 0700);

@@ -1,0 +1,147 @@
+import com.vylo.ams.InstallException;
+import com.vylo.ams.InstallRequest;
+import com.vylo.io.NativeFile;
+import com.vylo.security.SuiteSignature;
+import com.vylo.security.X509Certificate;
+import java.io.ByteArrayOutputStream;
+import java.io.IOException;
+import java.io.InputStream;
+import java.util.Hashtable;
+import java.util.Vector;
+
+// Archive signatures and signer chains the host's openssl made for this
+// run (tests/tools/make_signed_jar_cases.py writes them into the home as
+// /signed/, the roots into the certificate directories): each case of
+// cases.txt checked by SuiteSignature.verifyJar, which returns or gives the
+// installer's code; certificates read from within a buffer; and each chain
+// of chains.txt taken to its domain by SuiteSignature.domainOf, with what it
+// records in the install request.
+public class SuiteSignatures implements Runnable {
+    // Key hash and public key hash texts, as the host computed them -> "the
+    // key hash of " + root name, "the public key hash of " + root name.
+    private final Hashtable hostHashes = new Hashtable();
+
+    private static byte[] readFile(String path) throws IOException {
+        InputStream in = NativeFile.open(path, 1).openInputStream();
+        ByteArrayOutputStream out = new ByteArrayOutputStream();
+        byte[] buffer = new byte[512];
+        int n;
+        while ((n = in.read(buffer, 0, buffer.length)) > 0) {
+            out.write(buffer, 0, n);
+        }
+        in.close();
+        return out.toByteArray();
+    }
+
+    private static X509Certificate certificate(String name) throws IOException {
+        byte[] der = readFile("/signed/" + name + ".der");
+        return SuiteSignature.parseCertificate(der, 0, der.length);
+    }
+
+    private static String verdict(String[] c) throws IOException {
+        X509Certificate signer = certificate(c[3]);
+        String signature = new String(readFile("/signed/" + c[2]), "UTF-8");
+        InputStream jar = NativeFile.open("/signed/" + c[1], 1).openInputStream();
+        try {
+            SuiteSignature.verifyJar(jar, signature, signer);
+            return jar.read() == -1 ? "verified" : "verified before the end";
+        } catch (InstallException e) {
+            return "code " + e.reason + (e.detail == null ? "" : " " + e.detail);
+        } finally {
+            jar.close();
+        }
+    }
+
+    // The signer's DER inside a larger buffer, then cut short.
+    private static void certificatesInBuffers() throws IOException {
+        byte[] der = readFile("/signed/signer.der");
+        byte[] buffer = new byte[der.length + 7];
+        for (int i = 0; i < buffer.length; i++) {
+            buffer[i] = (byte) 0x30;
+        }
+        System.arraycopy(der, 0, buffer, 3, der.length);
+        X509Certificate inside = SuiteSignature.parseCertificate(buffer, 3, der.length);
+        System.out.println("within a buffer: " + inside.getSubject() + ", issued by " + inside.getIssuer());
+        try {
+            SuiteSignature.parseCertificate(buffer, 3, der.length - 1);
+            System.out.println("one byte short: parsed");
+        } catch (IOException e) {
+            System.out.println("one byte short: IOException");
+        }
+    }
+
+    private String hostHash(String hash) {
+        return hash == null ? "none" : hostHashes.containsKey(hash) ? (String) hostHashes.get(hash) : "unknown " + hash;
+    }
+
+    private String domain(String[] c) throws IOException {
+        Vector chain = new Vector();
+        for (int i = 1; i < c.length; i++) {
+            chain.addElement(certificate(c[i]));
+        }
+        InstallRequest r = new InstallRequest(null, false, 0);
+        try {
+            X509Certificate signer = SuiteSignature.domainOf(chain, r);
+            if (signer == null) {
+                return "null, detail " + r.signatureErrors;
+            }
+            return (signer == chain.elementAt(0) ? "the signer" : "another certificate") + "; " + r.signer + "; issuer "
+                    + r.signerIssuer + "; serial " + r.signerSerial + "; root " + r.signerAuthority + "; domain "
+                    + r.domain + "; rootCertHash " + hostHash(r.rootCertHash) + "; rootKeyHash "
+                    + hostHash(r.rootKeyHash) + "; signingInfo " + r.signingInfo + "; detail " + r.signatureErrors;
+        } catch (InstallException e) {
+            return "code " + e.reason + " " + e.detail;
+        }
+    }
+
+    private static String[] words(String line) {
+        Vector parts = new Vector();
+        int from = 0;
+        while (from <= line.length()) {
+            int space = line.indexOf(' ', from);
+            parts.addElement(line.substring(from, space < 0 ? line.length() : space));
+            from = space < 0 ? line.length() + 1 : space + 1;
+        }
+        String[] out = new String[parts.size()];
+        parts.copyInto(out);
+        return out;
+    }
+
+    private static String[] lines(String path) throws IOException {
+        String text = new String(readFile(path), "UTF-8");
+        Vector out = new Vector();
+        int start = 0;
+        int end;
+        while ((end = text.indexOf('\n', start)) > start) {
+            out.addElement(text.substring(start, end));
+            start = end + 1;
+        }
+        String[] lines = new String[out.size()];
+        out.copyInto(lines);
+        return lines;
+    }
+
+    public void run() {
+        try {
+            String[] cases = lines("/signed/cases.txt");
+            for (int i = 0; i < cases.length; i++) {
+                String[] c = words(cases[i]);
+                System.out.println(c[0] + ": " + verdict(c));
+            }
+            certificatesInBuffers();
+            String[] hashes = lines("/signed/hashes.txt");
+            for (int i = 0; i < hashes.length; i++) {
+                String[] h = words(hashes[i]);
+                hostHashes.put(h[1], "the key hash of " + h[0]);
+                hostHashes.put(h[2], "the public key hash of " + h[0]);
+            }
+            String[] chains = lines("/signed/chains.txt");
+            for (int i = 0; i < chains.length; i++) {
+                String[] c = words(chains[i]);
+                System.out.println(c[0] + ": " + domain(c));
+            }
+        } catch (IOException e) {
+            System.out.println("unexpected " + e);
+        }
+    }
+}
