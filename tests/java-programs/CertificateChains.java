@@ -1,11 +1,9 @@
-import com.vylo.io.NativeFile;
 import com.vylo.security.CertificateExtensions;
 import com.vylo.security.DistinguishedName;
 import com.vylo.security.RootLookup;
+import com.vylo.security.TrustedCertificates;
 import com.vylo.security.X509Certificate;
-import java.io.ByteArrayOutputStream;
 import java.io.IOException;
-import java.io.InputStream;
 import java.util.Hashtable;
 import java.util.Vector;
 import javax.microedition.pki.CertificateException;
@@ -31,18 +29,6 @@ public class CertificateChains implements Runnable, RootLookup {
         return found;
     }
 
-    private static byte[] readFile(String path) throws IOException {
-        InputStream in = NativeFile.open(path, 1).openInputStream();
-        ByteArrayOutputStream out = new ByteArrayOutputStream();
-        byte[] buffer = new byte[1024];
-        int n;
-        while ((n = in.read(buffer, 0, buffer.length)) > 0) {
-            out.write(buffer, 0, n);
-        }
-        in.close();
-        return out.toByteArray();
-    }
-
     private static String[] split(String line, char separator) {
         Vector parts = new Vector();
         int start = 0;
@@ -60,7 +46,7 @@ public class CertificateChains implements Runnable, RootLookup {
     }
 
     private static String[] lines(String path) throws IOException {
-        String text = new String(readFile(path), "UTF-8");
+        String text = new String(TrustedCertificates.readFile(path), "UTF-8");
         if (text.endsWith("\n")) {
             text = text.substring(0, text.length() - 1);
         }
@@ -68,7 +54,7 @@ public class CertificateChains implements Runnable, RootLookup {
     }
 
     private X509Certificate load(String name) throws IOException {
-        byte[] der = readFile("/certs/" + name + ".der");
+        byte[] der = TrustedCertificates.readFile("/certs/" + name + ".der");
         X509Certificate cert = X509Certificate.parse(der, 0, der.length);
         names.put(cert, name);
         return cert;

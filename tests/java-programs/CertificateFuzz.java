@@ -1,9 +1,7 @@
-import com.vylo.io.NativeFile;
 import com.vylo.security.RootLookup;
+import com.vylo.security.TrustedCertificates;
 import com.vylo.security.X509Certificate;
-import java.io.ByteArrayOutputStream;
 import java.io.IOException;
-import java.io.InputStream;
 import java.util.Vector;
 import javax.microedition.pki.CertificateException;
 
@@ -36,18 +34,6 @@ public class CertificateFuzz implements Runnable, RootLookup {
     private int next(int bound) {
         seed = seed * 1103515245 + 12345;
         return (seed >>> 8) % bound;
-    }
-
-    private static byte[] readFile(String path) throws IOException {
-        InputStream in = NativeFile.open(path, 1).openInputStream();
-        ByteArrayOutputStream out = new ByteArrayOutputStream();
-        byte[] buffer = new byte[1024];
-        int n;
-        while ((n = in.read(buffer, 0, buffer.length)) > 0) {
-            out.write(buffer, 0, n);
-        }
-        in.close();
-        return out.toByteArray();
     }
 
     private byte[] damaged(byte[][] bases, int kind) {
@@ -89,10 +75,10 @@ public class CertificateFuzz implements Runnable, RootLookup {
         boolean report = "on".equals(System.getProperty("CertificateFuzz.report"));
         byte[][] files = new byte[bases.length][];
         try {
-            byte[] root = readFile("/certs/root.der");
+            byte[] root = TrustedCertificates.readFile("/certs/root.der");
             roots.addElement(X509Certificate.parse(root, 0, root.length));
             for (int i = 0; i < bases.length; i++) {
-                files[i] = readFile("/certs/" + bases[i] + ".der");
+                files[i] = TrustedCertificates.readFile("/certs/" + bases[i] + ".der");
             }
         } catch (IOException e) {
             System.out.println("IOException " + e.getMessage());

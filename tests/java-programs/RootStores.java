@@ -1,14 +1,12 @@
 import com.vylo.ams.CommandState;
 import com.vylo.ams.Main;
-import com.vylo.io.NativeFile;
 import com.vylo.security.PolicyStore;
 import com.vylo.security.ProtectionDomains;
 import com.vylo.security.RootEntry;
 import com.vylo.security.RootStore;
+import com.vylo.security.TrustedCertificates;
 import com.vylo.security.X509Certificate;
-import java.io.ByteArrayOutputStream;
 import java.io.IOException;
-import java.io.InputStream;
 import java.util.Enumeration;
 import java.util.Hashtable;
 import java.util.Vector;
@@ -24,20 +22,8 @@ public class RootStores implements Runnable {
     private final Hashtable keyHash = new Hashtable();
     private final Hashtable publicKeyHash = new Hashtable();
 
-    private static byte[] readFile(String path) throws IOException {
-        InputStream in = NativeFile.open(path, 1).openInputStream();
-        ByteArrayOutputStream out = new ByteArrayOutputStream();
-        byte[] buffer = new byte[1024];
-        int n;
-        while ((n = in.read(buffer, 0, buffer.length)) > 0) {
-            out.write(buffer, 0, n);
-        }
-        in.close();
-        return out.toByteArray();
-    }
-
     private void readHostHashes() throws IOException {
-        String text = new String(readFile("/hashes.txt"), "UTF-8");
+        String text = new String(TrustedCertificates.readFile("/hashes.txt"), "UTF-8");
         int start = 0;
         while (start < text.length()) {
             int end = text.indexOf('\n', start);
@@ -113,7 +99,7 @@ public class RootStores implements Runnable {
     }
 
     private static X509Certificate leaf(String issuer) throws IOException {
-        byte[] der = readFile("/leaves/" + issuer + ".der");
+        byte[] der = TrustedCertificates.readFile("/leaves/" + issuer + ".der");
         return X509Certificate.parse(der, 0, der.length);
     }
 

@@ -2,8 +2,8 @@ import com.vylo.ams.InstallException;
 import com.vylo.ams.InstallRequest;
 import com.vylo.io.NativeFile;
 import com.vylo.security.SuiteSignature;
+import com.vylo.security.TrustedCertificates;
 import com.vylo.security.X509Certificate;
-import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
 import java.util.Hashtable;
@@ -21,26 +21,14 @@ public class SuiteSignatures implements Runnable {
     // key hash of " + root name, "the public key hash of " + root name.
     private final Hashtable hostHashes = new Hashtable();
 
-    private static byte[] readFile(String path) throws IOException {
-        InputStream in = NativeFile.open(path, 1).openInputStream();
-        ByteArrayOutputStream out = new ByteArrayOutputStream();
-        byte[] buffer = new byte[512];
-        int n;
-        while ((n = in.read(buffer, 0, buffer.length)) > 0) {
-            out.write(buffer, 0, n);
-        }
-        in.close();
-        return out.toByteArray();
-    }
-
     private static X509Certificate certificate(String name) throws IOException {
-        byte[] der = readFile("/signed/" + name + ".der");
+        byte[] der = TrustedCertificates.readFile("/signed/" + name + ".der");
         return SuiteSignature.parseCertificate(der, 0, der.length);
     }
 
     private static String verdict(String[] c) throws IOException {
         X509Certificate signer = certificate(c[3]);
-        String signature = new String(readFile("/signed/" + c[2]), "UTF-8");
+        String signature = new String(TrustedCertificates.readFile("/signed/" + c[2]), "UTF-8");
         InputStream jar = NativeFile.open("/signed/" + c[1], 1).openInputStream();
         try {
             SuiteSignature.verifyJar(jar, signature, signer);
@@ -54,7 +42,7 @@ public class SuiteSignatures implements Runnable {
 
     // The signer's DER inside a larger buffer, then cut short.
     private static void certificatesInBuffers() throws IOException {
-        byte[] der = readFile("/signed/signer.der");
+        byte[] der = TrustedCertificates.readFile("/signed/signer.der");
         byte[] buffer = new byte[der.length + 7];
         for (int i = 0; i < buffer.length; i++) {
             buffer[i] = (byte) 0x30;
@@ -108,7 +96,7 @@ public class SuiteSignatures implements Runnable {
     }
 
     private static String[] lines(String path) throws IOException {
-        String text = new String(readFile(path), "UTF-8");
+        String text = new String(TrustedCertificates.readFile(path), "UTF-8");
         Vector out = new Vector();
         int start = 0;
         int end;

@@ -24,8 +24,9 @@ import tempfile
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_cert_cases import Maker, children, der_header, modulus_of, tbs_fields  # noqa: E402  (exits 77 without openssl or java)
+from make_cert_cases import Maker, modulus_of  # noqa: E402  (exits 77 without openssl or java)
 from make_rsa_cases import forge_after_hash  # noqa: E402
+from make_root_cases import key_hash, public_key_hash, utf  # noqa: E402
 
 SHA1_DIGEST_INFO = bytes.fromhex("3021300906052b0e03021a05000414")
 WIM = "files/Windows/certs/SIM/WIM/trustedCertificates"
@@ -33,25 +34,6 @@ DF = "files/Windows/certs/SIM/DF/trustedCertificates"
 SECURITY = "files/appdb"
 EXPIRED = ("20010101000000Z", "20021231235959Z")
 NOT_YET_VALID = ("20550101000000Z", "20601231235959Z")
-
-
-def key_hash(der):
-    return base64.b64encode(hashlib.sha1(der).digest()).decode()
-
-
-def public_key_hash(der):
-    """SHA-1 of the subjectPublicKey bits (the RSAPublicKey DER)."""
-    fields, first = tbs_fields(der)
-    info = fields[first + 5]
-    h, n = der_header(info, 0)
-    bits = children(info, h, h + n)[1]
-    bh, bn = der_header(bits, 0)
-    return base64.b64encode(hashlib.sha1(bits[bh + 1:bh + bn]).digest()).decode()
-
-
-def utf(text):
-    data = text.encode("utf-8")
-    return len(data).to_bytes(2, "big") + data
 
 
 def archive(comment_to_length=None):
