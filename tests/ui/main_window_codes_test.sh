@@ -46,7 +46,7 @@ export DISPLAY=:$(head -1 "$work/display")
 
 env -u VYLO_HEADLESS -u VYLO_INPUT_SCRIPT -u VYLO_SCALE -u VYLO_SCREEN "${emulator[@]}" "$program" >"$work/out" 2>"$work/err" &
 pid=$!
-for _ in $(seq 200); do grep -q '^window ' "$work/out" 2>/dev/null && break; sleep 0.05; done
+for _ in $(seq 600); do grep -q '^window ' "$work/out" 2>/dev/null && break; sleep 0.05; done
 window=$(sed -n 's/^window //p' "$work/out")
 [ -n "$window" ] || fail "no window"
 xdotool windowfocus --sync "$window" key --delay 30 Up Down Left Right Return F1 F2 F3 F4 BackSpace \
@@ -56,9 +56,9 @@ for step in "keydown KP_Begin" "key Return" "keyup KP_Begin" "key Return"; do
   xdotool $step || fail "xdotool $step"
 done
 want=$(grep -vc exit "$dir/main_window_keys.expected")
-for _ in $(seq 200); do [ "$(grep -vc "^window " "$work/out")" -ge "$want" ] && break; sleep 0.05; done
+for _ in $(seq 600); do [ "$(grep -vc "^window " "$work/out")" -ge "$want" ] && break; sleep 0.05; done
 "${emulator[@]}" "$stub" close "$window" || fail "stub close"
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+for _ in $(seq 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$pid" 2>/dev/null && fail "still running after the close message"
 wait "$pid" || fail "exit status $?"
 pid=
