@@ -73,26 +73,30 @@ void traverseFromItem(NativeItem&, HWND hwnd, UINT virtualKey) {
   GetClientRect(form, &client);
   const int32_t third = client.height() / 3;
   const RECT focused = m->RectInForm(hwnd);
+  // One that fits moves on at once, even when a scroll left an edge of it
+  // hidden; only the form's last (first) item is scrolled into view instead.
+  const bool tallerThanView = focused.height() > client.height();
   if (virtualKey == kVkDown) {
     HWND next = GetNextDlgTabItem(form, hwnd, 0);
-    if (focused.bottom > client.bottom) {
+    // The tab order wraps around: a next item above means this is the last.
+    const bool last = next == nullptr || next == hwnd || m->RectInForm(next).bottom < focused.bottom;
+    if (focused.bottom > client.bottom && (tallerThanView || last)) {
       m->ScrollBy(third);
       return;
     }
-    if (next == nullptr || next == hwnd) return;
+    if (last) return;
     const RECT r = m->RectInForm(next);
-    if (r.bottom < focused.bottom) return;
     SetFocus(next);
     if (r.bottom > client.bottom) m->ScrollBy(std::min(third, r.top - client.top));
   } else {
     HWND previous = GetNextDlgTabItem(form, hwnd, 1);
-    if (focused.top < client.top) {
+    const bool first = previous == nullptr || previous == hwnd || m->RectInForm(previous).top > focused.top;
+    if (focused.top < client.top && (tallerThanView || first)) {
       m->ScrollBy(-third);
       return;
     }
-    if (previous == nullptr || previous == hwnd) return;
+    if (first) return;
     const RECT r = m->RectInForm(previous);
-    if (r.top > focused.top) return;
     SetFocus(previous);
     if (r.top < client.top) m->ScrollBy(-std::min(third, client.bottom - r.bottom));
   }

@@ -17,7 +17,7 @@
 #     values the gauges posted (sub-code 15 of the form trace, as
 #     "15 VALUE") equal FIXTURES/CASE.upcalls. Nothing on stderr says a post
 #     was dropped. Cases: dates datebad gauges activity alert alert1 alert2
-#     (DateGauge), grid gridresize custombad (CustomItems), whole
+#     (DateGauge), grid gridresize gridscroll custombad (CustomItems), whole
 #     (WholeForm).
 #   xvfb: on an Xvfb of its own, the gauges screen grabbed with xwd equals
 #     gauges_shown.png enlarged twice; Right typed by xdotool raises the
@@ -40,7 +40,7 @@ screen_test_begin
 keep_dir=${DATE_GAUGE_CUSTOM_KEEP:-}
 
 # The program and its screen for each case; alertN is the alert screen
-# after N indicator steps, gridresize the grid screen.
+# after N indicator steps, gridresize and gridscroll the grid screen.
 program_case=$case_name steps=0
 case $case_name in
   dates | datebad | gauges | activity) program=DateGauge ;;
