@@ -198,6 +198,26 @@ public class PermissionSets implements Runnable {
         }
     }
 
+    // The settings screen's choices change chars only: Messaging's "ask"
+    // lets its members keep 'A', which loading drops without bit 8.
+    static void settingsChars() {
+        Object[][] cases = {
+            {new Integer(MESSAGING), "D"}, {new Integer(MESSAGING), "N"}, {new Integer(NET_ACCESS), "A"},
+        };
+        String[] names = {SMS, RECEIVE, SEND, HTTP};
+        System.out.println("settings chars in \"trusted\" (group char: sms receive send http / next run):");
+        for (int i = 0; i < cases.length; i++) {
+            int group = ((Integer) cases[i][0]).intValue();
+            char c = ((String) cases[i][1]).charAt(0);
+            PermissionSet set = new PermissionSet("trusted", null, null);
+            set.setGroupChar(group, c);
+            String chars = set.getPermissionChars();
+            PermissionSet next = new PermissionSet("trusted", chars, set.getGroupChars());
+            System.out.println("  " + PermissionSet.groupLabel(group) + " " + c + ": " + charsOf(chars, names) + " "
+                + set.getGroupChars().charAt(group) + ", " + hex(set.getState(SMS)) + " / " + states(next, names));
+        }
+    }
+
     static void exclusions() {
         // group, char, the group chars beside it
         Object[][] cases = {
@@ -259,6 +279,11 @@ public class PermissionSets implements Runnable {
             modes.append(' ').append(mode).append(' ').append(quoted(PermissionSet.modeLabel(mode)));
         }
         System.out.println(modes);
+        StringBuffer kinds = new StringBuffer("question kinds:");
+        for (int kind = 0; kind <= 5; kind++) {
+            kinds.append(' ').append(kind).append(' ').append(quoted(PermissionSet.kindLabel(kind)));
+        }
+        System.out.println(kinds);
         StringBuffer groups = new StringBuffer("groups:");
         for (int g = 0; g < PermissionSet.groupCount(); g++) {
             String label = PermissionSet.groupLabel(g);
@@ -300,6 +325,7 @@ public class PermissionSets implements Runnable {
             policies();
             storedChars();
             answers();
+            settingsChars();
             exclusions();
             urls();
             texts();

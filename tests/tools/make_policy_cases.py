@@ -40,7 +40,10 @@ POLICY = [
     "\tjavax.microedition.io.Connector.https",
     "AN(S):tckma    ",
     "\tLocalConnectivity",
+    "A(A):opts",
 ]
+# A last entry cut off in its middle: reading stops there, quietly.
+CUT_OFF = "\tjavax.microedition.io.Connector.https"
 
 
 def utf(text):
@@ -53,6 +56,7 @@ def main():
     os.makedirs(os.path.join(home, SECURITY), exist_ok=True)
     with open(os.path.join(home, SECURITY, "policy.utf"), "wb") as f:
         f.write(b"".join(utf(line) for line in POLICY))
+        f.write(utf(CUT_OFF)[:12])
 
 
 if __name__ == "__main__":
