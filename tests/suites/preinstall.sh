@@ -13,9 +13,10 @@ emulator=("$@")
 source "$here/lib.sh"
 source "$here/manager_lib.sh"
 
-# cancel.script: Back, again and again until the progress form takes it.
+# cancel.script: Back, again and again until the progress form takes it
+# (for a minute: a loaded machine is slow to show it).
 cancel_script="$homes/cancel.script"
-for _ in $(seq 500); do printf 'key soft1\nwait 20\n'; done >"$cancel_script"
+for _ in $(seq 3000); do printf 'key soft1\nwait 20\n'; done >"$cancel_script"
 
 transcript=$(
   echo "# archives alone: nothing installed, the list shown"
