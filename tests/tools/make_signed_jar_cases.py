@@ -183,6 +183,7 @@ def installs(m, home, signed):
         ("trusted_signer", [["signer", "root"]], "signer", False),
         ("second_chain_verifies", [["under_stranger"], ["operator_signer", "operator_root"]], "signer", False),
         ("manufacturer_signer", [["maker_signer"]], "signer", False),
+        ("unknown_root_only", [["under_stranger"]], "signer", False),
         ("no_chain_1", [None, ["signer"]], "signer", False),
         ("chain_not_base64", ["@@not base64@@"], "signer", False),
         ("expired_signer", [["expired"]], "signer", False),

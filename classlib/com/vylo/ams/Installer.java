@@ -893,7 +893,7 @@ public final class Installer {
             }
         }
         if (midp1 && !r.signed) {
-            r.domain = "tckma";
+            r.domain = Main.domainOverride("tckma");
         }
         int configuration = configurationNumber(d.getProperty("MicroEdition-Configuration"));
         String own = System.getProperty("microedition.configuration");
