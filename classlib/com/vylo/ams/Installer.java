@@ -725,7 +725,8 @@ public final class Installer {
             return;
         }
         String profile = r.descriptor.getProperty("MicroEdition-Profile");
-        r.domain = Main.domainOverride(profile != null && profile.indexOf("MIDP-1.0") >= 0 ? "tckma" : UNTRUSTED_DOMAIN);
+        boolean midp1 = profile != null && profile.indexOf("MIDP-1.0") >= 0;
+        r.domain = Main.domainOverride(midp1 ? "tckma" : UNTRUSTED_DOMAIN);
         if (r.signed) {
             try {
                 verifyChain(r);
