@@ -61,7 +61,7 @@ public class BadSuites implements Runnable {
         {"descriptor missing", "", "good", "nojad"},
         {"archive missing", "", "none"},
         {"signed, no certificate", "MIDlet-Jar-RSA-SHA1: c2lnbmVk", "good"},
-        {"signed, unknown root", "MIDlet-Jar-RSA-SHA1: c2lnbmVk\nMIDlet-Certificate-1-1: Y2VydA==", "good"},
+        {"signed, certificate no DER", "MIDlet-Jar-RSA-SHA1: c2lnbmVk\nMIDlet-Certificate-1-1: Y2VydA==", "good"},
         {"install confirm, not forced", "MIDlet-Install-Confirm: Sure?", "good", "unforced"},
     };
 

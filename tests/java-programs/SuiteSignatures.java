@@ -1,11 +1,18 @@
+import com.vylo.ams.AmsUtil;
 import com.vylo.ams.InstallException;
 import com.vylo.ams.InstallRequest;
+import com.vylo.ams.InstalledSuite;
+import com.vylo.ams.Installer;
+import com.vylo.ams.SuiteEntry;
+import com.vylo.ams.SuiteRegistry;
 import com.vylo.io.NativeFile;
 import com.vylo.security.SuiteSignature;
 import com.vylo.security.TrustedCertificates;
 import com.vylo.security.X509Certificate;
+import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
+import java.io.PrintStream;
 import java.util.Hashtable;
 import java.util.Vector;
 
@@ -15,7 +22,9 @@ import java.util.Vector;
 // cases.txt checked by SuiteSignature.verifyJar, which returns or gives the
 // installer's code; certificates read from within a buffer; and each chain
 // of chains.txt taken to its domain by SuiteSignature.domainOf, with what it
-// records in the install request.
+// records in the install request; then each signed suite of installs.txt
+// installed from its descriptor, with what the registry and the suite's
+// attributes keep, or the reason it failed and the reports sent.
 public class SuiteSignatures implements Runnable {
     // Key hash and public key hash texts, as the host computed them -> "the
     // key hash of " + root name, "the public key hash of " + root name.
@@ -82,6 +91,34 @@ public class SuiteSignatures implements Runnable {
         }
     }
 
+    private String install(String name) throws IOException {
+        InstallRequest r = new InstallRequest("file:///signed/installs/" + name + ".jad", true, 0);
+        r.devicePaths = true;
+        ByteArrayOutputStream requests = new ByteArrayOutputStream();
+        AmsUtil.requestLog = new PrintStream(requests);
+        String verdict;
+        try {
+            Installer.getInstance().install(r);
+            // The entry as saved, read back.
+            SuiteRegistry.init();
+            SuiteEntry e = SuiteRegistry.find(r.storageName);
+            InstalledSuite suite = new InstalledSuite(e, null);
+            verdict = "installed, domain " + e.domain + "; rootCertHash " + hostHash(e.rootCertHash) + "; rootKeyHash "
+                    + hostHash(e.rootKeyHash) + "; signingInfo " + e.signingInfo + "; signed " + suite.isSigned();
+            String[] stored = {"::Signer", "::SignerIssuer", "::SignerSerNo", "::AuthorisOr"};
+            for (int i = 0; i < stored.length; i++) {
+                verdict += "; " + stored[i] + " " + suite.getAttribute(stored[i]);
+            }
+        } catch (InstallException e) {
+            String reports = new String(requests.toByteArray()).trim().replace('\n', '|');
+            verdict = "reason " + e.reason + " " + e.detail + "; reports [" + reports + "]";
+        } finally {
+            AmsUtil.requestLog = null;
+            Installer.getInstance().cleanup(r);
+        }
+        return verdict;
+    }
+
     private static String[] words(String line) {
         Vector parts = new Vector();
         int from = 0;
@@ -127,6 +164,11 @@ public class SuiteSignatures implements Runnable {
             for (int i = 0; i < chains.length; i++) {
                 String[] c = words(chains[i]);
                 System.out.println(c[0] + ": " + domain(c));
+            }
+            System.out.println("registry loaded whole: " + Installer.startUp());
+            String[] installs = lines("/signed/installs.txt");
+            for (int i = 0; i < installs.length; i++) {
+                System.out.println(installs[i] + ": " + install(installs[i]));
             }
         } catch (IOException e) {
             System.out.println("unexpected " + e);

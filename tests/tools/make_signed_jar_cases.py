@@ -11,7 +11,10 @@ a "dommap.utf" naming one of them operator in the security root (File.basedir
 /appdb/); signers under them and under a root the store lacks go into
 files/signed/, chains.txt names the chains ("name certificate..."), and
 hashes.txt the key hash and public key hash of each stored root as
-computed here. The program prints in the order of these files.
+computed here. files/signed/installs/ holds signed suites to install:
+a descriptor and archive per case of installs.txt, each archive with the
+classes of files/signed_main.jar (packed at build time). The program prints in
+the order of these files.
 Usage: make_signed_jar_cases.py HOME"""
 import base64
 import hashlib
@@ -63,23 +66,26 @@ def main():
         os.makedirs(folder)
     with tempfile.TemporaryDirectory() as work:
         m = Maker(work, out)
-        for name in ("root", "operator_root", "old_root", "stranger", "signer"):
+        for name in ("root", "operator_root", "maker_root", "old_root", "stranger", "signer"):
             m.key(name)
         m.key("signer_e3", 2048, 3)
         roots = {
             "root": m.cert("root", "/C=FR/O=Vylo Tests/CN=Vylo Signing Root", "root", extensions="root"),
             "operator_root": m.cert("operator_root", "/C=DE/O=Operator Net/CN=Operator Root", "operator_root",
                                     extensions="root"),
+            "maker_root": m.cert("maker_root", "/C=FI/O=Handset Maker/CN=Maker Root", "maker_root",
+                                 extensions="root"),
             "old_root": m.cert("old_root", "/O=Vylo Tests/CN=Vylo Old Root", "old_root",
                                dates=("20000101000000Z", "20101231235959Z"), extensions="root"),
         }
-        for name, folder in (("root", WIM), ("operator_root", DF), ("old_root", WIM)):
+        for name, folder in (("root", WIM), ("operator_root", DF), ("maker_root", DF), ("old_root", WIM)):
             with open(os.path.join(home, folder, name + ".cer"), "wb") as f:
                 f.write(roots[name])
         with open(os.path.join(home, SECURITY, "dommap.utf"), "wb") as f:
-            f.write(utf(key_hash(roots["operator_root"])) + utf("operator"))
+            for name, domain in (("root", "trusted"), ("operator_root", "operator"), ("maker_root", "manufacturer")):
+                f.write(utf(key_hash(roots[name])) + utf(domain))
         with open(os.path.join(out, "hashes.txt"), "w") as f:
-            for name in ("root", "operator_root"):
+            for name in ("root", "operator_root", "maker_root"):
                 f.write("%s %s %s\n" % (name, key_hash(roots[name]), public_key_hash(roots[name])))
         m.cert("stranger", "/O=Elsewhere/CN=Unknown Root", "stranger", extensions="root")
 
@@ -87,6 +93,7 @@ def main():
         signers = [
             ("signer", "/C=FR/O=Vylo Tests/CN=Vylo Suite Signer", "root", "leaf", None),
             ("operator_signer", "/C=FR/O=Game House/CN=Operator Signed", "operator_root", "leaf", None),
+            ("maker_signer", "/C=FI/O=Handset Maker/CN=Maker Signed", "maker_root", "leaf", None),
             ("no_key_usage", "/CN=No KeyUsage Signer", "root", "plain", None),
             ("no_digital_signature", "/CN=Encipher Only Signer", "root", "encipher_only", None),
             ("expired", "/CN=Expired Signer", "root", "leaf", EXPIRED),
@@ -128,6 +135,8 @@ def main():
         put("bad_length.sig", sign("suite.jar", "signer")[:-1])
         put("short.sig", base64.b64encode(b"ABC"))
 
+        installs(m, home, out)
+
     cases = [
         ("good", "suite.jar", "good.sig", "signer"),
         ("boundary_2048_bytes", "boundary.jar", "boundary.sig", "signer"),
@@ -141,6 +150,71 @@ def main():
     ]
     with open(os.path.join(out, "cases.txt"), "w") as f:
         f.write("".join("%s %s %s %s\n" % c for c in cases))
+
+
+def suite_archive(name, classes):
+    """A MIDlet suite archive whose manifest agrees with its descriptor."""
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+        for entry, data in classes:
+            z.writestr(entry, data)
+        z.writestr("META-INF/MANIFEST.MF", "".join("%s: %s\r\n" % kv for kv in [("Manifest-Version", "1.0")]
+                                                   + suite_attributes(name)))
+        z.writestr("words.txt", "signed suite " + name)
+    return out.getvalue()
+
+
+def suite_attributes(name):
+    return [("MIDlet-Name", name), ("MIDlet-Vendor", "Vylo Tests"), ("MIDlet-Version", "1.0"),
+            ("MIDlet-1", name + ", , SignedMain"), ("MicroEdition-Profile", "MIDP-2.0"),
+            ("MicroEdition-Configuration", "CLDC-1.1")]
+
+
+def installs(m, home, signed):
+    """Signed suites to install, one per case: the descriptor's chains (a
+    list per chain of certificate names, None for a missing chain, text for
+    an attribute that is no certificate), the key signing the archive, and
+    whether the archive is changed after signing."""
+    out = os.path.join(signed, "installs")
+    os.makedirs(out)
+    with zipfile.ZipFile(os.path.join(home, "files", "signed_main.jar")) as z:
+        classes = [(n, z.read(n)) for n in z.namelist() if n.endswith(".class")]
+    cases = [
+        ("trusted_signer", [["signer", "root"]], "signer", False),
+        ("second_chain_verifies", [["under_stranger"], ["operator_signer", "operator_root"]], "signer", False),
+        ("manufacturer_signer", [["maker_signer"]], "signer", False),
+        ("unknown_root_only", [["under_stranger"]], "signer", False),
+        ("no_chain_1", [None, ["signer"]], "signer", False),
+        ("chain_not_base64", ["@@not base64@@"], "signer", False),
+        ("expired_signer", [["expired"]], "signer", False),
+        ("archive_changed", [["signer"]], "signer", True),
+        ("signed_by_another_key", [["signer"]], "root", False),
+    ]
+    for name, chains, key, changed in cases:
+        jar = suite_archive(name, classes)
+        with open(os.path.join(out, name + ".jar"), "wb") as f:
+            f.write(jar)
+        raw = m.openssl("dgst", "-sha1", "-sign", m.keys[key], os.path.join(out, name + ".jar")).stdout
+        if changed:
+            jar = bytearray(jar)
+            jar[len(jar) // 2] ^= 0x01
+            with open(os.path.join(out, name + ".jar"), "wb") as f:
+                f.write(bytes(jar))
+        attributes = suite_attributes(name) + [
+            ("MIDlet-Jar-URL", name + ".jar"), ("MIDlet-Jar-Size", str(len(jar))),
+            ("MIDlet-Install-Notify", "http://notify.example.com/" + name),
+            ("MIDlet-Jar-RSA-SHA1", base64.b64encode(raw).decode())]
+        for n, chain in enumerate(chains, 1):
+            if isinstance(chain, str):
+                attributes.append(("MIDlet-Certificate-%d-1" % n, chain))
+                continue
+            for i, cert in enumerate(chain or [], 1):
+                with open(os.path.join(signed, cert + ".der"), "rb") as f:
+                    attributes.append(("MIDlet-Certificate-%d-%d" % (n, i), base64.b64encode(f.read()).decode()))
+        with open(os.path.join(out, name + ".jad"), "w") as f:
+            f.write("".join("%s: %s\n" % kv for kv in attributes))
+    with open(os.path.join(signed, "installs.txt"), "w") as f:
+        f.write("".join(c[0] + "\n" for c in cases))
 
 
 if __name__ == "__main__":

@@ -47,9 +47,10 @@ public final class InstallCommit {
         if (jadUrl != null) {
             d.setProperty("MIDlet-Jad-URL", jadUrl);
         }
-        // No signature is verified yet: none is stored, so no suite counts
-        // as signed because its manifest says so.
-        JadProperties stored = unsigned(d);
+        Installer.signerAttributes(r);
+        // Only a verified signature is stored: no suite counts as signed
+        // because its manifest says so.
+        JadProperties stored = r.signerInfo != null ? d : unsigned(d);
         synchronized (r) {
             if (r.cancelled) {
                 installer.sendStatus(2, false);

@@ -9,6 +9,9 @@ import java.util.Vector;
 
 import com.vylo.io.NativeFile;
 import com.vylo.io.ParsedURL;
+import com.vylo.security.SuiteSignature;
+import com.vylo.security.X509Certificate;
+import com.vylo.util.Base64;
 import com.vylo.util.I18nText;
 import com.vylo.vm.CompilerExit;
 import com.vylo.rms.RecordStoreFile;
@@ -25,8 +28,9 @@ public final class Installer {
     static final String MANIFEST = "META-INF/MANIFEST.MF";
     private static final String[] DESCRIPTOR_TYPES = {"text/vnd.sun.j2me.app-descriptor", "text/vnd.wap.wml"};
     private static final String[] ARCHIVE_TYPES = {"application/java", "application/java-archive"};
-    // Without signature checking every suite runs in this domain.
+    // The untrusted domain of a MIDP 2.0 suite; a MIDP 1.0 one gets "tckma".
     static final String UNTRUSTED_DOMAIN = "tckma    ";
+    static final String CERTIFICATE = "MIDlet-Certificate-";
 
     private static Installer instance;
 
@@ -131,7 +135,7 @@ public final class Installer {
             }
             break;
         case 8:
-            checkSigner(r);
+            chooseDomain(r);
             r.step = 10;
             break;
         case 10:
@@ -154,7 +158,7 @@ public final class Installer {
             r.step = 14;
             break;
         case 14:
-            // A signed descriptor was refused at step 8.
+            verifyArchive(r);
             r.step = 15;
             break;
         case 15:
@@ -711,20 +715,108 @@ public final class Installer {
         r.tempJarPath = AmsStorage.path(TEMP_NAME);
     }
 
-    // No trusted root is known yet: a signed descriptor cannot be verified,
-    // and every other suite is untrusted.
-    private void checkSigner(InstallRequest r) throws InstallException {
+    // ---------------------------------------------------------------- signature
+
+    // An unsigned suite runs untrusted; a signed one in the domain of the
+    // root its first verifying chain leads to.
+    private void chooseDomain(InstallRequest r) throws InstallException {
+        if (r.domain != null) {
+            // An archive-only install chose it from its manifest.
+            return;
+        }
+        String profile = r.descriptor.getProperty("MicroEdition-Profile");
+        boolean midp1 = profile != null && profile.indexOf("MIDP-1.0") >= 0;
+        r.domain = Main.domainOverride(midp1 ? "tckma" : UNTRUSTED_DOMAIN);
         if (r.signed) {
-            sendStatus(9, false);
-            if (r.descriptor.getProperty("MIDlet-Certificate-1-1") == null) {
-                throw new InstallException(4, "MIDlet-Certificate-");
+            try {
+                verifyChain(r);
+            } catch (InstallException e) {
+                sendStatus(9, false);
+                throw e;
             }
-            throw new InstallException(56, "no trusted root");
         }
-        if (r.domain == null) {
-            // A MIDP-1.0 archive-only suite was given "tckma" already.
-            r.domain = UNTRUSTED_DOMAIN;
+    }
+
+    void verifyChain(InstallRequest r) throws InstallException {
+        if (r.verifiedSigner != null) {
+            return;
         }
+        r.signatureErrors = new StringBuffer();
+        for (int n = 1;; n++) {
+            int verdict = tryChain(r, n);
+            if (verdict == 1) {
+                r.verifiedSigner = r.signatureErrors.toString();
+                return;
+            }
+            if (verdict == -1) {
+                if (n == 1) {
+                    throw new InstallException(4, CERTIFICATE);
+                }
+                throw new InstallException(56, r.signatureErrors.toString());
+            }
+        }
+    }
+
+    // 1 when chain n leads to a trusted root, 0 when it does not, -1 when
+    // the descriptor has no chain n. A chain that does not decode or parse
+    // is reason 5; the verification's own reasons (expired, refused) pass.
+    int tryChain(InstallRequest r, int n) throws InstallException {
+        Vector chain = new Vector();
+        X509Certificate signer;
+        try {
+            for (int m = 1;; m++) {
+                String text = r.descriptor.getProperty(CERTIFICATE + n + "-" + m);
+                if (text == null) {
+                    break;
+                }
+                byte[] der = Base64.decode(text);
+                chain.addElement(SuiteSignature.parseCertificate(der, 0, der.length));
+            }
+            if (chain.isEmpty()) {
+                return -1;
+            }
+            signer = SuiteSignature.domainOf(chain, r);
+        } catch (InstallException e) {
+            throw e;
+        } catch (IOException e) {
+            throw new InstallException(5, CERTIFICATE + n);
+        } catch (RuntimeException e) {
+            throw new InstallException(5, CERTIFICATE + n);
+        }
+        r.signerInfo = signer;
+        return signer != null ? 1 : 0;
+    }
+
+    // The downloaded archive against the descriptor's signature, by the
+    // signer of the verified chain.
+    private void verifyArchive(InstallRequest r) throws IOException {
+        if (!r.signed) {
+            return;
+        }
+        InputStream in = null;
+        try {
+            verifyChain(r);
+            in = AmsStorage.openInput(r.tempJarPath);
+            SuiteSignature.verifyJar(in, r.descriptor.getProperty(JadProperties.SIGNATURE),
+                    (X509Certificate) r.signerInfo);
+        } catch (InstallException e) {
+            sendStatus(9, false);
+            throw e;
+        } finally {
+            AmsStorage.closeQuietly(in);
+        }
+    }
+
+    // The verified signer, stored with the suite's attributes.
+    static void signerAttributes(InstallRequest r) {
+        if (r.signerInfo == null) {
+            return;
+        }
+        JadProperties d = r.descriptor;
+        d.setProperty("::Signer", r.signer);
+        d.setProperty("::SignerIssuer", r.signerIssuer);
+        d.setProperty("::SignerSerNo", r.signerSerial);
+        d.setProperty("::AuthorisOr", r.signerAuthority);
     }
 
     private void checkSpace(InstallRequest r) throws InstallException {
@@ -802,7 +894,7 @@ public final class Installer {
             }
         }
         if (midp1 && !r.signed) {
-            r.domain = "tckma";
+            r.domain = Main.domainOverride("tckma");
         }
         int configuration = configurationNumber(d.getProperty("MicroEdition-Configuration"));
         String own = System.getProperty("microedition.configuration");

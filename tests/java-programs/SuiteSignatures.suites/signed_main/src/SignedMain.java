@@ -1,0 +1,6 @@
+// The class of every signed suite SuiteSignatures installs.
+public class SignedMain implements Runnable {
+    public void run() {
+        System.out.println("signed");
+    }
+}
