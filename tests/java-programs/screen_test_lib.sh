@@ -66,10 +66,10 @@ run_script() {  # script seconds [java options...]
   local script=$1 seconds=$2
   shift 2
   last_shot=$(sed -n 's/^shot //p' "$script" | tail -1)
-  (cd "$work" && exec env -u DISPLAY VYLO_SCREEN="${screen:-240x320}" VYLO_HEADLESS=1 VYLO_IDLE_TIMEOUT_MS=60000 \
+  (cd "$work" && exec env -u DISPLAY VYLO_SCREEN="${screen:-240x320}" VYLO_HEADLESS=1 VYLO_IDLE_TIMEOUT_MS=120000 \
     VYLO_INPUT_SCRIPT="$script" "${run[@]}" "$@" >"$work/out" 2>"$work/err") &
   program=$!
-  for _ in $(seq $((seconds * 10))); do  # a loaded machine runs the program slowly
+  for _ in $(seq $((seconds * 10))); do  # a loaded machine runs the program slowly (idle waits allow it two minutes)
     [ -s "$work/$last_shot" ] && { ! command -v identify >/dev/null || identify "$work/$last_shot" >/dev/null 2>&1; } &&
       break
     kill -0 "$program" 2>/dev/null || fail "the program ended"
