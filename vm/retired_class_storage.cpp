@@ -10,7 +10,9 @@ std::unordered_map<const ObjectHeader*, ObjectHeader*>& RetiredClassStorage::byC
 }
 
 void RetiredClassStorage::keep(ClassDescriptor* cls, ObjectHeader* storage) {
-  if (cls != nullptr && storage != nullptr) byClass()[&cls->header] = storage;
+  if (cls == nullptr || storage == nullptr) return;
+  byClass()[&cls->header] = storage;
+  count_ = byClass().size();
 }
 
 ObjectHeader* RetiredClassStorage::of(const ObjectHeader* object) {
@@ -24,6 +26,7 @@ void RetiredClassStorage::forgetUnmarked() {
   for (auto it = entries.begin(); it != entries.end();) {
     it = Marker::isMarked(it->first) ? std::next(it) : entries.erase(it);
   }
+  count_ = entries.size();
 }
 
 }  // namespace vylo

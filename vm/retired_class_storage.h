@@ -17,7 +17,8 @@ namespace vylo {
 class RetiredClassStorage {
  public:
   static void keep(ClassDescriptor* cls, ObjectHeader* storage);
-  static bool any() { return !byClass().empty(); }
+  // Read for every object the marker visits, so it must stay cheap.
+  static bool any() { return count_ != 0; }
   // The storage a retired class object keeps, null for any other object.
   static ObjectHeader* of(const ObjectHeader* object);
   // After marking: drops the entries of unmarked class objects.
@@ -25,6 +26,7 @@ class RetiredClassStorage {
 
  private:
   static std::unordered_map<const ObjectHeader*, ObjectHeader*>& byClass();
+  static inline size_t count_ = 0;  // entries of byClass()
 };
 
 }  // namespace vylo
