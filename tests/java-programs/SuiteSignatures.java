@@ -22,9 +22,10 @@ import java.util.Vector;
 // cases.txt checked by SuiteSignature.verifyJar, which returns or gives the
 // installer's code; certificates read from within a buffer; and each chain
 // of chains.txt taken to its domain by SuiteSignature.domainOf, with what it
-// records in the install request; then each signed suite of installs.txt
-// installed from its descriptor, with what the registry and the suite's
-// attributes keep, or the reason it failed and the reports sent.
+// records in the install request; then each suite of installs.txt installed
+// from its descriptor, with what the registry and the suite's attributes
+// keep, or the reason it failed or the question it stopped at, and the
+// reports sent.
 public class SuiteSignatures implements Runnable {
     // Key hash and public key hash texts, as the host computed them -> "the
     // key hash of " + root name, "the public key hash of " + root name.
@@ -91,32 +92,44 @@ public class SuiteSignatures implements Runnable {
         }
     }
 
-    private String install(String name) throws IOException {
-        InstallRequest r = new InstallRequest("file:///signed/installs/" + name + ".jad", true, 0);
+    // Without force a question is refused, as a user would: the request
+    // is cancelled and run once more.
+    private String install(String name, boolean force) throws IOException {
+        InstallRequest r = new InstallRequest("file:///signed/installs/" + name + ".jad", force, 0);
         r.devicePaths = true;
         ByteArrayOutputStream requests = new ByteArrayOutputStream();
         AmsUtil.requestLog = new PrintStream(requests);
         String verdict;
         try {
-            Installer.getInstance().install(r);
+            if (!Installer.getInstance().install(r)) {
+                InstallException q = r.question;
+                r.cancelled = true;
+                Installer.getInstance().install(r);
+                return "question " + q.reason + " " + q.detail.replace('\n', '|') + "; reports [" + reports(requests)
+                        + "]";
+            }
             // The entry as saved, read back.
             SuiteRegistry.init();
             SuiteEntry e = SuiteRegistry.find(r.storageName);
             InstalledSuite suite = new InstalledSuite(e, null);
             verdict = "installed, domain " + e.domain + "; rootCertHash " + hostHash(e.rootCertHash) + "; rootKeyHash "
-                    + hostHash(e.rootKeyHash) + "; signingInfo " + e.signingInfo + "; signed " + suite.isSigned();
+                    + hostHash(e.rootKeyHash) + "; signingInfo " + e.signingInfo + "; signed " + suite.isSigned()
+                    + "; permissions " + e.permissions;
             String[] stored = {"::Signer", "::SignerIssuer", "::SignerSerNo", "::AuthorisOr"};
             for (int i = 0; i < stored.length; i++) {
                 verdict += "; " + stored[i] + " " + suite.getAttribute(stored[i]);
             }
         } catch (InstallException e) {
-            String reports = new String(requests.toByteArray()).trim().replace('\n', '|');
-            verdict = "reason " + e.reason + " " + e.detail + "; reports [" + reports + "]";
+            verdict = "reason " + e.reason + " " + e.detail + "; reports [" + reports(requests) + "]";
         } finally {
             AmsUtil.requestLog = null;
             Installer.getInstance().cleanup(r);
         }
         return verdict;
+    }
+
+    private static String reports(ByteArrayOutputStream requests) {
+        return new String(requests.toByteArray()).trim().replace('\n', '|');
     }
 
     private static String[] words(String line) {
@@ -168,7 +181,8 @@ public class SuiteSignatures implements Runnable {
             System.out.println("registry loaded whole: " + Installer.startUp());
             String[] installs = lines("/signed/installs.txt");
             for (int i = 0; i < installs.length; i++) {
-                System.out.println(installs[i] + ": " + install(installs[i]));
+                String[] c = words(installs[i]);
+                System.out.println(installs[i] + ": " + install(c[0], c[1].equals("force")));
             }
         } catch (IOException e) {
             System.out.println("unexpected " + e);

@@ -11,10 +11,12 @@ a "dommap.utf" naming one of them operator in the security root (File.basedir
 /appdb/); signers under them and under a root the store lacks go into
 files/signed/, chains.txt names the chains ("name certificate..."), and
 hashes.txt the key hash and public key hash of each stored root as
-computed here. files/signed/installs/ holds signed suites to install:
+computed here. files/signed/installs/ holds suites to install:
 a descriptor and archive per case of installs.txt, each archive with the
-classes of files/signed_main.jar (packed at build time). The program prints in
-the order of these files.
+classes of files/signed_main.jar (packed at build time); a line of
+installs.txt with "ask" installs without force. A "policy.utf" beside
+"dommap.utf" lets the trusted domain never allow one permission. The program
+prints in the order of these files.
 Usage: make_signed_jar_cases.py HOME"""
 import base64
 import hashlib
@@ -37,6 +39,10 @@ DF = "files/Windows/certs/SIM/DF/trustedCertificates"
 SECURITY = "files/appdb"
 EXPIRED = ("20010101000000Z", "20021231235959Z")
 NOT_YET_VALID = ("20550101000000Z", "20601231235959Z")
+NEVER_ALLOWED = "javax.microedition.io.Connector.comm"
+HTTP = "javax.microedition.io.Connector.http"
+HTTPS = "javax.microedition.io.Connector.https"
+SOCKET = "javax.microedition.io.Connector.socket"
 
 
 def archive(comment_to_length=None):
@@ -84,6 +90,8 @@ def main():
         with open(os.path.join(home, SECURITY, "dommap.utf"), "wb") as f:
             for name, domain in (("root", "trusted"), ("operator_root", "operator"), ("maker_root", "manufacturer")):
                 f.write(utf(key_hash(roots[name])) + utf(domain))
+        with open(os.path.join(home, SECURITY, "policy.utf"), "wb") as f:
+            f.write(utf("N(N):trusted") + utf("\t" + NEVER_ALLOWED))
         with open(os.path.join(out, "hashes.txt"), "w") as f:
             for name in ("root", "operator_root", "maker_root"):
                 f.write("%s %s %s\n" % (name, key_hash(roots[name]), public_key_hash(roots[name])))
@@ -171,39 +179,58 @@ def suite_attributes(name):
 
 
 def installs(m, home, signed):
-    """Signed suites to install, one per case: the descriptor's chains (a
-    list per chain of certificate names, None for a missing chain, text for
-    an attribute that is no certificate), the key signing the archive, and
-    whether the archive is changed after signing."""
+    """Suites to install, one per case: the descriptor's chains (a list per
+    chain of certificate names, None for a missing chain, text for an
+    attribute that is no certificate), the key signing the archive (None:
+    unsigned), whether the archive is changed after signing, the required
+    and optional permissions, and how it is installed: "force", or "ask"
+    (without force; a question is refused), in that order."""
     out = os.path.join(signed, "installs")
     os.makedirs(out)
     with zipfile.ZipFile(os.path.join(home, "files", "signed_main.jar")) as z:
         classes = [(n, z.read(n)) for n in z.namelist() if n.endswith(".class")]
+    trusted = [["signer", "root"]]
+    F, A, AF = ("force",), ("ask",), ("ask", "force")
     cases = [
-        ("trusted_signer", [["signer", "root"]], "signer", False),
-        ("second_chain_verifies", [["under_stranger"], ["operator_signer", "operator_root"]], "signer", False),
-        ("manufacturer_signer", [["maker_signer"]], "signer", False),
-        ("unknown_root_only", [["under_stranger"]], "signer", False),
-        ("no_chain_1", [None, ["signer"]], "signer", False),
-        ("chain_not_base64", ["@@not base64@@"], "signer", False),
-        ("expired_signer", [["expired"]], "signer", False),
-        ("archive_changed", [["signer"]], "signer", True),
-        ("signed_by_another_key", [["signer"]], "root", False),
+        ("trusted_signer", trusted, "signer", False, None, None, F),
+        ("second_chain_verifies", [["under_stranger"], ["operator_signer", "operator_root"]], "signer", False,
+         None, None, F),
+        ("manufacturer_signer", [["maker_signer"]], "signer", False, None, None, F),
+        ("unknown_root_only", [["under_stranger"]], "signer", False, None, None, F),
+        ("no_chain_1", [None, ["signer"]], "signer", False, None, None, F),
+        ("chain_not_base64", ["@@not base64@@"], "signer", False, None, None, F),
+        ("expired_signer", [["expired"]], "signer", False, None, None, F),
+        ("archive_changed", [["signer"]], "signer", True, None, None, F),
+        ("signed_by_another_key", [["signer"]], "root", False, None, None, F),
+        ("never_allowed_required", trusted, "signer", False, HTTP + "," + NEVER_ALLOWED, None, F),
+        ("never_allowed_optional", trusted, "signer", False, None, NEVER_ALLOWED, F),
+        ("required_asked", trusted, "signer", False, " %s , %s " % (HTTP, SOCKET), None, AF),
+        ("https_required_http_optional", trusted, "signer", False, HTTPS, HTTP, AF),
+        ("listed_in_both", trusted, "signer", False, SOCKET, SOCKET + "," + HTTPS, A),
+        ("operator_allows_all", [["operator_signer", "operator_root"]], "signer", False, HTTP, SOCKET, A),
+        ("unsigned_required", [], None, False, HTTP, None, F),
+        ("unsigned_both", [], None, False, HTTP, SOCKET, F),
     ]
-    for name, chains, key, changed in cases:
+    lines = []
+    for name, chains, key, changed, required, optional, runs in cases:
         jar = suite_archive(name, classes)
         with open(os.path.join(out, name + ".jar"), "wb") as f:
             f.write(jar)
-        raw = m.openssl("dgst", "-sha1", "-sign", m.keys[key], os.path.join(out, name + ".jar")).stdout
+        attributes = suite_attributes(name) + [
+            ("MIDlet-Jar-URL", name + ".jar"), ("MIDlet-Jar-Size", str(len(jar))),
+            ("MIDlet-Install-Notify", "http://notify.example.com/" + name)]
+        if required is not None:
+            attributes.append(("MIDlet-Permissions", required))
+        if optional is not None:
+            attributes.append(("MIDlet-Permissions-Opt", optional))
+        if key is not None:
+            raw = m.openssl("dgst", "-sha1", "-sign", m.keys[key], os.path.join(out, name + ".jar")).stdout
+            attributes.append(("MIDlet-Jar-RSA-SHA1", base64.b64encode(raw).decode()))
         if changed:
             jar = bytearray(jar)
             jar[len(jar) // 2] ^= 0x01
             with open(os.path.join(out, name + ".jar"), "wb") as f:
                 f.write(bytes(jar))
-        attributes = suite_attributes(name) + [
-            ("MIDlet-Jar-URL", name + ".jar"), ("MIDlet-Jar-Size", str(len(jar))),
-            ("MIDlet-Install-Notify", "http://notify.example.com/" + name),
-            ("MIDlet-Jar-RSA-SHA1", base64.b64encode(raw).decode())]
         for n, chain in enumerate(chains, 1):
             if isinstance(chain, str):
                 attributes.append(("MIDlet-Certificate-%d-1" % n, chain))
@@ -213,8 +240,9 @@ def installs(m, home, signed):
                     attributes.append(("MIDlet-Certificate-%d-%d" % (n, i), base64.b64encode(f.read()).decode()))
         with open(os.path.join(out, name + ".jad"), "w") as f:
             f.write("".join("%s: %s\n" % kv for kv in attributes))
+        lines += ["%s %s\n" % (name, run) for run in runs]
     with open(os.path.join(signed, "installs.txt"), "w") as f:
-        f.write("".join(c[0] + "\n" for c in cases))
+        f.write("".join(lines))
 
 
 if __name__ == "__main__":

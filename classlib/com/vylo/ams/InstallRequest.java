@@ -1,5 +1,7 @@
 package com.vylo.ams;
 
+import com.vylo.security.PermissionSet;
+
 // One installation: what the caller asks for, and what the installer's
 // steps have found so far.
 public class InstallRequest {
@@ -32,7 +34,7 @@ public class InstallRequest {
     public String signingInfo;
     public boolean signed;
     public String domain;
-    public Object permissionSet;
+    public PermissionSet permissionSet;
     public String permissions;
     public String tempJarPath;
     public boolean jarOnly;

@@ -9,6 +9,7 @@ import java.util.Vector;
 
 import com.vylo.io.NativeFile;
 import com.vylo.io.ParsedURL;
+import com.vylo.security.PermissionSet;
 import com.vylo.security.SuiteSignature;
 import com.vylo.security.X509Certificate;
 import com.vylo.util.Base64;
@@ -140,6 +141,7 @@ public final class Installer {
             break;
         case 10:
             r.step = 9;
+            checkPermissions(r);
             break;
         case 9:
             if (!r.force && listener != null) {
@@ -165,7 +167,7 @@ public final class Installer {
             checkManifest();
             break;
         case 17:
-            r.step = 18;
+            permissionsAndPush(r);
             break;
         case 18:
             if (r.measureMemory) {
@@ -817,6 +819,85 @@ public final class Installer {
         d.setProperty("::SignerIssuer", r.signerIssuer);
         d.setProperty("::SignerSerNo", r.signerSerial);
         d.setProperty("::AuthorisOr", r.signerAuthority);
+    }
+
+    // ---------------------------------------------------------------- permissions
+
+    // The requested permissions against the domain, before the download. A
+    // suite with optional ones gets its set here; one with required ones
+    // only is checked here and gets its set in step 17, with the push
+    // connections.
+    private void checkPermissions(InstallRequest r) throws InstallException {
+        JadProperties d = r.descriptor;
+        if (d.getProperty(JadProperties.PERMISSIONS) == null) {
+            return;
+        }
+        PermissionSet set = new PermissionSet(Main.domainOverride(r.domain), null, null);
+        StringBuffer prompts = new StringBuffer();
+        requestPermissions(JadProperties.PERMISSIONS, prompts, set, true);
+        if (d.getProperty(JadProperties.OPTIONAL_PERMISSIONS) == null) {
+            return;
+        }
+        requestPermissions(JadProperties.OPTIONAL_PERMISSIONS, prompts, set, false);
+        r.permissions = r.signed ? set.finishRequests() : set.getPermissionChars();
+        r.permissionSet = set;
+        if (prompts.length() > 0 && !r.force) {
+            r.question = new InstallException(60, I18nText.textArg(85, prompts.toString()));
+        }
+    }
+
+    // Requests each permission of the attribute named list; the short names
+    // of those that will ask the user go into prompts, one a line. A name
+    // already there (from the other attribute) is not requested again.
+    void requestPermissions(String list, StringBuffer prompts, PermissionSet set, boolean required)
+            throws InstallException {
+        String names = request.descriptor.getProperty(list);
+        if (names == null || names.length() == 0) {
+            return;
+        }
+        // Whole lines: "Connector.http" is no line of "Connector.https\n".
+        String asked = "\n" + prompts.toString();
+        int from = 0;
+        while (from <= names.length()) {
+            int comma = names.indexOf(',', from);
+            String name = names.substring(from, comma < 0 ? names.length() : comma).trim();
+            from = comma < 0 ? names.length() + 1 : comma + 1;
+            String shortName = PermissionSet.shortName(name);
+            if (asked.indexOf("\n" + shortName + "\n") >= 0) {
+                continue;
+            }
+            int verdict = set.request(name);
+            if (verdict == -1 && required) {
+                sendStatus(10, false);
+                throw new InstallException(58, name);
+            }
+            if (verdict == 0) {
+                prompts.append(shortName).append('\n');
+            }
+        }
+    }
+
+    // Step 17: the set when step 10 left it to this step, then the push
+    // connections. An unsigned suite stores no modes: it runs with its
+    // domain's.
+    private void permissionsAndPush(InstallRequest r) throws InstallException {
+        StringBuffer prompts = new StringBuffer();
+        boolean computedHere = r.permissionSet == null;
+        if (computedHere) {
+            PermissionSet set = new PermissionSet(Main.domainOverride(r.domain), null, null);
+            requestPermissions(JadProperties.PERMISSIONS, prompts, set, true);
+            requestPermissions(JadProperties.OPTIONAL_PERMISSIONS, prompts, set, false);
+            if (r.signed) {
+                r.permissions = set.finishRequests();
+            }
+            r.permissionSet = set;
+        }
+        // Push registration goes here, with r.permissionSet and prompts.
+        r.step = 18;
+        // A set from step 10 was asked about there; push connections alone ask nothing.
+        if (computedHere && prompts.length() > 0 && !r.force) {
+            r.question = new InstallException(60, I18nText.textArg(85, prompts.toString()));
+        }
     }
 
     private void checkSpace(InstallRequest r) throws InstallException {
