@@ -1,8 +1,10 @@
 import com.vylo.ams.AmsUtil;
+import com.vylo.ams.CommandState;
 import com.vylo.ams.InstallException;
 import com.vylo.ams.InstallRequest;
 import com.vylo.ams.InstalledSuite;
 import com.vylo.ams.Installer;
+import com.vylo.ams.Main;
 import com.vylo.ams.SuiteEntry;
 import com.vylo.ams.SuiteRegistry;
 import com.vylo.io.NativeFile;
@@ -92,10 +94,16 @@ public class SuiteSignatures implements Runnable {
         }
     }
 
-    // Without force a question is refused, as a user would: the request
-    // is cancelled and run once more.
-    private String install(String name, boolean force) throws IOException {
-        InstallRequest r = new InstallRequest("file:///signed/installs/" + name + ".jad", force, 0);
+    // run: "force", "ask", or a domain given as with "-domain". Without
+    // force a question is refused, as a user would: the request is
+    // cancelled and run once more.
+    private String install(String name, String run) throws IOException {
+        InstallRequest r = new InstallRequest("file:///signed/installs/" + name + ".jad", run.equals("force"), 0);
+        CommandState commandState = Main.commandState;
+        if (!run.equals("force") && !run.equals("ask")) {
+            Main.commandState = new CommandState();
+            Main.commandState.domain = run;
+        }
         r.devicePaths = true;
         ByteArrayOutputStream requests = new ByteArrayOutputStream();
         AmsUtil.requestLog = new PrintStream(requests);
@@ -122,6 +130,7 @@ public class SuiteSignatures implements Runnable {
         } catch (InstallException e) {
             verdict = "reason " + e.reason + " " + e.detail + "; reports [" + reports(requests) + "]";
         } finally {
+            Main.commandState = commandState;
             AmsUtil.requestLog = null;
             Installer.getInstance().cleanup(r);
         }
@@ -182,7 +191,7 @@ public class SuiteSignatures implements Runnable {
             String[] installs = lines("/signed/installs.txt");
             for (int i = 0; i < installs.length; i++) {
                 String[] c = words(installs[i]);
-                System.out.println(installs[i] + ": " + install(c[0], c[1].equals("force")));
+                System.out.println(installs[i] + ": " + install(c[0], c[1]));
             }
         } catch (IOException e) {
             System.out.println("unexpected " + e);

@@ -14,7 +14,7 @@ hashes.txt the key hash and public key hash of each stored root as
 computed here. files/signed/installs/ holds suites to install:
 a descriptor and archive per case of installs.txt, each archive with the
 classes of files/signed_main.jar (packed at build time); a line of
-installs.txt with "ask" installs without force. A "policy.utf" beside
+installs.txt says how the suite is installed. A "policy.utf" beside
 "dommap.utf" lets the trusted domain never allow one permission. The program
 prints in the order of these files.
 Usage: make_signed_jar_cases.py HOME"""
@@ -183,8 +183,9 @@ def installs(m, home, signed):
     chain of certificate names, None for a missing chain, text for an
     attribute that is no certificate), the key signing the archive (None:
     unsigned), whether the archive is changed after signing, the required
-    and optional permissions, and how it is installed: "force", or "ask"
-    (without force; a question is refused), in that order."""
+    and optional permissions, and how it is installed, in that order:
+    "force", "ask" (without force; a question is refused), or a domain
+    (without force, that domain given as with "-domain")."""
     out = os.path.join(signed, "installs")
     os.makedirs(out)
     with zipfile.ZipFile(os.path.join(home, "files", "signed_main.jar")) as z:
@@ -210,6 +211,8 @@ def installs(m, home, signed):
         ("operator_allows_all", [["operator_signer", "operator_root"]], "signer", False, HTTP, SOCKET, A),
         ("unsigned_required", [], None, False, HTTP, None, F),
         ("unsigned_both", [], None, False, HTTP, SOCKET, F),
+        ("trusted_under_domain_option", trusted, "signer", False, HTTP, SOCKET, ("manufacturer",)),
+        ("unsigned_under_domain_option", [], None, False, HTTP, None, ("manufacturer",)),
     ]
     lines = []
     for name, chains, key, changed, required, optional, runs in cases:
