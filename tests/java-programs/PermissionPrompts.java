@@ -1,10 +1,13 @@
 import java.io.IOException;
 
+import com.vylo.ams.AmsStorage;
 import com.vylo.ams.CommandState;
 import com.vylo.ams.InstalledSuite;
+import com.vylo.ams.JadProperties;
 import com.vylo.ams.Main;
 import com.vylo.ams.Suite;
 import com.vylo.ams.SuiteEntry;
+import com.vylo.ams.SuitePermissions;
 import com.vylo.ams.SuiteRegistry;
 import com.vylo.ams.TaskManager;
 import com.vylo.midp.MIDletMap;
@@ -30,6 +33,8 @@ public class PermissionPrompts implements Runnable {
         Main.commandState = state;
         try {
             if (step == null) {
+                // Without the task manager nobody serves the question.
+                Asks.note("checkForMIDlet before the run", "" + SuitePermissions.checkForMIDlet(Asks.HTTP));
                 TaskManager.runSuite(new Suite(null, "midlets.Asks", "manager_"));
             } else {
                 runInstalled(step.equals("first"));
@@ -77,6 +82,9 @@ public class PermissionPrompts implements Runnable {
             midlet.midletNumber = 1;
             SuiteRegistry.appendChild(midlet, suite);
             SuiteRegistry.save(SuiteRegistry.root);
+            JadProperties attributes = new JadProperties();
+            attributes.addProperty("MIDlet-Jar-RSA-SHA1", "signed");  // a signed suite: its trust flag is set
+            Suite.saveAttributes(attributes, AmsStorage.suitePrefix(suite));
         } else {
             System.out.println("stored group answers " + SuiteRegistry.find(STORAGE).groupPermissions);
         }

@@ -3,6 +3,7 @@ package midlets;
 import java.util.Vector;
 
 import com.vylo.ams.SuitePermissions;
+import com.vylo.ams.TaskManager;
 
 // Permission checks of a running suite, on a thread of its own since a
 // check waits for the user. What each check gives is noted for the program
@@ -37,6 +38,7 @@ public class Asks extends Recorded {
 
     // The manager is never asked about, and its query does not ask either.
     void manager() {
+        note("currentSuiteFlag", "" + TaskManager.currentSuiteFlag());
         note(HTTP, check(HTTP, "http://example.com/"));
         note("checkPermission", checkPermissions());
         notifyDestroyed();
@@ -45,6 +47,7 @@ public class Asks extends Recorded {
     // A side of one choice, the default of a list, two threads asking in
     // turn, and the answers MIDlet.checkPermission then reads.
     void first() {
+        note("currentSuiteFlag", "" + TaskManager.currentSuiteFlag());
         note(SMS_RECEIVE, check(SMS_RECEIVE, "sms://:5000"));
         note(HTTP, check(HTTP, "http://example.com/"));
         Checker one = new Checker(CONTACTS_READ);
