@@ -20,7 +20,8 @@ import midlets.Recorded;
 // script on the prompts and compares their shots): "first" registers the
 // suite Asker in domain "trusted" and runs it, "again" runs it once more
 // from the saved registry. Without the property the manager suite runs and
-// is never asked; then checks with no suite running, from the program's
+// is never asked (before it, MIDlet.checkPermission's question has nobody
+// to answer it); then checks with no suite running, from the program's
 // context, from a thread without one and from an application's.
 public class PermissionPrompts implements Runnable {
     static final String STORAGE = SuiteRegistry.storageName(1);

@@ -2,6 +2,7 @@ package com.vylo.ams;
 
 import com.vylo.midp.MIDletMap;
 import com.vylo.security.PermissionSet;
+import com.vylo.util.I18nText;
 import com.vylo.vm.NativeEventDispatcher;
 
 // The permission check of the running suite: its permission set decides,
@@ -53,12 +54,13 @@ public final class SuitePermissions {
                 throw new SecurityException();
             }
             synchronized (TaskManager.lock) {
+                // No run in progress, or no task manager to show the question.
                 if (TaskManager.requestedVmState == 0 && TaskManager.currentVmState == 0
                         || TaskManager.isAmsStopping() || TaskManager.taskManager == null) {
                     throw new SecurityException("Operation not permitted when vm not ready");
                 }
                 PermissionSet set = suite.getPermissionSet();
-                String suiteName = com.vylo.util.I18nText.text(152);
+                String suiteName = I18nText.text(152);
                 String signer = "";
                 if (suite instanceof InstalledSuite) {
                     SuiteEntry entry = ((InstalledSuite) suite).entry;
@@ -72,9 +74,10 @@ public final class SuitePermissions {
                 TaskManager.taskManager.showPermissionPrompt(prompt);
                 TaskManager.foregroundChanged();
             }
+            // The display thread runs the prompt's commands meanwhile.
             int answer = prompt.waitForAnswer();
             suite.setPermissionMode(group, answer);
-            PermissionSet.decide(answer);
+            PermissionSet.decide(answer);  // the no answers throw
         }
     }
 
