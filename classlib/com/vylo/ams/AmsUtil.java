@@ -8,6 +8,7 @@ import javax.microedition.lcdui.Image;
 
 import com.vylo.lang.ImeiPropertyProvider;
 import com.vylo.midp.lcdui.ItemCommandsList;
+import com.vylo.security.PermissionSet;
 import com.vylo.util.I18nText;
 import com.vylo.util.ObjectList;
 
@@ -138,6 +139,10 @@ public final class AmsUtil {
 
     public static int appendText(Form form, String text) {
         return form.append(text);
+    }
+
+    public static PermissionPrompt newPermissionPrompt(int state, String text, PermissionSet set, int group) {
+        return new PermissionPrompt(state, text, set, group);
     }
 
     public static ObjectList newList() {

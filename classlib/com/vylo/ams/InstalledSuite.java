@@ -3,6 +3,7 @@ package com.vylo.ams;
 import java.io.IOException;
 
 import com.vylo.io.NativeFile;
+import com.vylo.security.PermissionSet;
 import com.vylo.vm.CompilerExit;
 import com.vylo.vm.ResourceFinder;
 import com.vylo.vm.SuiteCompiler;
@@ -83,14 +84,27 @@ public class InstalledSuite extends Suite {
         }
     }
 
-    public Object getPermissionSet() {
+    // The entry's domain and stored answers; another domain given on the
+    // command line starts without answers. A push launch granted for the
+    // session carries its yes into the run it started.
+    public PermissionSet getPermissionSet() {
         if (permissionSet == null) {
-            permissionSet = entry.domain == null ? "" : entry.domain;
+            String override = commandDomain();
+            PermissionSet set = override == null || override.equals(entry.domain)
+                    ? new PermissionSet(entry.domain, entry.permissions, entry.groupPermissions)
+                    : new PermissionSet(override, null, null);
+            CommandState state = Main.commandState;
+            if (state != null && state.sessionPushGrant) {
+                set.setGroupMode(PermissionSet.APP_AUTO_INVOCATION, PermissionSet.MODE_YES_SESSION, null);
+            }
+            permissionSet = set;
         }
         return permissionSet;
     }
 
+    // Yes always and no reach the registry entry.
     public void setPermissionMode(int group, int mode) {
+        getPermissionSet().setGroupMode(group, mode, entry);
     }
 
     public String getJadUrl() {

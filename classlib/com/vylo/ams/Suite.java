@@ -4,6 +4,8 @@ import java.io.DataInputStream;
 import java.io.DataOutputStream;
 import java.io.IOException;
 
+import com.vylo.security.PermissionSet;
+
 // A MIDlet suite: its attributes, storage name and path, and trust. An
 // installed suite keeps its attributes in suite.utf beside its other files:
 // key and value of every pair as two writeUTF strings, in table order, with
@@ -16,8 +18,8 @@ public class Suite {
     public String mainClass;
     public String storageName;
     public String storagePath;
-    // Created on first use. A stand-in until suites have permission sets.
-    public Object permissionSet;
+    // Created on first use.
+    public PermissionSet permissionSet;
     public boolean trusted;
 
     protected Suite() {
@@ -69,14 +71,23 @@ public class Suite {
         return isSigned();
     }
 
-    public Object getPermissionSet() {
+    // A suite that is not installed has no stored answers: the set of the
+    // command line's domain.
+    public PermissionSet getPermissionSet() {
         if (permissionSet == null) {
-            permissionSet = new Object();
+            permissionSet = new PermissionSet(commandDomain(), null, null);
         }
         return permissionSet;
     }
 
     public void setPermissionMode(int group, int mode) {
+        getPermissionSet().setGroupMode(group, mode, null);
+    }
+
+    // The "-domain" option, or null.
+    static String commandDomain() {
+        CommandState state = Main.commandState;
+        return state == null ? null : state.domain;
     }
 
     public String getJadUrl() {

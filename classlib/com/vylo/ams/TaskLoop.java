@@ -242,6 +242,7 @@ final class TaskLoop {
 
     private static void end() {
         TaskManager.amsState = 3;
+        TaskManager.cancelPrompt(false);  // its asker would otherwise wait past the run
         if (TaskManager.reportedVmState >= 3 && TaskManager.taskManager.showPicture(endPicture(), true)) {
             while (TaskManager.taskManager.pictureShowing()) {
                 try {

@@ -222,13 +222,29 @@ public final class TaskManager extends MIDlet implements CommandListener {
 
     public static void destroyAll() {
         synchronized (lock) {
-            PermissionPrompt prompt = pendingPrompt;
-            if (prompt != null) {
-                prompt.cancel();
-                pendingPrompt = null;
-            }
+            cancelPrompt(true);
             for (int i = 1; i < taskCount; i++) {
                 tasks[i].requestState(3);
+            }
+        }
+    }
+
+    // The permission prompt waiting for the screen or on it ends as a no
+    // for this session; with next, the screen it held goes to what comes
+    // next.
+    static void cancelPrompt(boolean next) {
+        PermissionPrompt prompt = pendingPrompt;
+        TaskManager manager = taskManager;
+        PermissionPrompt shown = manager == null ? null : manager.permissionPrompt;
+        if (prompt != null) {
+            prompt.cancel();
+            pendingPrompt = null;
+        }
+        if (shown != null) {
+            shown.cancel();
+            manager.permissionPrompt = null;
+            if (next && manager.level == 5) {
+                manager.showNext(false);
             }
         }
     }
@@ -305,9 +321,10 @@ public final class TaskManager extends MIDlet implements CommandListener {
         return suite != null && suite.isSigned();
     }
 
-    // The suite's trust decision; false until suites are signed.
+    // The trust decision of the running suite; false without one.
     public static boolean currentSuiteFlag() {
-        return false;
+        Suite suite = currentSuite;
+        return suite != null && suite.isTrusted();
     }
 
     public static String currentSuiteStorageDir() {

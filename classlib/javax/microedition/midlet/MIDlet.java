@@ -5,6 +5,7 @@ import javax.microedition.lcdui.Display;
 
 import com.vylo.ams.Main;
 import com.vylo.ams.MidletProxy;
+import com.vylo.ams.SuitePermissions;
 import com.vylo.ams.TaskManager;
 import com.vylo.midp.MIDletMap;
 
@@ -66,8 +67,8 @@ public abstract class MIDlet {
         return TaskManager.handlePlatformRequest(url);
     }
 
-    // No permission is decided yet: every answer is "unknown".
+    // 1 allowed, 0 denied or unknown, -1 the user would be asked.
     public final int checkPermission(String permission) {
-        return 0;
+        return SuitePermissions.checkForMIDlet(permission);
     }
 }
