@@ -341,6 +341,49 @@ TEST_F(NetSocketLayer, AStaleReadinessMessageCannotCompleteANewSocketsWaiter) {
   close(secondPeer);
 }
 
+// A readiness message that reaches a connect still under way (one that
+// outlived its socket and names this one's handle, or any spurious wake)
+// makes the repeated call look at the socket itself: it parks again.
+TEST_F(NetSocketLayer, AConnectWokenBeforeItsSocketIsConnectedWaitsOn) {
+  Listener listener;
+  listen(listener.fd, 0);
+  std::vector<int> queued;  // fill the accept queue: further handshakes wait
+  for (int i = 0; i < 3; i++) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(listener.port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    queued.push_back(fd);
+  }
+  int32_t handle = -1, result = 99;
+  startThread([&] { result = callAsync([&] { return OPL_net_connect(kLoopback, listener.port, 0, &handle); }); });
+  runUntilStuck();
+  ASSERT_EQ(net::waitingMask(handle), net::kEventConnect) << "the connect did not wait";
+  OPL_net_onSocketEvent(handle, static_cast<int32_t>(net::kEventConnect));
+  runUntilStuck();
+  EXPECT_EQ(result, 99);
+  EXPECT_EQ(net::waitingMask(handle), net::kEventConnect) << "the connect took the message for its end";
+  std::vector<int> accepted;
+  std::atomic<bool> stop{false};
+  std::thread drain([&] {  // makes room, so the handshake goes through
+    while (!stop) {
+      pollfd p{listener.fd, POLLIN, 0};
+      if (poll(&p, 1, 20) > 0) accepted.push_back(listener.acceptOne());
+    }
+  });
+  EXPECT_TRUE(runToEnd());
+  stop = true;
+  drain.join();
+  EXPECT_EQ(result, 0);
+  OPL_net_close(handle);
+  for (int fd : queued) close(fd);
+  for (int fd : accepted) {
+    if (fd >= 0) close(fd);
+  }
+}
+
 // ------------------------------------------------------------------ lookups
 
 // A DNS responder on loopback: A records for "*.vylo.test" names listed
