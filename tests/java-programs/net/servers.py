@@ -10,6 +10,8 @@ with its status. Servers:
   holder  accepts and sends nothing; counts connections the peer ended
   stats   answers "<ended holder connections>\\n" and closes
   closed  a port nobody listens on
+and a DNS responder on UDP, named by VYLO_DNS_SERVERS: "echo.vylo.test" is
+127.0.0.1, "silent.vylo.test" gets no answer, every other name NXDOMAIN.
 """
 import os
 import socket
@@ -104,6 +106,31 @@ def serve(name, handler):
     return "-Dnet.%s=%d" % (name, listener.getsockname()[1])
 
 
+def dns_responder():
+    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    s.bind(("127.0.0.1", 0))
+
+    def run():
+        while True:
+            q, peer = s.recvfrom(512)
+            at, labels = 12, []
+            while at < len(q) and q[at]:
+                labels.append(q[at + 1:at + 1 + q[at]].decode("latin-1"))
+                at += 1 + q[at]
+            end = at + 5  # the root label, type and class
+            name = ".".join(labels).lower()
+            if name == "silent.vylo.test" or end > len(q):
+                continue
+            found = name == "echo.vylo.test" and q[end - 4:end - 2] == b"\x00\x01"
+            reply = (q[:2] + (b"\x81\x80" if found else b"\x81\x83") + q[4:6] +
+                     (b"\x00\x01" if found else b"\x00\x00") + b"\x00\x00\x00\x00" + q[12:end])
+            if found:
+                reply += b"\xc0\x0c\x00\x01\x00\x01\x00\x00\x00\x3c\x00\x04\x7f\x00\x00\x01"
+            s.sendto(reply, peer)
+    threading.Thread(target=run, daemon=True).start()
+    return "127.0.0.1:%d" % s.getsockname()[1]
+
+
 def closed_port():
     s = socket.socket()
     s.bind(("127.0.0.1", 0))
@@ -117,6 +144,7 @@ def main():
              (("echo", echo), ("sink", sink), ("source", source), ("holder", holder), ("stats", stats))]
     props.append(closed_port())
     env = dict(os.environ)
+    env["VYLO_DNS_SERVERS"] = dns_responder()
     env["VYLO_EXTRA_ARGS"] = " ".join([env.get("VYLO_EXTRA_ARGS", "")] + props).strip()
     sys.exit(subprocess.call(sys.argv[1:], env=env))
 
