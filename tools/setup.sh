@@ -8,6 +8,8 @@ sysroot="$here/build/sysroot"
 host_tools=(arm-linux-gnueabi-g++ qemu-arm ecj cmake ninja)
 host_pkgs=(g++-arm-linux-gnueabi binutils-arm-linux-gnueabi qemu-user ecj cmake ninja-build)
 armel_pkgs=(zlib1g-dev libjpeg62-turbo-dev libjpeg62-turbo libgtest-dev)
+# Host lookups use c-ares: the binary is static, so glibc's resolver is out of reach.
+armel_pkgs+=(libc-ares-dev)
 # The JAR reader's test archives are made at build time by jar and zip.
 host_tools+=(jar zip)
 host_pkgs+=(default-jdk-headless zip)

@@ -17,6 +17,7 @@
 #include "native/form/native_form.h"
 #include "native/graphics/glyph_cache.h"
 #include "native/media/media_natives.h"
+#include "native/net/socket_layer.h"
 #include "native/ui/key_tables.h"
 #include "platform/event.h"
 #include "platform/language_id.h"
@@ -373,7 +374,8 @@ LRESULT OPL_ui_mainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       platformRequest(wParam);
       break;
     case kMsgSocketEvent:
-      OPL_os_wakeVM();  // the socket layer takes its part once networking is there
+      OPL_net_onSocketEvent(static_cast<int32_t>(wParam), lParam);
+      OPL_os_wakeVM();
       return 0;
     case kMsgFileChangeInfo:
       fileChange(lParam);

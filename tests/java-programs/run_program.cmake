@@ -41,6 +41,11 @@ if(EXISTS "${directory}/${PROGRAM}.args")
   string(REPLACE "@HOME@" "${home}" text "${text}")
   separate_arguments(arguments UNIX_COMMAND "${text}")
 endif()
+# VYLO_EXTRA_ARGS, when set, holds more (the ports of servers a driver started).
+if(DEFINED ENV{VYLO_EXTRA_ARGS})
+  separate_arguments(extra UNIX_COMMAND "$ENV{VYLO_EXTRA_ARGS}")
+  list(APPEND arguments ${extra})
+endif()
 # IMAGE=write: a first process compiles the JAR into a saved code image and
 # prints nothing; the run then installs the suite from that image. With
 # DAMAGE=N the image is cut to N bytes in between, so the run must refuse it
