@@ -23,7 +23,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kFramePeriod = std::chrono::microseconds(16667);  // at most 60 pictures a second
-constexpr int kRepeatPairWaitMs = 5;  // for the press that may follow a release read alone
+// How long a release read alone waits for the press of its auto-repeat
+// pair: a loaded host can deliver the two halves apart.
+constexpr int kRepeatPairWaitMs = 50;
 
 uint8_t kind(const xcb_generic_event_t* e) { return e->response_type & 0x7F; }
 
