@@ -316,7 +316,7 @@ public class TaskScreens implements Runnable {
 
     private void platformRequests() {
         System.out.println("- platform requests");
-        String[] urls = {"", null, "tel:123", "HTTP://h/a.jad", "https://h/", "socket://h/a.jad",
+        String[] urls = {"", null, "tel:123", "HTTP://h/a.jad", "https://h/", "datagram://h/a.jad",
                 "ScreenRotate:0", "ScreenRotate:45", "no-scheme", ":x"};
         MIDlet caller = app.midlet;
         for (int i = 0; i < urls.length; i++) {
@@ -325,6 +325,8 @@ public class TaskScreens implements Runnable {
             try {
                 System.out.println(url + ": " + caller.platformRequest(urls[i]) + told());
             } catch (ConnectionNotFoundException e) {
+                System.out.println(url + ": " + e + told());
+            } catch (IllegalArgumentException e) {
                 System.out.println(url + ": " + e + told());
             }
         }

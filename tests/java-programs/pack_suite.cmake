@@ -1,5 +1,6 @@
 # Packs one suite folder of P.suites/ into OUT (files/ of the build tree's
-# P.home): src/*.java compiled by ecj against the class library, with
+# P.home): src/*.java compiled by ecj against the class library (behind
+# the classes of stubs/, when there is one), with
 # res/ deflated and stored/ stored, under MANIFEST.MF, as N.jar by the
 # host's jar; a folder holding BIG gets a 1.2 MiB resource big.bin; N.jad,
 # when N.jad.in exists, with @JAR_SIZE@ replaced by the archive's length.
@@ -11,8 +12,20 @@ set(jar "${OUT}/${name}.jar")
 file(REMOVE "${jar}")
 file(GLOB sources "${FOLDER}/src/*.java")
 separate_arguments(flags UNIX_COMMAND "${ECJ_FLAGS}")
+# stubs/ holds library classes as the suite believes them to be: compiled
+# ahead of the class library for the suite to be compiled against, not packed.
+set(boot "${CLASSES}")
+file(GLOB_RECURSE stubs "${FOLDER}/stubs/*.java")
+if(stubs)
+  file(MAKE_DIRECTORY "${STAGE}/stubs")
+  execute_process(COMMAND ${ECJ} ${flags} -bootclasspath "${CLASSES}" -d "${STAGE}/stubs" ${stubs} RESULT_VARIABLE code)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "ecj failed for the stubs of ${name}")
+  endif()
+  set(boot "${STAGE}/stubs:${CLASSES}")
+endif()
 if(sources)
-  execute_process(COMMAND ${ECJ} ${flags} -bootclasspath "${CLASSES}" -d "${STAGE}/classes" ${sources}
+  execute_process(COMMAND ${ECJ} ${flags} -bootclasspath "${boot}" -d "${STAGE}/classes" ${sources}
                   RESULT_VARIABLE code)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "ecj failed for ${name}")

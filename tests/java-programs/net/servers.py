@@ -10,6 +10,8 @@ with its status. Servers:
   holder  accepts and sends nothing; counts connections the peer ended
   stats   answers "<ended holder connections>\\n" and closes
   closed  a port nobody listens on
+  trap    listens and accepts nothing: a connection waiting on it when
+          COMMAND ends fails the run (an open that must not happen)
 and a DNS responder on UDP, named by VYLO_DNS_SERVERS: "echo.vylo.test" is
 127.0.0.1, "silent.vylo.test" gets no answer, every other name NXDOMAIN.
 """
@@ -143,10 +145,22 @@ def main():
     props = [serve(n, h) for n, h in
              (("echo", echo), ("sink", sink), ("source", source), ("holder", holder), ("stats", stats))]
     props.append(closed_port())
+    trap = socket.socket()
+    trap.bind(("127.0.0.1", 0))
+    trap.listen(8)
+    props.append("-Dnet.trap=%d" % trap.getsockname()[1])
     env = dict(os.environ)
     env["VYLO_DNS_SERVERS"] = dns_responder()
     env["VYLO_EXTRA_ARGS"] = " ".join([env.get("VYLO_EXTRA_ARGS", "")] + props).strip()
-    sys.exit(subprocess.call(sys.argv[1:], env=env))
+    status = subprocess.call(sys.argv[1:], env=env)
+    trap.setblocking(False)
+    try:
+        trap.accept()
+        print("servers.py: a connection reached the trap port")
+        status = status or 1
+    except BlockingIOError:
+        pass
+    sys.exit(status)
 
 
 if __name__ == "__main__":

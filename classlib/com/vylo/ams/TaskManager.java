@@ -4,6 +4,7 @@ import java.io.PrintStream;
 import java.util.Vector;
 
 import javax.microedition.io.ConnectionNotFoundException;
+import javax.microedition.io.Connector;
 import javax.microedition.lcdui.Alert;
 import javax.microedition.lcdui.AlertType;
 import javax.microedition.lcdui.Command;
@@ -1026,9 +1027,7 @@ public final class TaskManager extends MIDlet implements CommandListener {
         if (rotation >= 0 && com.vylo.midp.lcdui.ScreenRotation.postOrientation(rotation)) {
             return true;
         }
-        int colon = url.indexOf(':');
-        String scheme = colon < 0 ? null : url.substring(0, colon);
-        String rest = colon < 0 ? url : url.substring(colon + 1);
+        String[] split = Connector.splitScheme(url);
         int answer = AmsUtil.platformRequest(10, 0, url);
         if (answer == 9) {
             return false;
@@ -1036,7 +1035,7 @@ public final class TaskManager extends MIDlet implements CommandListener {
         if (answer == 10) {
             return true;
         }
-        checkProtocol(scheme, rest);
+        Connector.checkProtocol(split[0], split[1]);
         String lower = url.toLowerCase();
         if (lower.endsWith(".jar") || lower.endsWith(".jad")) {
             Object handled = new Object();
@@ -1051,13 +1050,5 @@ public final class TaskManager extends MIDlet implements CommandListener {
             return mustExit;
         }
         throw new ConnectionNotFoundException();
-    }
-
-    // No protocol handler serves a scheme until networking brings them.
-    private static void checkProtocol(String scheme, String rest) throws ConnectionNotFoundException {
-        if (scheme == null || scheme.length() == 0) {
-            throw new ConnectionNotFoundException("No protocol specified");
-        }
-        throw new ConnectionNotFoundException("Cannot create " + scheme + "," + rest);
     }
 }

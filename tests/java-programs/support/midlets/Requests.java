@@ -6,7 +6,7 @@ import com.vylo.midp.lcdui.ScreenRotation;
 // install over a scheme nobody serves, and screen rotations; then ends.
 public class Requests extends Recorded {
     private static final String[] URLS = {
-        "", "tel:123", "HTTP://h/a.jad", "socket://h/a.jad", "ScreenRotate: 90", "ScreenRotate:0",
+        "", "tel:123", "HTTP://h/a.jad", "datagram://h/a.jad", "ScreenRotate: 90", "ScreenRotate:0",
         "ScreenRotate: 45", null,
     };
 

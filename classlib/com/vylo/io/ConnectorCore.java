@@ -1,0 +1,127 @@
+package com.vylo.io;
+
+import com.vylo.ams.SuitePermissions;
+import com.vylo.ams.TaskManager;
+import com.vylo.security.PermissionSet;
+import com.vylo.util.StringUtil;
+import java.io.IOException;
+import javax.microedition.io.Connection;
+import javax.microedition.io.Connector;
+
+// What Connector does, and the runtime's own open that skips the
+// permission check and the port rule. It lives here, out of the suites'
+// reach: a public member of Connector would be theirs to call.
+public final class ConnectorCore {
+    private ConnectorCore() {
+    }
+
+    // For the runtime's transports (the sockets under HTTP and SSL): the
+    // syntax is still checked.
+    public static Connection openInternal(String name, int mode, boolean timeouts) throws IOException {
+        return openCore(name, mode, timeouts, true);
+    }
+
+    public static Connection openCore(String name, int mode, boolean timeouts, boolean internal)
+            throws IOException {
+        String[] split = Connector.splitScheme(name);
+        String scheme = split[0];
+        String rest = split[1];
+        if (mode < Connector.READ || mode > Connector.READ_WRITE) {
+            throw new IllegalArgumentException();
+        }
+        Connector.checkProtocol(scheme, rest);
+        checkSyntax(scheme, rest);
+        if (!internal) {
+            boolean server = scheme.equals("socket") && rest.startsWith("//:");
+            String effective = server ? "serversocket" : scheme;
+            if (!TaskManager.currentSuiteCall() && (effective.equals("socket") || effective.equals("ssl"))) {
+                checkUnsignedPort(effective, rest);
+            }
+            checkPermission(scheme, name, rest, mode);
+        }
+        return createHandler(scheme, rest, mode, timeouts).openPrim(rest, mode, timeouts);
+    }
+
+    // ---------------------------------------------------------------- schemes
+
+    // The support test and the factory read the same table.
+    public static boolean isSupported(String scheme, String rest) {
+        return newHandler(scheme, rest) != null;
+    }
+
+    public static ProtocolHandler createHandler(String scheme, String rest, int mode, boolean timeouts)
+            throws IOException {
+        ProtocolHandler handler = newHandler(scheme, rest);
+        if (handler == null) {
+            throw new javax.microedition.io.ConnectionNotFoundException("Cannot create " + scheme + "," + rest);
+        }
+        return handler;
+    }
+
+    // "http", "https", "ssl", "sms" and "file" join as their handlers come;
+    // server sockets are not served.
+    static ProtocolHandler newHandler(String scheme, String rest) {
+        if (rest == null || rest.length() == 0) {
+            return null;
+        }
+        if (scheme.equals("socket") && !rest.startsWith("//:")) {
+            return new com.vylo.net.SocketConnectionImpl();
+        }
+        return null;
+    }
+
+    // ---------------------------------------------------------------- checks
+
+    private static void checkSyntax(String scheme, String rest) {
+        boolean network = scheme.equals("http") || scheme.equals("https") || scheme.equals("socket")
+                || scheme.equals("sslsocket");
+        if (!network || !rest.startsWith("//")) {
+            return;
+        }
+        String text = rest.substring(2);
+        int end = text.length();
+        for (int i = 0; i < text.length(); i++) {
+            char c = text.charAt(i);
+            if (c == '/' || c == '#' || c == '?') {
+                end = i;
+                break;
+            }
+        }
+        boolean portRequired = scheme.equals("sslsocket") || scheme.equals("socket") && !rest.startsWith("//:");
+        if (!HostPortSyntax.check(text.substring(0, end), portRequired)) {
+            throw new IllegalArgumentException();
+        }
+    }
+
+    // Unsigned suites reach no web port over plain sockets, and no secure
+    // web port at all. The port runs to the end of the name: a path after
+    // it makes it no number.
+    private static void checkUnsignedPort(String effective, String rest) {
+        String portText = rest.substring(rest.indexOf(':') + 1);
+        if (portText.length() == 0) {
+            return;
+        }
+        int port = Integer.parseInt(portText);
+        if (port < 0 || port > 65535) {
+            throw new IllegalArgumentException("port " + port);
+        }
+        if (port == 443 || effective.equals("socket") && (port == 80 || port == 8080)) {
+            throw new SecurityException("port " + port);
+        }
+    }
+
+    private static void checkPermission(String scheme, String name, String rest, int mode) {
+        if (scheme.equals("file")) {
+            String permission = PermissionSet.permissionForUrl(name);
+            String detail = StringUtil.unescapeURI(name);
+            if ((mode & Connector.READ) != 0) {
+                SuitePermissions.check(permission + ".read", detail);
+            }
+            if ((mode & Connector.WRITE) != 0) {
+                SuitePermissions.check(permission + ".write", detail);
+            }
+            return;
+        }
+        SuitePermissions.check(PermissionSet.permissionForUrl(name.toLowerCase()), rest);
+    }
+}
