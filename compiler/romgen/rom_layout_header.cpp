@@ -63,6 +63,7 @@ const std::vector<HeaderClass>& headerClasses() {
       {"TextEditor", "javax.microedition.lcdui.TextEditor"},
       {"TextBuffer", "com.vylo.midp.lcdui.TextBuffer"},
       {"RootEntry", "com.vylo.security.RootEntry"},
+      {"PIMListImpl", "com.vylo.pim.PIMListImpl"},
   };
   return list;
 }
