@@ -203,11 +203,9 @@ bool listNames(int32_t type, Bytes& record) {
 int32_t zoneOffsetMinutes(const char* id) {
   if (id == nullptr || std::strncmp(id, "GMT", 3) != 0) return 0;
   const char* rest = id + 3;
-  size_t length = std::strlen(rest);
-  if (length == 0 || (rest[0] != '+' && rest[0] != '-')) return 0;
+  if (*rest == '\0') return 0;  // "GMT" itself
+  if (rest[0] != '+' && rest[0] != '-') return 0;
   int sign = rest[0] == '-' ? -1 : 1;
-  std::string digits;
-  const char* colon = std::strchr(rest, ':');
   int hours, minutes = 0;
   auto number = [](const std::string& text, int& out) {
     if (text.empty() || text.size() > 2) return false;
@@ -219,8 +217,8 @@ int32_t zoneOffsetMinutes(const char* id) {
     return true;
   };
   std::string body(rest + 1);
-  if (colon != nullptr) {
-    size_t at = body.find(':');
+  size_t at = body.find(':');
+  if (at != std::string::npos) {
     if (at == 0 || at > 2 || body.size() != at + 3) return 0;
     if (!number(body.substr(0, at), hours) || !number(body.substr(at + 1), minutes)) return 0;
   } else if (body.size() == 3 || body.size() == 4) {
