@@ -26,7 +26,7 @@ void putDate(PimProperties& stored, const char* property, const PimFieldDescript
   }
 }
 
-// JSR-75 class constants as the store's sensitivity; other values leave it.
+// The API's CLASS constants as the store's sensitivity; other values leave it.
 void putClass(PimProperties& stored, const PimFieldDescription& f) {
   if (f.values.empty()) {
     stored.clear(prop::kSensitivity);

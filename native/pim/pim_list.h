@@ -18,7 +18,6 @@
 namespace vylo::pim {
 
 constexpr int32_t kPimFailure = -128;
-constexpr int32_t kPimPending = -129;
 
 using Bytes = std::vector<uint8_t>;
 using Ints = std::vector<int32_t>;

@@ -7,6 +7,7 @@ import javax.microedition.pim.PIMException;
 import javax.microedition.pim.PIMList;
 
 import com.vylo.ams.PermissionProbe;
+import com.vylo.pim.PIMImpl;
 
 // PIM list opening, the list base and the three list kinds over the store:
 // argument errors, sharing of open lists, capabilities and labels,
@@ -89,6 +90,10 @@ public class PimLists implements Runnable {
             }
         }
         System.out.println("  formats are one array: " + (pim.supportedSerialFormats(2) == pim.supportedSerialFormats(3)));
+        byte[][] records = {{}, {0, 0, 0, 0}, {0, 0, 0, 2, 0, 0, 0, 1, 'A', 0, 0, 0, 0}};
+        for (int i = 0; i < records.length; i++) {
+            System.out.println("  name list of " + records[i].length + " bytes: " + strings(PIMImpl.decodeNameList(records[i])));
+        }
     }
 
     void sharing() throws PIMException {
