@@ -64,6 +64,7 @@ const std::vector<HeaderClass>& headerClasses() {
       {"TextBuffer", "com.vylo.midp.lcdui.TextBuffer"},
       {"RootEntry", "com.vylo.security.RootEntry"},
       {"StreamConnectionBase", "com.vylo.net.StreamConnectionBase"},
+      {"PIMListImpl", "com.vylo.pim.PIMListImpl"},
   };
   return list;
 }

@@ -1,0 +1,4 @@
+package javax.microedition.pim;
+
+public interface ContactList extends PIMList {
+}

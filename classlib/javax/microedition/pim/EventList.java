@@ -1,0 +1,9 @@
+package javax.microedition.pim;
+
+public interface EventList extends PIMList {
+    public static final int STARTING = 0;
+    public static final int ENDING = 1;
+    public static final int OCCURRING = 2;
+
+    public int[] getSupportedRepeatRuleFields(int frequency);
+}

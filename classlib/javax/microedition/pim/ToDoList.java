@@ -1,0 +1,4 @@
+package javax.microedition.pim;
+
+public interface ToDoList extends PIMList {
+}

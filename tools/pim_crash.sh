@@ -1,0 +1,9 @@
+#!/bin/sh
+# The contact store's crash test as a longer campaign: a writer process is
+# killed by SIGKILL at random moments ROUNDS times (200 in ctest).
+# usage: pim_crash.sh ROUNDS [BUILD_DIR]
+set -eu
+rounds=${1:-2000}
+build=${2:-$(dirname "$0")/../build/arm}
+VYLO_PIM_CRASH_ROUNDS=$rounds exec qemu-arm -cpu arm926 "$build/tests/vylo-unit-tests" \
+  --gtest_filter=PimStoreCrash.*
