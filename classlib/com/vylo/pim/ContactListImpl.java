@@ -36,9 +36,7 @@ public class ContactListImpl extends PIMListImpl implements ContactList {
 
     protected ContactListImpl(String name) {
         super(name, PIM.CONTACT_LIST);
-        for (int i = 0; i < FIELDS.length; i++) {
-            labels.put(new Integer(FIELDS[i][0]), I18nText.pimText(FIELDS[i][2]));
-        }
+        SimpleFields.putLabels(labels, FIELDS);
         fillSharedLabels();
     }
 

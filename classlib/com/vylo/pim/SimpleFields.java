@@ -1,6 +1,10 @@
 package com.vylo.pim;
 
-// Rows of {field id, data type, label id}: the data type of a field.
+import java.util.Hashtable;
+
+import com.vylo.util.I18nText;
+
+// Rows of {field id, data type, label id}: a field's data type and label.
 final class SimpleFields {
     private SimpleFields() {
     }
@@ -12,5 +16,11 @@ final class SimpleFields {
             }
         }
         return -1;
+    }
+
+    static void putLabels(Hashtable labels, int[][] rows) {
+        for (int i = 0; i < rows.length; i++) {
+            labels.put(new Integer(rows[i][0]), I18nText.pimText(rows[i][2]));
+        }
     }
 }
