@@ -39,6 +39,10 @@ host_pkgs+=(sox midicsv abcmidi python3-mido)
 # The certificate tests make keys, roots and chains with openssl.
 host_tools+=(openssl)
 host_pkgs+=(openssl)
+# The HTTP client's tests fetch from nginx and go through tinyproxy, both on
+# loopback ports with configs of their own (never the system's services).
+host_tools+=(/usr/sbin/nginx /usr/bin/tinyproxy)
+host_pkgs+=(nginx-light tinyproxy)
 
 sudo_() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 

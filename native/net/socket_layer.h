@@ -88,4 +88,8 @@ void OPL_net_wakeSocket(int32_t socket, uint32_t bits);
 
 void OPL_net_acquireDataConnection();
 void OPL_net_releaseDataConnection();
+// 1 when the connection manager gave the proxy settings, 0 without a data
+// connection. OPL_net_refreshProxySettings holds one for the reading.
+int32_t OPL_net_readProxySettings();
+void OPL_net_refreshProxySettings();
 }

@@ -20,6 +20,11 @@ endif()
 if(IS_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${PROGRAM}.home")
   file(COPY "${CMAKE_CURRENT_BINARY_DIR}/${PROGRAM}.home/" DESTINATION "${home}")
 endif()
+# VYLO_TEST_REGISTRY, when set, is registry text a test's runner adds: values
+# only known at run time, such as a server's port.
+if(DEFINED ENV{VYLO_TEST_REGISTRY})
+  file(APPEND "${home}/registry" "$ENV{VYLO_TEST_REGISTRY}")
+endif()
 # JAR, when given, is the program packed as a suite: it goes into the file
 # root and the run compiles it before starting the program.
 set(suite_argument "")

@@ -2,6 +2,8 @@ package com.vylo.ams;
 
 import java.io.IOException;
 
+import javax.microedition.io.ConnectionNotFoundException;
+import javax.microedition.io.Connector;
 import javax.microedition.io.HttpConnection;
 import javax.microedition.lcdui.Form;
 import javax.microedition.lcdui.Image;
@@ -40,15 +42,18 @@ public final class AmsUtil {
         httpOpener = opener;
     }
 
-    // The installer's downloads and the status reports connect here. Until
-    // the connector has an HTTP protocol every attempt fails as a
-    // connection that cannot be made.
+    // The installer's downloads and the status reports connect here, to
+    // "http:" and "https:" URLs only: a redirect to another scheme opens
+    // nothing.
     public static HttpConnection openHttp(String url, int mode) throws IOException {
         HttpOpener opener = httpOpener;
-        if (opener == null) {
-            throw new IOException("no HTTP connection: " + url);
+        if (opener != null) {
+            return opener.open(url, mode);
         }
-        return opener.open(url, mode);
+        if (!Installer.isHttpUrl(url)) {
+            throw new ConnectionNotFoundException("not an HTTP URL: " + url);
+        }
+        return (HttpConnection) Connector.open(url, mode);
     }
 
     public static int platformRequest(int code, int subCode) {
@@ -78,13 +83,7 @@ public final class AmsUtil {
 
     // The runtime's User-Agent header.
     public static String userAgent() {
-        return "Vylo Profile/" + property("microedition.profiles", "MIDP-2.0") + " Configuration/"
-                + property("microedition.configuration", "CLDC-1.1");
-    }
-
-    private static String property(String key, String fallback) {
-        String value = System.getProperty(key);
-        return value == null ? fallback : value;
+        return com.vylo.net.UserAgent.get();
     }
 
     // ---------------------------------------------------------------- pictures

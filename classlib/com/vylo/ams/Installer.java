@@ -326,20 +326,55 @@ public final class Installer {
         return url != null && url.length() >= 8 && url.substring(0, 8).equalsIgnoreCase("file:///");
     }
 
+    static boolean isHttpUrl(String url) {
+        String lower = url == null ? "" : url.toLowerCase();
+        return lower.startsWith("http:") || lower.startsWith("https:");
+    }
+
     void fetchDescriptor() throws IOException {
         InstallRequest r = request;
-        ByteArrayOutputStream out = new ByteArrayOutputStream(1024);
+        ByteArrayOutputStream buffer = new ByteArrayOutputStream(1024);
         String[] charset = new String[1];
-        download(r.url, DESCRIPTOR_TYPES, false, out, charset, 1, isFileUrl(r.url) ? 76 : 2, 37, 0);
-        r.descriptorBytes = out.toByteArray();
+        String encoding = System.getProperty("microedition.encoding");
+        String locale = System.getProperty("microedition.locale");
+        String[] names = {"Accept-Charset", locale != null ? "Accept-Language" : null};
+        String[] values = {"UTF-8, " + ("ISO8859_1".equals(encoding) ? "ISO-8859-1" : encoding), locale};
+        download(r.url, names, values, DESCRIPTOR_TYPES, false, new DescriptorBuffer(buffer), charset, 1,
+                isFileUrl(r.url) ? 76 : 2, 37, 0);
+        r.descriptorBytes = buffer.toByteArray();
         r.descriptorEncoding = charset[0];
+    }
+
+    // A descriptor is small: a server that sends more gets no more memory.
+    private static final class DescriptorBuffer extends OutputStream {
+        private static final int LIMIT = 64 * 1024;
+        private final ByteArrayOutputStream buffer;
+
+        DescriptorBuffer(ByteArrayOutputStream buffer) {
+            this.buffer = buffer;
+        }
+
+        public void write(int b) throws IOException {
+            write(new byte[] {(byte) b}, 0, 1);
+        }
+
+        public void write(byte[] b, int off, int len) throws IOException {
+            if (buffer.size() + len > LIMIT) {
+                throw new InstallException(99);
+            }
+            buffer.write(b, off, len);
+        }
     }
 
     int fetchArchive(String url, String path, int size) throws IOException {
         OutputStream out = null;
         try {
+            // A descriptor from the network names no local file to read.
+            if (!isFileUrl(request.url) && !isHttpUrl(url)) {
+                throw new InstallException(19);
+            }
             out = AmsStorage.openOutput(path);
-            int n = download(url, ARCHIVE_TYPES, true, out, null, 19, isFileUrl(url) ? 77 : 20, 38, size);
+            int n = download(url, null, null, ARCHIVE_TYPES, true, out, null, 19, isFileUrl(url) ? 77 : 20, 38, size);
             out.close();
             out = null;
             return n;
@@ -354,15 +389,52 @@ public final class Installer {
         }
     }
 
-    // Local files only until the connector has HTTP: every other URL names
-    // a server that cannot be reached.
-    int download(String url, String[] acceptTypes, boolean skipTypeCheck, OutputStream out, String[] charsetOut,
-            int serverNotFoundReason, int notFoundReason, int wrongTypeReason, int expectedLength)
-            throws IOException {
+    // The descriptor into memory or the archive into its file, from a
+    // "file:///" URL or over HTTP. headerNames ends at its first null.
+    int download(String url, String[] headerNames, String[] headerValues, String[] acceptTypes,
+            boolean skipTypeCheck, OutputStream out, String[] charsetOut, int serverNotFoundReason,
+            int notFoundReason, int wrongTypeReason, int expectedLength) throws IOException {
         connection = null;
-        if (url == null || !isFileUrl(url)) {
-            throw new InstallException(serverNotFoundReason);
+        if (url != null && isFileUrl(url)) {
+            return downloadFile(url, notFoundReason, out, expectedLength);
         }
+        InstallDownload http = new InstallDownload(this, acceptTypes, serverNotFoundReason, notFoundReason,
+                wrongTypeReason);
+        javax.microedition.io.HttpConnection c = http.connect(url, headerNames, headerValues);
+        InputStream in = null;
+        try {
+            int length = http.checkAnswer(c, skipTypeCheck, charsetOut, expectedLength);
+            try {
+                in = c.openInputStream();
+                inputStream = in;
+                return copy(in, out, length, true);
+            } catch (InstallException e) {
+                int reason = e.reason;
+                if (reason == 31) {
+                    sendStatus(4, false);
+                } else if (reason == 101) {
+                    sendStatus(3, true);
+                    throw new InstallException(92);
+                }
+                throw e;
+            } catch (IOException e) {
+                if (isCancelled()) {
+                    sendStatus(2, false);
+                    throw new InstallException(74);
+                }
+                sendStatus(3, true);
+                throw new InstallException(92);
+            }
+        } finally {
+            inputStream = null;
+            connection = null;
+            AmsStorage.closeQuietly(in);
+            InstallDownload.closeQuietly(c);
+        }
+    }
+
+    private int downloadFile(String url, int notFoundReason, OutputStream out, int expectedLength)
+            throws IOException {
         String path = url.substring(7);
         InputStream in = null;
         int length;
@@ -388,7 +460,7 @@ public final class Installer {
             if (expectedLength != 0 && length != -1 && length != expectedLength) {
                 throw new InstallException(31);
             }
-            return copy(in, out, expectedLength != 0 ? expectedLength : length);
+            return copy(in, out, expectedLength != 0 ? expectedLength : length, false);
         } catch (InstallException e) {
             throw e;
         } catch (IOException e) {
@@ -401,13 +473,22 @@ public final class Installer {
         }
     }
 
-    private int copy(InputStream in, OutputStream out, int length) throws IOException {
+    // A network read error becomes reason 101; a local one passes on.
+    private int copy(InputStream in, OutputStream out, int length, boolean network) throws IOException {
         byte[] buffer = new byte[1024];
         int total = 0;
         int reported = 0;
         for (;;) {
             Thread.yield();
-            int n = in.read(buffer, 0, buffer.length);
+            int n;
+            try {
+                n = in.read(buffer, 0, buffer.length);
+            } catch (IOException e) {
+                if (!network || e instanceof InstallException) {
+                    throw e;
+                }
+                throw new InstallException(101, e.getMessage());
+            }
             if (n < 0) {
                 break;
             }
@@ -417,7 +498,7 @@ public final class Installer {
             try {
                 out.write(buffer, 0, n);
             } catch (IOException e) {
-                if (AmsStorage.freeSpace() < 4096) {
+                if (!(e instanceof InstallException) && AmsStorage.freeSpace() < 4096) {
                     throw new InstallException(100, length < 0 ? null : String.valueOf((length + 1023) / 1024));
                 }
                 throw e;

@@ -58,14 +58,17 @@ public final class ConnectorCore {
         return handler;
     }
 
-    // "http", "https", "ssl", "sms" and "file" join as their handlers come;
-    // server sockets are not served.
+    // "https", "ssl", "sms" and "file" join as their handlers come; server
+    // sockets are not served.
     static ProtocolHandler newHandler(String scheme, String rest) {
         if (rest == null || rest.length() == 0) {
             return null;
         }
         if (scheme.equals("socket") && !rest.startsWith("//:")) {
             return new com.vylo.net.SocketConnectionImpl();
+        }
+        if (scheme.equals("http")) {
+            return new com.vylo.net.HttpConnectionImpl();
         }
         return null;
     }

@@ -102,7 +102,7 @@ public final class ParsedURL {
             }
         }
         if (host.length() == 0) {
-            throw new StringIndexOutOfBoundsException();
+            throw new IllegalArgumentException("empty host");
         }
         char first = host.charAt(0);
         if ((first >= '0' && first <= '9') || first == '[') {

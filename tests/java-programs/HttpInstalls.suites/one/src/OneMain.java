@@ -1,0 +1,5 @@
+public class OneMain implements Runnable {
+    public void run() {
+        System.out.println("one");
+    }
+}

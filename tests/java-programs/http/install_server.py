@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""An HTTP server for the installer's downloads, then the program's run.
+
+Usage: install_server.py COMMAND...  Serves the suites packed into
+$HTTP_SUITE_FILES on 127.0.0.1 and 127.0.0.2 (one port, passed as
+-Dnet.http), runs COMMAND and exits with its status. The first path part
+picks the server's behaviour, the rest names the file; "%SERVER%" in a
+descriptor becomes the server's URL. What the program should not see
+itself goes to a list that "/events" answers (and empties):
+  plain   the file                 retry   503 "Retry-After: 1" the first time
+  auth    401 Basic unless user:pw digest  401 Digest
+  403     403                      404     404
+  gzip    the file with a Content-Encoding
+  cut     half the file with its full length, then the end
+  away    302 to the same file under auth/ on 127.0.0.2
+  socket  302 to a socket: URL     big.jad a 1 MB descriptor
+  filejar.jad  a descriptor naming a file:/// archive
+  notify  a status report (POST): its body goes to the events
+"""
+import os
+import socket
+import subprocess
+import sys
+import threading
+
+FILES = os.environ.get("HTTP_SUITE_FILES", ".")
+TYPES = {".jad": "text/vnd.sun.j2me.app-descriptor", ".jar": "application/java-archive"}
+GOOD_AUTH = "Basic dXNlcjpwdw=="  # user:pw
+events = []
+retried = set()
+lock = threading.Lock()
+port = 0
+
+
+def event(text):
+    with lock:
+        events.append(text)
+
+
+def answer(c, code, reason, body=b"", headers=(), length=None):
+    head = "HTTP/1.1 %d %s\r\n" % (code, reason)
+    for h in headers:
+        head += h + "\r\n"
+    head += "Content-Length: %d\r\nConnection: close\r\n\r\n" % (len(body) if length is None else length)
+    c.sendall(head.encode("latin-1") + body)
+
+
+def read_request(c):
+    data = b""
+    while b"\r\n\r\n" not in data:
+        more = c.recv(65536)
+        if not more:
+            return None
+        data += more
+    end = data.index(b"\r\n\r\n") + 4
+    lines = data[:end].decode("latin-1").split("\r\n")
+    fields = {}
+    for line in lines[1:]:
+        if ":" in line:
+            k, v = line.split(":", 1)
+            fields[k.strip().lower()] = v.strip()
+    need = end + int(fields.get("content-length", "0"))
+    while len(data) < need:
+        more = c.recv(65536)
+        if not more:
+            break
+        data += more
+    method, path = lines[0].split(" ")[:2]
+    return method, path, fields, data[end:need]
+
+
+def file_bytes(name):
+    with open(os.path.join(FILES, name), "rb") as f:
+        data = f.read()
+    return data.replace(b"%SERVER%", b"http://127.0.0.1:%d" % port)
+
+
+def serve(c, local):
+    request = read_request(c)
+    if request is None:
+        return
+    method, path, fields, body = request
+    parts = path.lstrip("/").split("/", 1)
+    kind, name = parts[0], parts[1] if len(parts) > 1 else ""
+    if kind == "events":
+        with lock:
+            text = "\n".join(events)
+            events.clear()
+        return answer(c, 200, "OK", text.encode("latin-1"))
+    if kind == "notify":
+        event("notify " + body.decode("latin-1"))
+        return answer(c, 200, "OK")
+    if kind == "big.jad":
+        return answer(c, 200, "OK", b"X-Filler: 0123456789abcdef\n" * 40000, ["Content-Type: " + TYPES[".jad"]])
+    if kind == "filejar.jad":
+        text = file_bytes("one.jad").replace(b"MIDlet-Jar-URL: one.jar", b"MIDlet-Jar-URL: file:///one.jar")
+        return answer(c, 200, "OK", text, ["Content-Type: " + TYPES[".jad"]])
+    if local == "127.0.0.2":
+        event("127.0.0.2 asked for %s %s credentials" % (path, "with" if "authorization" in fields else "without"))
+    if kind == "retry" and path not in retried:
+        retried.add(path)
+        return answer(c, 503, "Busy", headers=["Retry-After: 1"])
+    if kind == "auth" and fields.get("authorization") != GOOD_AUTH:
+        return answer(c, 401, "Who", headers=['WWW-Authenticate: Basic realm="suites"'])
+    if kind == "digest":
+        return answer(c, 401, "Who", headers=['WWW-Authenticate: Digest realm="suites", nonce="1"'])
+    if kind in ("403", "404"):
+        return answer(c, int(kind), "No")
+    if kind == "away":
+        return answer(c, 302, "Moved", headers=["Location: http://127.0.0.2:%d/auth/%s" % (port, name)])
+    if kind == "socket":
+        return answer(c, 302, "Moved", headers=["Location: socket://127.0.0.1:1"])
+    try:
+        data = file_bytes(name)
+    except OSError:
+        return answer(c, 404, "No")
+    headers = ["Content-Type: " + TYPES.get(os.path.splitext(name)[1], "text/plain")]
+    if kind == "gzip":
+        headers.append("Content-Encoding: gzip")
+    if kind == "cut" and name.endswith(".jar"):
+        return answer(c, 200, "OK", data[:len(data) // 2], headers, length=len(data))
+    answer(c, 200, "OK", data, headers)
+
+
+def listen(address, wanted):
+    s = socket.socket()
+    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    s.bind((address, wanted))
+    s.listen(32)
+
+    def run():
+        while True:
+            c, _ = s.accept()
+
+            def one(c=c):
+                try:
+                    serve(c, address)
+                except (OSError, ValueError):
+                    pass
+                finally:
+                    c.close()
+            threading.Thread(target=one, daemon=True).start()
+    threading.Thread(target=run, daemon=True).start()
+    return s.getsockname()[1]
+
+
+def main():
+    global port
+    port = listen("127.0.0.1", 0)
+    listen("127.0.0.2", port)
+    env = dict(os.environ)
+    env["VYLO_EXTRA_ARGS"] = (env.get("VYLO_EXTRA_ARGS", "") + " -Dnet.http=%d" % port).strip()
+    sys.exit(subprocess.call(sys.argv[1:], env=env))
+
+
+if __name__ == "__main__":
+    main()
