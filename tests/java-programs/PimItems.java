@@ -185,6 +185,29 @@ public class PimItems implements Runnable {
         c.commit();
         System.out.println("second commit keeps the uid: " + uid.equals(c.getString(Contact.UID, 0)));
         show("after the second commit", PIM.CONTACT_LIST, c, Contact.UID);
+        serialForms(c);
+    }
+
+    // The dispatch of toSerialFormat by item kind and format name.
+    static void serialForms(Contact c) {
+        String[] formats = {"VCARD/3.0", "VCALENDAR/1.0", null};
+        for (int i = 0; i < formats.length; i++) {
+            java.io.ByteArrayOutputStream out = new java.io.ByteArrayOutputStream();
+            try {
+                pim.toSerialFormat(c, out, null, formats[i]);
+                String text = new String(out.toByteArray(), "UTF-8");
+                System.out.println("contact as " + formats[i] + ": " + text.length() + " characters, "
+                    + text.substring(0, text.indexOf("\r\nN:")).replace('\r', ' ').replace('\n', '|'));
+            } catch (Exception e) {
+                System.out.println("contact as " + formats[i] + ": " + describe(e));
+            }
+        }
+        try {
+            pim.toSerialFormat(((EventList) pim.openPIMList(PIM.EVENT_LIST, PIM.READ_ONLY)).createEvent(),
+                new java.io.ByteArrayOutputStream(), "UTF-8", "VCARD/2.1");
+        } catch (Exception e) {
+            System.out.println("event as VCARD/2.1: " + describe(e));
+        }
     }
 
     static void storedEvent(EventList events) throws PIMException {
