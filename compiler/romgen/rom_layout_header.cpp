@@ -65,6 +65,15 @@ const std::vector<HeaderClass>& headerClasses() {
       {"RootEntry", "com.vylo.security.RootEntry"},
       {"StreamConnectionBase", "com.vylo.net.StreamConnectionBase"},
       {"PIMListImpl", "com.vylo.pim.PIMListImpl"},
+      {"PIMItemImpl", "com.vylo.pim.PIMItemImpl"},
+      {"EventImpl", "com.vylo.pim.EventImpl"},
+      {"PIMFieldValues", "com.vylo.pim.PIMFieldValues"},
+      {"BooleanFieldValues", "com.vylo.pim.BooleanFieldValues"},
+      {"DateFieldValues", "com.vylo.pim.DateFieldValues"},
+      {"IntFieldValues", "com.vylo.pim.IntFieldValues"},
+      {"StringFieldValues", "com.vylo.pim.StringFieldValues"},
+      {"StringArrayFieldValues", "com.vylo.pim.StringArrayFieldValues"},
+      {"RepeatRule", "javax.microedition.pim.RepeatRule"},
   };
   return list;
 }

@@ -5,10 +5,12 @@ import java.util.Hashtable;
 import javax.microedition.pim.Contact;
 import javax.microedition.pim.ContactList;
 import javax.microedition.pim.PIM;
+import javax.microedition.pim.PIMException;
 import javax.microedition.pim.PIMItem;
 import javax.microedition.pim.UnsupportedFieldException;
 
 import com.vylo.util.I18nText;
+import com.vylo.vm.AsyncNative;
 
 // The contact list: its fields, attributes and the NAME and ADDR elements.
 public class ContactListImpl extends PIMListImpl implements ContactList {
@@ -38,6 +40,12 @@ public class ContactListImpl extends PIMListImpl implements ContactList {
         super(name, PIM.CONTACT_LIST);
         SimpleFields.putLabels(labels, FIELDS);
         fillSharedLabels();
+    }
+
+    // The kind's data type of a standard field, -1 for any other id; items
+    // that belong to no list check their fields with it.
+    static int fieldDataType(int field) {
+        return SimpleFields.dataTypeOf(FIELDS, field);
     }
 
     public static ContactListImpl create(String name) {
@@ -111,4 +119,33 @@ public class ContactListImpl extends PIMListImpl implements ContactList {
         checkSupportedField(field);
         return field == Contact.NAME ? 5 : 7;
     }
+
+    public Contact createContact() {
+        return new ContactImpl(this);
+    }
+
+    public Contact importContact(Contact contact) {
+        ContactImpl item = new ContactImpl(this);
+        if (contact == null) {
+            throw new NullPointerException("Item is null");
+        }
+        item.importFrom((ContactImpl) contact);
+        return item;
+    }
+
+    public void removeContact(Contact contact) throws PIMException {
+        if (contact == null) {
+            throw new NullPointerException("Item is null");
+        }
+        checkWritable();
+        checkOpen();
+        ContactImpl item = (ContactImpl) contact;
+        checkStored(item);
+        while (AsyncNative.step()) {
+            nativeRemove(item);
+        }
+        item.leaveList();
+    }
+
+    private native void nativeRemove(ContactImpl item) throws PIMException;
 }

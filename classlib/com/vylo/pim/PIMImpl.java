@@ -3,10 +3,14 @@ package com.vylo.pim;
 import java.io.ByteArrayInputStream;
 import java.io.DataInputStream;
 import java.io.IOException;
+import java.io.OutputStream;
+import java.io.UnsupportedEncodingException;
 
 import javax.microedition.pim.PIM;
 import javax.microedition.pim.PIMException;
+import javax.microedition.pim.PIMItem;
 import javax.microedition.pim.PIMList;
+import javax.microedition.pim.RepeatRule;
 
 import com.vylo.ams.SuitePermissions;
 import com.vylo.vm.AsyncNative;
@@ -15,8 +19,6 @@ import com.vylo.vm.Cleanup;
 // The one PIM object: list opening with its permission checks, list names
 // and serial formats. It holds one use of the store's connection.
 public final class PIMImpl extends PIM implements Cleanup {
-    private static final String[] VCARD_FORMATS = {"VCARD/2.1", "VCARD/3.0"};
-    private static final String[] VCALENDAR_FORMATS = {"VCALENDAR/1.0"};
     private static final String[] PERMISSION_LISTS = {"ContactList", "EventList", "ToDoList"};
 
     public PIMImpl() {
@@ -87,7 +89,89 @@ public final class PIMImpl extends PIM implements Cleanup {
 
     public String[] supportedSerialFormats(int type) {
         checkListType(type);
-        return type == PIM.CONTACT_LIST ? VCARD_FORMATS : VCALENDAR_FORMATS;
+        return type == PIM.CONTACT_LIST ? VCardWriter.FORMATS : VCalendarWriter.FORMATS;
+    }
+
+    private static boolean isFormatOf(int type, String format) {
+        String[] formats = type == PIM.CONTACT_LIST ? VCardWriter.FORMATS : VCalendarWriter.FORMATS;
+        for (int i = 0; i < formats.length; i++) {
+            if (formats[i].equals(format)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    public void toSerialFormat(PIMItem item, OutputStream os, String enc, String dataFormat)
+            throws PIMException, UnsupportedEncodingException {
+        if (os == null || dataFormat == null || item == null) {
+            throw new NullPointerException();
+        }
+        if (enc == null) {
+            enc = "UTF-8";
+        }
+        try {
+            if (item instanceof ContactImpl) {
+                if (!isFormatOf(PIM.CONTACT_LIST, dataFormat)) {
+                    throw new PIMException("Provided serial format is not supported", PIMException.UNSUPPORTED_VERSION);
+                }
+                writeContact((ContactImpl) item, new VCardWriter(os, dataFormat, enc));
+            } else if (item instanceof EventImpl || item instanceof ToDoImpl) {
+                if (!isFormatOf(item instanceof EventImpl ? PIM.EVENT_LIST : PIM.TODO_LIST, dataFormat)) {
+                    throw new PIMException("VCALENDAR version incorrect", PIMException.UNSUPPORTED_VERSION);
+                }
+                writeCalendarItem((PIMItemImpl) item, new VCalendarWriter(os, enc));
+            }
+        } catch (UnsupportedEncodingException e) {
+            throw e;
+        } catch (IOException e) {
+            throw new PIMException("IO Error", PIMException.GENERAL_ERROR);
+        }
+    }
+
+    private static void writeContact(ContactImpl contact, VCardWriter writer) throws IOException {
+        int[] fields = contact.getFields();
+        writer.begin();
+        String[] categories = contact.getCategories();
+        if (categories.length > 0) {
+            writer.writeCategories(categories);
+        }
+        for (int i = 0; i < fields.length; i++) {
+            writer.writeField(fields[i], contact);
+        }
+        writer.end();
+    }
+
+    private static void writeCalendarItem(PIMItemImpl item, VCalendarWriter writer) throws IOException {
+        boolean event = item instanceof EventImpl;
+        writer.beginCalendar();
+        if (event) {
+            writer.beginEvent();
+        } else {
+            writer.beginToDo();
+        }
+        String[] categories = item.getCategories();
+        if (categories.length > 0) {
+            writer.writeCategories(categories);
+        }
+        int[] fields = item.getFields();
+        for (int i = 0; i < fields.length; i++) {
+            if (event) {
+                writer.writeEventField(fields[i], item);
+            } else {
+                writer.writeToDoField(fields[i], item);
+            }
+        }
+        if (event) {
+            RepeatRule rule = ((EventImpl) item).getRepeat();
+            if (rule != null) {
+                writer.writeRepeat(rule);
+            }
+            writer.endEvent();
+        } else {
+            writer.endToDo();
+        }
+        writer.endCalendar();
     }
 
     static void checkMode(int mode) {

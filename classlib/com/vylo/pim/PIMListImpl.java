@@ -255,6 +255,16 @@ public abstract class PIMListImpl implements PIMList, Cleanup {
         nativeRenameCategory(currentCategory, newCategoryName);
     }
 
+    // ---------------------------------------------------------------- items
+
+    // What every kind's removal checks before its remove native: only a
+    // committed item of a list can be removed.
+    static void checkStored(PIMItemImpl item) throws PIMException {
+        if (item.list == null || item.uid == null) {
+            throw new PIMException("Item does not belong to the list ", PIMException.FEATURE_NOT_SUPPORTED);
+        }
+    }
+
     // ---------------------------------------------------------------- field questions
 
     public boolean isSupportedField(int field) {

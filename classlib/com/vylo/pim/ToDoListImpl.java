@@ -1,7 +1,10 @@
 package com.vylo.pim;
 
 import javax.microedition.pim.PIM;
+import javax.microedition.pim.PIMException;
 import javax.microedition.pim.PIMItem;
+
+import com.vylo.vm.AsyncNative;
 import javax.microedition.pim.ToDo;
 import javax.microedition.pim.ToDoList;
 
@@ -17,7 +20,42 @@ public class ToDoListImpl extends PlainFieldList implements ToDoList {
         super(name, PIM.TODO_LIST, FIELDS);
     }
 
+    // The kind's data type of a standard field, -1 for any other id; items
+    // that belong to no list check their fields with it.
+    static int fieldDataType(int field) {
+        return SimpleFields.dataTypeOf(FIELDS, field);
+    }
+
     public static ToDoListImpl create(String name) {
         return new ToDoListImpl(name);
     }
+
+    public ToDo createToDo() {
+        return new ToDoImpl(this);
+    }
+
+    public ToDo importToDo(ToDo source) {
+        ToDoImpl item = new ToDoImpl(this);
+        if (source == null) {
+            throw new NullPointerException("Item is null");
+        }
+        item.importFrom((PIMItemImpl) source);
+        return item;
+    }
+
+    public void removeToDo(ToDo source) throws PIMException {
+        if (source == null) {
+            throw new NullPointerException();
+        }
+        checkWritable();
+        checkOpen();
+        ToDoImpl item = (ToDoImpl) source;
+        checkStored(item);
+        while (AsyncNative.step()) {
+            nativeRemove(item);
+        }
+        item.leaveList();
+    }
+
+    private native void nativeRemove(ToDoImpl item) throws PIMException;
 }

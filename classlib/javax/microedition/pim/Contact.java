@@ -45,4 +45,6 @@ public interface Contact extends PIMItem {
     public static final int CLASS_CONFIDENTIAL = 200;
     public static final int CLASS_PRIVATE = 201;
     public static final int CLASS_PUBLIC = 202;
+
+    public int getPreferredIndex(int field);
 }

@@ -13,4 +13,8 @@ public interface Event extends PIMItem {
     public static final int CLASS_CONFIDENTIAL = 200;
     public static final int CLASS_PRIVATE = 201;
     public static final int CLASS_PUBLIC = 202;
+
+    public RepeatRule getRepeat();
+
+    public void setRepeat(RepeatRule value);
 }

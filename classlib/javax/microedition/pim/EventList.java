@@ -5,5 +5,11 @@ public interface EventList extends PIMList {
     public static final int ENDING = 1;
     public static final int OCCURRING = 2;
 
+    public Event createEvent();
+
+    public Event importEvent(Event item);
+
+    public void removeEvent(Event item) throws PIMException;
+
     public int[] getSupportedRepeatRuleFields(int frequency);
 }

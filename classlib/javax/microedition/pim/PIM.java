@@ -1,5 +1,8 @@
 package javax.microedition.pim;
 
+import java.io.OutputStream;
+import java.io.UnsupportedEncodingException;
+
 import com.vylo.pim.PIMImpl;
 
 public abstract class PIM {
@@ -29,6 +32,9 @@ public abstract class PIM {
     public abstract PIMList openPIMList(int pimListType, int mode, String name) throws PIMException;
 
     public abstract String[] listPIMLists(int pimListType);
+
+    public abstract void toSerialFormat(PIMItem item, OutputStream os, String enc, String dataFormat)
+        throws PIMException, UnsupportedEncodingException;
 
     public abstract String[] supportedSerialFormats(int pimListType);
 }

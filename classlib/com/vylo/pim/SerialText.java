@@ -1,0 +1,149 @@
+package com.vylo.pim;
+
+import java.io.IOException;
+import java.io.UnsupportedEncodingException;
+import java.io.Writer;
+
+// Property lines of vCard and vCalendar text. Values that other readers
+// would split or trim are protected: vCard 3.0 escapes them (RFC 2426);
+// vCard 2.1 and vCalendar 1.0 write them as quoted-printable in the
+// writer's own character set.
+final class SerialText {
+    // Quoted-printable lines stay below the 76 characters of RFC 2045.
+    private static final int QP_LINE = 73;
+    private static final String HEX = "0123456789ABCDEF";
+
+    private SerialText() {
+    }
+
+    // "\;" for the element separator of N and ADR, in every version.
+    static String escapeSemicolons(String s) {
+        if (s.indexOf(';') < 0) {
+            return s;
+        }
+        StringBuffer b = new StringBuffer(s.length() + 4);
+        for (int i = 0; i < s.length(); i++) {
+            char c = s.charAt(i);
+            if (c == ';') {
+                b.append('\\');
+            }
+            b.append(c);
+        }
+        return b.toString();
+    }
+
+    // RFC 2426 text: backslash, line breaks, ";" and ",".
+    static String escape30(String s) {
+        StringBuffer b = new StringBuffer(s.length() + 8);
+        for (int i = 0; i < s.length(); i++) {
+            char c = s.charAt(i);
+            switch (c) {
+            case '\\': b.append("\\\\"); break;
+            case ';': b.append("\\;"); break;
+            case ',': b.append("\\,"); break;
+            case '\r':
+                if (i + 1 < s.length() && s.charAt(i + 1) == '\n') {
+                    i++;
+                }
+                b.append("\\n");
+                break;
+            case '\n': b.append("\\n"); break;
+            default: b.append(c); break;
+            }
+        }
+        return b.toString();
+    }
+
+    // A value a reader would not get back as it is: line breaks and other
+    // control characters end or corrupt the line, and blanks at either end
+    // are trimmed.
+    static boolean needsQuoting(String s) {
+        int n = s.length();
+        if (n > 0 && (isBlank(s.charAt(0)) || isBlank(s.charAt(n - 1)))) {
+            return true;
+        }
+        for (int i = 0; i < n; i++) {
+            char c = s.charAt(i);
+            if ((c < 0x20 && c != '\t') || c == 0x7F) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    private static boolean isBlank(char c) {
+        return c == ' ' || c == '\t';
+    }
+
+    // Quoted-printable of the value's bytes in the encoding, with soft line
+    // breaks; a continuation line never starts with a blank, which a reader
+    // would take for folding.
+    static String quotedPrintable(String s, String encoding) throws UnsupportedEncodingException {
+        byte[] bytes = s.getBytes(encoding);
+        StringBuffer b = new StringBuffer(bytes.length * 3);
+        int line = 0;
+        for (int i = 0; i < bytes.length; i++) {
+            int v = bytes[i] & 0xFF;
+            boolean last = i == bytes.length - 1;
+            boolean literal = (v >= 33 && v <= 60) || (v >= 62 && v <= 126)
+                || ((v == ' ' || v == '\t') && !last && line > 0);
+            int width = literal ? 1 : 3;
+            if (line + width > QP_LINE) {
+                b.append("=\r\n");
+                line = 0;
+                if (v == ' ' || v == '\t') {
+                    literal = false;
+                    width = 3;
+                }
+            }
+            if (literal) {
+                b.append((char) v);
+            } else {
+                b.append('=').append(HEX.charAt(v >> 4)).append(HEX.charAt(v & 15));
+            }
+            line += width;
+        }
+        return b.toString();
+    }
+
+    // One property line; a 2.1 or vCalendar value that needs it goes out as
+    // quoted-printable with its character set named.
+    static void writeLine(Writer out, String name, String value, boolean version30, String encoding)
+            throws IOException {
+        if (!version30 && needsQuoting(value)) {
+            out.write(name + ";ENCODING=QUOTED-PRINTABLE;CHARSET=" + encoding + ":"
+                + quotedPrintable(value, encoding) + "\r\n");
+        } else {
+            out.write(name + ":" + value + "\r\n");
+        }
+    }
+
+    // Binary values already held as Base64 text go out unchanged; other
+    // bytes are encoded.
+    static String base64Of(byte[] bytes) {
+        int letters = 0;
+        for (int i = 0; i < bytes.length; i++) {
+            int c = bytes[i] & 0xFF;
+            if (c == '\r' || c == '\n' || c == ' ') {
+                continue;
+            }
+            boolean alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
+                || c == '+' || c == '/' || c == '=';
+            if (!alphabet) {
+                return com.vylo.util.Base64.encode(bytes, 0, bytes.length);
+            }
+            letters++;
+        }
+        if (letters == 0 || letters % 4 != 0) {
+            return com.vylo.util.Base64.encode(bytes, 0, bytes.length);
+        }
+        StringBuffer b = new StringBuffer(letters);
+        for (int i = 0; i < bytes.length; i++) {
+            char c = (char) (bytes[i] & 0xFF);
+            if (c != '\r' && c != '\n' && c != ' ') {
+                b.append(c);
+            }
+        }
+        return b.toString();
+    }
+}
