@@ -30,6 +30,7 @@ public class HttpInstalls implements Runnable {
             for (int i = 0; i < paths.length; i++) {
                 install(paths[i]);
             }
+            cancelWhileStalled();
         } catch (Throwable t) {
             System.out.println("unexpected " + t);
         }
@@ -58,6 +59,28 @@ public class HttpInstalls implements Runnable {
         Installer.getInstance().cleanup(r);
         requests.reset();
         System.out.println(line + ": " + masked(result) + events());
+    }
+
+    // A cancel from another thread ends a download blocked on the answer's head.
+    static void cancelWhileStalled() throws IOException {
+        final Installer installer = Installer.getInstance();
+        Thread canceller = new Thread() {
+            public void run() {
+                try {
+                    while (installer.connection == null) {
+                        Thread.sleep(20);
+                    }
+                    Thread.sleep(500);
+                    installer.cancel();
+                } catch (InterruptedException e) {
+                    // the install ends either way
+                }
+            }
+        };
+        canceller.start();
+        long start = System.currentTimeMillis();
+        install("stall/one.jad");
+        System.out.println("ended in under 10 s: " + (System.currentTimeMillis() - start < 10000));
     }
 
     static String masked(String text) {

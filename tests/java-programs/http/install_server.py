@@ -16,12 +16,14 @@ itself goes to a list that "/events" answers (and empties):
   socket  302 to a socket: URL     big.jad a 1 MB descriptor
   filejar.jad  a descriptor naming a file:/// archive
   notify  a status report (POST): its body goes to the events
+  stall   no answer for 20 s, then the end (the program cancels meanwhile)
 """
 import os
 import socket
 import subprocess
 import sys
 import threading
+import time
 
 FILES = os.environ.get("HTTP_SUITE_FILES", ".")
 TYPES = {".jad": "text/vnd.sun.j2me.app-descriptor", ".jar": "application/java-archive"}
@@ -108,6 +110,10 @@ def serve(c, local):
         return answer(c, int(kind), "No")
     if kind == "away":
         return answer(c, 302, "Moved", headers=["Location: http://127.0.0.2:%d/auth/%s" % (port, name)])
+    if kind == "stall":
+        event("stalled")
+        time.sleep(20)
+        return None
     if kind == "socket":
         return answer(c, 302, "Moved", headers=["Location: socket://127.0.0.1:1"])
     try:

@@ -105,6 +105,10 @@ final class InstallDownload {
         try {
             return c.getResponseCode();
         } catch (IOException e) {
+            if (installer.isCancelled()) {
+                installer.sendStatus(2, false);
+                throw new InstallException(74);
+            }
             throw new InstallException(serverNotFoundReason);
         }
     }

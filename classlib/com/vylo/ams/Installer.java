@@ -198,8 +198,12 @@ public final class Installer {
             if (listener != null) {
                 listener.installCancelled();
             }
+            // Closing the connection also ends a read blocked on its head.
             AmsStorage.closeQuietly(inputStream);
             inputStream = null;
+            if (connection instanceof javax.microedition.io.HttpConnection) {
+                InstallDownload.closeQuietly((javax.microedition.io.HttpConnection) connection);
+            }
             connection = null;
             return true;
         }
