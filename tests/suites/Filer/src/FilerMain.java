@@ -4,7 +4,7 @@ import javax.microedition.midlet.MIDlet;
 
 // An unsigned suite opens a new file of the card root1 for reading and
 // writing, on a thread of its own since the open waits for the user's
-// answer; then it looks, read-only, for what the open left behind.
+// answer.
 public class FilerMain extends MIDlet {
     protected void startApp() {
         new Thread() {
