@@ -127,6 +127,10 @@ int32_t OPL_file_accessMode(const uint16_t* path, int32_t count) {
   return fileSystem().accessMode(text(path, count));
 }
 
+int32_t OPL_file_staysBelow(const uint16_t* path, int32_t count, const uint16_t* directory, int32_t directoryCount) {
+  return fileSystem().staysBelow(text(path, count), text(directory, directoryCount));
+}
+
 int32_t OPL_file_maxStorage() { return fileSystem().maxStorage(); }
 
 int32_t OPL_file_quotaLeft() { return fileSystem().quotaLeft(); }

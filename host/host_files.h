@@ -49,6 +49,7 @@ int32_t OPL_file_canRead(const uint16_t* path, int32_t count);
 
 int32_t OPL_file_checkName(const uint16_t* name, int32_t count, int32_t mode);
 int32_t OPL_file_accessMode(const uint16_t* path, int32_t count);
+int32_t OPL_file_staysBelow(const uint16_t* path, int32_t count, const uint16_t* directory, int32_t directoryCount);
 
 int32_t OPL_file_maxStorage();
 int32_t OPL_file_quotaLeft();

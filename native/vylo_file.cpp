@@ -153,4 +153,8 @@ int32_t vylo_native_NativeFile_nativeAccessMode(StringObject* path) {
   return OPL_file_accessMode(charsOf(path), countOf(path));
 }
 
+int32_t vylo_native_NativeFile_nativeStaysBelow(StringObject* path, StringObject* directory) {
+  return OPL_file_staysBelow(charsOf(path), countOf(path), charsOf(directory), countOf(directory));
+}
+
 }  // extern "C"

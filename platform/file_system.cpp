@@ -563,7 +563,8 @@ bool FileSystem::isBelowDirectory(const std::string& host, const std::string& di
 
 // Besides the installed suites, the security files and the trusted-root
 // directories are closed: a suite that could write there could plant a
-// root certificate or a policy granting itself anything.
+// root certificate or a policy granting itself anything. So are the
+// install folders, where it could place a suite for the manager to install.
 int32_t FileSystem::accessMode(const std::u16string& path) {
   const char* baseDir = property_("File.basedir");
   if (baseDir == nullptr) return 0;
@@ -575,10 +576,24 @@ int32_t FileSystem::accessMode(const std::u16string& path) {
   for (const std::string& closed :
        {std::string(baseDir), std::string(securityRoot != nullptr ? securityRoot : baseDir),
         certBase + "certs/SIM/WIM/trustedCertificates/", certBase + "certs/SIM/DF/trustedCertificates/",
-        certBase + "certs/DEVICE/"}) {
+        certBase + "certs/DEVICE/", std::string(kPreinstallFolder)}) {
     if (isBelowDirectory(*host, closed)) return 0;
   }
+  for (const char* key : {"Ams.pending-install-dir", "Ams.local-install-dir"}) {
+    const char* folder = property_(key);
+    if (folder != nullptr && *folder != '\0' && isBelowDirectory(*host, folder)) return 0;
+  }
   return 3;
+}
+
+int32_t FileSystem::staysBelow(const std::u16string& path, const std::u16string& directory) {
+  std::optional<std::string> host = hostPath(path, true);
+  std::optional<std::string> below = hostPath(directory, true);
+  if (!host || !below) return -1;
+  if (*below == root_) return 0;
+  bool inside = host->compare(0, below->size(), *below) == 0 &&
+                (host->size() == below->size() || (*host)[below->size()] == '/');
+  return inside ? 0 : -1;
 }
 
 }  // namespace vylo::platform

@@ -30,6 +30,10 @@
 
 namespace vylo::platform {
 
+// The folder a first start preinstalls from: a suite placed there would be
+// installed without a question.
+constexpr const char* kPreinstallFolder = "/Windows/VPreinstall/";
+
 class FileSystem {
  public:
   static constexpr int32_t kDefaultQuota = 16 * 1024 * 1024;
@@ -91,9 +95,14 @@ class FileSystem {
   static int32_t checkName(const std::u16string& name, int32_t mode);
   // 0 for the base directory, the security root ("Ams.securityroot", else
   // the base directory), the three trusted-root directories under
-  // "File.rootdir" ("/" unless set) and everything below them (compared
-  // after resolving both), or when there is no base directory; else 3.
+  // "File.rootdir" ("/" unless set), the install folders
+  // ("Ams.pending-install-dir", "Ams.local-install-dir" and
+  // kPreinstallFolder) and everything below them (compared after resolving
+  // both), or when there is no base directory; else 3.
   int32_t accessMode(const std::u16string& path);
+  // 0 when path, its links followed, is directory or lies below it (both
+  // resolved); -1 otherwise, and when either cannot be resolved.
+  int32_t staysBelow(const std::u16string& path, const std::u16string& directory);
 
   int32_t maxStorage();
   int32_t quotaLeft();  // computes it first when unknown

@@ -267,6 +267,42 @@ TEST_F(FileSystemTest, AccessModeClosesTheSecurityRootAndTheCertificateDirectori
   EXPECT_EQ(fs().accessMode(u("/Windows/certs/DEVICE/r.cer")), 3);
 }
 
+// The install folders are closed too: a suite placed there would be installed.
+TEST_F(FileSystemTest, AccessModeClosesTheInstallFolders) {
+  properties_["Ams.pending-install-dir"] = "/Windows/PendingInstall/";
+  properties_["Ams.local-install-dir"] = "/Windows/LocalInstall/";
+  struct Case {
+    const char* path;
+    int32_t access;
+  };
+  for (const Case& c : {Case{"/Windows/PendingInstall/a.jad", 0}, Case{"/Windows/LocalInstall/", 0},
+                        Case{"/Windows/VPreinstall/a.jar", 0}, Case{"/windows/vpreinstall/a.jar", 0},
+                        Case{"/Windows/Other/a.jar", 3}, Case{"/Windows/LocalInstallX/a.jar", 3}}) {
+    EXPECT_EQ(fs().accessMode(u(c.path)), c.access) << c.path;
+  }
+}
+
+// A path stays below a directory when it does after its links are followed.
+TEST_F(FileSystemTest, StaysBelowFollowsLinks) {
+  makeDir("/r1");
+  makeDir("/r1/d");
+  makeDir("/other");
+  ASSERT_EQ(symlink("d", host("/r1/in").c_str()), 0);
+  ASSERT_EQ(symlink("../other", host("/r1/out").c_str()), 0);
+  ASSERT_EQ(symlink("loop", host("/r1/loop").c_str()), 0);
+  ASSERT_EQ(symlink((home_.path() + "/canary.txt").c_str(), host("/r1/far").c_str()), 0);
+  struct Case {
+    const char* path;
+    const char* directory;
+    int32_t result;
+  };
+  for (const Case& c : {Case{"r1/d/x", "r1/", 0}, Case{"r1/in/x", "r1/", 0}, Case{"r1/", "r1/", 0},
+                        Case{"r1/out/x", "r1/", -1}, Case{"r1/out/x", "/", 0}, Case{"r1/loop", "r1/", -1},
+                        Case{"r1/far", "r1/", -1}, Case{"r10/x", "r1/", -1}, Case{"R1/d/x", "r1/", -1}}) {
+    EXPECT_EQ(fs().staysBelow(u(c.path), u(c.directory)), c.result) << c.path << " below " << c.directory;
+  }
+}
+
 TEST_F(FileSystemTest, HostilePathsNeverReachOutsideTheRoot) {
   std::string outside = home_.path() + "/out";
   ::mkdir(outside.c_str(), 0700);

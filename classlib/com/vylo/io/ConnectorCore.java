@@ -58,7 +58,7 @@ public final class ConnectorCore {
         return handler;
     }
 
-    // "https", "ssl", "sms" and "file" join as their handlers come; server
+    // "https", "ssl" and "sms" join as their handlers come; server
     // sockets are not served.
     static ProtocolHandler newHandler(String scheme, String rest) {
         if (rest == null || rest.length() == 0) {
@@ -69,6 +69,9 @@ public final class ConnectorCore {
         }
         if (scheme.equals("http")) {
             return new com.vylo.net.HttpConnectionImpl();
+        }
+        if (scheme.equals("file")) {
+            return new com.vylo.file.FileConnectionImpl();
         }
         return null;
     }

@@ -45,6 +45,32 @@ public class NativeFile implements Cleanup, ContentConnection {
         length = -1;
     }
 
+    // A connection's file object, named once its path is known.
+    protected NativeFile() {
+    }
+
+    protected void initialize(String path, int mode) {
+        this.path = path;
+        this.mode = mode;
+        connectionOpen = true;
+        length = -1;
+    }
+
+    public boolean isConnectionOpen() {
+        return connectionOpen;
+    }
+
+    // Flushes and closes this object's own streams; a later use of them
+    // gives IOException.
+    protected void closeStreams() throws IOException {
+        if (inputStream != null) {
+            inputStream.close();
+        }
+        if (outputStream != null) {
+            outputStream.close();
+        }
+    }
+
     public static NativeFile open(String path, int mode) throws IOException {
         NativeFile file = new NativeFile(path, mode);
         file.openNative();
@@ -605,6 +631,15 @@ public class NativeFile implements Cleanup, ContentConnection {
         return result;
     }
 
+    // True when path, its links followed, is directory or lies below it.
+    public static boolean staysBelow(String path, String directory) {
+        int result = -1;
+        while (AsyncNative.step()) {
+            result = nativeStaysBelow(path, directory);
+        }
+        return result == 0;
+    }
+
     // A stream over an existing file, which stays open while the stream
     // is; null when the path is not a file.
     public static BinaryInputStream openInputStream(String path, int mode) throws IOException {
@@ -697,4 +732,6 @@ public class NativeFile implements Cleanup, ContentConnection {
     private static native int nativeCheckName(String name, int mode);
 
     private static native int nativeAccessMode(String path);
+
+    private static native int nativeStaysBelow(String path, String directory);
 }
