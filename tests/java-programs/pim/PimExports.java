@@ -35,13 +35,13 @@ public class PimExports implements Runnable {
             for (int i = 0; i < VCardWriter.FORMATS.length; i++) {
                 String format = VCardWriter.FORMATS[i];
                 export("contact " + format, storedContact(contacts), format);
-                print("other fields " + format, card(otherFields(), format));
-                print("hostile " + format, card(hostile(), format));
+                print("other fields " + format, card(otherFields(), format, null));
+                print("hostile " + format, card(hostile(), format, null));
             }
             PimSerialText.Values escapes = new PimSerialText.Values()
                 .add(Contact.NOTE, 0, "a,b;c\\d")
                 .add(Contact.FORMATTED_NAME, 0, " Ann, the 2nd ");
-            print("escapes VCARD/3.0", card(escapes, "VCARD/3.0"));
+            print("escapes VCARD/3.0", card(escapes, "VCARD/3.0", new String[] {"Work", "Friends, old"}));
             export("event", event(events), "VCALENDAR/1.0");
             export("to-do", toDo(todos), "VCALENDAR/1.0");
         } catch (Exception e) {
@@ -60,10 +60,13 @@ public class PimExports implements Runnable {
     }
 
     // The writer's calls in toSerialFormat's order.
-    static byte[] card(PimSerialText.Values item, String format) throws Exception {
+    static byte[] card(PimSerialText.Values item, String format, String[] categories) throws Exception {
         ByteArrayOutputStream out = new ByteArrayOutputStream();
         VCardWriter w = new VCardWriter(out, format, "UTF-8");
         w.begin();
+        if (categories != null) {
+            w.writeCategories(categories);
+        }
         int[] fields = item.getFields();
         for (int i = 0; i < fields.length; i++) {
             w.writeField(fields[i], item);

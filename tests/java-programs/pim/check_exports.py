@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Runs PimExports on the VM and reads every export back with other programs:
-vCards and vCalendars with python3-vobject, vCalendars also with gammu's
-convertbackup. Each must be one object whose fields equal what PimExports set.
+vCards and vCalendars with python3-vobject, vCalendars and 2.1 cards also with
+gammu's convertbackup. Each must be one object whose fields equal what
+PimExports set.
 
 Usage: check_exports.py EMULATOR RUNNER (EMULATOR may hold several words).
 Exits 77 (skipped) where vobject or gammu is missing.
@@ -68,7 +69,8 @@ CARDS = {
     "hostile VCARD/2.1": HOSTILE,
     # 3.0 text escapes turn the note's CR LF into a plain line feed.
     "hostile VCARD/3.0": [("NOTE", set(), "\nEND:VCARD\nBEGIN:VCARD\nFN:x")] + HOSTILE[1:],
-    "escapes VCARD/3.0": [("NOTE", set(), "a,b;c\\d"), ("FN", set(), " Ann, the 2nd ")],
+    "escapes VCARD/3.0": [("NOTE", set(), "a,b;c\\d"), ("FN", set(), " Ann, the 2nd "),
+                          ("CATEGORIES", set(), ["Work", "Friends, old"])],
 }
 # vCalendar 1.0 has no text escapes, so its lines are compared as read,
 # without vobject's iCalendar conversions.
