@@ -19,7 +19,8 @@ public class PimSerialText implements Runnable {
     // 2007-08-02 12:00 UTC.
     static final long NOON = 1186056000000L;
 
-    // An item holding whatever values it is given, as the writers read items.
+    // An item holding whatever values it is given, as the writers read items
+    // (PimExports writes its fields the store lacks with it too).
     static final class Values implements Contact, Event, ToDo {
         private final Vector fields = new Vector();
         private final Vector values = new Vector();
