@@ -43,12 +43,16 @@ host_pkgs+=(openssl)
 # loopback ports with configs of their own (never the system's services).
 host_tools+=(/usr/sbin/nginx /usr/bin/tinyproxy)
 host_pkgs+=(nginx-light tinyproxy)
+# The PIM exports are read back by python3-vobject and gammu's convertbackup.
+host_tools+=(gammu)
+host_pkgs+=(gammu python3-vobject)
 
 sudo_() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
 missing=0
 for t in "${host_tools[@]}"; do command -v "$t" >/dev/null || missing=1; done
 /usr/bin/python3 -c 'import mido' 2>/dev/null || missing=1
+/usr/bin/python3 -c 'import vobject' 2>/dev/null || missing=1
 for f in "${font_files[@]}"; do [ -f "$f" ] || missing=1; done
 stamp="$sysroot/.complete"
 if [ "$missing" = 0 ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "${armel_pkgs[*]}" ]; then

@@ -19,7 +19,8 @@ public class PimSerialText implements Runnable {
     // 2007-08-02 12:00 UTC.
     static final long NOON = 1186056000000L;
 
-    // An item holding whatever values it is given, as the writers read items.
+    // An item holding whatever values it is given, as the writers read items
+    // (PimExports writes its fields the store lacks with it too).
     static final class Values implements Contact, Event, ToDo {
         private final Vector fields = new Vector();
         private final Vector values = new Vector();
@@ -103,6 +104,30 @@ public class PimSerialText implements Runnable {
         public int getPreferredIndex(int f) { return -1; }
         public RepeatRule getRepeat() { return null; }
         public void setRepeat(RepeatRule r) { }
+    }
+
+    // A rule with a week in the month, which the store's lists refuse: the
+    // writer reads rules only through getFields and getInt.
+    static final class WeekRule extends RepeatRule {
+        private final int week;
+
+        WeekRule(int week, int day) {
+            this.week = week;
+            setInt(FREQUENCY, MONTHLY);
+            setInt(DAY_IN_WEEK, day);
+        }
+
+        public int[] getFields() {
+            int[] own = super.getFields();
+            int[] fields = new int[own.length + 1];
+            System.arraycopy(own, 0, fields, 0, own.length);
+            fields[own.length] = WEEK_IN_MONTH;
+            return fields;
+        }
+
+        public int getInt(int field) {
+            return field == WEEK_IN_MONTH ? week : super.getInt(field);
+        }
     }
 
     public void run() {
@@ -248,9 +273,14 @@ public class PimSerialText implements Runnable {
         RepeatRule bare = new RepeatRule();
         bare.setInt(RepeatRule.FREQUENCY, RepeatRule.MONTHLY);
         bare.addExceptDate(NOON);
+        RepeatRule lastSunday = new WeekRule(RepeatRule.LAST, RepeatRule.SUNDAY);
+        lastSunday.setDate(RepeatRule.END, NOON);
         Object[][] rules = {{"daily", daily}, {"daily with a count and an end", counted},
             {"monthly on the 31st until a date", ending}, {"weekly on Monday", monday},
-            {"yearly on 15 June", june}, {"monthly without a day", bare}};
+            {"yearly on 15 June", june}, {"monthly without a day", bare},
+            {"monthly on the last Sunday until a date", lastSunday},
+            {"monthly on the first and third Monday", new WeekRule(RepeatRule.FIRST | RepeatRule.THIRD,
+                RepeatRule.MONDAY)}};
         for (int i = 0; i < rules.length; i++) {
             bytes.reset();
             new VCalendarWriter(bytes, "UTF-8").writeRepeat((RepeatRule) rules[i][1]);

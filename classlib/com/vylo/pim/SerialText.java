@@ -77,7 +77,8 @@ final class SerialText {
 
     // Quoted-printable of the value's bytes in the encoding, with soft line
     // breaks; a continuation line never starts with a blank, which a reader
-    // would take for folding.
+    // would take for folding. ":" is encoded too, so no "END:VCARD" shows in
+    // the text for readers that look for it in any line.
     static String quotedPrintable(String s, String encoding) throws UnsupportedEncodingException {
         byte[] bytes = s.getBytes(encoding);
         StringBuffer b = new StringBuffer(bytes.length * 3);
@@ -85,7 +86,7 @@ final class SerialText {
         for (int i = 0; i < bytes.length; i++) {
             int v = bytes[i] & 0xFF;
             boolean last = i == bytes.length - 1;
-            boolean literal = (v >= 33 && v <= 60) || (v >= 62 && v <= 126)
+            boolean literal = (v >= 33 && v <= 60 && v != ':') || (v >= 62 && v <= 126)
                 || ((v == ' ' || v == '\t') && !last && line > 0);
             int width = literal ? 1 : 3;
             if (line + width > QP_LINE) {
@@ -106,13 +107,25 @@ final class SerialText {
         return b.toString();
     }
 
+    private static boolean isAscii(String s) {
+        for (int i = 0; i < s.length(); i++) {
+            if (s.charAt(i) > 0x7E) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     // One property line; a 2.1 or vCalendar value that needs it goes out as
-    // quoted-printable with its character set named.
+    // quoted-printable. Those versions read text as ASCII unless told
+    // otherwise, so any other character names the writer's character set.
     static void writeLine(Writer out, String name, String value, boolean version30, String encoding)
             throws IOException {
         if (!version30 && needsQuoting(value)) {
             out.write(name + ";ENCODING=QUOTED-PRINTABLE;CHARSET=" + encoding + ":"
                 + quotedPrintable(value, encoding) + "\r\n");
+        } else if (!version30 && !isAscii(value)) {
+            out.write(name + ";CHARSET=" + encoding + ":" + value + "\r\n");
         } else {
             out.write(name + ":" + value + "\r\n");
         }

@@ -9,8 +9,9 @@ import javax.microedition.pim.Contact;
 import javax.microedition.pim.PIMItem;
 
 // One contact as vCard 2.1 or 3.0 text; the versions differ in the version
-// line, the CLASS and CATEGORIES names, the type parameters and how values
-// are protected (SerialText).
+// line, the CLASS and CATEGORIES names, the type parameters, the name of
+// Base64 binaries ("b" in 3.0, RFC 2426) and how values are protected
+// (SerialText).
 public final class VCardWriter {
     public static final String[] FORMATS = {"VCARD/2.1", "VCARD/3.0"};
 
@@ -139,8 +140,8 @@ public final class VCardWriter {
             case Contact.PHOTO:
             case Contact.PUBLIC_KEY:
                 String property = field == Contact.PHOTO ? "PHOTO" : "KEY";
-                out.write(property + ";ENCODING=BASE64:" + folded(SerialText.base64Of(item.getBinary(field, i)))
-                    + "\r\n");
+                out.write(property + (version30 ? ";ENCODING=b:" : ";ENCODING=BASE64:")
+                    + folded(SerialText.base64Of(item.getBinary(field, i))) + "\r\n");
                 break;
             case Contact.TEL:
                 line("TEL" + parameters(TEL_TYPES, attributes), item.getString(field, i), false);
