@@ -181,7 +181,9 @@ public final class SslRecord {
 
     // ---------------------------------------------------------------- sending
 
-    public void write(int type, byte[] buffer, int offset, int length) throws IOException {
+    // Locked: the reading side sends alerts while another thread may write,
+    // and both run the write cipher and the client sequence number.
+    public synchronized void write(int type, byte[] buffer, int offset, int length) throws IOException {
         if (shutDown) {
             throw new IOException("Server has shutdown the connection");
         }

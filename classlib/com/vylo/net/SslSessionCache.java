@@ -20,23 +20,15 @@ public final class SslSessionCache {
     private SslSessionCache() {
     }
 
-    public String getHost() {
-        return host;
-    }
-
-    public int getPort() {
-        return port;
-    }
-
-    public byte[] getSessionId() {
+    byte[] getSessionId() {
         return sessionId;
     }
 
-    public byte[] getMasterSecret() {
+    byte[] getMasterSecret() {
         return masterSecret;
     }
 
-    public X509Certificate getCertificate() {
+    X509Certificate getCertificate() {
         return certificate;
     }
 
