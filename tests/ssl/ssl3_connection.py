@@ -92,6 +92,7 @@ class Connection:
         self.read_keys = self.write_keys = None
         self.read_seq = self.write_seq = 0
         self.close_sent = False
+        self.done = False  # set by the server once the connection has ended
         self.report = {
             "scenario": plan["scenario"], "fault": self.fault or "none", "outcome": "closed",
             "alert_received": "none", "alert_sent": "none", "suite": 0, "resumed": 0, "session_id": "",
@@ -509,17 +510,21 @@ class Connection:
         pending = b""
         for data in self.application_records():
             pending += data
-            while b"\r\n\r\n" in pending:
-                head, pending = pending.split(b"\r\n\r\n", 1)
-                lines = head.decode("latin-1").split("\r\n")
+            while True:
+                request = take_http_request(pending)
+                if request is None:
+                    break
+                lines, content, pending = request
                 self.report["http_request"] = lines[0].replace(" ", "_")
                 parts = lines[0].split(" ")
-                path = parts[1] if len(parts) == 3 else "?"
-                body = ("path " + path + "\n").encode("latin-1")
+                text = "path %s\n" % (parts[1] if len(parts) == 3 else "?")
+                if content:
+                    text += "body %d bytes\n" % len(content)
+                body = text.encode("latin-1")
                 self.send_data(b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: %d\r\n\r\n"
                                % len(body) + body)
                 self.report["bytes_echoed"] += len(body)
-                if any(line.lower().replace(" ", "") == "connection:close" for line in lines[1:]):
+                if header(lines, "connection").lower() == "close":
                     self.send_alert(1, 0)
 
     def run(self):
@@ -543,3 +548,25 @@ class Connection:
             except OSError:
                 pass
             self.server.finished(self)
+
+
+def header(lines, name):
+    """The value of an HTTP header among the request's lines, or ""."""
+    for line in lines[1:]:
+        key, _, value = line.partition(":")
+        if key.strip().lower() == name:
+            return value.strip()
+    return ""
+
+
+def take_http_request(data):
+    """(head lines, body, rest) of the first whole request in data, or None."""
+    end = data.find(b"\r\n\r\n")
+    if end < 0:
+        return None
+    lines = data[:end].decode("latin-1").split("\r\n")
+    length = header(lines, "content-length")
+    length = int(length) if length.isdigit() else 0
+    if len(data) < end + 4 + length:
+        return None
+    return lines, data[end + 4:end + 4 + length], data[end + 4 + length:]

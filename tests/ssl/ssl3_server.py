@@ -31,7 +31,7 @@ class Server:
         self.sessions = {}
         self.active = 0
         self.count = 0
-        self.last_report = None
+        self.latest = None  # the connection accepted last
         self.stopped = threading.Event()
 
     def find_session(self, session_id):
@@ -43,10 +43,10 @@ class Server:
             self.sessions[session_id] = state
 
     def finished(self, connection):
-        lines = ["%s=%s" % item for item in connection.report.items()]
+        lines = report_lines(connection)
         with self.lock:
             self.active -= 1
-            self.last_report = lines
+            connection.done = True
             self.lock.notify_all()
             if self.log:
                 with open(self.log, "a") as f:
@@ -59,8 +59,8 @@ class Server:
                 plan, self.plan = self.plan, {"scenario": "echo"}
                 self.active += 1
                 self.count += 1
-                number = self.count
-            threading.Thread(target=Connection(self, sock, number, plan).run, daemon=True).start()
+                self.latest = Connection(self, sock, self.count, plan)
+                threading.Thread(target=self.latest.run, daemon=True).start()
 
     def control(self, sock):
         with sock, sock.makefile("rwb") as stream:
@@ -89,7 +89,8 @@ class Server:
             # The client has usually just closed its end: wait for the server's.
             with self.lock:
                 self.lock.wait_for(lambda: self.active == 0, IDLE_SECONDS + 10)
-                return list(self.last_report or ["error no connection yet"])
+                latest = self.latest
+            return report_lines(latest) if latest else ["error no connection yet"]
         if name == "sessions":
             with self.lock:
                 return [session_id.hex() for session_id in self.sessions]
@@ -105,6 +106,13 @@ class Server:
         while True:
             sock, _ = listener.accept()
             threading.Thread(target=self.control, args=(sock,), daemon=True).start()
+
+
+def report_lines(connection):
+    """key=value lines of a connection's report; "state" says whether it has ended."""
+    report = dict(connection.report)  # one atomic copy while the connection may run on
+    report["state"] = "finished" if connection.done else "open"
+    return ["%s=%s" % item for item in report.items()]
 
 
 def listen():
