@@ -515,7 +515,7 @@ class Connection:
                 if request is None:
                     break
                 lines, content, pending = request
-                self.report["http_request"] = lines[0].replace(" ", "_")
+                self.report["http_request"] = lines[0]
                 parts = lines[0].split(" ")
                 text = "path %s\n" % (parts[1] if len(parts) == 3 else "?")
                 if content:
@@ -536,12 +536,12 @@ class Connection:
             else:
                 self.echo()
         except Stop as e:
-            self.report["error"] = str(e).replace(" ", "_")
+            self.report["error"] = str(e)
         except Eof as e:
             if self.report["outcome"] != "closed":
-                self.report["error"] = str(e).replace(" ", "_")
+                self.report["error"] = str(e)
         except (OSError, ValueError) as e:
-            self.report["error"] = ("%s: %s" % (type(e).__name__, e)).replace(" ", "_")
+            self.report["error"] = "%s: %s" % (type(e).__name__, e)
         finally:
             try:
                 self.sock.close()

@@ -50,7 +50,7 @@ class Server:
             self.lock.notify_all()
             if self.log:
                 with open(self.log, "a") as f:
-                    f.write("connection %d %s\n" % (connection.number, " ".join(lines)))
+                    f.write("connection %d: %s\n" % (connection.number, "; ".join(lines)))
 
     def accept_ssl(self, listener):
         while True:
