@@ -2,6 +2,7 @@
 // for the back end (native/pim/pim_list.h); removal and the item's
 // categories. The store keeps no categories.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -133,6 +134,23 @@ std::string commit(ObjectHeader* item) {
   return std::string(reinterpret_cast<const char*>(result.data()) + 8);
 }
 
+// The record of the item after the previous one, empty at the end, when the
+// previous item has no uid or on failure.
+pim::Bytes recordAfter(ObjectHeader* previous, ObjectHeader* list) {
+  pim::Bytes record;
+  PimList* backEnd = listOf(list);
+  if (backEnd == nullptr) return record;
+  uint32_t oid = 0;
+  if (previous != nullptr) {
+    std::string uid = utf8Of(fieldOf<StringObject*>(previous, item_fields::field_uid));
+    char* end = nullptr;
+    oid = uid.empty() || uid.size() > 8 ? 0 : static_cast<uint32_t>(std::strtoul(uid.c_str(), &end, 16));
+    if (oid == 0 || *end != '\0') return record;
+  }
+  if (backEnd->itemAfter(oid, record) == pim::kPimFailure) record.clear();
+  return record;
+}
+
 bool removeItem(ObjectHeader* self, ObjectHeader* item) {
   PimList* backEnd = listOf(self);
   return backEnd != nullptr && backEnd->removeItem(utf8Of(fieldOf<StringObject*>(item, item_fields::field_uid))) == 0;
@@ -150,6 +168,18 @@ StringObject* vylo_native_PIMItemImpl_nativeCommit(ObjectHeader* self) {
   }
   if (uid == nullptr) throwPimException();
   return uid;
+}
+
+ArrayObject* vylo_native_PIMItemEnumeration_nativeNext(ObjectHeader*, ObjectHeader* previous, ObjectHeader* list) {
+  ArrayObject* array = nullptr;
+  {
+    pim::Bytes record = recordAfter(previous, list);
+    if (record.empty()) return nullptr;
+    array = Heap::newArrayOrNull(static_cast<int32_t>(record.size()), KnownClass::ByteArray);
+    if (array != nullptr) std::memcpy(arrayData<uint8_t>(array), record.data(), record.size());
+  }
+  if (array == nullptr) Vylo_ThrowByKind(18);
+  return array;
 }
 
 ArrayObject* vylo_native_PIMItemImpl_nativeCategories(ObjectHeader*) { return Vylo_NewByteArray(0); }

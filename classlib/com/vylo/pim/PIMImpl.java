@@ -3,8 +3,10 @@ package com.vylo.pim;
 import java.io.ByteArrayInputStream;
 import java.io.DataInputStream;
 import java.io.IOException;
+import java.io.InputStream;
 import java.io.OutputStream;
 import java.io.UnsupportedEncodingException;
+import java.util.Vector;
 
 import javax.microedition.pim.PIM;
 import javax.microedition.pim.PIMException;
@@ -100,6 +102,29 @@ public final class PIMImpl extends PIM implements Cleanup {
             }
         }
         return false;
+    }
+
+    public PIMItem[] fromSerialFormat(InputStream is, String enc) throws PIMException, UnsupportedEncodingException {
+        return fromSerialFormat(is, enc, null);
+    }
+
+    // Reads one vCard or vCalendar object; with a target the items are made
+    // in that list (the item enumeration), else they belong to no list.
+    public PIMItem[] fromSerialFormat(InputStream is, String enc, PIMListImpl target)
+            throws PIMException, UnsupportedEncodingException {
+        if (is == null) {
+            throw new NullPointerException();
+        }
+        if (enc == null) {
+            enc = "UTF-8";
+        }
+        Vector items = new VCardParser(is, target, enc).parse();
+        if (items == null) {
+            throw new PIMException("Internal error", PIMException.GENERAL_ERROR);
+        }
+        PIMItem[] result = new PIMItem[items.size()];
+        items.copyInto(result);
+        return result;
     }
 
     public void toSerialFormat(PIMItem item, OutputStream os, String enc, String dataFormat)

@@ -1,12 +1,20 @@
 package com.vylo.pim;
 
 import java.lang.ref.WeakReference;
+import java.util.Enumeration;
 import java.util.Hashtable;
+import java.util.Vector;
 
+import javax.microedition.pim.Contact;
+import javax.microedition.pim.ContactList;
+import javax.microedition.pim.Event;
+import javax.microedition.pim.EventList;
 import javax.microedition.pim.PIM;
 import javax.microedition.pim.PIMException;
 import javax.microedition.pim.PIMItem;
 import javax.microedition.pim.PIMList;
+import javax.microedition.pim.ToDo;
+import javax.microedition.pim.ToDoList;
 import javax.microedition.pim.UnsupportedFieldException;
 
 import com.vylo.vm.AsyncNative;
@@ -183,6 +191,43 @@ public abstract class PIMListImpl implements PIMList, Cleanup {
         return name;
     }
 
+    public Enumeration items() throws PIMException {
+        checkReadable();
+        checkOpen();
+        return new PIMItemEnumeration(this);
+    }
+
+    public Enumeration items(PIMItem matchingItem) throws PIMException {
+        checkReadable();
+        checkOpen();
+        if (matchingItem == null) {
+            throw new NullPointerException();
+        }
+        PIMListImpl other = (PIMListImpl) matchingItem.getPIMList();
+        if (other == null) {
+            throw new NullPointerException();
+        }
+        if (other.type != type) {
+            throw new IllegalArgumentException();
+        }
+        return new PIMItemEnumeration(this, matchingItem);
+    }
+
+    public Enumeration items(String matchingValue) throws PIMException {
+        checkReadable();
+        checkOpen();
+        if (matchingValue == null) {
+            throw new NullPointerException("Matching value is null");
+        }
+        return new PIMItemEnumeration(this, matchingValue, PIMItemEnumeration.BY_STRING);
+    }
+
+    public Enumeration itemsByCategory(String category) throws PIMException {
+        checkReadable();
+        checkOpen();
+        return new PIMItemEnumeration(this, category, PIMItemEnumeration.BY_CATEGORY);
+    }
+
     public String[] getCategories() throws PIMException {
         checkOpen();
         return PIMImpl.decodeNameList(nativeCategories());
@@ -225,8 +270,8 @@ public abstract class PIMListImpl implements PIMList, Cleanup {
         nativeAddCategory(category);
     }
 
-    // Lists without categories refuse before any item is looked at; the
-    // removal of the category's items comes with the item enumeration.
+    // Lists without categories refuse before any item is looked at. Items
+    // whose only category this was go with it when asked.
     public void deleteCategory(String category, boolean deleteUnassignedItems) throws PIMException {
         checkWritable();
         checkOpen();
@@ -234,7 +279,27 @@ public abstract class PIMListImpl implements PIMList, Cleanup {
         if (maxCategories() == 0) {
             throw new PIMException("Categories are not supported", PIMException.FEATURE_NOT_SUPPORTED);
         }
+        Vector orphans = new Vector(10);
+        if (deleteUnassignedItems) {
+            for (Enumeration e = new PIMItemEnumeration(this); e.hasMoreElements();) {
+                PIMItem item = (PIMItem) e.nextElement();
+                String[] categories = item.getCategories();
+                if (categories.length == 1 && categories[0].equals(category)) {
+                    orphans.addElement(item);
+                }
+            }
+        }
         nativeDeleteCategory(category);
+        for (int i = 0; i < orphans.size(); i++) {
+            Object item = orphans.elementAt(i);
+            if (item instanceof Contact) {
+                ((ContactList) this).removeContact((Contact) item);
+            } else if (item instanceof Event) {
+                ((EventList) this).removeEvent((Event) item);
+            } else {
+                ((ToDoList) this).removeToDo((ToDo) item);
+            }
+        }
     }
 
     public void renameCategory(String currentCategory, String newCategoryName) throws PIMException {

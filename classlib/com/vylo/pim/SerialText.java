@@ -16,15 +16,16 @@ final class SerialText {
     private SerialText() {
     }
 
-    // "\;" for the element separator of N and ADR, in every version.
+    // "\;" for the element separator of N and ADR, in every version, and
+    // "\\" for a backslash, which would otherwise escape a separator after it.
     static String escapeSemicolons(String s) {
-        if (s.indexOf(';') < 0) {
+        if (s.indexOf(';') < 0 && s.indexOf('\\') < 0) {
             return s;
         }
         StringBuffer b = new StringBuffer(s.length() + 4);
         for (int i = 0; i < s.length(); i++) {
             char c = s.charAt(i);
-            if (c == ';') {
+            if (c == ';' || c == '\\') {
                 b.append('\\');
             }
             b.append(c);

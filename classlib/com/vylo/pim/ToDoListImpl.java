@@ -1,5 +1,7 @@
 package com.vylo.pim;
 
+import java.util.Enumeration;
+
 import javax.microedition.pim.PIM;
 import javax.microedition.pim.PIMException;
 import javax.microedition.pim.PIMItem;
@@ -58,4 +60,19 @@ public class ToDoListImpl extends PlainFieldList implements ToDoList {
     }
 
     private native void nativeRemove(ToDoImpl item) throws PIMException;
+
+    // The to-do items whose first value of the date field lies in [start, end].
+    public Enumeration items(int field, long start, long end) throws PIMException {
+        checkReadable();
+        checkOpen();
+        checkValidField(field);
+        checkSupportedField(field);
+        if (dataTypeOf(field) != PIMItem.DATE) {
+            throw new IllegalArgumentException("Invalid field data type");
+        }
+        if (start > end) {
+            throw new IllegalArgumentException("End date is less than start date");
+        }
+        return new PIMItemEnumeration(this, field, start, end);
+    }
 }

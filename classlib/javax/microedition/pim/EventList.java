@@ -1,5 +1,7 @@
 package javax.microedition.pim;
 
+import java.util.Enumeration;
+
 public interface EventList extends PIMList {
     public static final int STARTING = 0;
     public static final int ENDING = 1;
@@ -10,6 +12,9 @@ public interface EventList extends PIMList {
     public Event importEvent(Event item);
 
     public void removeEvent(Event item) throws PIMException;
+
+    public Enumeration items(int searchType, long startDate, long endDate, boolean initialEventOnly)
+        throws PIMException;
 
     public int[] getSupportedRepeatRuleFields(int frequency);
 }

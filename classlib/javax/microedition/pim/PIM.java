@@ -1,5 +1,6 @@
 package javax.microedition.pim;
 
+import java.io.InputStream;
 import java.io.OutputStream;
 import java.io.UnsupportedEncodingException;
 
@@ -32,6 +33,9 @@ public abstract class PIM {
     public abstract PIMList openPIMList(int pimListType, int mode, String name) throws PIMException;
 
     public abstract String[] listPIMLists(int pimListType);
+
+    public abstract PIMItem[] fromSerialFormat(InputStream is, String enc)
+        throws PIMException, UnsupportedEncodingException;
 
     public abstract void toSerialFormat(PIMItem item, OutputStream os, String enc, String dataFormat)
         throws PIMException, UnsupportedEncodingException;

@@ -1,11 +1,21 @@
 package javax.microedition.pim;
 
+import java.util.Enumeration;
+
 public interface PIMList {
     public static final String UNCATEGORIZED = null;
 
     public String getName();
 
     public void close() throws PIMException;
+
+    public Enumeration items() throws PIMException;
+
+    public Enumeration items(PIMItem matchingItem) throws PIMException;
+
+    public Enumeration items(String matchingValue) throws PIMException;
+
+    public Enumeration itemsByCategory(String category) throws PIMException;
 
     public String[] getCategories() throws PIMException;
 

@@ -1,0 +1,22 @@
+package com.vylo.pim;
+
+import java.util.Vector;
+
+// One property line: its name as written, its parameters in order and its
+// trimmed value, which the builders replace by the decoded text.
+final class VCardProperty {
+    String name;
+    final Vector parameters = new Vector(10);
+    String value;
+
+    // The first parameter of that name, ignoring case, or null.
+    VCardParameter parameter(String parameterName) {
+        for (int i = 0; i < parameters.size(); i++) {
+            VCardParameter p = (VCardParameter) parameters.elementAt(i);
+            if (p.name.equalsIgnoreCase(parameterName)) {
+                return p;
+            }
+        }
+        return null;
+    }
+}
