@@ -58,8 +58,8 @@ public final class ConnectorCore {
         return handler;
     }
 
-    // "https", "ssl", "sms" and "file" join as their handlers come; server
-    // sockets are not served.
+    // "https", "ssl" and "file" join as their handlers come; server sockets
+    // are not served.
     static ProtocolHandler newHandler(String scheme, String rest) {
         if (rest == null || rest.length() == 0) {
             return null;
@@ -69,6 +69,9 @@ public final class ConnectorCore {
         }
         if (scheme.equals("http")) {
             return new com.vylo.net.HttpConnectionImpl();
+        }
+        if (scheme.equals("sms")) {
+            return new com.vylo.wma.SmsConnection();
         }
         return null;
     }
