@@ -8,8 +8,11 @@
 // taken from "sms/in/" only when a listener's port claims them.
 //
 // Invariants:
-//  - Listeners form one list, newest first; a listener's records are in
-//    arrival order, so the oldest is handed out first.
+//  - Listeners form one list, newest first. A listener holds at most one
+//    record read from the store; its file stays in "in/" until the record
+//    reached Java, so a message is never lost between the two. Of the
+//    records held, the one claimed first is handed out first, and the store
+//    is read oldest first.
 //  - A record handed out by OPL_wma_receive stays owned here until
 //    OPL_wma_messageDelivered: a Java allocation that throws in between
 //    loses nothing, the same record comes back on the next call.
@@ -45,12 +48,13 @@ struct SmsMessageRecord {
   int32_t sourcePort;              // -1 when the header names none
   int32_t destinationPort;
   int64_t receiveTime;             // seconds since 1970-01-01 00:00 UTC
-  uint8_t* body;                   // bodyLength + 1 bytes, allocated with the record
+  uint8_t* body;                   // bodyLength + 1 bytes
   // The concatenation element (0x00 or 0x08), else -1, 1, 1.
   int32_t reference;
   int32_t sequence;
   int32_t total;
-  uint32_t arrival;  // store order: smaller came first
+  uint32_t arrival;       // claim order: smaller came first
+  std::string storeName;  // its file in the store, removed once delivered
 };
 
 // The values of Java's receive record (SmsReceiver's fields).
