@@ -26,7 +26,7 @@ public class SmsReceiving implements Runnable, MessageListener {
     static String show(Message m) {
         String payload;
         if (m instanceof TextMessage) {
-            payload = "text \"" + ((TextMessage) m).getPayloadText() + "\"";
+            payload = "text \"" + escaped(((TextMessage) m).getPayloadText()) + "\"";
         } else {
             byte[] data = ((BinaryMessage) m).getPayloadData();
             StringBuffer b = new StringBuffer("binary");
@@ -36,6 +36,20 @@ public class SmsReceiving implements Runnable, MessageListener {
             payload = b.toString();
         }
         return m.getAddress() + " " + payload + (m.getTimestamp() == null ? " without a time" : "");
+    }
+
+    // The console shows ASCII only.
+    static String escaped(String s) {
+        StringBuffer b = new StringBuffer();
+        for (int i = 0; i < s.length(); i++) {
+            char c = s.charAt(i);
+            if (c < 32 || c > 126) {
+                b.append("\\u").append(Integer.toHexString(c));
+            } else {
+                b.append(c);
+            }
+        }
+        return b.toString();
     }
 
     static void receive(MessageConnection c, int n) throws Exception {

@@ -68,9 +68,9 @@ def store_lines(tool, home):
         fields = tool.read_record(os.path.join(out, name))
         if fields.get("number") in (CONTROL, FILLER):
             continue
-        lines.append("out number=%s coding=%s service=%s header=%s | %s" % (
+        lines.append("out number=%s coding=%s service=%s header=%s units=%d | %s" % (
             fields.get("number", ""), fields.get("coding", ""), fields.get("service", ""),
-            fields.get("header", ""), tool.describe(fields)))
+            fields.get("header", ""), len(fields.get("data", "")) // 2, tool.describe(fields)))
     inbox = os.path.join(home, "sms", "in")
     for name in records(inbox):
         fields = tool.read_record(os.path.join(inbox, name))
