@@ -115,7 +115,7 @@ public class SmsReceiving implements Runnable, MessageListener {
         MessageConnection hostile = server(6010);
         ask("hostile");
         System.out.println("senders and headers:");
-        receive(hostile, 5);
+        receive(hostile, 6);
     }
 
     void blockedReceives() throws Exception {
