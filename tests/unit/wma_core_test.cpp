@@ -231,12 +231,14 @@ TEST_F(WmaCore, ClaimedMessagesComeOldestFirstAndOthersStayInTheStore) {
   inject("+3", "050413880000", kCoding8Bit, "03", 2000);
   inject("+4", "050413880000", kCoding8Bit, "04", 1500);
   inject("+5", "0504138800000003070302", kCodingGsm, "481b65");  // segment 2 of 3, reference 7
+  std::ofstream(inDir() + "/0009.sms") << "coding 0\nheader 050413880000\ndata 80\n";  // no septet
   ASSERT_EQ(OPL_wma_addListener(5000, 0), 0);
   SmsMessageRecord m{};
   std::vector<std::string> senders;
   while (receive(&m)) senders.push_back(m.address);
   EXPECT_EQ(senders, (std::vector<std::string>{"+5", "+4", "+3"}));
   EXPECT_EQ(recordsIn(inDir()), (std::vector<std::string>{"0000.sms", "0001.sms"}));
+  EXPECT_TRUE(std::ifstream(inDir() + "/0009.sms.bad").good());  // set aside, not lost
 }
 
 TEST_F(WmaCore, ReceivedRecordsCarryBodyPortsAndConcatenation) {
