@@ -7,4 +7,7 @@ void loadPushRegistry(int32_t) {}
 void pollPushRegistry() {}
 void resetPushRegistry() {}
 void freePushRegistry() {}
-void OPL_wma_resetListeners() {}
+void* pushFindSmsEntry(int32_t) { return nullptr; }
+void* pushTakeSmsMessage(void*) { return nullptr; }
+void pushWakeWaiter() {}
+void pushMarkPending(void*) {}

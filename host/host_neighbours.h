@@ -18,6 +18,13 @@ void pollPushRegistry();
 void resetPushRegistry();
 void freePushRegistry();
 void OPL_wma_resetListeners();
+// The push registry's side of the SMS listeners: the entry watching an SMS
+// port (null: none), its next buffered message record (null: none), a wake
+// of its waiter, and an entry handed back when the application's run ended.
+void* pushFindSmsEntry(int32_t port);
+void* pushTakeSmsMessage(void* entry);
+void pushWakeWaiter();
+void pushMarkPending(void* entry);
 void CPL_media_shutdown();
 void OPL_file_initialize();
 void OPL_file_finalize();

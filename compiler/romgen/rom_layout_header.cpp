@@ -74,6 +74,7 @@ const std::vector<HeaderClass>& headerClasses() {
       {"StringFieldValues", "com.vylo.pim.StringFieldValues"},
       {"StringArrayFieldValues", "com.vylo.pim.StringArrayFieldValues"},
       {"RepeatRule", "javax.microedition.pim.RepeatRule"},
+      {"SmsReceiver", "com.vylo.wma.SmsReceiver"},
   };
   return list;
 }

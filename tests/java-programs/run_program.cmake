@@ -4,7 +4,13 @@
 # fatal error.
 string(RANDOM LENGTH 8 suffix)
 set(home "${CMAKE_CURRENT_BINARY_DIR}/home-${PROGRAM}-${suffix}")
-file(REMOVE_RECURSE "${home}")
+# VYLO_TEST_HOME, when set, is the home instead: that of a driver that feeds
+# and reads it while the program runs, and removes it afterwards.
+if(DEFINED ENV{VYLO_TEST_HOME})
+  set(home "$ENV{VYLO_TEST_HOME}")
+else()
+  file(REMOVE_RECURSE "${home}")
+endif()
 file(MAKE_DIRECTORY "${home}")
 set(ENV{VYLO_HOME} "${home}")
 # P.home, when present, is a folder whose files start out in the home.
@@ -78,7 +84,9 @@ execute_process(
   OUTPUT_VARIABLE output
   ERROR_VARIABLE errors
   RESULT_VARIABLE code)
-file(REMOVE_RECURSE "${home}")
+if(NOT DEFINED ENV{VYLO_TEST_HOME})
+  file(REMOVE_RECURSE "${home}")
+endif()
 # An image run that fell back to compiling in memory must have been meant to;
 # the console line saying so is not part of the program's output.
 string(FIND "${output}${errors}" "saved code image" fell_back)

@@ -58,8 +58,8 @@ public final class ConnectorCore {
         return handler;
     }
 
-    // "https", "ssl" and "sms" join as their handlers come; server
-    // sockets are not served.
+    // "https" and "ssl" join as their handlers come; server sockets are
+    // not served.
     static ProtocolHandler newHandler(String scheme, String rest) {
         if (rest == null || rest.length() == 0) {
             return null;
@@ -72,6 +72,9 @@ public final class ConnectorCore {
         }
         if (scheme.equals("file")) {
             return new com.vylo.file.FileConnectionImpl();
+        }
+        if (scheme.equals("sms")) {
+            return new com.vylo.wma.SmsConnection();
         }
         return null;
     }

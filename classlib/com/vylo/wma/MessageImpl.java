@@ -1,0 +1,84 @@
+package com.vylo.wma;
+
+import java.util.Date;
+import javax.wireless.messaging.Message;
+
+// What every message has: its address in URL form and the number and port
+// read from it, parsed again before the next use after setAddress.
+public abstract class MessageImpl implements Message {
+    String address;
+    String host;
+    int port = -1;
+    Date timestamp;
+    // setAddress changed address since host and port were read from it.
+    private boolean addressChanged;
+
+    public String getAddress() {
+        return address;
+    }
+
+    public void setAddress(String address) {
+        this.address = address;
+        addressChanged = true;
+    }
+
+    public Date getTimestamp() {
+        return timestamp;
+    }
+
+    void formatAddress() {
+        if (host == null) {
+            address = null;
+        } else {
+            address = port == -1 ? "sms://" + host : "sms://" + host + ":" + port;
+        }
+    }
+
+    void parseAddressIfNeeded() {
+        if (!addressChanged) {
+            return;
+        }
+        if (address == null) {
+            host = null;
+            port = -1;
+        } else {
+            parseUrl(address);
+        }
+        addressChanged = false;
+    }
+
+    // "sms://" + number [+ ":" + port], or "sms://:" + port.
+    void parseUrl(String url) {
+        if (url == null || !url.toLowerCase().startsWith("sms://")) {
+            throw new IllegalArgumentException();
+        }
+        int colon = url.indexOf(':', 6);
+        boolean portFollows = colon >= 6 && colon < url.length() - 1;
+        String newHost;
+        int newPort;
+        if (colon == 6 && portFollows) {
+            newHost = null;
+            newPort = parsePort(url.substring(colon + 1));
+        } else if (colon > 6 && portFollows) {
+            newHost = url.substring(6, colon);
+            SmsConnection.parseAddress(newHost);
+            newPort = parsePort(url.substring(colon + 1));
+        } else if (colon < 0) {
+            newHost = url.substring(6);
+            SmsConnection.parseAddress(newHost);
+            newPort = -1;
+        } else {
+            throw new IllegalArgumentException("Invalid argument: " + url);
+        }
+        host = newHost;
+        port = newPort;
+    }
+
+    static int parsePort(String text) {
+        int port = Integer.parseInt(text);
+        if (port < 0 || port > 65535) {
+            throw new IllegalArgumentException("Illegal port: " + port);
+        }
+        return port;
+    }
+}
