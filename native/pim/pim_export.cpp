@@ -53,6 +53,52 @@ std::string descriptionLine(const PimProperties& item) {
   return "DESCRIPTION;ENCODING=QUOTED-PRINTABLE:" + quotedPrintable(item.get(prop::kBody)) + "\r\n";
 }
 
+// The stored recurrence pattern as a vCalendar 1.0 rule, so that a rule
+// committed with an event reads back with it. Empty without a pattern, or
+// for a pattern the rule grammar cannot say.
+std::string ruleLine(const PimProperties& e, int32_t zone) {
+  if (!e.hasNumber(prop::kRecurrenceType)) return "";
+  auto number = [&e](const char* property, int64_t absent) {
+    return e.hasNumber(property) ? e.getNumber(property) : absent;
+  };
+  const int64_t interval = number(prop::kInterval, 1);
+  const int64_t count = number(prop::kOccurrences, 0);
+  const int64_t dayInWeek = number(prop::kDayOfWeekMask, 0);
+  const int64_t dayInMonth = number(prop::kDayOfMonth, 0);
+  const int64_t monthInYear = number(prop::kMonthOfYear, 0);
+  const bool hasEnd = e.hasNumber(prop::kPatternEndDate) && number(prop::kNoEndDate, 0) == 0;
+  const std::string duration =
+      count != 0 || !hasEnd ? "#" + std::to_string(count) : dateTime(e.getNumber(prop::kPatternEndDate), zone);
+
+  // Day and month masks as the rule's tokens, Sunday first, January first.
+  static const char* const kDays[] = {"SU ", "MO ", "TU ", "WE ", "TH ", "FR ", "SA "};
+  std::string days;
+  for (int i = 0; i < 7; i++) {
+    if ((dayInWeek & (0x10000 >> i)) != 0) days += kDays[i];
+  }
+  std::string months;
+  for (int m = 1; m <= 12; m++) {
+    if ((monthInYear & (int64_t{0x20000} << (m - 1))) != 0) months += std::to_string(m) + " ";
+  }
+
+  const std::string every = std::to_string(interval);
+  std::string rule;
+  switch (e.getNumber(prop::kRecurrenceType)) {
+    case 0: rule = "D" + every + " " + duration; break;
+    case 1: rule = "W" + every + " " + days + duration; break;
+    case 2:
+      if (dayInMonth != 0) rule = "MD" + every + " " + std::to_string(dayInMonth) + " " + duration;
+      break;
+    case 5:
+      if (monthInYear == 0) break;
+      rule = "YM" + every + " " + months + duration;
+      if (dayInMonth != 0) rule += " MD1 " + std::to_string(dayInMonth) + " #1";
+      break;
+    default: break;
+  }
+  return rule.empty() ? "" : line("RRULE", "", rule);
+}
+
 }  // namespace
 
 std::string OPL_pim_exportContact(uint32_t oid, const PimProperties& c, int32_t zone) {
@@ -113,6 +159,7 @@ std::string OPL_pim_exportEvent(uint32_t oid, const PimProperties& e, int32_t zo
     int64_t alarm = e.getNumber(prop::kStart) - e.getNumber(prop::kReminderMinutes) * 60000;
     out += line("DALARM", "", dateTime(alarm, zone));
   }
+  out += ruleLine(e, zone);
   return out + "END:VEVENT\r\nEND:VCALENDAR\r\n";
 }
 

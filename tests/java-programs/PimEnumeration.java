@@ -9,6 +9,7 @@ import javax.microedition.pim.EventList;
 import javax.microedition.pim.PIM;
 import javax.microedition.pim.PIMItem;
 import javax.microedition.pim.PIMList;
+import javax.microedition.pim.RepeatRule;
 import javax.microedition.pim.ToDo;
 import javax.microedition.pim.ToDoList;
 
@@ -35,6 +36,7 @@ public class PimEnumeration implements Runnable {
             PimReading.todos = todos;
             empty(contacts);
             storedValues(contacts, events);
+            storedRules(events);
             filters(contacts);
             damaged(contacts);
             eventSearches(events);
@@ -84,6 +86,41 @@ public class PimEnumeration implements Runnable {
             + ", in its list " + (back.getPIMList() == contacts));
         System.out.println("stored event: " + PimReading.fields(only(events.items())));
         contacts.removeContact(c);
+        events.removeEvent(ev);
+    }
+
+    // A committed event's rule comes back with it, for each kind the store keeps.
+    static void storedRules(EventList events) throws Exception {
+        int[][] rules = {
+            {RepeatRule.DAILY, RepeatRule.INTERVAL, 3, RepeatRule.COUNT, 4},
+            {RepeatRule.WEEKLY, RepeatRule.DAY_IN_WEEK, RepeatRule.MONDAY | RepeatRule.FRIDAY, RepeatRule.COUNT, 10},
+            {RepeatRule.MONTHLY, RepeatRule.DAY_IN_MONTH, 31, RepeatRule.INTERVAL, 2},
+            {RepeatRule.YEARLY, RepeatRule.MONTH_IN_YEAR, RepeatRule.JUNE, RepeatRule.DAY_IN_MONTH, 15},
+        };
+        for (int i = 0; i < rules.length; i++) {
+            Event ev = events.createEvent();
+            ev.addDate(Event.START, 0, NOON);
+            RepeatRule r = new RepeatRule();
+            r.setInt(RepeatRule.FREQUENCY, rules[i][0]);
+            r.setInt(rules[i][1], rules[i][2]);
+            r.setInt(rules[i][3], rules[i][4]);
+            ev.setRepeat(r);
+            ev.commit();
+            Event back = (Event) only(events.items());
+            System.out.println("stored rule " + PimReading.rule(r) + " reads back "
+                + (back.getRepeat() == null ? "null" : PimReading.rule(back.getRepeat())));
+            events.removeEvent(ev);
+        }
+        Event ev = events.createEvent();
+        ev.addDate(Event.START, 0, NOON);
+        RepeatRule r = new RepeatRule();
+        r.setInt(RepeatRule.FREQUENCY, RepeatRule.DAILY);
+        r.setDate(RepeatRule.END, NOON + 10 * 24 * HOUR);
+        ev.setRepeat(r);
+        ev.commit();
+        Event back = (Event) only(events.items());
+        System.out.println("stored rule " + PimReading.rule(r) + " reads back "
+            + (back.getRepeat() == null ? "null" : PimReading.rule(back.getRepeat())));
         events.removeEvent(ev);
     }
 
