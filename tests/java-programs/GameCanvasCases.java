@@ -180,6 +180,11 @@ public class GameCanvasCases implements Runnable {
         settle();
         GameCanvasAccess.notifySizeChanged(c, 320, 240);
         boolean landscape = c.buffers.current() != portrait;
+        // A rotation during a paint is ignored: rotate once the size change's repaint is over.
+        settle();
+        for (int waited = 0; UiAccess.isPainting(c) && waited < 5000; waited += 10) {
+            pause(10);
+        }
         UiAccess.getLookAndFeel().rotate(display);
         settle();
         System.out.println("rotation of the shown GameCanvas: landscape before " + landscape + ", portrait after "
@@ -249,6 +254,14 @@ public class GameCanvasCases implements Runnable {
     private void setCurrent(Canvas c) {
         synchronized (UiAccess.getLCDUILock()) {
             display.setCurrent(c);
+        }
+    }
+
+    private static void pause(int ms) {
+        try {
+            Thread.sleep(ms);
+        } catch (InterruptedException e) {
+            // the wait is bounded by its caller
         }
     }
 
