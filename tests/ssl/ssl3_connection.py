@@ -30,7 +30,8 @@ KEY_VALUES = {
     "compression": {"0", "1"},
     "version": {"3.0", "3.1"},
     "session": {"new", "echo", "empty", "long33"},
-    "chain": {"good", "unknownroot", "expired", "e3forged", "nokeyenc", "big40k"},
+    "chain": {"good", "unknownroot", "expired", "e3forged", "nokeyenc", "big40k", "twonames", "cnonly", "nocn",
+              "cnwild"},
     "pack": {"0", "1"},
 }
 # Faults that take the place of the server's first flight.
