@@ -33,6 +33,7 @@ KEY_VALUES = {
     "chain": {"good", "unknownroot", "expired", "e3forged", "nokeyenc", "big40k", "twonames", "cnonly", "nocn",
               "cnwild"},
     "pack": {"0", "1"},
+    "chunked": {"0", "1"},
 }
 # Faults that take the place of the server's first flight.
 FIRST_FLIGHT_FAULTS = {"shortheader", "shortbody", "len65535", "badtype", "onebytealert", "datahs"}
@@ -517,13 +518,21 @@ class Connection:
                     break
                 lines, content, pending = request
                 self.report["http_request"] = lines[0]
+                self.report["http_host"] = header(lines, "host")
+                self.report["http_headers"] = ",".join(line.partition(":")[0] for line in lines[1:])
                 parts = lines[0].split(" ")
                 text = "path %s\n" % (parts[1] if len(parts) == 3 else "?")
                 if content:
                     text += "body %d bytes\n" % len(content)
                 body = text.encode("latin-1")
-                self.send_data(b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: %d\r\n\r\n"
-                               % len(body) + body)
+                if self.plan.get("chunked") == "1":
+                    half = len(body) // 2
+                    framed = b"".join(b"%x\r\n%s\r\n" % (len(c), c) for c in (body[:half], body[half:]))
+                    self.send_data(b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                   + framed + b"0\r\n\r\n")
+                else:
+                    self.send_data(b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: %d\r\n\r\n"
+                                   % len(body) + body)
                 self.report["bytes_echoed"] += len(body)
                 if header(lines, "connection").lower() == "close":
                     self.send_alert(1, 0)
@@ -561,13 +570,29 @@ def header(lines, name):
 
 
 def take_http_request(data):
-    """(head lines, body, rest) of the first whole request in data, or None."""
+    """(head lines, body, rest) of the first whole request in data, or None.
+    A chunked body is returned decoded."""
     end = data.find(b"\r\n\r\n")
     if end < 0:
         return None
     lines = data[:end].decode("latin-1").split("\r\n")
+    at = end + 4
+    if header(lines, "transfer-encoding").lower() == "chunked":
+        body = b""
+        while True:
+            line_end = data.find(b"\r\n", at)
+            if line_end < 0:
+                return None
+            size = int(data[at:line_end].split(b";")[0], 16)
+            at = line_end + 2
+            if len(data) < at + size + 2:
+                return None
+            body += data[at:at + size]
+            at += size + 2
+            if size == 0:
+                return lines, body, data[at:]
     length = header(lines, "content-length")
     length = int(length) if length.isdigit() else 0
-    if len(data) < end + 4 + length:
+    if len(data) < at + length:
         return None
-    return lines, data[end + 4:end + 4 + length], data[end + 4 + length:]
+    return lines, data[at:at + length], data[at + length:]
