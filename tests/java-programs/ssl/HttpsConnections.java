@@ -19,7 +19,7 @@ public class HttpsConnections implements Runnable {
     public void run() {
         port = System.getProperty("ssl.port");
         try {
-            control = new SslControl();
+            control = new SslControl("ssl.control");
             get();
             chunkedPost();
             wrongHost();

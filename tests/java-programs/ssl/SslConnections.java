@@ -49,7 +49,7 @@ public class SslConnections implements Runnable {
     public void run() {
         port = System.getProperty("ssl.port");
         try {
-            control = new SslControl();
+            control = new SslControl("ssl.control");
             echoAndInfo();
             closeConnectionFirst();
             serverClosesFirst();

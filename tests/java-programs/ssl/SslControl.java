@@ -6,16 +6,18 @@ import java.util.Hashtable;
 import java.util.Vector;
 import javax.microedition.io.StreamConnection;
 
-// The SSL test server's control port (tests/ssl/README.md): plans the next
-// connection and reads the report of the last one.
+// The control port of the SSL test server (tests/ssl/README.md) or of
+// tunnel_proxy.py: plans the next connection and reads the report of the
+// last one.
 public class SslControl {
     private final StreamConnection connection;
     private final InputStream in;
     private final OutputStream out;
 
-    public SslControl() throws IOException {
+    // portProperty: the system property that holds the port.
+    public SslControl(String portProperty) throws IOException {
         connection = (StreamConnection) ConnectorCore.openInternal(
-                "socket://127.0.0.1:" + System.getProperty("ssl.control"), 3, false);
+                "socket://127.0.0.1:" + System.getProperty(portProperty), 3, false);
         in = connection.openInputStream();
         out = connection.openOutputStream();
     }
@@ -36,6 +38,11 @@ public class SslControl {
             }
         }
         return r;
+    }
+
+    // The report's lines that are not key=value pairs.
+    public Vector reportLines() throws IOException {
+        return command("report");
     }
 
     public String report(String[] keys) throws IOException {
