@@ -5,6 +5,7 @@ import hashlib
 import os
 import random
 import socket
+import threading
 import time
 
 import ssl3_crypto as crypto
@@ -65,14 +66,17 @@ def alert_text(level, description):
 
 def parse_plan(words):
     """The scenario and keys of a "next" command, or a ValueError."""
-    if not words or words[0] not in ("echo", "http"):
-        raise ValueError("scenario must be echo or http")
+    if not words or words[0] not in ("echo", "http", "relay"):
+        raise ValueError("scenario must be echo, http or relay")
     plan = {"scenario": words[0]}
     for word in words[1:]:
         key, _, value = word.partition("=")
         if key == "fault":
             if value not in FAULTS and not (value.startswith("fuzz:") and value[5:].isdigit()):
                 raise ValueError("unknown fault " + value)
+        elif key == "port":
+            if not value.isdigit():
+                raise ValueError("bad key " + word)
         elif value not in KEY_VALUES.get(key, ()):
             raise ValueError("bad key " + word)
         plan[key] = value
@@ -94,6 +98,7 @@ class Connection:
         self.read_keys = self.write_keys = None
         self.read_seq = self.write_seq = 0
         self.close_sent = False
+        self.send_lock = threading.Lock()
         self.done = False  # set by the server once the connection has ended
         self.report = {
             "scenario": plan["scenario"], "fault": self.fault or "none", "outcome": "closed",
@@ -175,7 +180,9 @@ class Connection:
         self.report["records_out"] += records
 
     def send_record(self, content_type, data, bad_mac=False):
-        self.send_raw(self.encode(content_type, data, bad_mac))
+        # The relay's two directions both send: one record at a time.
+        with self.send_lock:
+            self.send_raw(self.encode(content_type, data, bad_mac))
 
     def send_alert(self, level, description):
         if self.report["alert_sent"] == "none":
@@ -537,12 +544,43 @@ class Connection:
                 if header(lines, "connection").lower() == "close":
                     self.send_alert(1, 0)
 
+    def relay(self):
+        """Application data both ways to and from a plain TCP server on
+        127.0.0.1 (key port); its end of stream is answered with close_notify."""
+        upstream = socket.create_connection(("127.0.0.1", int(self.plan.get("port", "0"))))
+
+        def back():
+            try:
+                while True:
+                    data = upstream.recv(16384)
+                    if not data:
+                        break
+                    self.send_data(data)
+                    self.report["bytes_echoed"] += len(data)
+            except OSError:
+                pass
+            self.send_alert(1, 0)
+        answers = threading.Thread(target=back, daemon=True)
+        answers.start()
+        try:
+            for data in self.application_records():
+                upstream.sendall(data)
+        finally:
+            try:
+                upstream.shutdown(socket.SHUT_WR)
+            except OSError:
+                pass
+            answers.join(IDLE_SECONDS)
+            upstream.close()
+
     def run(self):
         try:
             self.sock.settimeout(IDLE_SECONDS)
             self.handshake()
             if self.plan["scenario"] == "http":
                 self.http()
+            elif self.plan["scenario"] == "relay":
+                self.relay()
             else:
                 self.echo()
         except Stop as e:

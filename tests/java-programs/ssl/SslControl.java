@@ -26,6 +26,11 @@ public class SslControl {
         command("next " + plan);
     }
 
+    // The plan of every later connection without a plan of its own.
+    public void setDefault(String plan) throws IOException {
+        command("default " + plan);
+    }
+
     // Waits until the server's side of the last connection has ended.
     public Hashtable report() throws IOException {
         Vector lines = command("report");
