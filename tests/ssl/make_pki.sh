@@ -27,7 +27,7 @@ policy = anything
 unique_subject = no
 [anything]
 organizationName = optional
-commonName = supplied
+commonName = optional
 EOF
 cat > ext.cnf <<EOF
 [root]
@@ -43,6 +43,15 @@ basicConstraints = CA:false
 keyUsage = critical,digitalSignature
 extendedKeyUsage = serverAuth
 subjectAltName = DNS:localhost,IP:127.0.0.1
+[twonames]
+basicConstraints = CA:false
+keyUsage = critical,digitalSignature,keyEncipherment
+extendedKeyUsage = serverAuth
+subjectAltName = DNS:other.test,DNS:localhost
+[nonames]
+basicConstraints = CA:false
+keyUsage = critical,digitalSignature,keyEncipherment
+extendedKeyUsage = serverAuth
 [plain]
 basicConstraints = CA:false
 [big_ca]
@@ -95,6 +104,10 @@ issue unknown "/O=Vylo Tests/CN=localhost" server other_root other_root server
 issue expired "/O=Vylo Tests/CN=localhost" server inter inter server 20010101000000Z 20021231235959Z
 issue nokeyenc "/O=Vylo Tests/CN=localhost" server inter inter nokeyenc
 issue e3 "/O=Vylo Tests/CN=localhost" server e3root root_e3 server
+issue twonames "/O=Vylo Tests/CN=127.0.0.1" server inter inter twonames
+issue cnonly "/O=Vylo Tests/CN=localhost" server inter inter nonames
+issue nocn "/O=Vylo Tests" server inter inter nonames
+issue cnwild "/O=Vylo Tests/CN=*.0.0.1" server inter inter nonames
 issue big_ca1 "/O=Vylo Tests/CN=Vylo SSL Big Intermediate 1" inter root root big_ca
 issue big_ca2 "/O=Vylo Tests/CN=Vylo SSL Big Intermediate 2" inter big_ca1 inter big_ca
 issue big "/O=Vylo Tests/CN=localhost" server big_ca2 inter big_server
@@ -110,6 +123,10 @@ chain expired expired inter
 chain nokeyenc nokeyenc inter
 chain e3forged e3_forged
 chain big40k big big_ca2 big_ca1
+chain twonames twonames inter
+chain cnonly cnonly inter
+chain nocn nocn inter
+chain cnwild cnwild inter
 cp root.der "$out/root.der"
 cp other_root.der "$out/other_root.der"
 cp e3root.der "$out/e3root.der"

@@ -5,6 +5,7 @@ import hashlib
 import os
 import random
 import socket
+import threading
 import time
 
 import ssl3_crypto as crypto
@@ -30,8 +31,10 @@ KEY_VALUES = {
     "compression": {"0", "1"},
     "version": {"3.0", "3.1"},
     "session": {"new", "echo", "empty", "long33"},
-    "chain": {"good", "unknownroot", "expired", "e3forged", "nokeyenc", "big40k"},
+    "chain": {"good", "unknownroot", "expired", "e3forged", "nokeyenc", "big40k", "twonames", "cnonly", "nocn",
+              "cnwild"},
     "pack": {"0", "1"},
+    "chunked": {"0", "1"},
 }
 # Faults that take the place of the server's first flight.
 FIRST_FLIGHT_FAULTS = {"shortheader", "shortbody", "len65535", "badtype", "onebytealert", "datahs"}
@@ -63,14 +66,17 @@ def alert_text(level, description):
 
 def parse_plan(words):
     """The scenario and keys of a "next" command, or a ValueError."""
-    if not words or words[0] not in ("echo", "http"):
-        raise ValueError("scenario must be echo or http")
+    if not words or words[0] not in ("echo", "http", "relay"):
+        raise ValueError("scenario must be echo, http or relay")
     plan = {"scenario": words[0]}
     for word in words[1:]:
         key, _, value = word.partition("=")
         if key == "fault":
             if value not in FAULTS and not (value.startswith("fuzz:") and value[5:].isdigit()):
                 raise ValueError("unknown fault " + value)
+        elif key == "port":
+            if not value.isdigit():
+                raise ValueError("bad key " + word)
         elif value not in KEY_VALUES.get(key, ()):
             raise ValueError("bad key " + word)
         plan[key] = value
@@ -92,6 +98,7 @@ class Connection:
         self.read_keys = self.write_keys = None
         self.read_seq = self.write_seq = 0
         self.close_sent = False
+        self.send_lock = threading.Lock()
         self.done = False  # set by the server once the connection has ended
         self.report = {
             "scenario": plan["scenario"], "fault": self.fault or "none", "outcome": "closed",
@@ -173,7 +180,9 @@ class Connection:
         self.report["records_out"] += records
 
     def send_record(self, content_type, data, bad_mac=False):
-        self.send_raw(self.encode(content_type, data, bad_mac))
+        # The relay's two directions both send: one record at a time.
+        with self.send_lock:
+            self.send_raw(self.encode(content_type, data, bad_mac))
 
     def send_alert(self, level, description):
         if self.report["alert_sent"] == "none":
@@ -516,16 +525,53 @@ class Connection:
                     break
                 lines, content, pending = request
                 self.report["http_request"] = lines[0]
+                self.report["http_host"] = header(lines, "host")
+                self.report["http_headers"] = ",".join(line.partition(":")[0] for line in lines[1:])
                 parts = lines[0].split(" ")
                 text = "path %s\n" % (parts[1] if len(parts) == 3 else "?")
                 if content:
                     text += "body %d bytes\n" % len(content)
                 body = text.encode("latin-1")
-                self.send_data(b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: %d\r\n\r\n"
-                               % len(body) + body)
+                if self.plan.get("chunked") == "1":
+                    half = len(body) // 2
+                    framed = b"".join(b"%x\r\n%s\r\n" % (len(c), c) for c in (body[:half], body[half:]))
+                    self.send_data(b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                   + framed + b"0\r\n\r\n")
+                else:
+                    self.send_data(b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: %d\r\n\r\n"
+                                   % len(body) + body)
                 self.report["bytes_echoed"] += len(body)
                 if header(lines, "connection").lower() == "close":
                     self.send_alert(1, 0)
+
+    def relay(self):
+        """Application data both ways to and from a plain TCP server on
+        127.0.0.1 (key port); its end of stream is answered with close_notify."""
+        upstream = socket.create_connection(("127.0.0.1", int(self.plan.get("port", "0"))))
+
+        def back():
+            try:
+                while True:
+                    data = upstream.recv(16384)
+                    if not data:
+                        break
+                    self.send_data(data)
+                    self.report["bytes_echoed"] += len(data)
+            except OSError:
+                pass
+            self.send_alert(1, 0)
+        answers = threading.Thread(target=back, daemon=True)
+        answers.start()
+        try:
+            for data in self.application_records():
+                upstream.sendall(data)
+        finally:
+            try:
+                upstream.shutdown(socket.SHUT_WR)
+            except OSError:
+                pass
+            answers.join(IDLE_SECONDS)
+            upstream.close()
 
     def run(self):
         try:
@@ -533,6 +579,8 @@ class Connection:
             self.handshake()
             if self.plan["scenario"] == "http":
                 self.http()
+            elif self.plan["scenario"] == "relay":
+                self.relay()
             else:
                 self.echo()
         except Stop as e:
@@ -560,13 +608,29 @@ def header(lines, name):
 
 
 def take_http_request(data):
-    """(head lines, body, rest) of the first whole request in data, or None."""
+    """(head lines, body, rest) of the first whole request in data, or None.
+    A chunked body is returned decoded."""
     end = data.find(b"\r\n\r\n")
     if end < 0:
         return None
     lines = data[:end].decode("latin-1").split("\r\n")
+    at = end + 4
+    if header(lines, "transfer-encoding").lower() == "chunked":
+        body = b""
+        while True:
+            line_end = data.find(b"\r\n", at)
+            if line_end < 0:
+                return None
+            size = int(data[at:line_end].split(b";")[0], 16)
+            at = line_end + 2
+            if len(data) < at + size + 2:
+                return None
+            body += data[at:at + size]
+            at += size + 2
+            if size == 0:
+                return lines, body, data[at:]
     length = header(lines, "content-length")
     length = int(length) if length.isdigit() else 0
-    if len(data) < end + 4 + length:
+    if len(data) < at + length:
         return None
-    return lines, data[end + 4:end + 4 + length], data[end + 4 + length:]
+    return lines, data[at:at + length], data[at + length:]

@@ -28,6 +28,7 @@ class Server:
         self.log = log
         self.lock = threading.Condition()
         self.plan = {"scenario": "echo"}
+        self.default_plan = {"scenario": "echo"}
         self.sessions = {}
         self.active = 0
         self.count = 0
@@ -56,7 +57,7 @@ class Server:
         while True:
             sock, _ = listener.accept()
             with self.lock:
-                plan, self.plan = self.plan, {"scenario": "echo"}
+                plan, self.plan = self.plan, dict(self.default_plan)
                 self.active += 1
                 self.count += 1
                 self.latest = Connection(self, sock, self.count, plan)
@@ -77,13 +78,15 @@ class Server:
         if not words:
             return ["error empty command"]
         name = words[0]
-        if name == "next":
+        if name in ("next", "default"):
             try:
                 plan = parse_plan(words[1:])
             except ValueError as e:
                 return ["error %s" % e]
             with self.lock:
                 self.plan = plan
+                if name == "default":
+                    self.default_plan = dict(plan)
             return ["ok"]
         if name == "report":
             # The client has usually just closed its end: wait for the server's.

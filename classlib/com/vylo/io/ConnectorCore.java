@@ -58,8 +58,7 @@ public final class ConnectorCore {
         return handler;
     }
 
-    // "https" and "ssl" join as their handlers come; server sockets are
-    // not served.
+    // Server sockets are not served.
     static ProtocolHandler newHandler(String scheme, String rest) {
         if (rest == null || rest.length() == 0) {
             return null;
@@ -69,6 +68,12 @@ public final class ConnectorCore {
         }
         if (scheme.equals("http")) {
             return new com.vylo.net.HttpConnectionImpl();
+        }
+        if (scheme.equals("https")) {
+            return new com.vylo.net.HttpsConnectionImpl();
+        }
+        if (scheme.equals("ssl")) {
+            return new com.vylo.net.SslConnectionImpl();
         }
         if (scheme.equals("file")) {
             return new com.vylo.file.FileConnectionImpl();

@@ -261,7 +261,7 @@ public abstract class HttpClientConnection implements HttpConnection, ProtocolHa
 
     // ---------------------------------------------------------------- response getters
 
-    private void finish() throws IOException {
+    void finish() throws IOException {
         ensureOpen();
         sendRequest(false, true);
     }
@@ -387,6 +387,92 @@ public abstract class HttpClientConnection implements HttpConnection, ProtocolHa
             transport = null;
             closeTransport(t, transportInput, transportOutput);
         }
+    }
+
+    // ---------------------------------------------------------------- proxy tunnel
+
+    // The CONNECT exchange with the proxy before a tunnelled request; the
+    // proxy's answer head is read up to MAX_LINE bytes.
+    void openTunnel(OutputStream out, InputStream in) throws IOException {
+        int port = parsedUrl.port == -1 ? 443 : parsedUrl.port;
+        writeLine(out, "CONNECT " + parsedUrl.host + ":" + port + " HTTP/1.1");
+        if (proxyLogin != null) {
+            String credentials = proxyPassword != null ? proxyLogin + ":" + proxyPassword : proxyLogin;
+            byte[] bytes = credentials.getBytes();
+            writeLine(out, "Proxy-Authorization: Basic " + Base64.encode(bytes, 0, bytes.length));
+            writeLine(out, "Cache-Control: no-cache");
+            writeLine(out, "Pragma: no-cache");
+            writeLine(out, "Cache-Control: no-store");
+        }
+        for (int i = 0; i < tunnelHeaders.size(); i++) {
+            writeLine(out, tunnelHeaders.getKeyAt(i) + ": " + tunnelHeaders.getValueAt(i));
+        }
+        writeLine(out, "");
+        out.flush();
+        StringBuffer answer = new StringBuffer(64);
+        boolean complete = readTunnelAnswer(in, answer);
+        String failure = TUNNEL_FAILURE + (answer.length() == 0 ? "none" : answer.toString());
+        if (!complete) {
+            throw new IOException(failure);
+        }
+        int status = tunnelStatus(answer.toString());
+        if (status == 500) {
+            throw new javax.microedition.io.ConnectionNotFoundException(failure);
+        }
+        if (status != 200) {
+            throw new IOException(failure);
+        }
+    }
+
+    private static final String TUNNEL_FAILURE = "Error initializing HTTP tunnel connection: \n";
+
+    // Up to the blank line after the head, whose line feed is not kept (CRs
+    // are), or the end of the stream; false when the head outgrew MAX_LINE.
+    private static boolean readTunnelAnswer(InputStream in, StringBuffer answer) throws IOException {
+        boolean lineEmpty = false;
+        while (answer.length() < MAX_LINE) {
+            int c = in.read();
+            if (c == -1) {
+                return true;
+            }
+            if (c == '\n') {
+                if (lineEmpty) {
+                    return true;
+                }
+                lineEmpty = true;
+            } else if (c != '\r') {
+                lineEmpty = false;
+            }
+            answer.append((char) c);
+        }
+        return false;
+    }
+
+    // The status code of an "HTTP/1.0" or "HTTP/1.1" first line, else -1.
+    static int tunnelStatus(String answer) {
+        int end = answer.indexOf('\n');
+        String line = end < 0 ? answer : answer.substring(0, end);
+        if (line.endsWith("\r")) {
+            line = line.substring(0, line.length() - 1);
+        }
+        if (!(line.startsWith("HTTP/1.0 ") || line.startsWith("HTTP/1.1 ")) || line.length() < 12
+                || line.length() > 12 && line.charAt(12) != ' ') {
+            return -1;
+        }
+        int status = 0;
+        for (int i = 9; i < 12; i++) {
+            char c = line.charAt(i);
+            if (c < '0' || c > '9') {
+                return -1;
+            }
+            status = status * 10 + c - '0';
+        }
+        return status;
+    }
+
+    private static void writeLine(OutputStream out, String line) throws IOException {
+        byte[] bytes = (line + "\r\n").getBytes();
+        out.write(bytes, 0, bytes.length);
     }
 
     // ---------------------------------------------------------------- sending
