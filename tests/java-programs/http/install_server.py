@@ -2,17 +2,22 @@
 """An HTTP server for the installer's downloads, then the program's run.
 
 Usage: install_server.py COMMAND...  Serves the suites packed into
-$HTTP_SUITE_FILES on 127.0.0.1 and 127.0.0.2 (one port, passed as
--Dnet.http), runs COMMAND and exits with its status. The first path part
-picks the server's behaviour, the rest names the file; "%SERVER%" in a
-descriptor becomes the server's URL. What the program should not see
-itself goes to a list that "/events" answers (and empties):
+the folders of $HTTP_SUITE_FILES (separated by ':', the first holding a
+file wins) on 127.0.0.1 and 127.0.0.2 (one port, passed as -Dnet.http),
+runs COMMAND and exits with its status. The first path part picks the
+server's behaviour, the rest names the file; "%SERVER%" in a descriptor
+becomes the server's URL, and status reports to notify.example.com come
+here too. What the program should not see itself goes to a list that
+"/events" answers (and empties):
   plain   the file                 retry   503 "Retry-After: 1" the first time
   auth    401 Basic unless user:pw digest  401 Digest
   403     403                      404     404
   gzip    the file with a Content-Encoding
   cut     half the file with its full length, then the end
   away    302 to the same file under auth/ on 127.0.0.2
+  down    302 to the same file under heard/ at http://localhost
+  along   302 to the same file under heard/, a path only (same server)
+  heard   as auth, and whether credentials came goes to the events
   socket  302 to a socket: URL     big.jad a 1 MB descriptor
   filejar.jad  a descriptor naming a file:/// archive
   notify  a status report (POST): its body goes to the events
@@ -25,7 +30,7 @@ import sys
 import threading
 import time
 
-FILES = os.environ.get("HTTP_SUITE_FILES", ".")
+FOLDERS = os.environ.get("HTTP_SUITE_FILES", ".").split(":")
 TYPES = {".jad": "text/vnd.sun.j2me.app-descriptor", ".jar": "application/java-archive"}
 GOOD_AUTH = "Basic dXNlcjpwdw=="  # user:pw
 events = []
@@ -72,9 +77,14 @@ def read_request(c):
 
 
 def file_bytes(name):
-    with open(os.path.join(FILES, name), "rb") as f:
+    for folder in FOLDERS:
+        path = os.path.join(folder, name)
+        if os.path.isfile(path):
+            break
+    with open(path, "rb") as f:
         data = f.read()
-    return data.replace(b"%SERVER%", b"http://127.0.0.1:%d" % port)
+    server = b"http://127.0.0.1:%d" % port
+    return data.replace(b"%SERVER%", server).replace(b"http://notify.example.com/", server + b"/notify/")
 
 
 def serve(c, local):
@@ -97,12 +107,12 @@ def serve(c, local):
     if kind == "filejar.jad":
         text = file_bytes("one.jad").replace(b"MIDlet-Jar-URL: one.jar", b"MIDlet-Jar-URL: file:///one.jar")
         return answer(c, 200, "OK", text, ["Content-Type: " + TYPES[".jad"]])
-    if local == "127.0.0.2":
-        event("127.0.0.2 asked for %s %s credentials" % (path, "with" if "authorization" in fields else "without"))
+    if local == "127.0.0.2" or kind == "heard":
+        event("%s asked for %s %s credentials" % (local, path, "with" if "authorization" in fields else "without"))
     if kind == "retry" and path not in retried:
         retried.add(path)
         return answer(c, 503, "Busy", headers=["Retry-After: 1"])
-    if kind == "auth" and fields.get("authorization") != GOOD_AUTH:
+    if kind in ("auth", "heard") and fields.get("authorization") != GOOD_AUTH:
         return answer(c, 401, "Who", headers=['WWW-Authenticate: Basic realm="suites"'])
     if kind == "digest":
         return answer(c, 401, "Who", headers=['WWW-Authenticate: Digest realm="suites", nonce="1"'])
@@ -110,6 +120,10 @@ def serve(c, local):
         return answer(c, int(kind), "No")
     if kind == "away":
         return answer(c, 302, "Moved", headers=["Location: http://127.0.0.2:%d/auth/%s" % (port, name)])
+    if kind == "down":
+        return answer(c, 302, "Moved", headers=["Location: http://localhost:%d/heard/%s" % (port, name)])
+    if kind == "along":
+        return answer(c, 302, "Moved", headers=["Location: /heard/" + name])
     if kind == "stall":
         event("stalled")
         time.sleep(20)

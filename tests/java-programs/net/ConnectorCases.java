@@ -42,6 +42,12 @@ public class ConnectorCases implements Runnable {
         {"unsigned", "3", "socket://a.b.c.d1:1"},
         {"unsigned", "3", "socket://-a:1"},
         {"internal", "3", "socket://127.0.0.1"},
+        {"unsigned", "3", "ssl://h:1/path"},
+        {"unsigned", "3", "ssl://h:443?q"},
+        {"unsigned", "3", "ssl://h:1#f"},
+        {"unsigned", "3", "ssl://h"},
+        {"unsigned", "3", "ssl://a..b:1"},
+        {"internal", "3", "ssl://127.0.0.1"},
         // the ports unsigned suites may not use
         {"unsigned", "3", "socket://127.0.0.1:8080"},
         {"unsigned", "3", "socket://127.0.0.1:80"},

@@ -1,6 +1,7 @@
 import com.vylo.ams.InstallException;
 import com.vylo.ams.InstallRequest;
 import com.vylo.ams.Installer;
+import com.vylo.ams.SuiteRegistry;
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
@@ -9,12 +10,18 @@ import javax.microedition.io.HttpConnection;
 
 // Forced installs over "https:": the SSL test server relays to
 // http/install_server.py, which serves the suites and records what it saw.
+// The signed suite and the roots of its domain were made by openssl in the
+// home (make_signed_jar_cases.py).
 public class HttpsInstalls implements Runnable {
     // server plan, path with optional credentials
     static final String[][] INSTALLS = {
         {"", "plain/one.jad"},
+        {"", "plain/signed/installs/trusted_signer.jad"},
         {" chain=unknownroot session=new", "plain/one.jad"},
         {"", "away/one.jad user pw"},
+        // the same host: credentials go over https only
+        {"", "down/one.jad user pw"},
+        {"", "along/one.jad user pw"},
     };
 
     public void run() {
@@ -46,6 +53,8 @@ public class HttpsInstalls implements Runnable {
         String result;
         try {
             result = "installed " + Installer.getInstance().install(r);
+            SuiteRegistry.init();
+            result += ", domain " + SuiteRegistry.find(r.storageName).domain;
         } catch (InstallException e) {
             result = "reason " + e.reason + (e.detail != null ? " (" + e.detail + ")" : "");
         } catch (IOException e) {

@@ -48,17 +48,13 @@ public class SslClient implements Runnable {
     static final int FUZZ_SEEDS = 40;
 
     int sslPort;
-    InputStream controlIn;
-    OutputStream controlOut;
+    SslControl control;
     int hosts;
 
     public void run() {
         sslPort = Integer.parseInt(System.getProperty("ssl.port"));
         try {
-            StreamConnection control = (StreamConnection) ConnectorCore.openInternal(
-                    "socket://127.0.0.1:" + System.getProperty("ssl.control"), 3, false);
-            controlIn = control.openInputStream();
-            controlOut = control.openOutputStream();
+            control = new SslControl("ssl.control");
             slotOrder();
             suites();
             resumption();
@@ -106,11 +102,11 @@ public class SslClient implements Runnable {
                 echoed += data.length;
             }
             s.closeNotify();
-            Hashtable r = report();
+            Hashtable r = control.report();
             System.out.println("suite " + suite + ": " + outcome + ", " + s.handshake.getCipherSuiteName() + ", "
-                    + echoed + " bytes; server: " + pick(r, new String[] {"outcome", "suite", "client_hello_ok",
-                    "key_exchange_ok", "client_finished_ok", "record_version_ok", "mac_ok", "records_in",
-                    "bytes_echoed", "alert_received"}));
+                    + echoed + " bytes; server: " + SslControl.pick(r, new String[] {"outcome", "suite",
+                    "client_hello_ok", "key_exchange_ok", "client_finished_ok", "record_version_ok", "mac_ok",
+                    "records_in", "bytes_echoed", "alert_received"}));
         }
     }
 
@@ -125,11 +121,11 @@ public class SslClient implements Runnable {
             String subject = s.handshake.getServerCertificate() == null ? "none"
                     : s.handshake.getServerCertificate().getSubject();
             s.closeNotify();
-            Hashtable r = report();
+            Hashtable r = control.report();
             String offered = (String) r.get("client_session_id");
             System.out.println(plans[i] + ": " + outcome + ", resumed " + s.handshake.isResumed() + ", offered "
                     + (offered == null ? 0 : offered.length() / 2) + " bytes, certificate " + subject
-                    + "; server: " + pick(r, new String[] {"outcome", "resumed", "client_finished_ok"}));
+                    + "; server: " + SslControl.pick(r, new String[] {"outcome", "resumed", "client_finished_ok"}));
         }
     }
 
@@ -149,7 +145,7 @@ public class SslClient implements Runnable {
         }
         s.closeTransport();
         boolean cached = SslSessionCache.find(s.host, sslPort) != null;
-        Hashtable r = report();
+        Hashtable r = control.report();
         return seen + (cached ? "" : ", not cached") + " | " + r.get("outcome") + ", " + r.get("alert_received");
     }
 
@@ -161,7 +157,7 @@ public class SslClient implements Runnable {
             Session s = connect("echo fault=fuzz:" + seed);
             String outcome = s.handshake();
             s.closeTransport();
-            report();
+            control.report();
             if (!outcome.equals("ok") && !outcome.startsWith("IOException")
                     && !outcome.startsWith("CertificateException")) {
                 outcome = "UNEXPECTED " + outcome;
@@ -188,7 +184,7 @@ public class SslClient implements Runnable {
     }
 
     Session connect(String plan) throws IOException {
-        command("next " + plan);
+        control.next(plan);
         return new Session(nextHost());
     }
 
@@ -281,50 +277,5 @@ public class SslClient implements Runnable {
             data[i] = (byte) (seed * 31 + i * 7);
         }
         return data;
-    }
-
-    static String pick(Hashtable report, String[] keys) {
-        StringBuffer out = new StringBuffer();
-        for (int i = 0; i < keys.length; i++) {
-            out.append(i == 0 ? "" : " ").append(keys[i]).append('=').append(report.get(keys[i]));
-        }
-        return out.toString();
-    }
-
-    // ---------------------------------------------------------------- control port
-
-    Hashtable report() throws IOException {
-        Vector lines = command("report");
-        Hashtable r = new Hashtable();
-        for (int i = 0; i < lines.size(); i++) {
-            String line = (String) lines.elementAt(i);
-            int eq = line.indexOf('=');
-            if (eq > 0) {
-                r.put(line.substring(0, eq), line.substring(eq + 1));
-            }
-        }
-        return r;
-    }
-
-    // The answer's lines before "end".
-    Vector command(String text) throws IOException {
-        byte[] bytes = (text + "\n").getBytes();
-        controlOut.write(bytes, 0, bytes.length);
-        controlOut.flush();
-        Vector lines = new Vector();
-        for (;;) {
-            StringBuffer line = new StringBuffer();
-            int c;
-            while ((c = controlIn.read()) != '\n') {
-                if (c < 0) {
-                    throw new IOException("control connection ended");
-                }
-                line.append((char) c);
-            }
-            if (line.toString().equals("end")) {
-                return lines;
-            }
-            lines.addElement(line.toString());
-        }
     }
 }

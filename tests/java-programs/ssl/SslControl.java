@@ -51,10 +51,14 @@ public class SslControl {
     }
 
     public String report(String[] keys) throws IOException {
-        Hashtable r = report();
+        return pick(report(), keys);
+    }
+
+    // "key=value" of each key of a report, blank-separated.
+    public static String pick(Hashtable report, String[] keys) {
         StringBuffer text = new StringBuffer();
         for (int i = 0; i < keys.length; i++) {
-            text.append(i == 0 ? "" : " ").append(keys[i]).append('=').append(r.get(keys[i]));
+            text.append(i == 0 ? "" : " ").append(keys[i]).append('=').append(report.get(keys[i]));
         }
         return text.toString();
     }

@@ -88,7 +88,7 @@ public final class ConnectorCore {
 
     private static void checkSyntax(String scheme, String rest) {
         boolean network = scheme.equals("http") || scheme.equals("https") || scheme.equals("socket")
-                || scheme.equals("sslsocket");
+                || scheme.equals("sslsocket") || scheme.equals("ssl");
         if (!network || !rest.startsWith("//")) {
             return;
         }
@@ -101,7 +101,13 @@ public final class ConnectorCore {
                 break;
             }
         }
-        boolean portRequired = scheme.equals("sslsocket") || scheme.equals("socket") && !rest.startsWith("//:");
+        // An "ssl" name is host and port only, refused before the port
+        // rule reads a port out of it.
+        if (scheme.equals("ssl") && end < text.length()) {
+            throw new IllegalArgumentException("Malformed address");
+        }
+        boolean portRequired = scheme.equals("sslsocket") || scheme.equals("ssl")
+                || scheme.equals("socket") && !rest.startsWith("//:");
         if (!HostPortSyntax.check(text.substring(0, end), portRequired)) {
             throw new IllegalArgumentException();
         }
