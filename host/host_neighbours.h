@@ -22,6 +22,9 @@ void OPL_wma_resetListeners();
 // none), the local address of an entry's listening socket (0, else -1), a
 // wake of the watcher, and an entry handed back when the application closed
 // it or its run ended (1 when it was handed over).
+// 1 when an SMS registration watches the port that the running suite may
+// not open: another suite's, or one an application holds already.
+int32_t pushSmsPortRefused(int32_t port);
 void* pushFindSmsEntry(int32_t port);
 void* pushTakeSmsMessage(void* entry);
 int32_t pushSocketAddress(void* entry, int32_t* address, int32_t* port);

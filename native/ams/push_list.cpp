@@ -505,6 +505,13 @@ void freePushRegistry() {
 
 // ---------------------------------------------------------------- messaging hooks
 
+int32_t pushSmsPortRefused(int32_t port) {
+  for (PushEntry* e = list.head; e != nullptr; e = e->next) {
+    if (e->kind == kKindSms && e->portOrTime == port) return !owns(e, list.runningSuite) || e->handedOver ? 1 : 0;
+  }
+  return 0;
+}
+
 void* pushFindSmsEntry(int32_t port) {
   for (PushEntry* e = list.head; e != nullptr; e = e->next) {
     if (e->kind != kKindSms || e->portOrTime != port) continue;

@@ -199,6 +199,7 @@ int32_t OPL_wma_addListener(int32_t port, int32_t flags) {
 }
 
 int32_t OPL_wma_registerPort(int32_t port, int32_t flags) {
+  if (pushSmsPortRefused(port) != 0) return 0;  // another suite's registration, or held already
   if (void* entry = pushFindSmsEntry(port)) {
     if (SmsListener* listener = listenerOf(port)) {
       listener->pushEntry = entry;

@@ -94,6 +94,43 @@ TEST_F(PushWatch, SmsQueueKeepsTheNewestTwentyItsFilterAdmits) {
   EXPECT_EQ(e->state, vylo::ams::push_state::kArmed);
 }
 
+// The running suite opening its watched SMS port takes the queue: the
+// messages come out oldest first, unfiltered while it holds the port, and
+// the port goes back to the list when it lets go.
+TEST_F(PushWatch, SmsPortIsHandedOverToItsOwnSuiteOnly) {
+  PushEntry* e = watch({"sms://:5000", "+1555*", "p.Sms", "s1_", "0000"});
+  ASSERT_NE(e, nullptr);
+  injectSms(home_, 1, "+15550101", 5000);
+  injectSms(home_, 2, "+15550102", 5000);
+  vylo::ams::pushPollSms();
+  ASSERT_EQ(e->messages.size(), 2u);
+
+  vylo::ams::pushSetRunningSuite("s2_");
+  EXPECT_EQ(pushSmsPortRefused(5000), 1);
+  EXPECT_EQ(pushFindSmsEntry(5000), nullptr);
+  vylo::ams::pushSetRunningSuite("s1_");
+  EXPECT_EQ(pushSmsPortRefused(5000), 0);
+  EXPECT_EQ(pushSmsPortRefused(5001), 0);  // no registration: free to open
+  ASSERT_EQ(pushFindSmsEntry(5000), e);
+  EXPECT_TRUE(e->handedOver);
+  EXPECT_EQ(pushSmsPortRefused(5000), 1);  // held already
+
+  injectSms(home_, 3, "+4477000", 5000);  // the filter is the push list's, not the application's
+  std::string senders;
+  while (auto* m = static_cast<vylo::wma::SmsMessageRecord*>(pushTakeSmsMessage(e))) {
+    senders += std::string(m->address) + " ";
+    OPL_wma_freeMessage(m);
+  }
+  EXPECT_EQ(senders, "+15550101 +15550102 +4477000 ");
+  EXPECT_EQ(e->state, vylo::ams::push_state::kArmed);
+
+  EXPECT_EQ(pushMarkPending(e), 1);  // the run ended
+  EXPECT_FALSE(e->handedOver);
+  EXPECT_EQ(e->state, vylo::ams::push_state::kRecheck);
+  pollPushRegistry();
+  EXPECT_EQ(e->state, vylo::ams::push_state::kArmed);
+}
+
 int32_t freePort() {
   int s = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
