@@ -198,7 +198,12 @@ void pushStepEntry(PushEntry* e, int32_t flags) {
   if (e->kind == kKindDeleted) return;
   if (e->isConnection()) {
     wakeEntryWaiter(e);
+    bool wasHandedOver = e->handedOver;
     e->handedOver = false;
+    // A listening socket back from an application: accept again.
+    if (wasHandedOver && e->kind == kKindSocket && e->state == push_state::kListening && (flags & kStepStop) == 0) {
+      rearmSocketMachine(e);
+    }
   }
   if ((flags & kStepRearm) != 0 && e->state == push_state::kInputWaiting) {
     if (e->kind == kKindSocket) {

@@ -250,6 +250,16 @@ TEST_F(PushWatch, SocketIsHandedOverToTheRunningSuiteAndGivenBack) {
   EXPECT_GE(e->acceptedSocket, 0);
   close(first);
   close(second);
+
+  // Held again when the run ends: the reset gives it back as well.
+  vylo::ams::pushLaunchDone(e, false);
+  ASSERT_EQ(vylo::ams::pushTakeSocketEntry(port), e->id);
+  resetPushRegistry();
+  EXPECT_FALSE(e->handedOver);
+  int third = connectTo(port);
+  ASSERT_GE(third, 0);
+  EXPECT_TRUE(serveUntil([e] { return e->state == vylo::ams::push_state::kInputWaiting; }));
+  close(third);
 }
 
 }  // namespace
