@@ -6,7 +6,8 @@
 # MIDlet declares fails with reason 51 and keeps the installed lines. Pusher's
 # Cases runs the API's table of edge cases, then sets an alarm 3 s ahead,
 # which starts Echo once. A text message for port 5432 starts Echo while
-# PushPeer runs. A hand-written pushlist.txt loads its valid lines only.
+# PushPeer runs, then a connection to port 5433 starts it, and it echoes the
+# client's line. A hand-written pushlist.txt loads its valid lines only.
 # pushlist.txt is shown after each step (alarm times masked); the
 # transcript is compared with push.expected.
 #   push.sh SUITES SMS_TOOL VYLO EMULATOR...
@@ -60,6 +61,12 @@ transcript=$(
   pushlist
   python3 "$sms_tool" --home "$home" inject --from +15550123 --port 5432 --text "hello push" >/dev/null
   run -run s0_ -domain manufacturer
+  pushlist
+  python3 "$here/push_client.py" 5433 "hello socket" >"$homes/client" 2>&1 &
+  client=$!
+  run -run s0_ -domain manufacturer
+  wait $client
+  sed 's/^/client: /' "$homes/client"
   pushlist
   hand_written >"$list_file"
   run -remove s0_
