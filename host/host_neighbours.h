@@ -1,8 +1,6 @@
 // What the host run loop calls in the subsystems around it.
 // The UI side, the application manager's push registry and channel, messaging,
 // media, the file layer, native timers, event rings and the system event queue.
-// host_neighbours.cpp holds stand-ins that do nothing; each subsystem deletes
-// its stand-ins when it brings the real functions.
 #pragma once
 
 #include <cstdint>
@@ -18,13 +16,20 @@ void pollPushRegistry();
 void resetPushRegistry();
 void freePushRegistry();
 void OPL_wma_resetListeners();
-// The push registry's side of the SMS listeners: the entry watching an SMS
-// port (null: none), its next buffered message record (null: none), a wake
-// of its waiter, and an entry handed back when the application's run ended.
+// The push registry's side of the SMS listeners and server sockets
+// (native/ams): the entry watching an SMS port that the running suite opens
+// (null: none, or not its own), its next buffered message record (null:
+// none), the local address of an entry's listening socket (0, else -1), a
+// wake of the watcher, and an entry handed back when the application closed
+// it or its run ended (1 when it was handed over).
+// 1 when an SMS registration watches the port that the running suite may
+// not open: another suite's, or one an application holds already.
+int32_t pushSmsPortRefused(int32_t port);
 void* pushFindSmsEntry(int32_t port);
 void* pushTakeSmsMessage(void* entry);
+int32_t pushSocketAddress(void* entry, int32_t* address, int32_t* port);
 void pushWakeWaiter();
-void pushMarkPending(void* entry);
+int32_t pushMarkPending(void* entry);
 void CPL_media_shutdown();
 void OPL_file_initialize();
 void OPL_file_finalize();

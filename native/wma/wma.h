@@ -113,6 +113,10 @@ extern "C" void OPL_wma_resetListeners();  // after each run (host/host_neighbou
 // oldest record of the port's listener, or null.
 vylo::wma::SmsMessageRecord* OPL_wma_pollMessages(int32_t port);
 
+// The push registry's take: every message of the port's listener, oldest
+// first, as a chain through `next`; they leave the store. Null when none.
+vylo::wma::SmsMessageRecord* OPL_wma_takeMessages(int32_t port);
+
 void OPL_wma_parseUserDataHeader(const uint8_t* bytes, int32_t length, vylo::wma::SmsUserDataHeaderInfo* info);
 
 // ---------------------------------------------------------------- receiving

@@ -199,6 +199,7 @@ int32_t OPL_wma_addListener(int32_t port, int32_t flags) {
 }
 
 int32_t OPL_wma_registerPort(int32_t port, int32_t flags) {
+  if (pushSmsPortRefused(port) != 0) return 0;  // another suite's registration, or held already
   if (void* entry = pushFindSmsEntry(port)) {
     if (SmsListener* listener = listenerOf(port)) {
       listener->pushEntry = entry;
@@ -263,6 +264,30 @@ SmsMessageRecord* OPL_wma_pollMessages(int32_t port) {
   if (pollStore()) completePendingWait();
   SmsListener* listener = listenerOf(port);
   return listener != nullptr ? listener->messages : nullptr;
+}
+
+// The push registry's take: the port's listener claims the store's messages
+// for it one after the other and hands each over; their files leave the
+// store, as the registry keeps them from now on.
+SmsMessageRecord* OPL_wma_takeMessages(int32_t port) {
+  constexpr int32_t kMostAtOnce = 64;  // a file the store cannot drop is not claimed forever
+  SmsListener* listener = listenerOf(port);
+  if (listener == nullptr) return nullptr;
+  const platform::SmsStore* store = messageStore();
+  SmsMessageRecord* taken = nullptr;
+  SmsMessageRecord** tail = &taken;
+  for (int32_t i = 0; i < kMostAtOnce; i++) {
+    if (listener->messages == nullptr && pollStore()) completePendingWait();
+    SmsMessageRecord* record = listener->messages;
+    if (record == nullptr) break;
+    listener->messages = record->next;
+    record->next = nullptr;
+    if (store != nullptr && !record->storeName.empty()) store->take(record->storeName);
+    record->storeName.clear();
+    *tail = record;
+    tail = &record->next;
+  }
+  return taken;
 }
 
 int32_t OPL_wma_receive(AsyncCallRecord* caller, const SmsMessageRecord** message) {

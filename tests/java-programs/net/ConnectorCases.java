@@ -27,7 +27,7 @@ public class ConnectorCases implements Runnable {
         {"unsigned", "3", "HTTP://Host/Path"},
         {"unsigned", "3", "socket:"},
         {"unsigned", "3", "socket://:5000"},
-        {"internal", "3", "socket://:5000"},
+        {"internal", "3", "socket://:"},
         {"unsigned", "3", "datagram://:5000"},
         {"unsigned", "3", "ssl://h:8443"},
         {"unsigned", "3", "sms://+123"},

@@ -113,6 +113,7 @@ public final class InstallCommit {
             rethrow(t);
         }
         reached(6);
+        PushRegistryImpl.commitSuite(r.storageName, true);
         finish(r.storageName, deleteStores);
         reached(7);
         AmsStorage.delete(AmsStorage.path(MARK));

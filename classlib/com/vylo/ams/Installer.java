@@ -219,6 +219,9 @@ public final class Installer {
         deleteQuietly(temp + ".jah");
         deleteQuietly(temp + ".obj");
         deleteQuietly(r.tempJarPath);
+        if (r.storageName != null) {
+            PushRegistryImpl.commitSuite(r.storageName, false);
+        }
     }
 
     public static void deleteQuietly(String path) {
@@ -248,6 +251,7 @@ public final class Installer {
         }
         SuiteRegistry.unlink(e);
         SuiteRegistry.save(SuiteRegistry.root);
+        PushRegistryImpl.removeSuite(storageName);
         // The stores go with the other files; their names leave the cache.
         RecordStoreFile.deleteAll(AmsStorage.path(storageName));
         AmsStorage.removeSuiteFiles(storageName);
@@ -653,6 +657,10 @@ public final class Installer {
             sendStatus(10, false);
             throw new InstallException(59);
         }
+        if (r.existingSuite != null) {
+            // The installed version's registrations last until the commit replaces them.
+            PushRegistryImpl.keepSuite(r.storageName);
+        }
         r.step = 6;
         if (r.existingSuite != null) {
             r.oldJadUrl = r.existingSuite.getAttribute("MIDlet-Jad-URL");
@@ -977,12 +985,21 @@ public final class Installer {
             }
             r.permissionSet = set;
         }
-        // Push registration goes here, with r.permissionSet and prompts.
+        registerPush(r.permissionSet, prompts);
         r.step = 18;
         // A set from step 10 was asked about there; push connections alone ask nothing.
         if (computedHere && prompts.length() > 0 && !r.force) {
             r.question = new InstallException(60, I18nText.textArg(85, prompts.toString()));
         }
+    }
+
+    // Step 17's push connections, registered until the commit or the clean-up.
+    void registerPush(PermissionSet set, StringBuffer prompts) throws InstallException {
+        InstallPush.register(this, request, set, prompts);
+    }
+
+    public static void dropStalePush() {
+        InstallPush.dropStale();
     }
 
     private void checkSpace(InstallRequest r) throws InstallException {

@@ -149,6 +149,10 @@ public class PermissionPrompt implements CommandListener, ItemStateListener {
         done = true;
     }
 
+    PermissionSet permissionSet() {
+        return permissionSet;
+    }
+
     public synchronized boolean isDone() {
         return done;
     }

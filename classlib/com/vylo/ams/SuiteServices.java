@@ -49,8 +49,9 @@ final class SuiteServices {
         AmsChannel.close();
     }
 
-    // The push watcher comes with the push registry.
+    // The push list learns which suite runs (the manager counts as none).
     static void startPushWatcher() {
+        PushRegistryImpl.startWatcher(TaskManager.isManagerRunning() ? null : TaskManager.runningStorageName);
     }
 
     static void registerNetworkIndicator() {

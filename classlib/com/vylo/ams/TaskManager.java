@@ -542,8 +542,10 @@ public final class TaskManager extends MIDlet implements CommandListener {
         }
     }
 
-    // Push launches come with the push registry.
+    // A push entry is due (the push watcher): launched, asked about, or
+    // reported back not launched.
     public static void launchPush(int entry) {
+        PushLaunch.due(entry);
     }
 
     // ---------------------------------------------------------------- the task manager MIDlet
@@ -976,12 +978,13 @@ public final class TaskManager extends MIDlet implements CommandListener {
         showNext(false);
     }
 
-    // Until the push registry launches entries, an answer only ends the
-    // prompt.
+    // A yes launches the entry: the suite ends and the next run starts it.
     void pushPromptAnswered(int mode) {
-        pushPrompts.removeElement(currentPushPrompt);
+        PermissionPrompt prompt = currentPushPrompt;
+        boolean launched = PushLaunch.answered(prompt, mode);
+        pushPrompts.removeElement(prompt);
         currentPushPrompt = null;
-        showNext(false);
+        showNext(launched);
     }
 
     // True while a picture shown with wait is not yet dismissed: the end of

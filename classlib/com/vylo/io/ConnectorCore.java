@@ -58,12 +58,14 @@ public final class ConnectorCore {
         return handler;
     }
 
-    // Server sockets are not served.
     static ProtocolHandler newHandler(String scheme, String rest) {
         if (rest == null || rest.length() == 0) {
             return null;
         }
-        if (scheme.equals("socket") && !rest.startsWith("//:")) {
+        if (scheme.equals("socket")) {
+            if (rest.startsWith("//:")) {
+                return new com.vylo.net.ServerSocketConnectionImpl();
+            }
             return new com.vylo.net.SocketConnectionImpl();
         }
         if (scheme.equals("http")) {

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Push registrations through real vylo processes in one home, the suites
+# installed in the trusted "manufacturer" domain (no questions):
+# PushPeer (s0_) registers sms://:5599 at installation, Pusher (s1_) an SMS
+# and a socket port. An update of Pusher whose descriptor names a class no
+# MIDlet declares fails with reason 51 and keeps the installed lines. Pusher's
+# Cases runs the API's table of edge cases, then sets an alarm 3 s ahead,
+# which starts Echo once. A text message for port 5432 starts Echo while
+# PushPeer runs, then a connection to port 5433 starts it, and it echoes the
+# client's line. A hand-written pushlist.txt loads its valid lines only.
+# pushlist.txt is shown after each step (alarm times masked); the
+# transcript is compared with push.expected.
+#   push.sh SUITES SMS_TOOL VYLO EMULATOR...
+here=$(cd "$(dirname "$0")" && pwd)
+suites=$(cd "$1" && pwd) sms_tool=$2 vylo=$3
+shift 3
+emulator=("$@")
+source "$here/lib.sh"
+fresh_home
+list_file="$base/pushlist.txt"
+
+pushlist() {
+  echo "pushlist.txt:"
+  if [ ! -f "$list_file" ]; then
+    echo "  (none)"
+  elif [ ! -s "$list_file" ]; then
+    echo "  (empty)"
+  else
+    sed -e 's/^Palarm:\/\/,[0-9a-f]\{16\},/Palarm:\/\/,@TIME@,/' -e 's/\r/\\r/' -e 's/^/  /' "$list_file"
+    [ -z "$(tail -c 1 "$list_file")" ] || echo "  (no final line feed)"
+  fi
+}
+
+# Pusher's descriptor with a third push line for a class it does not have.
+bad=$homes/bad
+mkdir -p "$bad"
+cp "$suites/Pusher.jar" "$bad/"
+{ cat "$suites/Pusher.jad"; echo "MIDlet-Push-3: sms://:5440, PushNobody, *"; } >"$bad/Pusher.jad"
+
+# Valid lines of s0_ and s1_ among an over-long line, a 15-digit alarm
+# time, bad owners and flags; the last line has no line feed.
+hand_written() {
+  printf 'Psms://:5599,*,PeerMain,s0_,0000\r\n'
+  printf 'Psocket://:5600,%0600d,PushEcho,s1_,0000\n' 1
+  printf 'Psms://:5601,*,PushEcho,s1_,0000\n'
+  printf 'Palarm://,00000000000000f,PushEcho,s1_,0000\n'
+  printf 'Psms://:5602,*,PushEcho,x1_,0000\n'
+  printf 'Psms://:5603,*,PushEcho,s1,0000\n'
+  printf 'Psms://:5604,*,PushEcho,s1_,00g0\n'
+  printf '# a comment\n'
+  printf 'Psms://:5605,*,PushEcho,s1_,0000'
+}
+
+transcript=$(
+  run -install "file://$suites/PushPeer.jad" -force -domain manufacturer
+  run -install "file://$suites/Pusher.jad" -force -domain manufacturer
+  pushlist
+  run -install "file://$bad/Pusher.jad" -force -domain manufacturer | sed "s|$homes|@HOMES@|g"
+  pushlist
+  run -run s1_ -midletNum 1 -domain manufacturer
+  pushlist
+  python3 "$sms_tool" --home "$home" inject --from +15550123 --port 5432 --text "hello push" >/dev/null
+  run -run s0_ -domain manufacturer
+  pushlist
+  python3 "$here/push_client.py" 5433 "hello socket" >"$homes/client" 2>&1 &
+  client=$!
+  run -run s0_ -domain manufacturer
+  wait $client
+  sed 's/^/client: /' "$homes/client"
+  pushlist
+  hand_written >"$list_file"
+  run -remove s0_
+  pushlist
+  run -remove s1_
+  pushlist
+)
+check_transcript "$here/push.expected" "$transcript"
