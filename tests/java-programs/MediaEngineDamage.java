@@ -205,6 +205,44 @@ public class MediaEngineDamage implements Runnable, EngineListener, MetadataList
         return join(head, body);
     }
 
+    static final int RACES = 40;
+
+    // Another thread closes a playing WAV engine at a different moment each
+    // time; the engine must then open again (its reader thread is gone).
+    String closeRace(byte[] wav) throws IOException, InterruptedException {
+        for (int i = 0; i < RACES; i++) {
+            final NativePlayerEngine engine = MediaSupport.createEngine(WAV);
+            final int delay = i * 37 % 400;
+            try {
+                MediaParser source = parserFor(WAV);
+                source.setStream(new ByteArrayInputStream(wav), WAV, -1);
+                engine.setSource(source);
+                engine.attachMetadataListener(this);
+                engine.start();
+                Thread closer = new Thread() {
+                    public void run() {
+                        try {
+                            Thread.sleep(delay);
+                            engine.close();
+                        } catch (Exception e) {
+                            System.out.println("close: " + e);
+                        }
+                    }
+                };
+                closer.start();
+                closer.join();
+                if (engine.getState() != NativePlayerEngine.UNREALIZED) {
+                    return "state " + engine.getState() + " after close " + i;
+                }
+                engine.prefetch();
+                engine.close();
+            } catch (NativeMediaException e) {
+                return "close " + i + ": NativeMediaException " + e.getMessage();
+            }
+        }
+        return RACES + " closes, each engine opened again after";
+    }
+
     public void run() {
         MediaSupport.startService();
         try {
@@ -252,12 +290,17 @@ public class MediaEngineDamage implements Runnable, EngineListener, MetadataList
             System.out.println("midi of " + tune.length + " bytes in a one-pass stream: "
                     + drive(MIDI, new OnePass(tune), -1, false));
 
+            System.out.println("close race: " + closeRace(riff(new Object[] {"fmt ", new Integer(16),
+                fmt(16, 22050), "data", new Integer(22050), samples(22050)})));
+
             check("tone version 2", TONE, new byte[] {-2, 2, 69, 64});
             check("tone cut in a note", TONE, new byte[] {-2, 1, 69});
             check("tone note 128", TONE, new byte[] {-2, 1, (byte) 128, 8});
             check("tone block never ended", TONE, new byte[] {-2, 1, -5, 0, 60, 8});
         } catch (IOException e) {
             System.out.println("IOException " + e.getMessage());
+        } catch (InterruptedException e) {
+            System.out.println("InterruptedException");
         }
         MediaSupport.stopService();
         // The event dispatcher's thread would keep the run alive.
