@@ -75,6 +75,8 @@ const std::vector<HeaderClass>& headerClasses() {
       {"StringArrayFieldValues", "com.vylo.pim.StringArrayFieldValues"},
       {"RepeatRule", "javax.microedition.pim.RepeatRule"},
       {"SmsReceiver", "com.vylo.wma.SmsReceiver"},
+      {"NativePlayerEngine", "com.vylo.media.NativePlayerEngine"},
+      {"WavFileParser", "com.vylo.media.WavFileParser"},
   };
   return list;
 }

@@ -1,5 +1,6 @@
 package com.vylo.ams;
 
+import com.vylo.media.MediaSupport;
 import com.vylo.midp.DevSimMidpToolkit;
 import com.vylo.midp.MIDPToolkit;
 import com.vylo.midp.lcdui.NetworkIndicatorHandler;
@@ -21,8 +22,8 @@ final class SuiteServices {
         AmsChannel.open();
     }
 
-    // The media layer has no service to start yet.
     private static void startMediaService() {
+        MediaSupport.startService();
     }
 
     // The toolkit owns the system event queue; the one the property names

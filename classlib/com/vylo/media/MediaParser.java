@@ -49,9 +49,15 @@ public class MediaParser extends MediaHandler {
     }
 
     static int readCacheLimit() {
-        String text = System.getProperty(CACHE_LIMIT_PROPERTY);
+        return readSizeSetting(CACHE_LIMIT_PROPERTY, DEFAULT_CACHE_LIMIT);
+    }
+
+    // A byte count from a system property, with K or M; the fallback when
+    // the property is unset or unreadable.
+    static int readSizeSetting(String property, int fallback) {
+        String text = System.getProperty(property);
         if (text == null || text.length() == 0) {
-            return DEFAULT_CACHE_LIMIT;
+            return fallback;
         }
         int unit = 1;
         char last = Character.toUpperCase(text.charAt(text.length() - 1));
@@ -63,7 +69,7 @@ public class MediaParser extends MediaHandler {
             long value = Long.parseLong(text) * unit;
             return value < 0 ? 0 : value > Integer.MAX_VALUE ? Integer.MAX_VALUE : (int) value;
         } catch (NumberFormatException e) {
-            return DEFAULT_CACHE_LIMIT;
+            return fallback;
         }
     }
 

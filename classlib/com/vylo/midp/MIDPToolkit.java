@@ -1,5 +1,6 @@
 package com.vylo.midp;
 
+import com.vylo.media.MediaSupport;
 import com.vylo.vm.SystemEventQueue;
 
 // The user-interface toolkit: the owner of the system event queue whose
@@ -16,7 +17,9 @@ public abstract class MIDPToolkit {
         return instance;
     }
 
+    // The end of a suite: its native players go with it.
     public void shutdown() {
+        MediaSupport.stopService();
         SystemEventQueue.stopOwner(this);
     }
 }
