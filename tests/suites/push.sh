@@ -7,7 +7,10 @@
 # Cases runs the API's table of edge cases, then sets an alarm 3 s ahead,
 # which starts Echo once. A text message for port 5432 starts Echo while
 # PushPeer runs, then a connection to port 5433 starts it, and it echoes the
-# client's line. A hand-written pushlist.txt loads its valid lines only.
+# client's line. With the manager in front, two connections one after the
+# other each start Echo, and the manager comes back after each, with no
+# push question between. A hand-written
+# pushlist.txt loads its valid lines only.
 # pushlist.txt is shown after each step (alarm times masked); the
 # transcript is compared with push.expected.
 #   push.sh SUITES SMS_TOOL VYLO EMULATOR...
@@ -36,6 +39,49 @@ bad=$homes/bad
 mkdir -p "$bad"
 cp "$suites/Pusher.jar" "$bad/"
 { cat "$suites/Pusher.jad"; echo "MIDlet-Push-3: sms://:5440, PushNobody, *"; } >"$bad/Pusher.jad"
+
+# The manager in front (a plain start, its screens printed): a connection
+# to port 5433 starts Echo, which echoes it, and the manager comes back;
+# then a second connection does the same. The suites are trusted, so no
+# push question comes between. The console shows the manager's screens
+# and the launch requests (14); each client's reply follows. Once the
+# manager is back the second time nothing more happens, so the run is
+# ended there.
+manager_with_connections() {
+  echo "\$ vylo (the manager, screens shown)"
+  local out="$home.out" replies="$home.replies" pid n
+  : >"$replies"
+  VYLO_HOME="$home" VYLO_HEADLESS=1 timeout 600 "${emulator[@]}" "$vylo" -Dcom.vylo.ams.printScreens=true \
+    -Dcom.vylo.ams.printPlatformRequests=true >"$out" 2>&1 &
+  pid=$!
+  for n in 1 2; do
+    screens_shown "$out" $n $pid || break
+    python3 "$here/push_client.py" 5433 "connection $n" >>"$replies" 2>&1
+  done
+  if screens_shown "$out" 3 $pid; then
+    kill $pid
+    wait $pid
+    status="ended with the manager back"
+  else
+    wait $pid
+    status="status $?"
+  fi
+  masked <"$out" | awk '!/^\[JAVA\]platform request / || $3 == 14'
+  echo "($status)"
+  sed 's/^/client: /' "$replies"
+}
+
+# screens_shown FILE N PID: true once FILE has N manager screens, false
+# when PID ends first or after 200 s.
+screens_shown() {
+  local i
+  for ((i = 0; i < 400; i++)); do
+    [ "$(grep -c '^\[JAVA\]screen ' "$1")" -ge "$2" ] && return 0
+    kill -0 "$3" 2>/dev/null || return 1
+    sleep 0.5
+  done
+  return 1
+}
 
 # Valid lines of s0_ and s1_ among an over-long line, a 15-digit alarm
 # time, bad owners and flags; the last line has no line feed.
@@ -67,6 +113,8 @@ transcript=$(
   run -run s0_ -domain manufacturer
   wait $client
   sed 's/^/client: /' "$homes/client"
+  pushlist
+  manager_with_connections
   pushlist
   hand_written >"$list_file"
   run -remove s0_

@@ -4,7 +4,8 @@
 # The watcher finds the message and asks whether Echo may start; the shot
 # equals FIXTURES/yes_prompt.png; FIXTURES/yes.script answers yes, the VM
 # starts Echo, whose read of the message asks about messaging (the shot
-# FIXTURES/yes_read.png), answered yes; it prints the message. The lines equal FIXTURES/runs.lines.
+# FIXTURES/yes_read.png), answered yes; it prints the message. The lines,
+# the question's text among them, equal FIXTURES/runs.lines.
 # PUSH_PROMPT_KEEP=DIR: the shots and output are copied to DIR.
 # Usage: push_prompt.sh FIXTURES SUITES SMS_TOOL VYLO EMULATOR...
 # Exits 77 (skipped) without ImageMagick.
@@ -29,7 +30,7 @@ vylo_run -install "file://$suites/Pusher.jad" -force || fail "the install's exit
 python3 "$sms_tool" --home "$home" inject --from +15550123 --port 5432 --text "hello push" >/dev/null
 case_name=yes
 expand_script "$fixtures/yes.script"
-VYLO_INPUT_SCRIPT="$work/script" vylo_run -run s0_ || fail "the run's exit status $?"
+VYLO_INPUT_SCRIPT="$work/script" vylo_run -Dcom.vylo.ams.printScreens=true -run s0_ || fail "the run's exit status $?"
 grep -q "input script" "$work/err" && fail "the script stopped: $(grep "input script" "$work/err")"
 check_shots "$work/script"
 diff -u "$fixtures/runs.lines" <(lines) || fail "the lines differ from runs.lines"

@@ -41,6 +41,9 @@ final class PushLaunch {
                     : I18nText.textArgs(641, new String[] {className, current.name()});
             PermissionPrompt prompt = AmsUtil.newPermissionPrompt(state, text, set,
                     PermissionSet.APP_AUTO_INVOCATION);
+            if ("true".equals(System.getProperty("com.vylo.ams.printScreens"))) {
+                System.out.println("screen push question: " + text);  // scripts see what was asked
+            }
             prompt.pushEvent = new Integer(entry);
             prompt.registryEntry = suite;
             manager.queuePushPrompt(prompt);
