@@ -14,7 +14,8 @@ import javax.microedition.media.PlayerListener;
 // MediaException only, the player in the state its step leaves (closed
 // after realize, unchanged after prefetch) and an "error" event; data that
 // plays must reach its end. The WAV and MIDI files are sox's and the MIDI
-// tools' (PlayerDamagedData.home), cut or spoilt here.
+// tools' (PlayerDamagedData.home), cut or spoilt here. A sound WAV that
+// finds no free native player fails at prefetch.
 public class PlayerDamagedData implements Runnable, PlayerListener {
     final StringBuffer events = new StringBuffer();
 
@@ -112,6 +113,20 @@ public class PlayerDamagedData implements Runnable, PlayerListener {
         System.out.println(line);
     }
 
+    // With every native player taken, a WAV player still realizes but cannot
+    // prefetch: the failure leaves it REALIZED. The native side keeps 16.
+    void runWithoutFreePlayer(byte[] wav) throws Exception {
+        Player[] held = new Player[16];
+        for (int i = 0; i < held.length; i++) {
+            held[i] = Manager.createPlayer(new ByteArrayInputStream(wav), "audio/x-wav");
+            held[i].realize();
+        }
+        run("WAV with every native player taken", "audio/x-wav", wav, -1);
+        for (int i = 0; i < held.length; i++) {
+            held[i].close();
+        }
+    }
+
     public void run() {
         NativeEventDispatcher.getInstance().ensureThread();
         MediaSupport.startService();
@@ -131,6 +146,7 @@ public class PlayerDamagedData implements Runnable, PlayerListener {
             run("WAV with a damaged trailing chunk", "audio/x-wav",
                 join(spoil(wav, 4, le32(wav.length - 8 + 12)), join("junk".getBytes(), join(le32(500), new byte[4]))), -1);
             run("empty WAV", "audio/x-wav", new byte[0], -1);
+            runWithoutFreePlayer(wav);
             run("MIDI whole", "audio/midi", midi, -1);
             run("MIDI declared 2147483647 long", "audio/midi", midi, 2147483647);
             run("MThd and garbage", "audio/midi", join(cut(midi, 4), garbage), -1);

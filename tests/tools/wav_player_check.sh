@@ -4,7 +4,8 @@
 # each output file against its source with sox: length within one stream
 # chunk, RMS and peak within 0.1 dB, the same frequency of the spectrum's
 # peak; three times the length for setLoopCount(3); the events "started"
-# then "endOfMedia" (three of each when looping), then "closed", and getDuration equal to
+# then "endOfMedia" (three of each when looping), each loop's "started" at a media time near 0 and its
+# "endOfMedia" near the duration, then "closed", and getDuration equal to
 # soxi -D; and Manager.playTone(69, 1000, 100) one second at 440 Hz (skipped, status 77, without sox or python3).
 #   wav_player_check.sh <emulator and runner...>
 set -euo pipefail
@@ -87,6 +88,15 @@ for line, out in zip(lines, outputs):
     expected.append('closed')
     if kinds != expected or state != '300':
         problems.append('events %s, state %s' % (kinds, state))
+    # Each loop plays from media time 0 to the duration; a resumed start goes on
+    # from where the stop left it.
+    times = [(e.split()[0], int(e.split()[1])) for e in events.split(', ') if len(e.split()) == 2]
+    for i, (kind, t) in enumerate(times):
+        resumed = mode == 'stopstart' and i == 2
+        if kind == 'started' and not resumed and t > chunk_seconds * 1e6:
+            problems.append('started at media time %d us, not near 0' % t)
+        if kind == 'endOfMedia' and abs(t - seconds * 1e6) > chunk_seconds * 1e6:
+            problems.append('endOfMedia at media time %d us, duration %.6f s' % (t, seconds))
     print('%s %s: output %.4f s RMS %.6f peak %.6f at %.0f Hz; source %.4f s RMS %.6f peak %.6f at %.0f Hz; %s'
           % (name, mode, ol, orms, op, of, sl, sr, sp, sf, events))
     for p in problems:

@@ -180,9 +180,11 @@ public class GenericPlayerEngine extends NativePlayerEngine implements Runnable 
 
     protected void nativeStart() throws NativeMediaException {
         if (code == 3) {
-            // WAV replays from the start of its data.
+            // WAV replays from the start of its data, so its media time
+            // restarts at 0 too (it cannot be set by a seek).
             rewindSource();
             dataLength = 0;
+            nativeRewind();
         }
         startFeeding();
         command(3, 0, 0, 0, true);

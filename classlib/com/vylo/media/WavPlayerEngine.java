@@ -54,7 +54,14 @@ public class WavPlayerEngine extends GenericPlayerEngine {
         }
     }
 
+    // The native output cannot seek; 0 it reaches by starting over, as a
+    // looping player asks between its loops.
     protected int nativeSetMediaTime(int ms) throws NativeMediaException {
+        if (ms == 0) {
+            rewindSource();
+            nativeRewind();
+            return 0;
+        }
         return seekTo(ms);
     }
 
