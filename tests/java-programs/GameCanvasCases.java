@@ -146,6 +146,7 @@ public class GameCanvasCases implements Runnable {
         int left = c.getKeyCode(Canvas.LEFT);
         setCurrent(c);
         settle();
+        waitShown(c);
         UiAccess.fireKeyPressed(c, left);
         int shown = c.getKeyStates();
         setCurrent(other);
@@ -155,6 +156,7 @@ public class GameCanvasCases implements Runnable {
         UiAccess.fireKeyReleased(c, left);
         setCurrent(c);
         settle();
+        waitShown(c);
         System.out.println("shown again after its release: " + c.getKeyStates());
         UiAccess.fireKeyPressed(c, fire);
         UiAccess.fireKeyReleased(c, fire);
@@ -267,5 +269,13 @@ public class GameCanvasCases implements Runnable {
 
     private void settle() {
         TestDisplay.settle(display);
+    }
+
+    // Key states are kept only while the canvas is shown; a loaded machine
+    // may show it after the display settled.
+    private static void waitShown(Canvas c) {
+        for (int waited = 0; !c.isShown() && waited < 5000; waited += 10) {
+            pause(10);
+        }
     }
 }
