@@ -60,6 +60,7 @@ void fillRecord(ObjectHeader* self, const wma::SmsMessageRecord& m) {
   fieldOf<int32_t>(self, receiver::field_reference) = m.reference;
   fieldOf<int32_t>(self, receiver::field_sequence) = m.sequence;
   fieldOf<int32_t>(self, receiver::field_total) = m.total;
+  fieldOf<int32_t>(self, receiver::field_paced) = m.paced ? 1 : 0;
   int64_t timestamp = wma::javaTimestamp(m);  // a long field may sit 4-aligned
   std::memcpy(&fieldOf<uint8_t>(self, receiver::field_timestamp), &timestamp, sizeof timestamp);
   NativeCalls::restoreTop(top);
@@ -111,9 +112,11 @@ int32_t vylo_native_SmsReceiver_nativeReceive(ObjectHeader* self) {
 // The body array is the heap's; the core freed its copy on delivery.
 void vylo_native_SmsReceiver_nativeFreeBuffer(ObjectHeader*) {}
 
-int32_t vylo_native_SmsReceiver_nativeRegisterPort(int32_t port, int32_t flags) {
-  return OPL_wma_registerPort(port, flags) != 0 ? 1 : 0;
+int32_t vylo_native_SmsReceiver_nativeRegisterPort(int32_t port, int32_t flags, int32_t inboxSlots) {
+  return OPL_wma_registerPort(port, flags, inboxSlots) != 0 ? 1 : 0;
 }
+
+void vylo_native_SmsReceiver_nativeReturnRoom(int32_t port) { OPL_wma_returnRoom(port); }
 
 void vylo_native_SmsReceiver_nativeCloseReceiver(int32_t port, int32_t flags) { OPL_wma_closeReceiver(port, flags); }
 

@@ -54,6 +54,7 @@ struct SmsMessageRecord {
   int32_t sequence;
   int32_t total;
   uint32_t arrival;       // claim order: smaller came first
+  bool paced = false;     // handed out from the push registry's queue against the inbox's room
   std::string storeName;  // its file in the store, removed once delivered
 };
 
@@ -67,6 +68,9 @@ struct SmsListener {
   uint32_t flags;              // kPushOwned
   int32_t port;
   void* pushEntry;  // the push registry's entry that handed the port to an application
+  // Free slots of the Java connection's inbox: the registry's queue is fed
+  // to it only as fast as the application reads, so none overflows it.
+  int32_t room;
 };
 
 // What a user data header says; before parsing everything is absent.
@@ -101,8 +105,12 @@ int32_t OPL_wma_currentReference();
 
 // 0, or -1 when out of memory. Polls the store for the port once.
 int32_t OPL_wma_addListener(int32_t port, int32_t flags);
-// A server connection opens the port: 1 when it listens, else 0.
-int32_t OPL_wma_registerPort(int32_t port, int32_t flags);
+// A server connection opens the port: 1 when it listens, else 0. inboxSlots:
+// the connection's inbox capacity, the room for messages the push registry
+// queued for the port.
+int32_t OPL_wma_registerPort(int32_t port, int32_t flags, int32_t inboxSlots);
+// A paced message left the connection's inbox, or never took a slot there.
+void OPL_wma_returnRoom(int32_t port);
 // Does nothing: the listener stays until the run ends.
 void OPL_wma_closeReceiver(int32_t port, int32_t flags);
 // Unlinks the first listener of the port (the push registry's removal).

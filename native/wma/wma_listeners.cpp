@@ -163,8 +163,12 @@ bool pollStore() {
 // the listeners that Java reads hold.
 SmsMessageRecord* takeNext() {
   for (SmsListener* l = listeners; l != nullptr; l = l->next) {
-    if (l->pushEntry == nullptr) continue;
-    if (auto* record = static_cast<SmsMessageRecord*>(pushTakeSmsMessage(l->pushEntry))) return record;
+    if (l->pushEntry == nullptr || l->room <= 0) continue;
+    if (auto* record = static_cast<SmsMessageRecord*>(pushTakeSmsMessage(l->pushEntry))) {
+      l->room--;
+      record->paced = true;
+      return record;
+    }
   }
   SmsListener* oldest = nullptr;
   for (SmsListener* l = listeners; l != nullptr; l = l->next) {
@@ -188,7 +192,7 @@ void freeRecords(SmsListener* listener) {
 }  // namespace
 
 int32_t OPL_wma_addListener(int32_t port, int32_t flags) {
-  auto* listener = new (std::nothrow) SmsListener{listeners, nullptr, static_cast<uint32_t>(flags), port, nullptr};
+  auto* listener = new (std::nothrow) SmsListener{listeners, nullptr, static_cast<uint32_t>(flags), port, nullptr, 0};
   if (listener == nullptr) return -1;
   listUsed = true;
   listeners = listener;
@@ -198,15 +202,25 @@ int32_t OPL_wma_addListener(int32_t port, int32_t flags) {
   return 0;
 }
 
-int32_t OPL_wma_registerPort(int32_t port, int32_t flags) {
+int32_t OPL_wma_registerPort(int32_t port, int32_t flags, int32_t inboxSlots) {
   if (pushSmsPortRefused(port) != 0) return 0;  // another suite's registration, or held already
   if (void* entry = pushFindSmsEntry(port)) {
     if (SmsListener* listener = listenerOf(port)) {
+      listener->room = inboxSlots;
       listener->pushEntry = entry;
       return 1;
     }
   }
   return OPL_wma_addListener(port, flags) == 0 ? 1 : 0;
+}
+
+void OPL_wma_returnRoom(int32_t port) {
+  for (SmsListener* l = listeners; l != nullptr; l = l->next) {
+    if (l->port != port || l->pushEntry == nullptr) continue;
+    l->room++;
+    completePendingWait();  // a parked receive may hand out the next queued one
+    return;
+  }
 }
 
 // The port's listener goes, unless the push registry watches it: a closed

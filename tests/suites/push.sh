@@ -6,7 +6,8 @@
 # MIDlet declares fails with reason 51 and keeps the installed lines. Pusher's
 # Cases runs the API's table of edge cases, then sets an alarm 3 s ahead,
 # which starts Echo once. A text message for port 5432 starts Echo while
-# PushPeer runs, then a connection to port 5433 starts it, and it echoes the
+# PushPeer runs, and so do 21 messages, of which Echo reads the 20 the
+# registry keeps; then a connection to port 5433 starts it, and it echoes the
 # client's line. With the manager in front, two connections one after the
 # other each start Echo, and the manager comes back after each, with no
 # push question between. A hand-written
@@ -108,6 +109,13 @@ transcript=$(
   python3 "$sms_tool" --home "$home" inject --from +15550123 --port 5432 --text "hello push" >/dev/null
   run -run s0_ -domain manufacturer
   pushlist
+  # 21 messages while nothing reads the port: the registry keeps the last
+  # 20, and all of them reach Echo, though its connection holds 8 at once.
+  for n in $(seq 1 20); do
+    python3 "$sms_tool" --home "$home" inject --from +15550123 --port 5432 --text "more $n" >/dev/null
+  done
+  python3 "$sms_tool" --home "$home" inject --from +15550123 --port 5432 --text "last 21" >/dev/null
+  run -run s0_ -domain manufacturer
   python3 "$here/push_client.py" 5433 "hello socket" >"$homes/client" 2>&1 &
   client=$!
   run -run s0_ -domain manufacturer

@@ -8,6 +8,9 @@ import javax.wireless.messaging.Message;
 public abstract class MessageImpl implements Message {
     String address;
     String host;
+    // Came from the push registry's queue: its inbox slot is given back to
+    // the queue when the application takes it.
+    boolean paced;
     int port = -1;
     Date timestamp;
     // setAddress changed address since host and port were read from it.

@@ -297,9 +297,12 @@ public class SmsConnection extends ConnectionBase implements MessageConnection {
                 }
             }
             int slot = readCount & (INBOX_SIZE - 1);
-            Message m = inbox[slot];
+            MessageImpl m = (MessageImpl) inbox[slot];
             inbox[slot] = null;
             readCount++;
+            if (m.paced) {
+                SmsReceiver.returnRoom(localPort);
+            }
             return m;
         }
     }
@@ -309,10 +312,10 @@ public class SmsConnection extends ConnectionBase implements MessageConnection {
     }
 
     // On the receiver thread: collect segments, then hand the whole message
-    // to the inbox and the listener.
-    void deliver(ConcatenatedSms m) {
+    // to the inbox and the listener. True when the message took a slot.
+    boolean deliver(ConcatenatedSms m, boolean paced) {
         if (!open || !server) {
-            return;
+            return false;
         }
         ConcatenatedSms known = (ConcatenatedSms) partials.get(m);
         if (known != null) {
@@ -325,19 +328,20 @@ public class SmsConnection extends ConnectionBase implements MessageConnection {
             if (known == null && partials.size() < MAX_PARTIALS) {
                 partials.put(m, m);
             }
-            return;
+            return false;
         }
         if (known != null) {
             partials.remove(known);
         }
         if (m.corrupt) {
-            return;
+            return false;
         }
         synchronized (inbox) {
             if (writeCount == readCount + INBOX_SIZE) {
-                return;
+                return false;
             }
             MessageImpl message = applicationMessage(m);
+            message.paced = paced;
             inbox[writeCount & (INBOX_SIZE - 1)] = message;
             writeCount++;
             MessageListener l = listener;
@@ -349,6 +353,7 @@ public class SmsConnection extends ConnectionBase implements MessageConnection {
                 }
             }
             inbox.notifyAll();
+            return true;
         }
     }
 

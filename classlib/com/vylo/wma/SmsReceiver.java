@@ -18,6 +18,7 @@ public class SmsReceiver extends Thread {
     int sequence;
     int total;
     long timestamp;
+    int paced;
 
     // Registered server connections, newest first.
     private static SmsConnection connections;
@@ -59,7 +60,9 @@ public class SmsReceiver extends Thread {
             m.timestamp = new Date(timestamp);
         }
         m.addSegment(sequence, body);
-        dispatch(m, destinationPort);
+        if (!dispatch(m, destinationPort, paced != 0) && paced != 0) {
+            nativeReturnRoom(destinationPort);
+        }
         nativeFreeBuffer();
         body = null;
     }
@@ -75,7 +78,7 @@ public class SmsReceiver extends Thread {
         c.registration = TaskManager.currentSuiteFlag() ? 1 : 0;
         int registered = 0;
         while (AsyncNative.step()) {
-            registered = nativeRegisterPort(port, c.registration);
+            registered = nativeRegisterPort(port, c.registration, SmsConnection.INBOX_SIZE);
         }
         if (registered == 0) {
             return false;
@@ -113,11 +116,16 @@ public class SmsReceiver extends Thread {
         return null;
     }
 
-    static void dispatch(ConcatenatedSms m, int port) {
+    // True when the port's connection took the message into its inbox.
+    static boolean dispatch(ConcatenatedSms m, int port, boolean paced) {
         SmsConnection c = findConnection(port);
-        if (c != null) {
-            c.deliver(m);
-        }
+        return c != null && c.deliver(m, paced);
+    }
+
+    // A message the push registry queued left the port's inbox: the next
+    // one may follow.
+    static void returnRoom(int port) {
+        nativeReturnRoom(port);
     }
 
     // 1 when it filled the record, else 0 (nothing waiting).
@@ -126,7 +134,9 @@ public class SmsReceiver extends Thread {
     private native void nativeFreeBuffer();
 
     // 1 when the port is watched for this runtime.
-    private static native int nativeRegisterPort(int port, int flags);
+    private static native int nativeRegisterPort(int port, int flags, int inboxSlots);
+
+    private static native void nativeReturnRoom(int port);
 
     private static native void nativeCloseReceiver(int port, int flags);
 }

@@ -58,15 +58,18 @@ public class PushEcho extends MIDlet {
         }
     }
 
-    // Reads until the port has nothing buffered any more.
+    // Reads until the port has nothing buffered any more; a text starting
+    // "more" announces another even when the last queued one is already in
+    // the connection's inbox, which the registry no longer counts.
     void readMessages() {
         try {
             MessageConnection c = (MessageConnection) Connector.open(SMS);
+            String text;
             do {
                 Message m = c.receive();
-                String text = m instanceof TextMessage ? ((TextMessage) m).getPayloadText() : "(binary)";
+                text = m instanceof TextMessage ? ((TextMessage) m).getPayloadText() : "(binary)";
                 System.out.println("PushEcho: " + text + " from " + m.getAddress());
-            } while (isWaiting());
+            } while (text.startsWith("more") || isWaiting());
             c.close();
         } catch (Throwable t) {
             System.out.println("PushEcho: " + t);
