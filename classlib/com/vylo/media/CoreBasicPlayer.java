@@ -32,10 +32,13 @@ public class CoreBasicPlayer implements Player, PlayerListener, EngineListener, 
     int volumeLevel = -1;
     boolean muted;
     boolean atEnd;
+    // The watcher of the stop time, while one is set.
+    StopTimeWatcher stopTimeWatcher;
     // Also the lock of event firing and of starting.
     final Vector listeners = new Vector(5, 0);
     Hashtable metadata;
     final TimeBase timeBase = new SystemTimeBase();
+    private final Object controlLock = new Object();
     // The creator's application context: listeners are called in it.
     MIDletMap owner;
 
@@ -100,17 +103,22 @@ public class CoreBasicPlayer implements Player, PlayerListener, EngineListener, 
             return;
         }
         try {
-            engine.attachMetadataListener(this);
-            engine.parseSource();
-            engine.open();
-            engine.reportMetadata(this);
-            controlMask |= engine.extraControls();
+            realizeEngine();
         } catch (NativeMediaException e) {
             fail("cannot realize player", e);
         } catch (IllegalArgumentException e) {
             fail("cannot realize player", formatError(e));
         }
         state = REALIZED;
+    }
+
+    // The engine side of realize; a new tone sequence runs it again.
+    void realizeEngine() throws NativeMediaException {
+        engine.attachMetadataListener(this);
+        engine.parseSource();
+        engine.open();
+        engine.reportMetadata(this);
+        controlMask |= engine.extraControls();
     }
 
     public synchronized void prefetch() throws MediaException {
@@ -349,8 +357,9 @@ public class CoreBasicPlayer implements Player, PlayerListener, EngineListener, 
         return engineTime();
     }
 
-    // Also asked by engine events, which may come after a close.
-    private long engineTime() {
+    // Also asked by engine events and the stop-time watcher, which may come
+    // after a close.
+    long engineTime() {
         try {
             return toMicros(engine.getMediaTime());
         } catch (NativeMediaException e) {
@@ -365,6 +374,56 @@ public class CoreBasicPlayer implements Player, PlayerListener, EngineListener, 
         } catch (NativeMediaException e) {
             return -1;
         }
+    }
+
+    long engineDuration() {
+        try {
+            return toMicros(engine.getDuration());
+        } catch (NativeMediaException e) {
+            return -1;
+        }
+    }
+
+    // The stop-time watcher's stop: without a "stopped" event, then
+    // "stoppedAtTime" with the media time the player stopped at.
+    void stopTimeActioned() {
+        long begin = System.currentTimeMillis();
+        long mt = engineTime();
+        MediaDebug.print("BEGIN: CoreBasicPlayer : stopTimeActioned state=" + state + " mt=" + mt);
+        StopTimeWatcher watcher = stopTimeWatcher;
+        if (watcher != null) {
+            watcher.cancel();
+        }
+        stopTimeWatcher = null;
+        synchronized (this) {
+            if (state == Player.CLOSED) {
+                return;
+            }
+            if (state == Player.STARTED) {
+                try {
+                    engine.pause();
+                    state = PREFETCHED;
+                } catch (NativeMediaException e) {
+                    try {
+                        fail("cannot stop player", e);
+                    } catch (MediaException reported) {
+                        // "error" went to the listeners; the watcher has no caller to tell.
+                    }
+                    return;
+                }
+            }
+        }
+        long deltaS = System.currentTimeMillis() - begin;
+        MediaDebug.print("deltaS=" + deltaS);
+        if (deltaS >= 1000) {
+            System.out.println("WARNING: stopTimeControl [1]");
+        }
+        long deltaM = engineTime() - mt;
+        MediaDebug.print("deltaS=" + deltaS + " deltaM=" + deltaM);
+        if (deltaM >= 1000000) {
+            System.out.println("WARNING: stopTimeControl [2]");
+        }
+        fireEvent(STOPPED_AT_TIME, new Long(mt + deltaM));
     }
 
     public void setTimeBase(TimeBase master) throws MediaException {
@@ -407,18 +466,85 @@ public class CoreBasicPlayer implements Player, PlayerListener, EngineListener, 
         }
     }
 
-    // The controls come with the media controls; until then none is offered.
     public Control getControl(String name) {
         checkState(false);
         if (name == null) {
             MediaSupport.illegalArgument("invalid null control name");
         }
-        return null;
+        if (name.indexOf('.') < 0) {
+            name = CONTROL_PACKAGE + name;
+        }
+        if (name.startsWith(CONTROL_PACKAGE)) {
+            name = name.substring(CONTROL_PACKAGE.length());
+        }
+        int i = controlIndex(name);
+        if (i < 0 || controlMask == 0) {
+            return null;
+        }
+        return controlAt(i);
     }
 
+    // Control i of the table, made on first use when the mask offers it.
+    private Control controlAt(int i) {
+        synchronized (controlLock) {
+            if (controls == null) {
+                controls = new Control[CONTROL_NAMES.length];
+            }
+            if (controls[i] == null && (controlMask & (1 << i)) != 0) {
+                controls[i] = createControl(1 << i);
+            }
+            return controls[i];
+        }
+    }
+
+    private static int controlIndex(String name) {
+        for (int i = 0; i < CONTROL_NAMES.length; i++) {
+            if (CONTROL_NAMES[i].equals(name)) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    // The MIDI, pitch and tempo bits each get their own object of the one
+    // MIDI control class. Video, GUI, frame positioning and recording have
+    // no control here.
+    private Control createControl(int bit) {
+        switch (bit) {
+        case 0x1:
+            return new MetaDataControlImpl(this);
+        case 0x2:
+        case 0x4:
+        case 0x10:
+            return engine instanceof MidiPlayerEngine ? new MidiControlImpl(this) : null;
+        case 0x8:
+            return engine instanceof RatePlayerEngine ? new RateControlImpl(this) : null;
+        case 0x20:
+            return new StopTimeControlImpl(this);
+        case 0x40:
+            return new ToneControlImpl(this);
+        case 0x400:
+            return new VolumeControlImpl(this);
+        default:
+            return null;
+        }
+    }
+
+    // Each control once, in the order of the control table.
     public Control[] getControls() {
         checkState(false);
-        return new Control[0];
+        Vector found = new Vector(CONTROL_NAMES.length);
+        for (int i = 0; i < CONTROL_NAMES.length; i++) {
+            if ((controlMask & (1 << i)) != 0) {
+                Control c = controlAt(i);
+                if (!found.contains(c)) {
+                    found.addElement(c);
+                }
+            }
+        }
+        Control[] result = new Control[found.size()];
+        found.copyInto(result);
+        return result;
     }
 
     // ---- events
