@@ -268,15 +268,21 @@ public class WavFileParser extends MediaParser implements MetadataParser {
                 }
                 metadataRemaining--;
             }
-            metadataListener.addMetadataItem(infoItem(id, latin1(text)));
+            metadataListener.addMetadataItem(infoItem(id, infoText(text)));
             return true;
         }
         return false;
     }
 
-    static String latin1(byte[] bytes) {
-        char[] chars = new char[bytes.length];
-        for (int i = 0; i < bytes.length; i++) {
+    // Writers end INFO texts with a zero byte (and pad with more): the text
+    // stops at the first one.
+    static String infoText(byte[] bytes) {
+        int length = 0;
+        while (length < bytes.length && bytes[length] != 0) {
+            length++;
+        }
+        char[] chars = new char[length];
+        for (int i = 0; i < length; i++) {
             chars[i] = (char) (bytes[i] & 0xff);
         }
         return new String(chars);
