@@ -76,7 +76,8 @@ public class NokiaSounds implements Runnable {
     static final String[] REFUSED = {
         "Sound(null, FORMAT_TONE)", "Sound(data, 3)", "Sound(\"RIF\", FORMAT_WAV)", "Sound(\"\", FORMAT_WAV)",
         "Sound(\"OggS\", FORMAT_WAV)", "Sound(a tone without notes, FORMAT_TONE)", "Sound(440, 0)",
-        "init(440, -5)", "Sound(-1, 100)", "play(-1)", "getConcurrentSoundCount(2)"};
+        "init(440, -5)", "Sound(-1, 100)", "play(-1)", "getConcurrentSoundCount(2)",
+        "play(1) of \"MThd\" and nothing more", "play(1) of a WAV cut after \"RIFF\""};
 
     static void refused(int which) {
         String result = "accepted";
@@ -92,7 +93,9 @@ public class NokiaSounds implements Runnable {
             case 7: new Sound(440, 100).init(440, -5); break;
             case 8: new Sound(-1, 100); break;
             case 9: new Sound(440, 100).play(-1); break;
-            default: Sound.getConcurrentSoundCount(2); break;
+            case 10: Sound.getConcurrentSoundCount(2); break;
+            case 11: new Sound("MThd".getBytes(), Sound.FORMAT_WAV).play(1); break;
+            default: new Sound("RIFF".getBytes(), Sound.FORMAT_WAV).play(1); break;
             }
         } catch (RuntimeException e) {
             result = e.getClass().getName() + " \"" + e.getMessage() + "\"";
