@@ -110,10 +110,10 @@ public class WavFiles implements Runnable, MetadataListener {
                 info(new String[] {"INAM", "Pad"})})},
             {"zero bytes between INFO entries", riff(new byte[][] {chunk("LIST", cat(new byte[][] {ascii("INFO"),
                 new byte[3], chunk("IART", ascii("Zed")), new byte[2], chunk("INAM", ascii("Z"))})), pcm16(8000), data(4)})},
+            {"8-bit stereo 48000 Hz", riff(new byte[][] {fmt(1, 2, 48000, 2, 8), data(96000)})},
             {"INFO texts ending in their zero bytes", riff(new byte[][] {chunk("LIST", cat(new byte[][] {ascii("INFO"),
                 chunk("INAM", cat(new byte[][] {ascii("Night"), new byte[1]})), chunk("IART", cat(new byte[][] {
                 ascii("Ann"), new byte[3]}))})), pcm16(8000), data(4)})},
-            {"8-bit stereo 48000 Hz", riff(new byte[][] {fmt(1, 2, 48000, 2, 8), data(96000)})},
             {"extensible PCM 16-bit", riff(new byte[][] {extensible(16, 1), data(400)})},
             {"extensible float 32-bit", riff(new byte[][] {extensible(32, 3), data(400)})},
             {"extensible without its extension", riff(new byte[][] {chunk("fmt ", cat(new byte[][] {le(0xFFFE, 2),
