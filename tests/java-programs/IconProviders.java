@@ -3,11 +3,13 @@ import javax.microedition.lcdui.Image;
 import com.vylo.ams.AmsUtil;
 import com.vylo.ams.IconProvider;
 import com.vylo.ams.IconProviderRegistry;
+import com.vylo.ams.RunnerProbe;
 
 // The icon providers: none registered, one that has no icon of a name, and
 // the two the AMS start registers. The base directory holds a picture named
 // like the folder icon, which wins over the built-in one, and a damaged
-// file named like the progress icon, which leaves the built-in one.
+// file named like the progress icon, which leaves the built-in one. The
+// task manager's pictures then paint their icons.
 public class IconProviders implements Runnable {
     private static final String[] AMS_ICONS = {
         "_suite_8.png", "_single_8.png", "_folder_8.png", "_folder_8_2.png", "_dt_8.png", "_dukeok_8.png",
@@ -31,6 +33,12 @@ public class IconProviders implements Runnable {
         System.out.println("unknown name: " + describe(IconProviderRegistry.getIcon("_nothing_8.png")));
         System.out.println("the start picture: " + describe(AmsUtil.stateImage(1)));
         System.out.println("the end picture: " + describe(AmsUtil.stateImage(2)));
+        String[] pictures = {"start", "end", "run", "other"};
+        int[] codes = {1, 2, 4, 32};
+        for (int i = 0; i < codes.length; i++) {
+            System.out.println("the " + pictures[i] + " picture, painted: "
+                    + RunnerProbe.paintedStatePicture(codes[i], pictures[i]));
+        }
     }
 
     private static String describe(Image image) {
