@@ -7,8 +7,9 @@ import com.vylo.ams.RunnerProbe;
 
 // The icon providers: none registered, one that has no icon of a name, and
 // the two the AMS start registers. The base directory holds a picture named
-// like the folder icon, which wins over the built-in one, and a damaged
-// file named like the progress icon, which leaves the built-in one. The
+// like the folder icon, which wins over the built-in one, a truncated file
+// named like the progress icon and one declaring 30000 x 30000 pixels named
+// like the run picture, which both leave the built-in one. The
 // task manager's pictures then paint their icons.
 public class IconProviders implements Runnable {
     private static final String[] AMS_ICONS = {
