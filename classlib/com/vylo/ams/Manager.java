@@ -399,4 +399,9 @@ public class Manager extends MIDlet implements CommandListener {
         }
         launch(midlet, 18);
     }
+
+    // Soft-key table and browser: implemented natively over the form window.
+    static native void setSoftkeyLayout(int size, int count1, int count2);
+    static native boolean setSoftkeyEntry(int index, String label, int priority, int kind, boolean separator);
+    static native void openBrowser();
 }
