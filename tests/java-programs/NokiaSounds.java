@@ -140,9 +140,8 @@ public class NokiaSounds implements Runnable {
         tone.setGain(300);
         tone.play(1);
         VolumeControl volume = (VolumeControl) tone.player.getControl("VolumeControl");
-        // Where the player offers a volume control, gain 255 is level 100.
-        System.out.println("played at gain 255: " + (volume == null || volume.getLevel() == 100 ? "level 100" : "level "
-                + volume.getLevel()));
+        // Gain 255 is the player's level 100.
+        System.out.println("played at gain 255: " + (volume == null ? "no volume control" : "level " + volume.getLevel()));
         tone.release();
         System.out.println("release: gain " + tone.getGain() + ", state " + stateName(tone.getState()) + ", "
                 + player(tone));
