@@ -1,12 +1,14 @@
 #include "host/host_device.h"
 
 #include <spawn.h>
+#include <sys/wait.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "platform/registry_file.h"
 #include "platform/wsys/input_dispatch.h"
@@ -35,7 +37,11 @@ int32_t wince_launchBrowser(const uint16_t* url) {
     char* withUrl[] = {const_cast<char*>(browser), target.data(), nullptr};
     char* withoutUrl[] = {const_cast<char*>(browser), nullptr};
     pid_t pid;
-    if (posix_spawnp(&pid, browser, nullptr, nullptr, url == nullptr ? withoutUrl : withUrl, environ) == 0) return 0;
+    if (posix_spawnp(&pid, browser, nullptr, nullptr, url == nullptr ? withoutUrl : withUrl, environ) == 0) {
+      // Nobody asks how the browser ended; reap it so it leaves no zombie.
+      std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+      return 0;
+    }
   }
   // The message box of the handset, as a line on stderr. A start without a
   // URL (the manager's browser command) has none.

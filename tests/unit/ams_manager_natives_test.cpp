@@ -1,6 +1,7 @@
 // The manager's natives: its soft-key table reaching the form window's
 // placement table, and the browser command starting $VYLO_BROWSER.
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,27 @@ struct FakeString {
     object.count = static_cast<int32_t>(text.size());
   }
 };
+
+// Children of this process that ended and were never reaped.
+int zombieChildren() {
+  int zombies = 0;
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return 0;
+  while (dirent* entry = readdir(proc)) {
+    std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(line.substr(close + 1));
+    char state = 0;
+    long parent = 0;
+    fields >> state >> parent;
+    if (state == 'Z' && parent == getpid()) zombies++;
+  }
+  closedir(proc);
+  return zombies;
+}
 
 class ManagerNatives : public ::testing::Test {
  protected:
@@ -117,6 +139,12 @@ TEST_F(ManagerNatives, TheBrowserStartsWithoutAUrl) {
   for (int i = 0; i < 1000 && access(started.c_str(), F_OK) != 0; i++)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(readFile(started), "0 \n") << "started with no argument";
+  int zombies = zombieChildren();
+  for (int i = 0; i < 500 && zombies > 0; i++) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    zombies = zombieChildren();
+  }
+  EXPECT_EQ(zombies, 0) << "the ended browser is reaped";
 
   setenv("VYLO_BROWSER", (home.path() + "/missing").c_str(), 1);
   ::testing::internal::CaptureStderr();
