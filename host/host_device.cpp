@@ -29,14 +29,17 @@ std::string utf8Of(const uint16_t* chars) {
 
 int32_t wince_launchBrowser(const uint16_t* url) {
   const char* browser = std::getenv("VYLO_BROWSER");
-  if (browser != nullptr && *browser != '\0' && url != nullptr) {
-    std::string target = utf8Of(url);
-    char* argv[] = {const_cast<char*>(browser), target.data(), nullptr};
+  bool configured = browser != nullptr && *browser != '\0';
+  if (configured) {
+    std::string target = url == nullptr ? std::string() : utf8Of(url);
+    char* withUrl[] = {const_cast<char*>(browser), target.data(), nullptr};
+    char* withoutUrl[] = {const_cast<char*>(browser), nullptr};
     pid_t pid;
-    if (posix_spawnp(&pid, browser, nullptr, nullptr, argv, environ) == 0) return 0;
+    if (posix_spawnp(&pid, browser, nullptr, nullptr, url == nullptr ? withoutUrl : withUrl, environ) == 0) return 0;
   }
-  // The message box of the handset, as a line on stderr.
-  std::fprintf(stderr, "Sorry: PIE Invoke error\n");
+  // The message box of the handset, as a line on stderr. A start without a
+  // URL (the manager's browser command) has none.
+  if (url != nullptr) std::fprintf(stderr, "Sorry: PIE Invoke error\n");
   return -1;
 }
 

@@ -1,6 +1,6 @@
 // Handset services of the host on POSIX: browser, orientation, network, phone calls.
 // Each is as small as its callers need: the browser is the command in
-// $VYLO_BROWSER (run with the URL as its one argument, no shell); the display
+// $VYLO_BROWSER (run with the URL as its one argument, or none, no shell); the display
 // orientation is a setting of this process (no display driver to rotate); the
 // destination network is the binary registry value "DestNet"; phone calls fail
 // (no telephony).
@@ -9,7 +9,8 @@
 #include <cstdint>
 
 extern "C" {
-// 0 started, -1 failed (the failure is reported on stderr).
+// 0 started, -1 failed (a failure with a URL is reported on stderr). A null
+// url starts the browser without one.
 int32_t wince_launchBrowser(const uint16_t* url);
 int32_t wince_getOrientation();
 void wince_setOrientation(int32_t degrees);

@@ -33,6 +33,9 @@ public final class AmsUtil {
             new I18nText();
         }
         ImeiPropertyProvider.install();
+        // A file of the base directory comes before the built-in icon.
+        IconProviderRegistry.register(new StorageIconProvider());
+        IconProviderRegistry.register(new BuiltInIconProvider());
         if ("true".equals(System.getProperty("com.vylo.ams.printPlatformRequests"))) {
             requestLog = System.out;
         }
@@ -113,7 +116,7 @@ public final class AmsUtil {
     // Null while no icon provider answers the name; the picture canvas then
     // draws its text instead.
     public static Image stateImage(int code) {
-        return icon(stateImageName(code));
+        return IconProviderRegistry.getIcon(stateImageName(code));
     }
 
     // Milliseconds before the picture goes away by itself; 0 keeps it.
@@ -123,11 +126,6 @@ public final class AmsUtil {
 
     public static boolean stateImageDismissable(int code) {
         return code != 8;
-    }
-
-    // There are no icon providers yet.
-    private static Image icon(String name) {
-        return null;
     }
 
     // ---------------------------------------------------------------- screens and lists

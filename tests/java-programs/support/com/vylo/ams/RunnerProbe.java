@@ -253,5 +253,16 @@ public final class RunnerProbe {
         return compare(image, name);
     }
 
+    // The task manager's picture of that code as the AMS shows it (its
+    // icon from the registered providers) on a 240 x 320 screen, painted
+    // and compared likewise.
+    public static String paintedStatePicture(int code, String name) {
+        PictureCanvas p = new PictureCanvas(null, AmsUtil.stateImage(code), 0, true, null, null, null, 0x00FFFFFF);
+        p.sizeChanged(240, 320);
+        Image image = Image.createImage(240, 320);
+        p.paint(image.getGraphics());
+        return compare(image, name);
+    }
+
     private static native String compare(Image image, String name);
 }
