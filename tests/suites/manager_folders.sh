@@ -8,7 +8,9 @@
 # One plain start opens Games and Puzzles, goes up (Puzzles selected),
 # launches Three's Gamma and comes back to Games with Gamma selected, then
 # the End key goes up and leaves. A second start shows names holding
-# control characters (written into selector.utf by hand) as blanks.
+# control characters (written into selector.utf by hand) as blanks. Each
+# list build says how much of the soft-key table it sent: all of it first,
+# then only entry 0, which the form window refuses as already held.
 # Compares the transcript (screens, launches, icon loads sorted after
 # each run) with manager_folders.expected.
 #   manager_folders.sh EXAMPLES SUITES VYLO EMULATOR...
@@ -22,7 +24,8 @@ source "$here/lib.sh"
 traced_home() {
   fresh_home
   printf '%s\n' '[HKEY_LOCAL_MACHINE\SOFTWARE\Quorvale\VYlo Trel\Properties\]' \
-    com.vylo.ams.printPlatformRequests=true com.vylo.ams.printScreens=true com.vylo.ams.printIcons=true >"$home/registry"
+    com.vylo.ams.printPlatformRequests=true com.vylo.ams.printScreens=true com.vylo.ams.printIcons=true \
+    com.vylo.ams.printSoftkeys=true >"$home/registry"
 }
 # run, the platform requests other than 3 (preinstall outcome) and 14
 # (launch) left out; the icon loads, whose lines may come before or after

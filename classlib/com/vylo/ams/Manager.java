@@ -35,6 +35,8 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
     // Where the screens shown are logged as one line each, when set: a
     // script sees which screen the manager put up.
     static PrintStream screenLog;
+    // Whether each list build logs how much of the soft-key table it sent.
+    static boolean softkeyLog;
     // Whether the icon loader logs each icon as a screen line.
     static boolean iconLog;
     // Whether each list build prints its times (the list bench).
@@ -134,6 +136,7 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
         if ("true".equals(System.getProperty("com.vylo.ams.printScreens"))) {
             screenLog = System.out;
         }
+        softkeyLog = "true".equals(System.getProperty("com.vylo.ams.printSoftkeys"));
         iconLog = "true".equals(System.getProperty("com.vylo.ams.printIcons"));
         listTimes = "true".equals(System.getProperty("com.vylo.ams.printListTimes"));
         String tree = System.getProperty("com.vylo.ams.testTree");
@@ -829,8 +832,16 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
             }
             boolean stored = setSoftkeyEntry(i, label, c.getPriority(), SOFTKEY_KINDS[i], SOFTKEY_SEPARATORS[i]);
             if (i == 0 && !stored) {
+                logSoftkeys(1);
                 return;
             }
+        }
+        logSoftkeys(softkeyCommands.length);
+    }
+
+    private static void logSoftkeys(int sent) {
+        if (softkeyLog) {
+            log("soft-key table: " + sent + " of " + SOFTKEY_KINDS.length + " entries sent");
         }
     }
 
