@@ -164,7 +164,9 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
         installFileCommand = I18nText.command(249, 46, Command.SCREEN, 10);
         trustedSettingsCommand = I18nText.command(320, 321, Command.SCREEN, 50);
         aboutCommand = I18nText.command(220, 2, Command.SCREEN, 666);
-        exitCommand = I18nText.command(221, 3, Command.EXIT, 990);
+        // Texts 221 and 3 are the task manager's "Yes": the manager's Exit
+        // keeps a text of its own.
+        exitCommand = I18nText.command(431, 431, Command.EXIT, 990);
         backCommand = I18nText.command(4, 4, Command.CANCEL, 10);
         folderOkCommand = I18nText.command(277, 276, Command.OK, 10);
         confirmDeleteCommand = I18nText.command(239, 22, Command.OK, 10);
