@@ -23,7 +23,7 @@ transcript=$(
   fresh_home
   folder pre
   put Two.jar Keeper.jar
-  VYLO_INPUT_SCRIPT="$here/dismiss.script" watched -preinstall '\pre\' -manage
+  VYLO_INPUT_SCRIPT="$here/leave.script" watched -preinstall '\pre\' -manage
   marker
   registry
 
@@ -36,7 +36,7 @@ transcript=$(
   registry_suites
   marker
   echo "# the same folder again: the first listed is installed, the batch is skipped"
-  VYLO_INPUT_SCRIPT="$here/dismiss.script" watched -preinstall '\pre\' -manage
+  VYLO_INPUT_SCRIPT="$here/leave.script" watched -preinstall '\pre\' -manage
 
   echo "# an http URL whose archive lies beside the descriptor"
   fresh_home

@@ -10,46 +10,125 @@ import javax.microedition.lcdui.CommandListener;
 import javax.microedition.lcdui.Display;
 import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Form;
+import javax.microedition.lcdui.Image;
 import javax.microedition.lcdui.List;
+import javax.microedition.lcdui.TextBox;
 import javax.microedition.midlet.MIDlet;
 
 import com.vylo.midp.lcdui.ItemCommandsList;
 import com.vylo.util.I18nText;
+import com.vylo.util.ObjectList;
 
-// The first application manager: one list of the installed suites' MIDlets,
-// from which SELECT launches one and Exit leaves. It never runs a MIDlet
-// itself: a launch writes the run into the command state and ends, and the
-// AMS entry runs the MIDlet, then starts the manager again on the same
-// selection. It also runs the preinstaller of "-preinstall".
-public class Manager extends MIDlet implements CommandListener {
+// The application manager: the entries of one registry folder with their
+// icons, the commands of the selected entry and of the screen. It never
+// runs a MIDlet itself: a launch writes the run into the command state and
+// ends, and the AMS entry runs the MIDlet, then starts the manager again
+// on the same folder and selection. It also runs the preinstaller of
+// "-preinstall". The screens it opens for one entry live in ManagerScreens.
+public class Manager extends MIDlet implements CommandListener, Runnable {
     // The running manager, between startApp and destroyApp.
     public static Manager instance;
     // Every alert of the manager waits for the user.
     public static final int ALERT_TIMEOUT = Alert.FOREVER;
-    // Installs from the manager's screens come later; this text says so.
-    static final int INSTALL_ELSEWHERE_TEXT = 900;
+    // Screens that come later say so with this text.
+    static final int NOT_YET_TEXT = 900;
     // Where the screens shown are logged as one line each, when set: a
     // script sees which screen the manager put up.
     static PrintStream screenLog;
+    // Whether each list build logs how much of the soft-key table it sent.
+    static boolean softkeyLog;
+    // Whether the icon loader logs each icon as a screen line.
+    static boolean iconLog;
+    // Whether each list build prints its times (the list bench).
+    static boolean listTimes;
 
     // An install job or the preinstaller owns the screen.
     public volatile boolean busy;
+    Image suiteIcon;
+    Image midletIcon;
+    Image folderIcon;
     SuiteEntry currentFolder;
     Installer installer;
     ItemCommandsList mainList;
+    ObjectList suiteCommands;
+    ObjectList preinstalledCommands;
+    ObjectList folderCommands;
+    ObjectList itemCommands;
+    ObjectList listCommands;
     Display display;
+    InstallRequest installRequest;
     int entryCount;
+    boolean iconsPending;
     boolean paused;
+    boolean iconLoaderStarted;
     // Element i of mainList shows entries[i].
     SuiteEntry[] entries = new SuiteEntry[0];
+    SuiteEntry targetEntry;
+    int okType;
+    int cancelType;
+    TextBox folderNameBox;
+    SuiteEntry newFolder;
+    SuiteEntry newFolderParent;
+    SuiteEntry newFolderAfter;
+    Command newFolderContinuation;
+    TextBox renameBox;
+    List chooserList;
+    Vector folderChoices;
+    SuiteEntry chosenEntry;
+    Displayable screenBefore;
+    List moveList;
+    int deleteAllLongId;
+    Command deleteAllCurrent;
     Preinstaller preinstaller;
     SuiteEntry lastLaunched;
+    Command[] softkeyCommands;
+
+    Command openCommand;
+    Command launchCommand;
+    Command infoCommand;
+    Command deleteCommand;
+    Command deleteAllCommand;
+    Command updateCommand;
+    Command settingsCommand;
+    Command renameCommand;
+    Command renameOkCommand;
+    Command upCommand;
+    Command moveCommand;
+    Command newFolderCommand;
+    Command chooseCommand;
+    Command installLocationsCommand;
+    Command installFileCommand;
+    Command trustedSettingsCommand;
+    Command aboutCommand;
     public Command exitCommand;
     public Command backCommand;
+    Command folderOkCommand;
+    Command confirmDeleteCommand;
+    Command confirmDeleteAllCommand;
+    public Command returnCommand;
+    Command browserCommand;
+    Command tckCommand;
+    Command returnToListCommand;
+    Command returnToChooserCommand;
+    Command returnToMoveCommand;
+
+    // The screens of one entry: information, delete, folders, rename, move.
+    final ManagerScreens screens;
 
     public Manager() {
-        exitCommand = I18nText.command(431, 431, Command.EXIT, 990);
-        backCommand = I18nText.command(4, 4, Command.CANCEL, 10);
+        suiteCommands = new ObjectList(10, 0);
+        preinstalledCommands = new ObjectList(10, 0);
+        folderCommands = new ObjectList(10, 0);
+        itemCommands = new ObjectList(10, 0);
+        listCommands = new ObjectList(10, 0);
+        paused = false;
+        okType = Command.OK;
+        cancelType = Command.CANCEL;
+        createCommands();
+        deleteAllLongId = -1;
+        softkeyCommands = new Command[] {openCommand, deleteCommand, updateCommand, renameCommand, moveCommand,
+                settingsCommand, infoCommand, browserCommand, installFileCommand, launchCommand, newFolderCommand,
+                deleteAllCommand, trustedSettingsCommand, aboutCommand, exitCommand};
         installer = Installer.getInstance();
         display = Display.getDisplay(this);
         CommandState state = Main.commandState;
@@ -57,6 +136,47 @@ public class Manager extends MIDlet implements CommandListener {
         if ("true".equals(System.getProperty("com.vylo.ams.printScreens"))) {
             screenLog = System.out;
         }
+        softkeyLog = "true".equals(System.getProperty("com.vylo.ams.printSoftkeys"));
+        iconLog = "true".equals(System.getProperty("com.vylo.ams.printIcons"));
+        listTimes = "true".equals(System.getProperty("com.vylo.ams.printListTimes"));
+        String tree = System.getProperty("com.vylo.ams.testTree");
+        if (tree != null) {
+            currentFolder = ManagerTestTree.build(tree);
+        }
+        screens = new ManagerScreens(this);
+    }
+
+    private void createCommands() {
+        openCommand = I18nText.command(65, 65, Command.ITEM, 10);
+        launchCommand = I18nText.command(234, 17, Command.SCREEN, 10);
+        infoCommand = I18nText.command(238, 21, Command.ITEM, 20);
+        deleteCommand = I18nText.command(239, 22, Command.ITEM, 30);
+        deleteAllCommand = I18nText.command(259, 256, Command.SCREEN, 30);
+        updateCommand = I18nText.command(240, 23, Command.ITEM, 40);
+        settingsCommand = I18nText.command(241, 24, Command.ITEM, 50);
+        renameCommand = I18nText.command(242, 25, Command.ITEM, 60);
+        renameOkCommand = I18nText.command(219, 1, Command.OK, 10);
+        upCommand = I18nText.command(218, 32, Command.SCREEN, 5);
+        moveCommand = I18nText.command(248, 34, Command.SCREEN, 10);
+        newFolderCommand = I18nText.command(31, 30, Command.SCREEN, 10);
+        chooseCommand = I18nText.command(227, 9, Command.OK, 1);
+        installLocationsCommand = I18nText.command(235, 18, Command.SCREEN, 10);
+        installFileCommand = I18nText.command(249, 46, Command.SCREEN, 10);
+        trustedSettingsCommand = I18nText.command(320, 321, Command.SCREEN, 50);
+        aboutCommand = I18nText.command(220, 2, Command.SCREEN, 666);
+        // Texts 221 and 3 are the task manager's "Yes": the manager's Exit
+        // keeps a text of its own.
+        exitCommand = I18nText.command(431, 431, Command.EXIT, 990);
+        backCommand = I18nText.command(4, 4, Command.CANCEL, 10);
+        folderOkCommand = I18nText.command(277, 276, Command.OK, 10);
+        confirmDeleteCommand = I18nText.command(239, 22, Command.OK, 10);
+        confirmDeleteAllCommand = I18nText.command(259, 256, Command.SCREEN, 10);
+        returnCommand = I18nText.command(227, 9, Command.OK, 10);
+        browserCommand = I18nText.command(115, 115, Command.SCREEN, 666666);
+        tckCommand = new Command("TCK Runner", Command.SCREEN, 100);
+        returnToListCommand = new Command("", Command.OK, 0);
+        returnToChooserCommand = new Command("", Command.OK, 0);
+        returnToMoveCommand = new Command("", Command.OK, 0);
     }
 
     // ---------------------------------------------------------------- lifecycle
@@ -87,11 +207,12 @@ public class Manager extends MIDlet implements CommandListener {
         refreshList(currentFolder);
         restoreSelection();
         switch (state.command) {
+        case 8:
         case 9:
         case 10:
         case 19:
             state.command = 12;
-            errorAlert(I18nText.text(INSTALL_ELSEWHERE_TEXT), null);
+            notYet();
             break;
         case 11:
             preinstaller = new Preinstaller(this, display);
@@ -122,10 +243,12 @@ public class Manager extends MIDlet implements CommandListener {
         }
         refreshList(currentFolder);
         showList();
-        Alert alert = new Alert(I18nText.text(49), I18nText.textArgs(264, new String[] {state.storageName}), null,
-                AlertType.ERROR);
+        Alert alert = new Alert(I18nText.text(49), I18nText.textArgs(264, new String[] {state.storageName}),
+                IconProviderRegistry.getIcon("_dukeok_8.png"), AlertType.ERROR);
         alert.setTimeout(ALERT_TIMEOUT);
-        showScreen(alert);
+        manageFromNowOn();
+        busy = false;
+        showOver(alert, mainList);
     }
 
     // ---------------------------------------------------------------- the list
@@ -134,62 +257,225 @@ public class Manager extends MIDlet implements CommandListener {
         return currentFolder;
     }
 
-    // Lists the suite's MIDlets when given a suite; otherwise every suite
-    // of the registry that is not hidden, a suite of several MIDlets
-    // followed by them. Folders are not shown: their suites are listed
-    // with the others.
+    // Rebuilds mainList for a folder, or for a suite whose MIDlets are to
+    // be chosen from.
     public synchronized void refreshList(SuiteEntry folder) {
+        long started = System.currentTimeMillis();
         currentFolder = folder;
-        boolean suite = folder.kind == SuiteEntry.SUITE;
+        iconsPending = false;
+        entryCount = 0;
+        installSoftkeyTable();
+        boolean namedFolder = folder.kind == SuiteEntry.SUITE || folder.parent != null;
+        ItemCommandsList list = AmsUtil.newItemCommandsList(
+                namedFolder ? EntryLabels.shown(folder.name) : I18nText.text(92));
+        mainList = list;
+        fillCommandSets(folder);
+        Vector unsorted = shownEntries(folder);
+        long sortStarted = System.currentTimeMillis();
+        SuiteEntry[] shown = ListOrder.sorted(unsorted);
+        long sortTime = System.currentTimeMillis() - sortStarted;
+        entries = shown;
+        entryCount = shown.length;
+        Command[] folderItem = itemSet(folderCommands, openCommand);
+        Command[] preinstalledItem = itemSet(preinstalledCommands, launchCommand);
+        Command[] suiteItem = itemSet(suiteCommands, launchCommand);
+        for (int i = 0; i < shown.length; i++) {
+            SuiteEntry e = shown[i];
+            Command[] commands = e.kind == SuiteEntry.FOLDER ? folderItem : e.preinstalled ? preinstalledItem : suiteItem;
+            list.append(EntryLabels.listLabel(e), iconFor(e), commands);
+        }
+        for (int i = 0; i < listCommands.size(); i++) {
+            list.addCommand((Command) listCommands.elementAt(i));
+        }
+        list.setCommandListener(this);
+        if (iconsPending) {
+            iconLoaderStarted = true;
+            new Thread(this).start();
+        }
+        if (shown.length > 0) {
+            list.setSelectedIndex(0, true);
+        }
+        if (listTimes) {
+            System.out.println("list of " + shown.length + " entries: built in "
+                    + (System.currentTimeMillis() - started) + " ms, sorted in " + sortTime + " ms");
+        }
+    }
+
+    // The command sets of the folder's elements and of the screen.
+    private void fillCommandSets(SuiteEntry folder) {
+        suiteCommands.removeAllElements();
+        preinstalledCommands.removeAllElements();
+        folderCommands.removeAllElements();
+        itemCommands.removeAllElements();
+        listCommands.removeAllElements();
+        int command = Main.commandState.command;
+        if (command == 7) {
+            listCommands.addElement(backCommand);
+        } else if (command != 15) {
+            boolean modifiable = folder.modifiableContent;
+            if (folder.firstChild != null) {
+                suiteCommands.addElement(infoCommand);
+                preinstalledCommands.addElement(infoCommand);
+                if (modifiable) {
+                    suiteCommands.addElement(deleteCommand);
+                    folderCommands.addElement(deleteCommand);
+                    suiteCommands.addElement(updateCommand);
+                    preinstalledCommands.addElement(updateCommand);
+                }
+                suiteCommands.addElement(settingsCommand);
+                preinstalledCommands.addElement(settingsCommand);
+                listCommands.addElement(renameCommand);
+                if (modifiable) {
+                    if (deleteAllLongId != 256) {
+                        deleteAllLongId = 256;
+                        deleteAllCurrent = deleteAllCommand;
+                    }
+                    suiteCommands.addElement(deleteAllCommand);
+                    folderCommands.addElement(deleteAllCommand);
+                    suiteCommands.addElement(moveCommand);
+                    folderCommands.addElement(moveCommand);
+                }
+            }
+            listCommands.addElement(trustedSettingsCommand);
+            listCommands.addElement(installFileCommand);
+            if (modifiable) {
+                listCommands.addElement(newFolderCommand);
+            }
+            listCommands.addElement(aboutCommand);
+            listCommands.addElement(exitCommand);
+            listCommands.addElement(browserCommand);
+            if (SuiteRegistry.tckRunnerEnabled) {
+                listCommands.addElement(tckCommand);
+            }
+        }
+        if (folder.kind == SuiteEntry.FOLDER && folder.parent != null) {
+            listCommands.addElement(upCommand);
+        }
+    }
+
+    private static Command[] itemSet(ObjectList set, Command opener) {
+        Command[] commands = new Command[set.size() + 1];
+        set.copyInto(commands);
+        commands[commands.length - 1] = opener;
+        return commands;
+    }
+
+    // The preinstalled suites with "-viewPreinstalled"; otherwise the
+    // folder's children, a suite of several MIDlets followed by them.
+    private static Vector shownEntries(SuiteEntry folder) {
         Vector shown = new Vector(10);
-        if (suite) {
-            addMidlets(shown, folder);
-        } else {
+        if (Main.commandState.viewPreinstalled) {
             Vector suites = SuiteRegistry.listSuites(null);
             for (int i = 0; i < suites.size(); i++) {
                 SuiteEntry s = (SuiteEntry) suites.elementAt(i);
-                shown.addElement(s);
-                if (s.childCount > 1) {
-                    addMidlets(shown, s);
+                if (s.preinstalled) {
+                    shown.addElement(s);
+                }
+            }
+            return shown;
+        }
+        for (SuiteEntry e = folder.firstChild; e != null; e = e.next) {
+            if (e.hidden) {
+                continue;
+            }
+            shown.addElement(e);
+            if (e.kind == SuiteEntry.SUITE && e.childCount > 1) {
+                for (SuiteEntry m = e.firstChild; m != null; m = m.next) {
+                    if (!m.hidden) {
+                        shown.addElement(m);
+                    }
                 }
             }
         }
-        entries = sorted(shown);
-        entryCount = entries.length;
-        ItemCommandsList list = AmsUtil.newItemCommandsList(suite ? folder.name : I18nText.text(92));
-        for (int i = 0; i < entries.length; i++) {
-            list.append(entries[i].name, null);
-        }
-        list.addCommand(exitCommand);
-        list.setCommandListener(this);
-        if (entries.length > 0) {
-            list.setSelectedIndex(0, true);
-        }
-        mainList = list;
+        return shown;
     }
 
-    private static void addMidlets(Vector shown, SuiteEntry suite) {
-        for (SuiteEntry m = suite.firstChild; m != null; m = m.next) {
-            if (!m.hidden) {
-                shown.addElement(m);
+    // The element's icon now; an icon still in the archive is loaded by
+    // run() once the list is built.
+    private Image iconFor(SuiteEntry e) {
+        if (e.kind == SuiteEntry.FOLDER) {
+            return folderIcon();
+        }
+        if (e.kind == SuiteEntry.SUITE && e.childCount == 1 && e.iconName == null) {
+            SuiteEntry midlet = e.firstChild;
+            if (midlet != null && hasIconName(midlet) && midlet.iconState != 2) {
+                e.iconName = midlet.iconName;
+                e.iconState = 1;
             }
         }
+        Image placeholder = e.kind == SuiteEntry.SUITE && e.childCount != 1 ? suiteIcon() : midletIcon();
+        if (!hasIconName(e)) {
+            return placeholder;
+        }
+        if (e.iconState == 2) {
+            return e.icon != null ? (Image) e.icon : placeholder;
+        }
+        e.iconState = 1;
+        iconsPending = true;
+        return placeholder;
     }
 
-    // In SuiteEntry.compare order; the lists are short.
-    private static SuiteEntry[] sorted(Vector shown) {
-        SuiteEntry[] a = new SuiteEntry[shown.size()];
-        shown.copyInto(a);
-        for (int i = 1; i < a.length; i++) {
-            SuiteEntry e = a[i];
-            int j = i;
-            while (j > 0 && SuiteEntry.compare(a[j - 1], e) > 0) {
-                a[j] = a[j - 1];
-                j--;
-            }
-            a[j] = e;
+    private static boolean hasIconName(SuiteEntry e) {
+        return e.iconName != null && e.iconName.trim().length() > 0;
+    }
+
+    Image suiteIcon() {
+        if (suiteIcon == null) {
+            suiteIcon = IconProviderRegistry.getIcon("_suite_8.png");
         }
-        return a;
+        return suiteIcon;
+    }
+
+    Image midletIcon() {
+        if (midletIcon == null) {
+            midletIcon = IconProviderRegistry.getIcon("_single_8.png");
+        }
+        return midletIcon;
+    }
+
+    Image folderIcon() {
+        if (folderIcon == null) {
+            folderIcon = IconProviderRegistry.getIcon("_folder_8.png");
+        }
+        return folderIcon;
+    }
+
+    // The icon loader: the archive icons of the list just built, one suite's
+    // files open at a time.
+    public synchronized void run() {
+        InstalledSuite open = null;
+        SuiteEntry openEntry = null;
+        for (int i = 0; i < entryCount; i++) {
+            SuiteEntry e = entries[i];
+            if (e.iconState != 1) {
+                continue;
+            }
+            Image icon = null;
+            if (hasIconName(e)) {
+                SuiteEntry suite = e.kind == SuiteEntry.MIDLET ? e.parent : e;
+                if (suite != openEntry) {
+                    closeQuietly(open);
+                    open = ArchiveIcons.open(suite);
+                    openEntry = suite;
+                }
+                icon = open == null ? null : ArchiveIcons.load(open, e.iconName.trim());
+            }
+            logIcon("icon of " + EntryLabels.shown(e.name) + ": "
+                    + (icon == null ? "default" : icon.getWidth() + "x" + icon.getHeight() + " from the archive"));
+            if (icon == null) {
+                icon = midletIcon();
+            }
+            e.icon = icon;
+            e.iconState = 2;
+            mainList.set(i, EntryLabels.listLabel(e), icon);
+        }
+        closeQuietly(open);
+    }
+
+    private static void closeQuietly(InstalledSuite suite) {
+        if (suite != null) {
+            suite.closeArchive();
+        }
     }
 
     public void showList() {
@@ -202,7 +488,8 @@ public class Manager extends MIDlet implements CommandListener {
         manageFromNowOn();
         busy = false;
         d.setCommandListener(this);
-        show(d);
+        log(ScreenLine.of(d, true));
+        display.setCurrent(d);
     }
 
     // Once shown, the manager comes back after a restart; the platform's
@@ -218,31 +505,30 @@ public class Manager extends MIDlet implements CommandListener {
     // Sets d current without taking its commands: the preinstaller's
     // screens answer to it.
     void show(Displayable d) {
-        log(screenLine(d));
+        log(ScreenLine.of(d, false));
         display.setCurrent(d);
     }
 
-    private static void log(String line) {
+    // An alert over another screen, which comes back when it is dismissed.
+    void showOver(Alert alert, Displayable under) {
+        log(ScreenLine.of(alert, false));
+        display.setCurrent(alert, under);
+    }
+
+    private static void logIcon(String line) {
+        if (iconLog) {
+            log(line);
+        }
+    }
+
+    static void log(String line) {
         PrintStream out = screenLog;
         if (out != null) {
             out.println(line);
         }
     }
 
-    // "screen" KIND "title", then the elements of a list or an alert's text.
-    private static String screenLine(Displayable d) {
-        String kind = d instanceof List ? "List" : d instanceof Alert ? "Alert" : d instanceof Form ? "Form" : "Screen";
-        StringBuffer line = new StringBuffer("screen ").append(kind).append(" \"").append(d.getTitle()).append('"');
-        if (d instanceof List) {
-            List list = (List) d;
-            for (int i = 0; i < list.size(); i++) {
-                line.append(i == 0 ? ": " : " | ").append(list.getString(i));
-            }
-        } else if (d instanceof Alert) {
-            line.append(": ").append(((Alert) d).getString());
-        }
-        return line.toString();
-    }
+    // ---------------------------------------------------------------- alerts
 
     // An ERROR alert over the list; its dismissal goes to the listener, or
     // back to the list when that is null.
@@ -257,6 +543,47 @@ public class Manager extends MIDlet implements CommandListener {
         }
     }
 
+    public Alert errorAlert(String text) {
+        return alert(text, false, null);
+    }
+
+    // An INFO or ERROR alert over returnTo, or shown by itself when that is
+    // null (its dismissal then brings the list back).
+    public Alert alert(String text, boolean info, Displayable returnTo) {
+        Alert alert = new Alert(I18nText.text(info ? 424 : 49), text, null, info ? AlertType.INFO : AlertType.ERROR);
+        alert.setTimeout(ALERT_TIMEOUT);
+        if (returnTo == null) {
+            showScreen(alert);
+        } else {
+            showOver(alert, returnTo);
+        }
+        return alert;
+    }
+
+    // Shows and prints what went wrong with the entry called `name`.
+    public Alert errorAlertFor(Throwable t, String name) {
+        String text = name + "\n" + I18nText.text(49) + ": " + I18nText.textArg(82, t.toString());
+        System.err.println(text);
+        t.printStackTrace();
+        Alert alert = new Alert(I18nText.text(97), text, null, AlertType.ERROR);
+        alert.setTimeout(ALERT_TIMEOUT);
+        showScreen(alert);
+        return alert;
+    }
+
+    private void notYet() {
+        errorAlert(I18nText.text(NOT_YET_TEXT), null);
+    }
+
+    private void showAbout() {
+        String build = System.getProperty("vm.buildID");
+        String text = (build == null ? "" : "Quorvale Vylo Build ID: " + build + "\n\n") + I18nText.text(63);
+        Alert about = new Alert(I18nText.text(93), text, null, null);
+        about.setTimeout(ALERT_TIMEOUT);
+        about.addCommand(backCommand);
+        showScreen(about);
+    }
+
     // ---------------------------------------------------------------- ending
 
     public void exit() {
@@ -267,6 +594,14 @@ public class Manager extends MIDlet implements CommandListener {
     public void exitToIdle() {
         Main.commandState.nextCommand = 1;
         exit();
+    }
+
+    // The preinstaller's trace hooks: not traced.
+    public static boolean isDebug() {
+        return false;
+    }
+
+    public static void debug(String text) {
     }
 
     // ---------------------------------------------------------------- launching
@@ -298,12 +633,14 @@ public class Manager extends MIDlet implements CommandListener {
     public void rememberSelection(SuiteEntry entry) {
         lastLaunched = entry;
         CommandState state = Main.commandState;
+        SuiteEntry target = entry.kind == SuiteEntry.MIDLET && entry.parent != null && entry.parent.childCount == 1
+                ? entry.parent : entry;
         if (entry.kind != SuiteEntry.MIDLET) {
-            state.managerIndex = -SuiteRegistry.storageNumber(entry.storageName);
-            return;
+            state.managerIndex = entry.storageName == null ? 0 : -SuiteRegistry.storageNumber(entry.storageName);
+        } else {
+            state.managerIndex = lastIndexOf(target);
         }
-        SuiteEntry target = entry.parent != null && entry.parent.childCount == 1 ? entry.parent : entry;
-        state.managerIndex = lastIndexOf(target);
+        state.folder = target.parent == null || target.parent.parent == null ? null : target.parent;
     }
 
     public void restoreSelection() {
@@ -333,6 +670,14 @@ public class Manager extends MIDlet implements CommandListener {
         }
     }
 
+    // Selects the element showing e, when there is one.
+    public void select(SuiteEntry e) {
+        int index = lastIndexOf(e);
+        if (index >= 0) {
+            mainList.setSelectedIndex(index, true);
+        }
+    }
+
     private int lastIndexOf(SuiteEntry e) {
         for (int i = entryCount - 1; i >= 0; i--) {
             if (entries[i] == e) {
@@ -343,8 +688,8 @@ public class Manager extends MIDlet implements CommandListener {
     }
 
     // The End key while the manager is in front: it cancels a batch that
-    // owns the screen, leaves the list, and brings the list back from any
-    // other screen.
+    // owns the screen, goes up a folder or leaves from the list, and brings
+    // the list back from any other screen.
     public void backKey() {
         Displayable current = display.getCurrent();
         if (current == null) {
@@ -356,11 +701,10 @@ public class Manager extends MIDlet implements CommandListener {
             }
         } else if (current != mainList) {
             showList();
-        } else if (currentFolder.kind == SuiteEntry.SUITE) {
-            refreshList(SuiteRegistry.root);
-            showList();
+        } else if (currentFolder.parent == null) {
+            commandAction(exitCommand, mainList);
         } else {
-            exitToIdle();
+            up();
         }
     }
 
@@ -370,23 +714,82 @@ public class Manager extends MIDlet implements CommandListener {
         if (c == null) {
             return;
         }
-        if (c == exitCommand) {
+        if (c == browserCommand) {
+            openBrowser();
+        } else if (c == exitCommand) {
             exitToIdle();
-        } else if (d == mainList && c == List.SELECT_COMMAND) {
-            int index = mainList.getSelectedIndex();
-            if (index >= 0 && index < entryCount) {
-                open(entries[index]);
-            }
-        } else if (d != mainList) {
+        } else if (c == tckCommand) {
+            notYet();
+        } else if (c == returnCommand) {
             showList();
+        } else if (d == mainList) {
+            listCommand(c);
+        } else {
+            screens.commandAction(c, d);
         }
     }
 
-    // A suite of one MIDlet launches it, a MIDlet itself; with command 7
-    // the choice goes to the platform instead.
+    // The list's own commands and those of its selected element.
+    private void listCommand(Command c) {
+        SuiteEntry selected = selectedEntry();
+        SuiteEntry suiteOf = selected != null && selected.kind == SuiteEntry.MIDLET ? selected.parent : selected;
+        if (c == backCommand) {
+            AmsUtil.platformRequest(1, -4);
+            Main.commandState.status = 0;
+            exit();
+        } else if (c == installLocationsCommand || c == trustedSettingsCommand || c == installFileCommand
+                || c == updateCommand || c == settingsCommand) {
+            notYet();
+        } else if (c == aboutCommand) {
+            showAbout();
+        } else if (c == upCommand) {
+            up();
+        } else if (c == newFolderCommand) {
+            screens.newFolder(mainList);
+        } else if (c == List.SELECT_COMMAND || c == launchCommand || c == openCommand) {
+            if (selected != null) {
+                open(selected);
+            }
+        } else if (c == deleteAllCommand || c == deleteAllCurrent) {
+            screens.deleteAll();
+        } else if (selected == null) {
+            return;
+        } else if (c == moveCommand) {
+            screens.move(suiteOf);
+        } else if (c == deleteCommand) {
+            screens.delete(suiteOf);
+        } else if (c == infoCommand) {
+            screens.info(suiteOf);
+        } else if (c == renameCommand) {
+            screens.rename(selected);
+        }
+    }
+
+    SuiteEntry selectedEntry() {
+        int index = mainList.getSelectedIndex();
+        return index >= 0 && index < entryCount ? entries[index] : null;
+    }
+
+    // Shows the parent folder with the folder just left selected.
+    private void up() {
+        SuiteEntry left = currentFolder;
+        if (left.parent == null) {
+            return;
+        }
+        refreshList(left.parent);
+        select(left);
+        showList();
+    }
+
+    // A folder is listed; a suite of one MIDlet launches it, a MIDlet
+    // itself; with command 7 the choice goes to the platform instead.
     private void open(SuiteEntry e) {
+        if (e.kind == SuiteEntry.FOLDER) {
+            refreshList(e);
+            showList();
+            return;
+        }
         CommandState state = Main.commandState;
-        SuiteEntry midlet = e.kind == SuiteEntry.SUITE && e.childCount == 1 ? e.firstChild : e;
         if (state.command == 7) {
             SuiteEntry suite = e.kind == SuiteEntry.MIDLET ? e.parent : e;
             state.midletName = e.kind == SuiteEntry.MIDLET ? e.name : null;
@@ -397,8 +800,60 @@ public class Manager extends MIDlet implements CommandListener {
             exit();
             return;
         }
-        launch(midlet, 18);
+        if (e.kind == SuiteEntry.SUITE && e.childCount == 1) {
+            launch(e.firstChild, 18);
+        } else if (e.kind == SuiteEntry.MIDLET) {
+            launch(e, 18);
+        }
     }
+
+    // ---------------------------------------------------------------- blocking choice
+
+    // The folder a new suite goes into, asked on the install thread.
+    public SuiteEntry chooseFolder(SuiteEntry under) {
+        return screens.chooseFolder(under);
+    }
+
+    // ---------------------------------------------------------------- soft keys
+
+    // Where the form window places each of the list's commands; a window
+    // that already holds the table refuses entry 0 and the rest is not sent.
+    void installSoftkeyTable() {
+        int count1 = 0;
+        int count2 = 0;
+        for (int i = 0; i < SOFTKEY_KINDS.length; i++) {
+            count1 += SOFTKEY_KINDS[i] == 1 ? 1 : 0;
+            count2 += SOFTKEY_KINDS[i] == 2 ? 1 : 0;
+        }
+        setSoftkeyLayout(softkeyCommands.length, count1, count2);
+        for (int i = 0; i < softkeyCommands.length; i++) {
+            Command c = softkeyCommands[i];
+            String label = c.getLabel();
+            if (label.length() > SOFTKEY_LABEL_MAX) {
+                label = label.substring(0, SOFTKEY_LABEL_MAX);
+            }
+            boolean stored = setSoftkeyEntry(i, label, c.getPriority(), SOFTKEY_KINDS[i], SOFTKEY_SEPARATORS[i]);
+            if (i == 0 && !stored) {
+                logSoftkeys(1);
+                return;
+            }
+        }
+        logSoftkeys(softkeyCommands.length);
+    }
+
+    private static void logSoftkeys(int sent) {
+        if (softkeyLog) {
+            log("soft-key table: " + sent + " of " + SOFTKEY_KINDS.length + " entries sent");
+        }
+    }
+
+    // Per entry of softkeyCommands: 1 first submenu, 2 second submenu,
+    // 0 the menu itself, 3 kept out of the menu; a separator after it.
+    private static final int[] SOFTKEY_KINDS = {1, 1, 1, 1, 1, 1, 1, 2, 2, 3, 0, 0, 0, 0, 0};
+    private static final boolean[] SOFTKEY_SEPARATORS = {true, false, false, false, true, false, false, false,
+            false, false, false, false, false, true, false};
+    // The native label buffer holds 259 characters and a terminating zero.
+    private static final int SOFTKEY_LABEL_MAX = 259;
 
     // Soft-key table and browser: implemented natively over the form window.
     static native void setSoftkeyLayout(int size, int count1, int count2);

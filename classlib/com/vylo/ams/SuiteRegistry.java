@@ -38,6 +38,9 @@ public final class SuiteRegistry {
     private static boolean partial;
     // False while a damaged file could not be copied aside: saving would overwrite it.
     private static boolean damageKept = true;
+    // Saves that reached the disk: a caller whose call failed after a save
+    // knows the file holds its change.
+    static int savesDone;
 
     private SuiteRegistry() {
     }
@@ -296,6 +299,27 @@ public final class SuiteRegistry {
         }
     }
 
+    // Links e into parent right after `after`, or first when that is null:
+    // where the manager puts a new folder, and where an undone change puts
+    // an entry back.
+    public static void insertAfter(SuiteEntry e, SuiteEntry parent, SuiteEntry after) {
+        synchronized (lock) {
+            SuiteEntry next = after == null ? parent.firstChild : after.next;
+            e.parent = parent;
+            e.previous = after;
+            e.next = next;
+            if (after == null) {
+                parent.firstChild = e;
+            } else {
+                after.next = e;
+            }
+            if (next != null) {
+                next.previous = e;
+            }
+            parent.childCount++;
+        }
+    }
+
     // ---------------------------------------------------------------- loading
 
     public static SuiteEntry newRoot() {
@@ -407,6 +431,7 @@ public final class SuiteRegistry {
             synchronized (TaskManager.lock) {
                 writeFile(AmsStorage.suitePrefix(top), bytes);
             }
+            savesDone++;
         }
     }
 

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The manager's menu over its list, as the soft-key table places it, in a
+# fresh home (the demo preinstalled, Iconic and Three installed) with the
+# demo's MIDlet Form selected: the menu (first submenu Applications, second
+# Settings, then the screen's commands) and the Applications submenu, where
+# a preinstalled suite offers neither Delete nor Move. Each shot equals FIXTURES/menu.png and
+# FIXTURES/applications.png pixel for pixel. Exits 77 (skipped) without
+# ImageMagick.
+#   manager_menu.sh FIXTURES SUITES VYLO EMULATOR...
+here=$(cd "$(dirname "$0")" && pwd)
+fixtures=$(cd "$1" && pwd) suites=$(cd "$2" && pwd) vylo=$3
+shift 3
+emulator=("$@")
+command -v compare >/dev/null || { echo "skipped: no compare (tools/setup.sh installs it)"; exit 77; }
+source "$here/lib.sh"
+fresh_home
+for suite in Iconic Three; do run -install "file://$suites/$suite.jad" -force >/dev/null; done
+printf '%s\n' idle 'key down' 'key soft2' idle "shot $home/menu.png" 'key select' idle "shot $home/applications.png" \
+  close >"$home.script"
+VYLO_INPUT_SCRIPT="$home.script" run >/dev/null
+status=0
+for shot in menu applications; do
+  differing=$(compare -metric AE "$fixtures/$shot.png" "$home/$shot.png" null: 2>&1)
+  if [ "$differing" != 0 ]; then
+    echo "$shot.png differs from the golden in ${differing:-every} pixels"
+    [ -n "${MANAGER_MENU_KEEP:-}" ] && cp "$home/$shot.png" "$MANAGER_MENU_KEEP/"
+    status=1
+  fi
+done
+exit $status

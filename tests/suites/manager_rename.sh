@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Renaming from the manager's list, through its menu (Applications, then
+# Rename), in a home with Keeper preinstalled and Iconic, Three and Wide
+# installed: an empty name is refused (text 427) and so is Wide's name
+# (text 273), each over the prompt; then Iconic becomes Icons, written with
+# its "real-name". Three's MIDlet Alpha becomes A1: only the name shown
+# changes. The screens and the registry decoded are compared with
+# manager_rename.expected.
+#   manager_rename.sh SUITES VYLO EMULATOR...
+here=$(cd "$(dirname "$0")" && pwd)
+suites=$(cd "$1" && pwd) vylo=$2
+shift 2
+emulator=("$@")
+source "$here/lib.sh"
+source "$here/manager_lib.sh"
+script=$homes/script
+# play LINES...: the input script of the next run, one argument a line.
+play() { printf '%s\n' idle "$@" >"$script"; }
+# typed TEXT: a "char" line per character.
+typed() { local i; for ((i = 0; i < ${#1}; i++)); do echo "char ${1:i:1}"; done; }
+# erased N: N presses of the Back key, which deletes the character before the cursor.
+erased() { local i; for ((i = 0; i < $1; i++)); do echo "key back"; done; }
+rename_menu=('key soft2' idle 'key select' idle 'key down' 'key down' 'key down' 'key select' idle)
+transcript=$(
+  fresh_home
+  folder pre
+  put Keeper.jad Keeper.jar
+  watched -preinstall '\pre\' | grep -v 'platform request'
+  for suite in Iconic Three Wide; do run -install "file://$suites/$suite.jad" -force | grep -v 'platform request'; done
+  echo "# Iconic: empty, then Wide, then Icons"
+  mapfile -t wide < <(typed Wide)
+  mapfile -t icons < <(erased 4; typed Icons)
+  mapfile -t emptied < <(erased 6)
+  play "${rename_menu[@]}" "${emptied[@]}" 'key soft1' idle 'key soft1' idle "${wide[@]}" 'key soft1' idle \
+    'key soft1' idle "${icons[@]}" 'key soft1' idle 'key end'
+  VYLO_INPUT_SCRIPT=$script watched
+  echo "# Three's MIDlet Alpha becomes A1"
+  mapfile -t a1 < <(erased 5; typed A1)
+  play 'key down' 'key down' 'key down' "${rename_menu[@]}" "${a1[@]}" 'key soft1' idle 'key end'
+  VYLO_INPUT_SCRIPT=$script watched
+  registry
+)
+check_transcript "$here/manager_rename.expected" "$transcript"
