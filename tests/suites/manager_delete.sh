@@ -15,9 +15,6 @@ shift 2
 emulator=("$@")
 source "$here/lib.sh"
 source "$here/manager_lib.sh"
-script=$homes/script
-# play LINES...: the input script of the next run, one argument a line.
-play() { printf '%s\n' idle "$@" >"$script"; }
 suite_files() { (cd "$base" && ls | grep -v -e '^selector' -e '^preinstall' | sed 's/\..*//; s/suite$//' | sort -u | tr '\n' ' '); echo; }
 transcript=$(
   fresh_home

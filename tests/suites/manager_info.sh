@@ -10,8 +10,6 @@ shift 2
 emulator=("$@")
 source "$here/lib.sh"
 source "$here/manager_lib.sh"
-script=$homes/script
-play() { printf '%s\n' idle "$@" >"$script"; }
 info_menu=('key soft2' idle 'key select' idle 'key down' 'key down' 'key down' 'key down' 'key down' 'key down'
   'key select' idle)
 transcript=$(

@@ -1,5 +1,14 @@
 # The manager's cases, sourced after lib.sh.
 
+# The input script of the runs that play one.
+script=$homes/script
+# play LINES...: the input script of the next run, one argument a line.
+play() { printf '%s\n' idle "$@" >"$script"; }
+# typed TEXT: a "char" line per character.
+typed() { local i; for ((i = 0; i < ${#1}; i++)); do echo "char ${1:i:1}"; done; }
+# erased N: N presses of the Back key, which deletes the character before the cursor.
+erased() { local i; for ((i = 0; i < $1; i++)); do echo "key back"; done; }
+
 # watched ARGS...: run with the manager's screens and its platform
 # requests on the console, the requests other than 1 (answers to the
 # platform), 3 (preinstall outcome) and 14 (launch) left out; the two

@@ -13,11 +13,6 @@ shift 2
 emulator=("$@")
 source "$here/lib.sh"
 source "$here/manager_lib.sh"
-script=$homes/script
-# play LINES...: the input script of the next run, one argument a line.
-play() { printf '%s\n' idle "$@" >"$script"; }
-typed() { local i; for ((i = 0; i < ${#1}; i++)); do echo "char ${1:i:1}"; done; }
-erased() { local i; for ((i = 0; i < $1; i++)); do echo "key back"; done; }
 move_menu=('key soft2' idle 'key select' idle 'key down' 'key down' 'key down' 'key down' 'key select' idle)
 transcript=$(
   fresh_home

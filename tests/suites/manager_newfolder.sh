@@ -12,10 +12,6 @@ shift 2
 emulator=("$@")
 source "$here/lib.sh"
 source "$here/manager_lib.sh"
-script=$homes/script
-play() { printf '%s\n' idle "$@" >"$script"; }
-typed() { local i; for ((i = 0; i < ${#1}; i++)); do echo "char ${1:i:1}"; done; }
-erased() { local i; for ((i = 0; i < $1; i++)); do echo "key back"; done; }
 transcript=$(
   fresh_home
   run -install "file://$suites/Iconic.jad" -force | grep -v 'platform request'

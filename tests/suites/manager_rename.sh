@@ -13,13 +13,6 @@ shift 2
 emulator=("$@")
 source "$here/lib.sh"
 source "$here/manager_lib.sh"
-script=$homes/script
-# play LINES...: the input script of the next run, one argument a line.
-play() { printf '%s\n' idle "$@" >"$script"; }
-# typed TEXT: a "char" line per character.
-typed() { local i; for ((i = 0; i < ${#1}; i++)); do echo "char ${1:i:1}"; done; }
-# erased N: N presses of the Back key, which deletes the character before the cursor.
-erased() { local i; for ((i = 0; i < $1; i++)); do echo "key back"; done; }
 rename_menu=('key soft2' idle 'key select' idle 'key down' 'key down' 'key down' 'key select' idle)
 transcript=$(
   fresh_home
