@@ -14,9 +14,10 @@ source "$here/lib.sh"
 source "$here/manager_lib.sh"
 
 # cancel.script: Back, again and again until the progress form takes it
-# (for a minute: a loaded machine is slow to show it).
+# (for over three minutes: a loaded machine can take more than one to start
+# the VM and show the form; the run ends as soon as the form takes it).
 cancel_script="$homes/cancel.script"
-for _ in $(seq 3000); do printf 'key soft1\nwait 20\n'; done >"$cancel_script"
+for _ in $(seq 10000); do printf 'key soft1\nwait 20\n'; done >"$cancel_script"
 
 transcript=$(
   echo "# archives alone: nothing installed, the list shown"
