@@ -2,8 +2,8 @@
 # Rewrites a selector.utf whose suites all lie in the root, as the tests
 # need it and as a user could have arranged it: suites moved into folders,
 # hidden, protected or renamed, raw text included (control characters).
-#   selector_arrange.py FILE SPEC...
-# SPEC is one of
+#   selector_arrange.py FILE STEP...
+# STEP is one of
 #   folder:PATH=SUITE,...  a folder (PATH "A/B" lies in folder A, made
 #                          first) holding the named suites; SUITE may be empty
 #   hidden:SUITE           the suite gets hidden=Y
@@ -13,7 +13,7 @@
 #   fixed:PATH             the folder may be neither renamed, moved nor deleted
 # Suites are named by their "suite=" name in the file as it was. Folders
 # are made in a file whose suites all lie in the root; without folder
-# specs the file keeps its order.
+# steps the file keeps its order.
 import struct
 import sys
 
@@ -38,7 +38,7 @@ def escaped(value):
 
 
 def main(argv):
-    path, specs = argv[1], argv[2:]
+    path, steps = argv[1], argv[2:]
     text = read_string(path)
     header, blocks, order = [], {}, []
     for record in records(text):
@@ -52,8 +52,8 @@ def main(argv):
         else:
             header.append(record)
     folders, placed, fixed = {}, set(), set()
-    for spec in specs:
-        what, arg = spec.split(":", 1)
+    for step in steps:
+        what, arg = step.split(":", 1)
         if what == "folder":
             folder, names = arg.split("=", 1)
             folders[folder] = [n for n in names.split(",") if n]
