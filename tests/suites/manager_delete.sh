@@ -2,7 +2,8 @@
 # Deleting from the manager's list, through its menu (Applications, then
 # Delete), in a home arranged by selector_arrange.py: Three (three MIDlets,
 # "MIDlet-Delete-Confirm") in folder Games, Wide protected in
-# Games/Puzzles, an empty folder Tools that may not be deleted. Deleting Three shows its confirmation and, confirmed,
+# Games/Puzzles, an empty folder Tools that may not be deleted. Deleting
+# Three shows its confirmation and, confirmed,
 # leaves no file of it; deleting Games shows the folder's confirmation
 # and, confirmed, keeps Games with Puzzles and the protected Wide; the
 # fixed folder Tools cannot be deleted (an error alert). The screens, the

@@ -4,8 +4,8 @@
 # installed: an empty name is refused (text 427) and so is Wide's name
 # (text 273), each over the prompt; then Iconic becomes Icons, written with
 # its "real-name". Three's MIDlet Alpha becomes A1: only the name shown
-# changes. The screens and the registry decoded are compared with
-# manager_rename.expected.
+# changes. A line feed typed into a name is refused. The screens and the
+# registry decoded are compared with manager_rename.expected.
 #   manager_rename.sh SUITES VYLO EMULATOR...
 here=$(cd "$(dirname "$0")" && pwd)
 suites=$(cd "$1" && pwd) vylo=$2
@@ -30,6 +30,10 @@ transcript=$(
   echo "# Three's MIDlet Alpha becomes A1"
   mapfile -t a1 < <(erased 5; typed A1)
   play 'key down' 'key down' 'key down' "${rename_menu[@]}" "${a1[@]}" 'key soft1' idle 'key end'
+  VYLO_INPUT_SCRIPT=$script watched
+  echo "# a line feed typed into Icons' new name: refused over the prompt"
+  mapfile -t split < <(erased 5; echo 'char I'; echo 'key select'; echo 'char c')
+  play "${rename_menu[@]}" "${split[@]}" 'key soft1' idle 'key soft1' idle 'key end' idle 'key end'
   VYLO_INPUT_SCRIPT=$script watched
   registry
 )

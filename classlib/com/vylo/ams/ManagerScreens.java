@@ -201,7 +201,8 @@ final class ManagerScreens {
         } catch (IOException e) {
             undo.undo();
             m.refreshList(m.currentFolder);
-            notSaved(e);
+            m.select(t);
+            notSaved(e, null);
             return;
         }
         m.refreshList(m.currentFolder);
@@ -253,9 +254,10 @@ final class ManagerScreens {
         undo.saved();
     }
 
-    private void notSaved(IOException e) {
+    // The error alert of a failed registry save, over returnTo (null: the list).
+    private void notSaved(IOException e, Displayable returnTo) {
         System.err.println("registry not saved: " + e);
-        m.errorAlert(I18nText.textArg(NOT_SAVED_TEXT, e.getMessage() == null ? e.toString() : e.getMessage()));
+        m.alert(I18nText.textArg(NOT_SAVED_TEXT, e.getMessage() == null ? e.toString() : e.getMessage()), false, returnTo);
     }
 
     // ---------------------------------------------------------------- new folder
@@ -305,8 +307,7 @@ final class ManagerScreens {
             SuiteRegistry.save(SuiteRegistry.root);
         } catch (IOException e) {
             SuiteRegistry.unlink(folder);
-            System.err.println("registry not saved: " + e);
-            m.alert(I18nText.textArg(NOT_SAVED_TEXT, e.getMessage()), false, box);
+            notSaved(e, box);
             return;
         }
         m.newFolder = folder;
@@ -549,7 +550,8 @@ final class ManagerScreens {
         } catch (IOException failure) {
             undo.undo();
             m.refreshList(m.currentFolder);
-            notSaved(failure);
+            m.select(e);
+            notSaved(failure, null);
             return;
         }
         if (refused != null) {
