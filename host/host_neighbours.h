@@ -29,6 +29,8 @@ void* pushFindSmsEntry(int32_t port);
 void* pushTakeSmsMessage(void* entry);
 int32_t pushSocketAddress(void* entry, int32_t* address, int32_t* port);
 void pushWakeWaiter();
+// Any thread: the message inbox changed; the watcher looks at the SMS ports.
+void pushInboxChanged();
 int32_t pushMarkPending(void* entry);
 void CPL_media_shutdown();
 void OPL_file_initialize();

@@ -2,6 +2,8 @@
 // (see push_list.h).
 #include "native/ams/push_list.h"
 
+#include <atomic>
+
 #include "host/host_neighbours.h"
 #include "host/host_properties.h"
 #include "native/ams/push_file.h"
@@ -15,7 +17,9 @@ namespace vylo::ams {
 
 namespace {
 
-constexpr uint32_t kNoAlarmWait = 5000;  // ms a watcher waits when no alarm is near
+// ms a watcher waits when no alarm is near and SMS ports are watched with no
+// inbox watch to wake it: it then polls the store.
+constexpr uint32_t kSmsPollWait = 5000;
 constexpr int64_t kFarAhead = 0x7FFFFFFF;
 
 struct ListState {
@@ -27,6 +31,13 @@ struct ListState {
   std::string runningSuite;
   int32_t nextId = 1;
 };
+
+// The watcher's wait as the inbox's watch thread sees it, and whether the
+// inbox changed since the watcher last looked: a change that comes before
+// the wait is published shortens the wait instead.
+std::atomic<AsyncCallRecord*> sharedWatcher{nullptr};
+std::atomic<uint32_t> sharedWatcherTag{0};
+std::atomic<bool> inboxNews{false};
 
 ListState list;
 
@@ -87,6 +98,7 @@ void saveWhenDirty() {
 
 void endWatcherWait(AsyncCallRecord* record) {
   if (list.watcher == record) list.watcher = nullptr;
+  sharedWatcher.store(nullptr, std::memory_order_release);
 }
 
 // Queues a received message, the oldest giving way past the capacity.
@@ -144,20 +156,19 @@ PushEntry* dueEntry(int64_t now) {
   return nullptr;
 }
 
-// The watcher's time-out: none for an empty list, else the time to the
-// next alarm, or kNoAlarmWait when none is that near.
+// The watcher's time-out: none when no alarm is set, else the time to the
+// next one; SMS ports without an inbox watch are polled.
 uint32_t watcherTimeout(int64_t now) {
-  bool any = false;
+  bool smsPolled = false;
   int64_t next = kFarAhead;
   for (PushEntry* e = list.head; e != nullptr; e = e->next) {
-    if (e->kind == kKindDeleted) continue;
-    any = true;
+    if (e->kind == kKindSms && !OPL_wma_inboxWatched()) smsPolled = true;
     if (e->kind == kKindAlarm && e->launch == push_launch::kFree && e->portOrTime - now < next) {
       next = e->portOrTime - now;
     }
   }
-  if (!any) return 0;
-  if (next >= kFarAhead) return kNoAlarmWait;
+  if (smsPolled && next > kSmsPollWait) next = kSmsPollWait;
+  if (next >= kFarAhead) return 0;
   return next < 1 ? 1 : static_cast<uint32_t>(next);
 }
 
@@ -397,6 +408,7 @@ const std::string* pushLookup(const std::string& connection, int32_t n, const st
 
 int32_t pushWait(AsyncCallRecord* caller) {
   if (list.handed != nullptr) return 0;
+  inboxNews.store(false, std::memory_order_release);
   pushPollSms();
   int64_t now = OPL_os_currentTimeMillis();
   if (PushEntry* due = dueEntry(now)) {
@@ -411,6 +423,9 @@ int32_t pushWait(AsyncCallRecord* caller) {
   caller->words[async_word::kTimeout] = watcherTimeout(now);
   caller->words[async_word::kEnd] = reinterpret_cast<uint32_t>(&endWatcherWait);
   caller->words[async_word::kState] = async_state::kWaiting;
+  sharedWatcherTag.store(list.watcherTag, std::memory_order_release);
+  sharedWatcher.store(caller, std::memory_order_release);
+  if (inboxNews.load(std::memory_order_acquire)) caller->words[async_word::kTimeout] = 1;  // look again at once
   return kAsyncPending;
 }
 
@@ -556,6 +571,13 @@ int32_t pushSocketAddress(void* entry, int32_t* address, int32_t* port) {
 }
 
 void pushWakeWaiter() { wakeWatcher(); }
+
+void pushInboxChanged() {
+  inboxNews.store(true, std::memory_order_release);
+  vylo::AsyncCallRecord* record = sharedWatcher.load(std::memory_order_acquire);
+  // A wait that ended meanwhile has another tag: the completion is dropped.
+  if (record != nullptr) Vylo_completeTaggedWait(record, sharedWatcherTag.load(std::memory_order_acquire));
+}
 
 int32_t pushMarkPending(void* entry) {
   if (!isLive(entry)) return 0;

@@ -105,6 +105,8 @@ int32_t OPL_wma_currentReference();
 
 // 0, or -1 when out of memory. Polls the store for the port once.
 int32_t OPL_wma_addListener(int32_t port, int32_t flags);
+// Whether the store's inbox is watched, so arrivals wake their readers.
+bool OPL_wma_inboxWatched();
 // A server connection opens the port: 1 when it listens, else 0. inboxSlots:
 // the connection's inbox capacity, the room for messages the push registry
 // queued for the port.

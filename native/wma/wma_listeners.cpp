@@ -26,6 +26,8 @@ AsyncCallRecord* pendingWait = nullptr;
 uint32_t pendingTag = 0;
 // Set by the watch when a record landed: a receive about to park looks again.
 std::atomic<bool> inboxChanged{false};
+// Whether the store's watch runs: without it the push registry polls.
+std::atomic<bool> inboxWatched{false};
 
 void completePendingWait() {
   std::lock_guard<std::mutex> held(waitLock);
@@ -38,6 +40,7 @@ void completePendingWait() {
 void onInboxChanged() {
   inboxChanged.store(true, std::memory_order_release);
   completePendingWait();
+  pushInboxChanged();
 }
 
 void forgetPendingWait() {
@@ -197,10 +200,14 @@ int32_t OPL_wma_addListener(int32_t port, int32_t flags) {
   listUsed = true;
   listeners = listener;
   const platform::SmsStore* store = messageStore();
-  if (store != nullptr) platform::SmsInboxWatcher::start(store->inDirectory(), onInboxChanged);
+  if (store != nullptr && platform::SmsInboxWatcher::start(store->inDirectory(), onInboxChanged)) {
+    inboxWatched.store(true, std::memory_order_release);
+  }
   if (pollStore()) completePendingWait();
   return 0;
 }
+
+bool OPL_wma_inboxWatched() { return inboxWatched.load(std::memory_order_acquire); }
 
 int32_t OPL_wma_registerPort(int32_t port, int32_t flags, int32_t inboxSlots) {
   if (pushSmsPortRefused(port) != 0) return 0;  // another suite's registration, or held already
@@ -254,6 +261,7 @@ extern "C" void OPL_wma_resetListeners() {
   forgetMessageStore();  // the next run may have another home
   if (!listUsed) return;
   platform::SmsInboxWatcher::stop();
+  inboxWatched.store(false, std::memory_order_release);
   std::lock_guard<std::mutex> held(listLock);
   forgetPendingWait();
   SmsListener** link = &listeners;

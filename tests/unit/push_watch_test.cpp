@@ -1,5 +1,5 @@
 // Watching registrations: an SMS port's queue keeps the newest 20 messages
-// its filter admits; a socket registration accepts a peer its filter admits,
+// its filter admits, and an arrival wakes the watcher; a socket registration accepts a peer its filter admits,
 // holds it as input until the launch is done, and refuses other peers.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -92,6 +93,27 @@ TEST_F(PushWatch, SmsQueueKeepsTheNewestTwentyItsFilterAdmits) {
   vylo::ams::pushLaunchDone(e, false);
   EXPECT_TRUE(e->messages.empty());
   EXPECT_EQ(e->state, vylo::ams::push_state::kArmed);
+}
+
+// With no alarm set the watcher sleeps without a time-out, however many
+// ports it watches, and a message landing in the inbox wakes it.
+TEST_F(PushWatch, WatcherSleepsUntilAMessageLands) {
+  PushEntry* e = watch({"sms://:5000", "*", "p.Sms", "s1_", "0000"});
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(OPL_wma_inboxWatched());
+  static std::atomic<int> wakes{0};
+  wakes = 0;
+  vylo::AsyncCallRecord record{};
+  record.words[vylo::async_word::kCompletion] = reinterpret_cast<uint32_t>(+[](vylo::AsyncCallRecord*) { wakes++; });
+  ASSERT_EQ(vylo::ams::pushWait(&record), vylo::kAsyncPending);
+  EXPECT_EQ(record.words[vylo::async_word::kTimeout], 0u);
+  injectSms(home_, 1, "+15550101", 5000);
+  for (int i = 0; i < 1000 && wakes == 0; i++) usleep(10000);
+  EXPECT_EQ(wakes, 1);
+  // Woken, it looks again and is handed the entry.
+  record.words[vylo::async_word::kState] = vylo::async_state::kSignalled;
+  EXPECT_EQ(vylo::ams::pushWait(&record), e->id);
+  reinterpret_cast<vylo::AsyncCallback>(record.words[vylo::async_word::kEnd])(&record);
 }
 
 // The running suite opening its watched SMS port takes the queue: the
