@@ -33,18 +33,14 @@ PY
 VYLO_HOME="$home" "$@" -Dcom.vylo.ams.Main.program=MediaControlPlays "-Dvylo.audio=wav:$sink" > "$home/out.txt"
 VYLO_HOME="$home" "$@" -Dcom.vylo.ams.Main.program=MediaControlPlays "-Dvylo.audio=wav:$debug_sink" \
   -Dcom.vylo.media.debug=true > "$home/debug.txt"
-"$python" - "$dir" "$sink" "$home/out.txt" "$home/debug.txt" <<'PY'
+PYTHONPATH="$(dirname "$0")" "$python" - "$dir" "$sink" "$home/out.txt" "$home/debug.txt" <<'PY'
 import math, os, re, subprocess, sys
+from sox_figures import stat
 folder, sink, output, debug_output = sys.argv[1:]
 read = lambda path: [l for l in open(path, errors='replace').read().replace('[JAVA]', '').splitlines() if l]
 lines, debug_lines = read(output), read(debug_output)
 outputs = sorted(os.listdir(sink), key=lambda n: int(n.split('-')[0]))
 TRACE = ('BEGIN: CoreBasicPlayer', 'deltaS=', 'hasExpired? m=', 'run: m=', 'run: wait=')
-
-def stat(path, *effect):
-    text = subprocess.run(['sox', path, '-n'] + list(effect) + ['stat'], capture_output=True, text=True).stderr
-    get = lambda key: float(re.search(key + r':\s+(\S+)', text).group(1))
-    return get('Length \\(seconds\\)'), get('RMS     amplitude'), get('Maximum amplitude')
 
 failures = 0
 def check(ok, what):

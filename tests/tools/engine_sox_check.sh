@@ -47,8 +47,9 @@ csvmidi > "$dir/held-a4.mid" <<'CSV'
 0, 0, End_of_file
 CSV
 VYLO_HOME="$home" "$@" -Dcom.vylo.ams.Main.program=MediaEnginePlays "-Dvylo.audio=wav:$sinks" > "$home/out.txt"
-"$python" - "$dir" "$sinks" "$home/out.txt" <<'PY'
+PYTHONPATH="$(dirname "$0")" "$python" - "$dir" "$sinks" "$home/out.txt" <<'PY'
 import math, os, re, subprocess, sys, wave
+from sox_figures import db, figures
 import mido
 folder, sinks, output = sys.argv[1:]
 # The console marks each piece of a long line with [JAVA]: drop the marks.
@@ -57,28 +58,9 @@ outputs = sorted((f for f in os.listdir(sinks) if f.endswith('.wav')), key=lambd
 TONE_SAMPLES_PER_MS = 11
 CHUNK = 22048
 
-def stat(path):
-    text = subprocess.run(['sox', path, '-n', 'stat'], capture_output=True, text=True).stderr
-    figures = dict((k.strip(), v.strip()) for k, v in (l.split(':', 1) for l in text.splitlines() if ':' in l))
-    spectrum = subprocess.run(['sox', path, '-n', 'remix', '-', 'stat', '-freq'], capture_output=True, text=True).stderr
-    best = (0.0, -1.0)
-    for l in spectrum.splitlines():
-        parts = l.split()
-        if len(parts) == 2:
-            try:
-                f, p = float(parts[0]), float(parts[1])
-            except ValueError:
-                continue
-            if p > best[1]:
-                best = (f, p)
-    return float(figures['RMS     amplitude']), float(figures['Maximum amplitude']), best[0]
-
 def frames(path):
     w = wave.open(path, 'rb')
     return w.getnframes(), w.getframerate(), w.getnchannels() * w.getsampwidth(), w.readframes(w.getnframes())
-
-def db(a, b):
-    return abs(20 * math.log10(a / b))
 
 def audible_seconds(path):
     n, rate, width, data = frames(path)
@@ -117,8 +99,8 @@ for line, out in zip(lines, outputs):
         m, sink_rate, sink_width, _ = frames(sink)
         check((sink_rate, sink_width) == (rate, width), line, 'output format %d Hz %d bytes' % (sink_rate, sink_width))
         check(abs(m * sink_width - starts * n * width) <= CHUNK, line, 'output of %d frames for %d' % (m, starts * n))
-        rms, peak, freq = stat(source)
-        sink_rms, sink_peak, sink_freq = stat(sink)
+        _, rms, peak, freq = figures(source)
+        _, sink_rms, sink_peak, sink_freq = figures(sink)
         check(db(sink_rms, rms) <= 0.1 and db(sink_peak, peak) <= 0.1, line,
               'RMS %f peak %f against %f %f' % (sink_rms, sink_peak, rms, peak))
         check(abs(sink_freq - freq) <= rate / 4096.0, line, 'spectrum peak %.1f Hz against %.1f Hz' % (sink_freq, freq))

@@ -20,25 +20,15 @@ printf '[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quorvale\\VYlo Trel\\StorageCards\\]\nFol
 sox -R -n -b 16 -c 1 -r 22050 "$dir/sox.wav" synth 0.8 sine 1000 vol 0.5 2>/dev/null
 VYLO_HOME="$home" "$@" -Dcom.vylo.ams.Main.program=com.nokia.mid.sound.NokiaSoundPlayback "-Dvylo.audio=wav:$sink" \
   > "$home/out.txt"
-"$python" - "$dir/sox.wav" "$sink" "$home/out.txt" <<'PY'
+PYTHONPATH="$(dirname "$0")" "$python" - "$dir/sox.wav" "$sink" "$home/out.txt" <<'PY'
 import io, math, os, re, subprocess, sys
+from sox_figures import db, figures
 import mido
 source, sink, output = sys.argv[1:]
 lines = [l for l in open(output).read().replace('[JAVA]', '').splitlines() if l]
 outputs = sorted((f for f in os.listdir(sink) if f.endswith('.wav')), key=lambda f: int(f.split('-')[0]))
 CHUNK = 22048
 problems = []
-
-def stat(path):
-    text = subprocess.run(['sox', path, '-n', 'stat'], capture_output=True, text=True).stderr
-    get = lambda key: float(re.search(key + r':\s+(\S+)', text).group(1))
-    freq = subprocess.run(['sox', path, '-n', 'remix', '-', 'stat', '-freq'], capture_output=True, text=True).stderr
-    rows = [l.split() for l in freq.splitlines() if re.match(r'^\s*[0-9.]+\s+[0-9.e+-]+\s*$', l)]
-    top = max(rows, key=lambda r: float(r[1]))[0] if rows else '0'
-    return get('Length \\(seconds\\)'), get('RMS     amplitude'), get('Maximum amplitude'), float(top)
-
-def db(a, b):
-    return abs(20 * math.log10(a / b)) if a > 0 and b > 0 else 99
 
 print('\n'.join(lines))
 if lines[1:] != ['tone states 0 1 3', 'wav states 0 1 3'] or not lines[0].startswith('tone '):
@@ -62,13 +52,13 @@ print('tone file: %d bytes, %s' % (len(data), messages))
 if len(data) != 42 or messages != expected:
     problems.append('expected 42 bytes: %s' % expected)
 
-length, rms, peak, freq = stat(sink + '/' + outputs[0])
+length, rms, peak, freq = figures(sink + '/' + outputs[0])
 print('tone output: %.4f s at %.0f Hz' % (length, freq))
 if not 1.0 <= length <= 1.06 or abs(freq - 440) > 10:
     problems.append('tone output not 1 s at 440 Hz')
 
-sl, sr, sp, sf = stat(source)
-ol, orms, op, of = stat(sink + '/' + outputs[1])
+sl, sr, sp, sf = figures(source)
+ol, orms, op, of = figures(sink + '/' + outputs[1])
 print('wav output: %.4f s RMS %.6f peak %.6f at %.0f Hz; source %.4f s RMS %.6f peak %.6f at %.0f Hz'
       % (ol, orms, op, of, sl, sr, sp, sf))
 if abs(ol - sl) > CHUNK / (22050 * 2) or db(orms, sr) > 0.1 or db(op, sp) > 0.1 or abs(of - sf) > 0.02 * sf:

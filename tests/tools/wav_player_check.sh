@@ -27,23 +27,13 @@ make b-8-1-8000.wav 0.9 -b 8 -c 1 -r 8000
 make c-16-1-11025.wav 0.7 -b 16 -c 1 -r 11025
 make d-8-2-22050.wav 0.5 -b 8 -c 2 -r 22050
 VYLO_HOME="$home" VYLO_AUDIO="wav:$sink" "$@" -Dcom.vylo.ams.Main.program=WavPlayback > "$home/out.txt"
-"$python" - "$dir" "$sink" "$home/out.txt" <<'PY'
+PYTHONPATH="$(dirname "$0")" "$python" - "$dir" "$sink" "$home/out.txt" <<'PY'
 import math, os, re, subprocess, sys
+from sox_figures import db, figures
 folder, sink, output = sys.argv[1:]
 lines = [l for l in open(output).read().replace('[JAVA]', '').splitlines() if l]
 outputs = sorted(os.listdir(sink), key=lambda n: int(n.split('-')[0]))
 CHUNK = 22048
-
-def stat(path):
-    text = subprocess.run(['sox', path, '-n', 'stat'], capture_output=True, text=True).stderr
-    get = lambda key: float(re.search(key + r':\s+(\S+)', text).group(1))
-    freq = subprocess.run(['sox', path, '-n', 'remix', '-', 'stat', '-freq'], capture_output=True, text=True).stderr
-    rows = [l.split() for l in freq.splitlines() if re.match(r'^\s*[0-9.]+\s+[0-9.e+-]+\s*$', l)]
-    top = max(rows, key=lambda r: float(r[1]))[0] if rows else '0'
-    return get('Length \\(seconds\\)'), get('RMS     amplitude'), get('Maximum amplitude'), float(top)
-
-def db(a, b):
-    return abs(20 * math.log10(a / b)) if a > 0 and b > 0 else 99
 
 failures = 0
 if len(lines) != len(outputs):
@@ -52,7 +42,7 @@ if len(lines) != len(outputs):
     sys.exit(1)
 for line, out in zip(lines, outputs):
     if line == 'tone 69 1000 100':
-        ol, orms, op, of = stat(sink + '/' + out)
+        ol, orms, op, of = figures(sink + '/' + out)
         ok = abs(ol - 1.0) <= 0.01 and abs(of - 440) <= 10
         print('playTone(69, 1000, 100): output %.4f s at %.0f Hz%s' % (ol, of, '' if ok else '  <-- not 1 s at 440 Hz'))
         failures += 0 if ok else 1
@@ -70,8 +60,8 @@ for line, out in zip(lines, outputs):
     channels = int(subprocess.check_output(['soxi', '-c', src]).decode())
     bits = int(subprocess.check_output(['soxi', '-b', src]).decode())
     chunk_seconds = CHUNK / (rate * channels * bits / 8)
-    sl, sr, sp, sf = stat(src)
-    ol, orms, op, of = stat(sink + '/' + out)
+    sl, sr, sp, sf = figures(src)
+    ol, orms, op, of = figures(sink + '/' + out)
     kinds = [e.split()[0] for e in events.split(', ')]
     problems = []
     if abs(ol - loops * sl) > chunk_seconds:
