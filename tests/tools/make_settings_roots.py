@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes what the trusted-roots settings test needs into a runtime home,
 made now by the host's openssl: three roots of the "trusted" domain
-(Alpha, Beta, Gamma Roots) in the SIM's WIM certificate directory of
-File.rootdir /Windows/, an operator root in its DF directory named by a
-"dommap.utf" in the security root (File.basedir /Mini SD/VYlo/JAR/), a
+(Alpha, Beta, Gamma Roots), one in each source read in turn, so that the
+store lists them in that order: the SIM's WIM and DF certificate
+directories of File.rootdir /Windows/ and the platform store (roots/ of
+the home); an operator root in the DF directory, named by a "dommap.utf"
+in the security root (File.basedir /Mini SD/VYlo/JAR/); a
 signer under each trusted root, and in files/signed/ a copy of a suite
 per trusted root, signed by that root's signer: NAME.jad and NAME.jar for
 NAME alpha, beta and gamma. hashes.txt holds each root's key hash (Base64
@@ -22,15 +24,16 @@ from make_root_cases import key_hash, utf  # noqa: E402
 
 WIM = "files/Windows/certs/SIM/WIM/trustedCertificates"
 DF = "files/Windows/certs/SIM/DF/trustedCertificates"
+PLATFORM = "roots"
 SECURITY = "files/Mini SD/VYlo/JAR"
 
-# name, subject, serial.
+# name, subject, serial, where it goes (folder, file name).
 TRUSTED = [
-    ("alpha", "/C=FR/O=Alpha Roots/CN=Alpha Root", "0B01"),
-    ("beta", "/C=FR/O=Beta Roots/CN=Beta Root", "0B02"),
-    ("gamma", "/C=FR/O=Gamma Roots/CN=Gamma Root", "0B03"),
+    ("alpha", "/C=FR/O=Alpha Roots/CN=Alpha Root", "0B01", (WIM, "alpha.cer")),
+    ("beta", "/C=FR/O=Beta Roots/CN=Beta Root", "0B02", (DF, "beta.cer")),
+    ("gamma", "/C=FR/O=Gamma Roots/CN=Gamma Root", "0B03", (PLATFORM, "10_gamma.der")),
 ]
-OPERATOR = ("operator", "/C=DE/O=Operator Net/CN=Operator Root", "0B04")
+OPERATOR = ("operator", "/C=DE/O=Operator Net/CN=Operator Root", "0B04", (DF, "operator.cer"))
 
 
 def descriptor(path):
@@ -47,17 +50,16 @@ def descriptor(path):
 def main():
     home, jad, jar = sys.argv[1:4]
     signed = os.path.join(home, "files", "signed")
-    for folder in (WIM, DF, SECURITY, "files/signed"):
+    for folder in (WIM, DF, PLATFORM, SECURITY, "files/signed"):
         os.makedirs(os.path.join(home, folder), exist_ok=True)
     attributes = descriptor(jad)
     with tempfile.TemporaryDirectory() as work, tempfile.TemporaryDirectory() as made:
         m = Maker(work, made)
         hashes = []
-        for name, subject, serial in TRUSTED + [OPERATOR]:
+        for name, subject, serial, (folder, file_name) in TRUSTED + [OPERATOR]:
             m.key(name)
             der = m.cert(name, subject, name, extensions="root", serial=serial)
-            folder = DF if name == "operator" else WIM
-            with open(os.path.join(home, folder, name + ".cer"), "wb") as f:
+            with open(os.path.join(home, folder, file_name), "wb") as f:
                 f.write(der)
             hashes.append("%s %s\n" % (name, key_hash(der)))
             if name == "operator":
@@ -65,7 +67,7 @@ def main():
                     f.write(utf(key_hash(der)) + utf("operator"))
         with open(os.path.join(signed, "hashes.txt"), "w") as f:
             f.write("".join(hashes))
-        for name, _, _ in TRUSTED:
+        for name, _, _, _ in TRUSTED:
             signer = name + "_signer"
             m.key(signer)
             cert = m.cert(signer, "/C=FR/O=Vylo Tests/CN=Signed under %s" % name.title(), signer, name, name,
