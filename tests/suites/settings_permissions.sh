@@ -11,6 +11,7 @@
 # - A registry a few bytes below its size limit: the save fails, an error
 #   alert says so, and the entry keeps its modes in memory (the form shown
 #   again) and on disk.
+# - Settings of a MIDlet of a suite of three: the suite's form.
 # The transcript equals settings_permissions.expected.
 #   settings_permissions.sh FIXTURES SUITES VYLO EMULATOR...
 here=$(cd "$(dirname "$0")" && pwd)
@@ -56,5 +57,11 @@ transcript=$(
     "${open_settings[@]}" "$unchanged_cancel" idle "${leave[@]}"
   VYLO_INPUT_SCRIPT=$script watched | sed 's/suite registry of [0-9]* encoded bytes/suite registry of N encoded bytes/'
   cmp -s "$base/selector.utf" "$homes/full.utf" && echo "selector.utf: unchanged"
+
+  echo "# a MIDlet stands for its suite"
+  fresh_home
+  run -install "file://$suites/Three.jad" -force | grep -v 'platform request'
+  play 'key down' idle "${open_settings[@]}" "$unchanged_cancel" idle "${leave[@]}"
+  VYLO_INPUT_SCRIPT=$script watched
 )
 check_transcript "$here/settings_permissions.expected" "$transcript"
