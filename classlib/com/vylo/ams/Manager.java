@@ -739,10 +739,11 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
             exit();
         } else if (c == trustedSettingsCommand) {
             new TrustedRootsForm(this).show();
-        } else if (c == settingsCommand && suiteOf != null && suiteOf.kind == SuiteEntry.SUITE) {
-            AppSettingsScreen.show(this, suiteOf);
-        } else if (c == installLocationsCommand || c == trustedSettingsCommand || c == installFileCommand
-                || c == updateCommand || c == settingsCommand) {
+        } else if (c == settingsCommand) {
+            if (suiteOf != null && suiteOf.kind == SuiteEntry.SUITE) {
+                AppSettingsScreen.show(this, suiteOf);
+            }
+        } else if (c == installLocationsCommand || c == installFileCommand || c == updateCommand) {
             notYet();
         } else if (c == aboutCommand) {
             showAbout();
