@@ -10,6 +10,7 @@
 #   exclusion rules name: Network access set to "Always allowed" is taken;
 #   Automatic start then is refused (an error alert, the popup back on
 #   "Ask first"); Recording is taken with a warning; the save stores it.
+# - Stored group modes 'X' (excluded) and 'M' (mandatory): lines.
 # The transcript equals settings_policy.expected.
 #   settings_policy.sh FIXTURES SUITES VYLO EMULATOR...
 here=$(cd "$(dirname "$0")" && pwd)
@@ -24,6 +25,23 @@ source "$here/settings_lib.sh"
 # policy LINE...: the home's "policy.utf" (in File.basedir, the security root).
 policy() {
   "$here/policy_file.py" "$base/policy.utf" "$@"
+}
+
+# stored_group_modes CHARS: Asker's entry in selector.utf gets
+# fg_permissions=CHARS, as a save of the settings would write them.
+stored_group_modes() {
+  python3 - "$base/selector.utf" "$1" <<'PY'
+import struct, sys
+path, chars = sys.argv[1], sys.argv[2]
+with open(path, "rb") as f:
+    data = f.read()
+text = data[2:].decode("utf-8")
+head, tail = text.split("suite=Asker,", 1)
+text = head + "suite=Asker, fg_permissions=" + chars + "," + tail
+body = text.encode("utf-8")
+with open(path, "wb") as f:
+    f.write(struct.pack(">H", len(body)) + body)
+PY
 }
 
 transcript=$(
@@ -51,5 +69,12 @@ transcript=$(
   VYLO_INPUT_SCRIPT=$script watched
   registry | grep 'suite=Asker'
   shots_equal refused restored warned kept
+
+  echo "# stored modes X and M"
+  fresh_home
+  run -install "file://$suites/Asker.jad" -force | grep -v 'platform request'
+  stored_group_modes XMDDDDD
+  play "${open_settings[@]}" "$unchanged_cancel" idle "${leave[@]}"
+  VYLO_INPUT_SCRIPT=$script watched
 )
 check_transcript "$here/settings_policy.expected" "$transcript"
