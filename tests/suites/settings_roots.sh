@@ -12,8 +12,9 @@
 #   "certs.dat" stays byte for byte.
 # - Asker signed under Alpha or Beta no longer installs (an unknown
 #   issuer); signed under Gamma it does.
-# - A "certs.dat" that cannot be written: the save shows an error and the
-#   form stays with its choices.
+# - A "certs.dat" that cannot be written (made immutable when run as root):
+#   the save shows an error and the form stays with its choices. Where no
+#   file can be made unwritable the case is left out, and said so.
 # The transcript equals settings_roots.expected.
 #   settings_roots.sh FIXTURES SUITES VYLO EMULATOR...
 here=$(cd "$(dirname "$0")" && pwd)
@@ -36,6 +37,15 @@ locked() {
   if [ "$(id -u)" = 0 ]; then chattr "$1i" "$certs"; else chmod "$([ "$1" = + ] && echo a-w || echo u+w)" "$certs"; fi
 }
 trap 'locked - 2>/dev/null; rm -rf "$homes"' EXIT
+# Whether a file can be made unwritable here (immutable needs a file
+# system that keeps the flag); without it that case is left out.
+lockable() {
+  local certs=$homes/probe
+  : >"$certs" && locked + 2>/dev/null && ! (echo x >>"$certs") 2>/dev/null
+  local answer=$?
+  locked - 2>/dev/null
+  return $answer
+}
 # The menu's Certificates command, from the list.
 open_roots=('key soft2' idle 'key down' idle 'key down' idle 'key down' idle 'key down' idle 'key select' idle)
 # After an alert the form comes back focused on its first root.
@@ -67,6 +77,7 @@ transcript=$(
     run -install "file://$signed/$root.jad" -force | grep -v 'platform request'
   done
   registry | grep 'suite=Asker' | sed 's/rootCertHash=[^,]*/rootCertHash=*/'
+  lockable || exit 0
   echo "# certs.dat cannot be written"
   locked +
   play "${open_roots[@]}" "${third[@]}" "${toggle[@]}" "$yes" idle "$save" idle "$done" idle \
@@ -75,5 +86,12 @@ transcript=$(
   locked -
   cmp -s "$certs" "$homes/certs.saved" && echo "certs.dat: as saved"
 )
-shots_equal trusted roots switch_off switch_on changed reopened unsaved
-check_transcript "$here/settings_roots.expected" "$transcript"
+shots_equal trusted roots switch_off switch_on changed reopened
+lockable && shots_equal unsaved
+expected=$here/settings_roots.expected
+if ! lockable; then
+  echo "certs.dat cannot be made unwritable here: that case is left out"
+  sed '/^# certs.dat cannot be written$/,$d' "$expected" >"$homes/expected"
+  expected=$homes/expected
+fi
+check_transcript "$expected" "$transcript"
