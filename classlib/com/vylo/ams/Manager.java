@@ -737,8 +737,13 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
             AmsUtil.platformRequest(1, -4);
             Main.commandState.status = 0;
             exit();
-        } else if (c == installLocationsCommand || c == trustedSettingsCommand || c == installFileCommand
-                || c == updateCommand || c == settingsCommand) {
+        } else if (c == trustedSettingsCommand) {
+            new TrustedRootsForm(this).show();
+        } else if (c == settingsCommand) {
+            if (suiteOf != null && suiteOf.kind == SuiteEntry.SUITE) {
+                AppSettingsScreen.show(this, suiteOf);
+            }
+        } else if (c == installLocationsCommand || c == installFileCommand || c == updateCommand) {
             notYet();
         } else if (c == aboutCommand) {
             showAbout();

@@ -1,6 +1,7 @@
 package com.vylo.ams;
 
 import javax.microedition.lcdui.Alert;
+import javax.microedition.lcdui.ChoiceGroup;
 import javax.microedition.lcdui.Displayable;
 import javax.microedition.lcdui.Form;
 import javax.microedition.lcdui.Item;
@@ -11,7 +12,8 @@ import javax.microedition.lcdui.TextBox;
 // One line per screen the manager shows, for its screen log: "screen",
 // the kind, the title in quotes, then the elements of a list (the selected
 // one in brackets, when there are several), the text of
-// an alert or a text box, or the items of a manager's form. An element's indent
+// an alert or a text box, or the items of a manager's form (a choice's
+// elements in braces, the selected ones in brackets). An element's indent
 // prefix (U+0007 and the indent) shows as two blanks; control characters
 // other than line feeds are escaped.
 final class ScreenLine {
@@ -52,7 +54,10 @@ final class ScreenLine {
                 Item item = form.get(i);
                 line.append(i == 0 ? ": " : " | ");
                 plain(line, item.getLabel());
-                if (item instanceof StringItem) {
+                if (item instanceof ChoiceGroup) {
+                    line.append(item.getLabel() == null ? "" : " ");
+                    choices(line, (ChoiceGroup) item);
+                } else if (item instanceof StringItem) {
                     line.append(item.getLabel() == null ? "" : " ");
                     plain(line, ((StringItem) item).getText());
                 } else if (item.getLabel() == null) {
@@ -62,6 +67,17 @@ final class ScreenLine {
             }
         }
         return line.toString();
+    }
+
+    // The elements as {one/[two]}, the selected ones in brackets.
+    private static void choices(StringBuffer line, ChoiceGroup choice) {
+        line.append('{');
+        for (int i = 0; i < choice.size(); i++) {
+            line.append(i == 0 ? "" : "/").append(choice.isSelected(i) ? "[" : "");
+            plain(line, choice.getString(i));
+            line.append(choice.isSelected(i) ? "]" : "");
+        }
+        line.append('}');
     }
 
     private static void plain(StringBuffer out, String text) {
