@@ -350,13 +350,10 @@ vylo_native_save_registers:
         ldr     ip, [ip, #VYLO_NCS_RECORD]
         cmp     ip, #0
         bxeq    lr
-        stmia   ip!, {r4-r9, fp}
-        str     sp, [ip], #4
-        str     lr, [ip], #4
-        str     r4, [sp, #-4]!
-        ldr     r4, =vylo_native_call_state
-        str     ip, [r4, #VYLO_NCS_TOP]
-        ldr     r4, [sp], #4
+        stmia   ip!, {r4-r9, fp, sp, lr}  @ sp is not the base: its value is stored
+        ldr     lr, =vylo_native_call_state
+        str     ip, [lr, #VYLO_NCS_TOP]
+        ldr     lr, [ip, #-4]
         bx      lr
         .size   vylo_native_save_registers, . - vylo_native_save_registers
 
