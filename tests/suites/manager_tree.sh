@@ -51,6 +51,11 @@ if [ "$(printf '%s\n' "$out" | tail -n 1)" != "(status 0)" ]; then
   status=1
 fi
 for shot in "${shots[@]}"; do
+  if [ ! -s "$home/$shot.png" ]; then
+    echo "$shot.png was not taken"
+    status=1
+    continue
+  fi
   differing=$(compare -metric AE "$fixtures/$shot.png" "$home/$shot.png" null: 2>&1)
   if [ "$differing" != 0 ]; then
     echo "$shot.png differs from the golden in ${differing:-every} pixels"
