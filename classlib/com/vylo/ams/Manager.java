@@ -488,7 +488,7 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
         manageFromNowOn();
         busy = false;
         d.setCommandListener(this);
-        log(ScreenLine.of(d, true));
+        logScreen(d, true);
         display.setCurrent(d);
     }
 
@@ -505,13 +505,13 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
     // Sets d current without taking its commands: the preinstaller's
     // screens answer to it.
     void show(Displayable d) {
-        log(ScreenLine.of(d, false));
+        logScreen(d, false);
         display.setCurrent(d);
     }
 
     // An alert over another screen, which comes back when it is dismissed.
     void showOver(Alert alert, Displayable under) {
-        log(ScreenLine.of(alert, false));
+        logScreen(alert, false);
         display.setCurrent(alert, under);
     }
 
@@ -525,6 +525,13 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
         PrintStream out = screenLog;
         if (out != null) {
             out.println(line);
+        }
+    }
+
+    // A list's line holds every element: built only when it is logged.
+    private static void logScreen(Displayable d, boolean withItems) {
+        if (screenLog != null) {
+            log(ScreenLine.of(d, withItems));
         }
     }
 
