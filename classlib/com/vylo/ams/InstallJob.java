@@ -263,7 +263,7 @@ public final class InstallJob extends InstallListener implements Runnable, Comma
     // An exception out of the installer or the steps after it.
     private void failed(Throwable t) {
         if (installer.isCancelled()) {
-            installer.cleanup(request);
+            finishCancelled();
             if (cancelled()) {
                 end(false);
             }
@@ -294,6 +294,21 @@ public final class InstallJob extends InstallListener implements Runnable, Comma
             show(finishedForm(), finishedCancel, errorAlert(message), Alert.DISMISS_COMMAND);
             waitForAnswer();
         }
+    }
+
+    // A step broken off by the cancel (a download, the compiler): the
+    // installer's cancellation step sends the cancel report and cleans up;
+    // a commit that had begun has sent it already.
+    private void finishCancelled() {
+        if (!request.committing) {
+            try {
+                installer.install(request);
+                return;
+            } catch (Throwable t) {
+                // cleaned up below
+            }
+        }
+        installer.cleanup(request);
     }
 
     String failureMessage(Throwable t) {
@@ -528,12 +543,17 @@ public final class InstallJob extends InstallListener implements Runnable, Comma
 
     public Object chooseFolder() {
         choosingFolder = true;
+        SuiteEntry folder = null;
         try {
-            return manager.chooseFolder(null);
+            folder = manager.chooseFolder(null);
         } finally {
             choosingFolder = false;
             manager.busy = true;
         }
+        if (folder != null) {
+            show(progressForm, manager.backCommand, null, null);
+        }
+        return folder;
     }
 
     public synchronized void installCancelled() {
@@ -548,8 +568,12 @@ public final class InstallJob extends InstallListener implements Runnable, Comma
     // screen in front; on the folder chooser (the manager's) its Back.
     public void dismissPrompt() {
         Displayable current = display.getCurrent();
-        if (choosingFolder || current == manager.chooserList) {
-            manager.commandAction(manager.backCommand, current);
+        if (choosingFolder) {
+            // The chooser and its folder name prompt take Back; an alert
+            // over the prompt goes when it is dismissed.
+            if (current == manager.chooserList || current == manager.folderNameBox) {
+                manager.commandAction(manager.backCommand, current);
+            }
             return;
         }
         Command c;
@@ -585,7 +609,22 @@ public final class InstallJob extends InstallListener implements Runnable, Comma
 
     public boolean compileStatus(int textId, boolean show) {
         showCompileForm(textId, show, !request.cancelled);
+        pauseForTests();
         return !request.cancelled;
+    }
+
+    // With "com.vylo.ams.compilePause" (milliseconds) the compile form
+    // stays a while before the work starts: a test's key lands on it.
+    private static void pauseForTests() {
+        String pause = System.getProperty("com.vylo.ams.compilePause");
+        if (pause == null) {
+            return;
+        }
+        try {
+            Thread.sleep(Integer.parseInt(pause));
+        } catch (Exception e) {
+            // no pause
+        }
     }
 
     // ---------------------------------------------------------------- waiting

@@ -478,9 +478,8 @@ final class ManagerScreens {
             boolean chosen = (c == m.chooseCommand || c == List.SELECT_COMMAND) && index >= 0;
             m.chosenEntry = chosen ? (SuiteEntry) m.folderChoices.elementAt(index) : null;
             m.notifyAll();
-            if (installing() && m.screenBefore != null) {
-                // The install job's screen, still answering to the job.
-                m.show(m.screenBefore);
+            if (installing()) {
+                // The install job shows its own screen next.
                 m.screenBefore = null;
             } else if (chosen && m.screenBefore != null) {
                 m.showScreen(m.screenBefore);
