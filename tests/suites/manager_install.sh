@@ -105,6 +105,13 @@ transcript=$(
     keeper_run
   done
 
+  echo "# Keeper updated from the list: its menu's Update, then the same-version question"
+  fresh_home
+  run -install "$url/plain/Keeper.jad" -force >/dev/null
+  play 'key soft2' idle 'key select' idle 'key down' 'key down' idle 'key select' idle 'key soft1' idle 'key soft1' \
+    idle 'key soft1' 'wait 1500' idle 'key soft2' idle 'key end' 'wait 1000' idle 'key end'
+  VYLO_INPUT_SCRIPT=$script watched | grep -v -e 'platform request 1 ' -e 'input script .*: stopped'
+
   echo "# a server that asks for credentials: empty ones refused, the right ones install"
   fresh_home
   play "shot $shots/credentials.png" 'key soft1' idle 'key soft1' idle "$(typed user)" idle 'key soft1' idle \

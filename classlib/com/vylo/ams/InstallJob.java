@@ -655,10 +655,10 @@ public final class InstallJob extends InstallListener implements Runnable, Comma
         notifyAll();
     }
 
+    // Not under the job's lock: a commit holds the request's lock while it
+    // asks about the record stores, which takes the job's.
     void cancel() {
-        synchronized (this) {
-            installer.cancel();
-        }
+        installer.cancel();
     }
 
     // Refusing a question: the installer runs its cancellation step, which
