@@ -313,11 +313,7 @@ public final class InstallJob extends InstallListener implements Runnable, Comma
 
     String failureMessage(Throwable t) {
         if (t instanceof InstallException) {
-            InstallException e = (InstallException) t;
-            int needed = 2 * request.jarSize;
-            if (e.reason == 61 && request.jarSize > 0 && AmsStorage.freeSpace() < needed) {
-                e = new InstallException(30, String.valueOf((needed + 1023) / 1024));
-            }
+            InstallException e = shortOfStorage((InstallException) t, request.jarSize, AmsStorage.freeSpace());
             return InstallErrors.localizedMessage(e, request.suiteName, request.url, true);
         }
         if (t instanceof IOException) {
@@ -330,6 +326,16 @@ public final class InstallJob extends InstallListener implements Runnable, Comma
         System.out.println(message);
         t.printStackTrace();
         return message;
+    }
+
+    // A compile that failed (61) with less free storage than twice the
+    // archive was short of storage: reason 30 with the kilobytes needed.
+    public static InstallException shortOfStorage(InstallException e, int jarSize, int free) {
+        int needed = 2 * jarSize;
+        if (e.reason == 61 && jarSize > 0 && free < needed) {
+            return new InstallException(30, String.valueOf((needed + 1023) / 1024));
+        }
+        return e;
     }
 
     private Alert errorAlert(String message) {
@@ -752,7 +758,7 @@ public final class InstallJob extends InstallListener implements Runnable, Comma
     }
 
     // The URL's last segment, cut before "?", without a leading "=".
-    static String jarFileName(String url) {
+    public static String jarFileName(String url) {
         String name = url.substring(url.lastIndexOf('/') + 1);
         int query = name.indexOf('?');
         if (query >= 0) {
