@@ -737,8 +737,10 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
             AmsUtil.platformRequest(1, -4);
             Main.commandState.status = 0;
             exit();
-        } else if (c == installLocationsCommand || c == trustedSettingsCommand || c == installFileCommand
-                || c == updateCommand || c == settingsCommand) {
+        } else if (c == installFileCommand) {
+            new FileInstallScreen(this);
+        } else if (c == installLocationsCommand || c == trustedSettingsCommand || c == updateCommand
+                || c == settingsCommand) {
             notYet();
         } else if (c == aboutCommand) {
             showAbout();
