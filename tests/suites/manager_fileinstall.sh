@@ -5,7 +5,8 @@
 # a.jar in a folder of 65 characters, "a;b.jad" and a link loop: the list
 # offers TOOL, game and nosize; the details of TOOL (3K) and of nosize
 # (null); deleteAll asked about and refused, then confirmed: the three
-# listed files go, and a new scan lists game.jar, left behind. A home
+# listed files go, and a new scan lists game.jar, left behind. Before
+# that, game.jad is installed with its JAR from its folder. A home
 # without a card shows the error that nothing was found. The screens and
 # the card's files are compared with manager_fileinstall.expected, the
 # list and the details of TOOL with FIXTURES/list.png and
@@ -36,7 +37,8 @@ info=('key soft2' idle 'key down' 'key select' idle)
 transcript=$(
   card_home
   folder "Storage Card/games/arcade"
-  jad_with_url game.jad game.jar
+  # The URL's server is not there: the JAR comes from the descriptor's folder.
+  jad_with_url game.jad http://127.0.0.1:9/gone/game.jar
   put Two.jar
   mv "$pre/Two.jar" "$pre/game.jar"
   "$here/make_tool_jar.py" "$card/TOOL.JAR" 2049
@@ -49,6 +51,11 @@ transcript=$(
   ln -s .. "$card/games/loop"
   echo "# the card"
   card_files | sed "s|$long|(65 characters)|"
+  echo "# game installed: its information, the folder, the unsigned suite's question, not run now"
+  play "${install_file[@]}" 'key down' 'key select' idle 'key soft1' idle 'key soft1' idle 'key soft1' idle \
+    'key soft2' idle 'key end'
+  VYLO_INPUT_SCRIPT=$script watched | uniq
+  registry_suites
   echo "# details of TOOL and nosize; deleteAll refused, then confirmed"
   play "${install_file[@]}" "shot $home/list.png" "${info[@]}" "shot $home/details.png" 'key soft1' idle \
     'key down' 'key down' "${info[@]}" 'key soft1' idle 'key soft1' idle 'key soft2' idle 'key soft1' idle \

@@ -111,8 +111,11 @@ final class FileInstallScreen implements CommandListener {
         return found != null && index >= 0 && index < found.size() ? (InstallFileEntry) found.elementAt(index) : null;
     }
 
+    // Through a local request: a descriptor's JAR is taken from its own folder.
     private void installEntry(InstallFileEntry e) {
         folder = e.directory;
+        InstallRequest request = new LocalInstallRequest(folder, folder + e.leafName, false, 4);
+        InstallJob.start(manager, display, e.leafName, request);
     }
 
     private void showDetails(InstallFileEntry e) {
