@@ -802,7 +802,9 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
             if (suiteOf != null && suiteOf.kind == SuiteEntry.SUITE) {
                 AppSettingsScreen.show(this, suiteOf);
             }
-        } else if (c == installLocationsCommand || c == installFileCommand) {
+        } else if (c == installFileCommand) {
+            new FileInstallScreen(this);
+        } else if (c == installLocationsCommand) {
             notYet();
         } else if (c == updateCommand) {
             if (suiteOf != null) {
