@@ -20,14 +20,17 @@ std::u16string text(const uint16_t* chars, int32_t count) {
 
 }  // namespace
 
-platform::FileSystem& fileSystem() {
-  if (current == nullptr) {
-    current = std::make_unique<platform::FileSystem>(platform::fileRootDirectory(), OPL_os_getProperty);
-    // Tests run the hidden lists where the file system has attributes.
-    if (const char* lists = std::getenv("VYLO_HIDDEN_LISTS"); lists != nullptr && *lists == '1') {
-      current->useHiddenListsOnly();
-    }
+std::unique_ptr<platform::FileSystem> newFileSystem(std::function<const char*(const char*)> property) {
+  auto made = std::make_unique<platform::FileSystem>(platform::fileRootDirectory(), std::move(property));
+  // Tests run the hidden lists where the file system has attributes.
+  if (const char* lists = std::getenv("VYLO_HIDDEN_LISTS"); lists != nullptr && *lists == '1') {
+    made->useHiddenListsOnly();
   }
+  return made;
+}
+
+platform::FileSystem& fileSystem() {
+  if (current == nullptr) current = newFileSystem(OPL_os_getProperty);
   return *current;
 }
 

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "platform/file_system.h"
 
@@ -60,5 +62,8 @@ namespace vylo::host {
 // The process-wide file system, made on first use when the run loop did
 // not make it.
 platform::FileSystem& fileSystem();
+// Another file system over the same root, set up as the process's own, for a
+// thread that must not share it; property answers its property look-ups.
+std::unique_ptr<platform::FileSystem> newFileSystem(std::function<const char*(const char*)> property);
 
 }  // namespace vylo::host

@@ -58,6 +58,14 @@
 #define VYLO_FREE_NEXT 8
 #define VYLO_FREE_SIZE 12
 #define VYLO_FREE_BITMAP 16
+// HeapAllocWords (heap.h): pin mode, stress interval and mark-new words in a
+// row, then the last request, rover and free-list head, then bytes in use,
+// heap low and bitmap in a row.
+#define VYLO_ALLOC_PIN_MODE 0
+#define VYLO_ALLOC_LAST_REQUEST 12
+#define VYLO_ALLOC_ROVER 16
+#define VYLO_ALLOC_FREE_HEAD 20
+#define VYLO_ALLOC_BYTES_IN_USE 24
 #define VYLO_VTABLE_SIZE_WORD (-4)
 #define VYLO_VTABLE_SHIFT_MASK 3
 #define VYLO_ARRAY_LENGTH 12

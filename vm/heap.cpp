@@ -28,6 +28,15 @@ static_assert(offsetof(vylo::FreeBlock, zero) == VYLO_FREE_ZERO);
 static_assert(offsetof(vylo::FreeBlock, next) == VYLO_FREE_NEXT);
 static_assert(offsetof(vylo::FreeBlock, size) == VYLO_FREE_SIZE);
 static_assert(offsetof(vylo::FreeBlock, bitmap) == VYLO_FREE_BITMAP);
+static_assert(offsetof(vylo::HeapAllocWords, pinMode) == VYLO_ALLOC_PIN_MODE);
+static_assert(offsetof(vylo::HeapAllocWords, stressInterval) == VYLO_ALLOC_PIN_MODE + 4);
+static_assert(offsetof(vylo::HeapAllocWords, markNewObjects) == VYLO_ALLOC_PIN_MODE + 8);
+static_assert(offsetof(vylo::HeapAllocWords, lastRequest) == VYLO_ALLOC_LAST_REQUEST);
+static_assert(offsetof(vylo::HeapAllocWords, rover) == VYLO_ALLOC_ROVER);
+static_assert(offsetof(vylo::HeapAllocWords, freeHead) == VYLO_ALLOC_FREE_HEAD);
+static_assert(offsetof(vylo::HeapAllocWords, bytesInUse) == VYLO_ALLOC_BYTES_IN_USE);
+static_assert(offsetof(vylo::HeapAllocWords, heapLow) == VYLO_ALLOC_BYTES_IN_USE + 4);
+static_assert(offsetof(vylo::HeapAllocWords, bitmap) == VYLO_ALLOC_BYTES_IN_USE + 8);
 static_assert(vylo::Heap::kGranule == 32);
 static_assert(vylo::vt::kSizeWord == VYLO_VTABLE_SIZE_WORD && vylo::vt::kShiftMask == VYLO_VTABLE_SHIFT_MASK);
 static_assert(vylo::array::kLength == VYLO_ARRAY_LENGTH && vylo::array::kData == VYLO_ARRAY_DATA);
@@ -35,16 +44,10 @@ static_assert(vylo::array::kLength == VYLO_ARRAY_LENGTH && vylo::array::kData ==
 namespace vylo {
 
 FreeBlock Heap::endMarker_ = {0, 0, nullptr, Heap::kNoLastRequest, 0};
-FreeBlock* Heap::freeHead_ = &Heap::endMarker_;
-FreeBlock** Heap::rover_ = &Heap::freeHead_;
-uint32_t Heap::lastRequest_ = Heap::kNoLastRequest;
-int Heap::pinMode_ = 0;
-uint32_t Heap::bytesInUse_ = 0;
+HeapAllocWords Heap::alloc_ = {0, 0, 0, Heap::kNoLastRequest, &Heap::alloc_.freeHead, &Heap::endMarker_, 0, 0xffffffff, nullptr};
 uint32_t Heap::totalBytes_ = 0;
 uint32_t Heap::failedRequest_ = 0;
-uint32_t Heap::heapLow_ = 0xffffffff;
 uint32_t Heap::heapHigh_ = 0;
-uint32_t* Heap::bitmap_ = nullptr;
 HeapChunk* Heap::chunks_ = nullptr;
 Collector* Heap::collector_ = nullptr;
 Collector* Heap::compactor_ = nullptr;
@@ -52,14 +55,12 @@ ObjectHeader* Heap::cleanupHead_ = nullptr;
 ObjectHeader* Heap::outOfMemory_ = nullptr;
 Heap::RootsOfRun Heap::runRoots_ = nullptr;
 bool Heap::collecting_ = false;
-bool Heap::markNewObjects_ = false;
 #ifdef NDEBUG
 bool Heap::verifying_ = false;
 #else
 bool Heap::verifying_ = true;
 #endif
 bool Heap::logging_ = false;
-uint32_t Heap::stressInterval_ = 0;
 uint32_t Heap::stressCount_ = 0;
 uint32_t Heap::collections_ = 0;
 
@@ -78,7 +79,8 @@ void Heap::reset() {
   collector_ = compactor_ = nullptr;
   cleanupHead_ = nullptr;
   outOfMemory_ = nullptr;
-  collecting_ = markNewObjects_ = false;
+  collecting_ = false;
+  markNewObjects_ = 0;
   stressCount_ = 0;
   References::reset();
 }

@@ -56,6 +56,20 @@ class Collector {
   ~Collector() = default;
 };
 
+// The allocator words that compiled code's `new` reads in assembly
+// (kernel_shims.S): one block, so one base register reaches them all.
+struct HeapAllocWords {
+  int32_t pinMode;  // 0 normal, 1 the next allocation pinned, -1 all pinned
+  uint32_t stressInterval;
+  uint32_t markNewObjects;
+  uint32_t lastRequest;
+  FreeBlock** rover;
+  FreeBlock* freeHead;
+  uint32_t bytesInUse;
+  uint32_t heapLow;
+  uint32_t* bitmap;
+};
+
 class Heap {
  public:
   static constexpr uint32_t kGranule = 32;
@@ -181,16 +195,17 @@ class Heap {
   // The allocator words that compiled code's `new` reads in assembly
   // (kernel_shims.S) carry names of their own.
   static FreeBlock endMarker_ asm("vylo_heap_end_marker");
-  static FreeBlock* freeHead_ asm("vylo_heap_free_head");
-  static FreeBlock** rover_ asm("vylo_heap_rover");
-  static uint32_t lastRequest_ asm("vylo_heap_last_request");
-  static int pinMode_ asm("vylo_heap_pin_mode");  // 0 normal, 1 the next allocation pinned, -1 all pinned
-  static uint32_t bytesInUse_ asm("vylo_heap_bytes_in_use");
+  static HeapAllocWords alloc_ asm("vylo_heap_alloc");
+  static inline FreeBlock*& freeHead_ = alloc_.freeHead;
+  static inline FreeBlock**& rover_ = alloc_.rover;
+  static inline uint32_t& lastRequest_ = alloc_.lastRequest;
+  static inline int32_t& pinMode_ = alloc_.pinMode;
+  static inline uint32_t& bytesInUse_ = alloc_.bytesInUse;
   static uint32_t totalBytes_;
   static uint32_t failedRequest_;
-  static uint32_t heapLow_ asm("vylo_heap_low");
+  static inline uint32_t& heapLow_ = alloc_.heapLow;
   static uint32_t heapHigh_;
-  static uint32_t* bitmap_ asm("vylo_heap_bitmap");
+  static inline uint32_t*& bitmap_ = alloc_.bitmap;
   static HeapChunk* chunks_;
   static Collector* collector_;
   static Collector* compactor_;
@@ -198,10 +213,10 @@ class Heap {
   static ObjectHeader* outOfMemory_;
   static RootsOfRun runRoots_;
   static bool collecting_;
-  static bool markNewObjects_ asm("vylo_heap_mark_new_objects");
+  static inline uint32_t& markNewObjects_ = alloc_.markNewObjects;
   static bool verifying_;
   static bool logging_;
-  static uint32_t stressInterval_ asm("vylo_heap_stress_interval");
+  static inline uint32_t& stressInterval_ = alloc_.stressInterval;
   static uint32_t stressCount_;
   static uint32_t collections_;
 };

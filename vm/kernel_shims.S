@@ -113,23 +113,16 @@
 
 @ r7 = the size in bytes (32 or 64); the object in r6 with every word but
 @ the first cleared, else to \slow. Keeps r0, r1 and r7; uses r2-r5, ip.
+@ ip holds the allocator words (HeapAllocWords) until the bitmap.
 .macro TAKE_SMALL slow
-        ldr     r2, =vylo_heap_pin_mode
-        ldr     r2, [r2]
-        ldr     r3, =vylo_heap_stress_interval
-        ldr     r3, [r3]
-        orrs    r2, r2, r3
+        ldr     ip, =vylo_heap_alloc
+        ldmia   ip, {r2-r5}             @ pin mode, stress interval, mark-new, last request
+        orr     r2, r2, r3
+        orrs    r2, r2, r4
         bne     \slow
-        ldr     r2, =vylo_heap_mark_new_objects
-        ldrb    r2, [r2]
-        cmp     r2, #0
-        bne     \slow
-        ldr     r4, =vylo_heap_last_request
-        ldr     r2, [r4]
-        ldr     r5, =vylo_heap_rover
-        cmp     r7, r2
-        ldrcs   r5, [r5]                @ the link to the block: the rover's,
-        ldrcc   r5, =vylo_heap_free_head  @ or the list head's for a smaller request
+        cmp     r7, r5
+        ldrcs   r5, [ip, #VYLO_ALLOC_ROVER]       @ the link to the block: the rover's,
+        addcc   r5, ip, #VYLO_ALLOC_FREE_HEAD     @ or the list head's for a smaller request
         ldr     r6, [r5]                @ the block
         ldr     r3, =vylo_heap_end_marker
         cmp     r6, r3
@@ -137,9 +130,8 @@
         ldr     r3, [r6, #VYLO_FREE_SIZE]
         subs    r3, r3, r7
         bcc     \slow                  @ too small: C++ walks the list
-        str     r7, [r4]                @ the last request
-        ldr     r4, =vylo_heap_rover
-        str     r5, [r4]
+        str     r7, [ip, #VYLO_ALLOC_LAST_REQUEST]
+        str     r5, [ip, #VYLO_ALLOC_ROVER]
         ldreq   r2, [r6, #VYLO_FREE_NEXT]  @ an exact fit leaves the list
         beq     8f
         add     r2, r6, r7              @ the rest, a free block
@@ -153,22 +145,18 @@
         ldr     r3, [r6, #VYLO_FREE_BITMAP]
         str     r3, [r2, #VYLO_FREE_BITMAP]
 8:      str     r2, [r5]
-        ldr     r2, =vylo_heap_low
-        ldr     r2, [r2]
-        sub     r2, r6, r2
+        add     r2, ip, #VYLO_ALLOC_BYTES_IN_USE
+        ldmia   r2, {r3-r5}             @ bytes in use, heap low, bitmap
+        add     r3, r3, r7
+        str     r3, [ip, #VYLO_ALLOC_BYTES_IN_USE]
+        sub     r2, r6, r4
         lsr     r2, r2, #5              @ granule
-        ldr     r3, =vylo_heap_bitmap
-        ldr     r3, [r3]
         lsr     r4, r2, #5
-        ldr     r5, [r3, r4, lsl #2]
+        ldr     r3, [r5, r4, lsl #2]
         and     r2, r2, #31
         mov     ip, #1
-        orr     r5, r5, ip, lsl r2
-        str     r5, [r3, r4, lsl #2]
-        ldr     r2, =vylo_heap_bytes_in_use
-        ldr     r3, [r2]
-        add     r3, r3, r7
-        str     r3, [r2]
+        orr     r3, r3, ip, lsl r2
+        str     r3, [r5, r4, lsl #2]
         mov     r2, #0
         mov     r3, #0
         mov     r4, #0
@@ -186,9 +174,9 @@
         .type   vylo_new_object, %function
 vylo_new_object:
         push    {r4-r7}
-        ldr     r2, [r0, #VYLO_CLASS_FLAGS]
+        ldr     r1, [r0, #VYLO_CLASS_FLAGS]  @ kept in r1 for the throwable test
         ldr     r3, =VYLO_CLASS_NEW_IN_CXX
-        tst     r2, r3
+        tst     r1, r3
         bne     1f
         ldr     r7, [r0, #VYLO_CLASS_INSTANCE_SIZE]
         add     r7, r7, #31
@@ -198,10 +186,9 @@ vylo_new_object:
         TAKE_SMALL 1f
         ldr     r2, [r0, #VYLO_CLASS_VTABLE]
         str     r2, [r6, #VYLO_OBJECT_VTABLE]
-        ldr     r2, [r0, #VYLO_CLASS_FLAGS]
         mov     r0, r6
         pop     {r4-r7}
-        tst     r2, #VYLO_CLASS_THROWABLE
+        tst     r1, #VYLO_CLASS_THROWABLE
         bne     vylo_record_backtrace_slow
         bx      lr
 1:      pop     {r4-r7}
@@ -363,13 +350,10 @@ vylo_native_save_registers:
         ldr     ip, [ip, #VYLO_NCS_RECORD]
         cmp     ip, #0
         bxeq    lr
-        stmia   ip!, {r4-r9, fp}
-        str     sp, [ip], #4
-        str     lr, [ip], #4
-        str     r4, [sp, #-4]!
-        ldr     r4, =vylo_native_call_state
-        str     ip, [r4, #VYLO_NCS_TOP]
-        ldr     r4, [sp], #4
+        stmia   ip!, {r4-r9, fp, sp, lr}  @ sp is not the base: its value is stored
+        ldr     lr, =vylo_native_call_state
+        str     ip, [lr, #VYLO_NCS_TOP]
+        ldr     lr, [ip, #-4]
         bx      lr
         .size   vylo_native_save_registers, . - vylo_native_save_registers
 

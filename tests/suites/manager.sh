@@ -5,7 +5,7 @@
 # with the same selection, Exit ends the process; the End key leaves too.
 # Then the commands that open the manager with something to say: a
 # suite's MIDlets to choose from (command 15), a suite that is not
-# installed, an install the list cannot do yet, a run that failed, the
+# installed, an install that fails, a run that failed, the
 # platform's selection. Every run prints the manager's screens and its
 # platform requests 1, 3 and 14. Compares the transcript with
 # manager.expected.
@@ -32,8 +32,8 @@ transcript=$(
   VYLO_INPUT_SCRIPT="$here/manager_end.script" watched -run s1_
   echo "# -run of a suite that is not installed"
   VYLO_INPUT_SCRIPT="$here/manager_alert.script" watched -run s7_
-  echo "# an install through the list"
-  VYLO_INPUT_SCRIPT="$here/manager_alert.script" watched -ginstall http://host/x/app.jad
+  echo "# an install from an address that cannot be reached: the error over the list"
+  VYLO_INPUT_SCRIPT="$here/manager_alert.script" watched -ginstall http://host/x/app.jad -manage
   echo "# a suite that cannot be opened: the manager that comes next says so"
   rm "$base/s0_.jah"
   VYLO_INPUT_SCRIPT="$here/manager_alert.script" watched -run s0_ -manage

@@ -107,6 +107,13 @@ TEST_F(HeapTest, CompiledCodeAllocatesInPlaceOfTheAllocator) {
   EXPECT_EQ(trace->header.vtable, ints->vtable);
   ASSERT_EQ(trace->length, 1);
   EXPECT_NE(arrayData<uint32_t>(trace)[0], 0u);
+  // While a collection marks new objects, they take the C++ road, which marks them.
+  Heap::setMarkNewObjects(true);
+  ObjectHeader* marked = newObject();
+  Heap::setMarkNewObjects(false);
+  EXPECT_NE(marked->hashAndFlags & obj::kMark, 0u);
+  marked->hashAndFlags &= ~obj::kMark;
+  EXPECT_EQ(newObject()->hashAndFlags & obj::kMark, 0u);
   // Negative and long arrays are the C++ road's to refuse.
   JavaCall negative = {reinterpret_cast<CodeAddress>(&vylo_new_array), {static_cast<uint32_t>(-1), address(ints), 0, 0},
                        {0, 0}, nullptr};

@@ -22,6 +22,8 @@ here too. What the program should not see itself goes to a list that
   filejar.jad  a descriptor naming a file:/// archive
   notify  a status report (POST): its body goes to the events
   stall   no answer for 20 s, then the end (the program cancels meanwhile)
+  trickle the file, an archive in 20 pieces 0.3 s apart
+COMMAND also finds the port in $INSTALL_SERVER_PORT.
 """
 import os
 import socket
@@ -139,6 +141,13 @@ def serve(c, local):
         headers.append("Content-Encoding: gzip")
     if kind == "cut" and name.endswith(".jar"):
         return answer(c, 200, "OK", data[:len(data) // 2], headers, length=len(data))
+    if kind == "trickle" and name.endswith(".jar"):
+        answer(c, 200, "OK", b"", headers, length=len(data))
+        piece = (len(data) + 19) // 20
+        for at in range(0, len(data), piece):
+            time.sleep(0.3)
+            c.sendall(data[at:at + piece])
+        return None
     answer(c, 200, "OK", data, headers)
 
 
@@ -169,6 +178,7 @@ def main():
     port = listen("127.0.0.1", 0)
     listen("127.0.0.2", port)
     env = dict(os.environ)
+    env["INSTALL_SERVER_PORT"] = str(port)
     env["VYLO_EXTRA_ARGS"] = (env.get("VYLO_EXTRA_ARGS", "") + " -Dnet.http=%d" % port).strip()
     sys.exit(subprocess.call(sys.argv[1:], env=env))
 

@@ -320,6 +320,12 @@ public final class Installer {
         return new InstalledSuite(entry, null);
     }
 
+    // The installable files of every storage card (folder plays no part: the
+    // scan covers all cards), or null when there are none.
+    public Vector installFiles(String folder) {
+        return StorageCardScan.entriesOf(StorageCardScan.scanStorageCards());
+    }
+
     public static int fileSize(String path) {
         try {
             return AmsStorage.exists(path) ? NativeFile.fileSize(path) : -1;

@@ -32,6 +32,8 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
     public static final int ALERT_TIMEOUT = Alert.FOREVER;
     // Screens that come later say so with this text.
     static final int NOT_YET_TEXT = 900;
+    // Request flag of an update from the list.
+    static final int UPDATE_FLAG = 8;
     // Where the screens shown are logged as one line each, when set: a
     // script sees which screen the manager put up.
     static PrintStream screenLog;
@@ -82,6 +84,10 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
     Preinstaller preinstaller;
     SuiteEntry lastLaunched;
     Command[] softkeyCommands;
+    // The install job started last; the Back key goes to it while busy.
+    InstallJob job;
+    // The installation asked for is the transient command's (code 19).
+    boolean transientInstall;
 
     Command openCommand;
     Command launchCommand;
@@ -209,10 +215,11 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
         switch (state.command) {
         case 8:
         case 9:
-        case 10:
         case 19:
-            state.command = 12;
-            notYet();
+            installFromUrl(state);
+            break;
+        case 10:
+            installLocalFile(state);
             break;
         case 11:
             preinstaller = new Preinstaller(this, display);
@@ -230,6 +237,49 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
 
     protected void destroyApp(boolean unconditional) {
         instance = null;
+    }
+
+    // Commands 8, 9 and 19: a page opens the browser, anything else is
+    // installed by an install job.
+    private void installFromUrl(CommandState state) {
+        transientInstall = state.command == 19;
+        state.command = 12;
+        String url = state.url == null ? "" : state.url;
+        String lower = url.toLowerCase();
+        if (lower.endsWith(".html") || lower.endsWith(".wml") || lower.endsWith("/")) {
+            openWebInstall(url);
+            return;
+        }
+        startInstall(state, url);
+    }
+
+    // Command 10: a local descriptor, or an archive without one.
+    private void installLocalFile(CommandState state) {
+        transientInstall = false;
+        state.command = 12;
+        String path = state.descriptorPath != null ? state.descriptorPath : state.jarPath;
+        if (state.descriptorPath == null) {
+            state.jarPath = null;
+        }
+        state.descriptorPath = null;
+        startInstall(state, path);
+    }
+
+    private void startInstall(CommandState state, String url) {
+        InstallRequest request = new InstallRequest(url, state.force, InstallJob.COMMAND_LINE_FLAG);
+        request.hidden = state.hidden;
+        request.measureMemory = state.memInstall;
+        request.userName = state.userName;
+        request.password = state.password;
+        if (state.jarPath != null) {
+            request.jarUrl = state.jarPath;
+            state.jarPath = null;
+        }
+        if (state.originalJadUrl != null) {
+            request.jadUrl = state.originalJadUrl;
+        }
+        installRequest = request;
+        InstallJob.start(this, display, "MIDlet", request);
     }
 
     // Command 15: the suite's MIDlets to choose from, or why there are none.
@@ -488,7 +538,7 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
         manageFromNowOn();
         busy = false;
         d.setCommandListener(this);
-        log(ScreenLine.of(d, true));
+        logScreen(d, true);
         display.setCurrent(d);
     }
 
@@ -505,13 +555,13 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
     // Sets d current without taking its commands: the preinstaller's
     // screens answer to it.
     void show(Displayable d) {
-        log(ScreenLine.of(d, false));
+        logScreen(d, false);
         display.setCurrent(d);
     }
 
     // An alert over another screen, which comes back when it is dismissed.
     void showOver(Alert alert, Displayable under) {
-        log(ScreenLine.of(alert, false));
+        logScreen(alert, false);
         display.setCurrent(alert, under);
     }
 
@@ -525,6 +575,13 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
         PrintStream out = screenLog;
         if (out != null) {
             out.println(line);
+        }
+    }
+
+    // A list's line holds every element: built only when it is logged.
+    private static void logScreen(Displayable d, boolean withItems) {
+        if (screenLog != null) {
+            log(ScreenLine.of(d, withItems));
         }
     }
 
@@ -694,9 +751,11 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
         Displayable current = display.getCurrent();
         if (current == null) {
             exitToIdle();
-        } else if (busy) {
+        } else if (busy || (job != null && job.choosingFolder)) {
             Preinstaller batch = preinstaller;
-            if (batch != null) {
+            if (job != null) {
+                job.dismissPrompt();
+            } else if (batch != null) {
                 batch.dismissPrompt();
             }
         } else if (current != mainList) {
@@ -745,8 +804,14 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
             if (suiteOf != null && suiteOf.kind == SuiteEntry.SUITE) {
                 AppSettingsScreen.show(this, suiteOf);
             }
-        } else if (c == installLocationsCommand || c == installFileCommand || c == updateCommand) {
+        } else if (c == installFileCommand) {
+            new FileInstallScreen(this);
+        } else if (c == installLocationsCommand) {
             notYet();
+        } else if (c == updateCommand) {
+            if (suiteOf != null) {
+                update(suiteOf);
+            }
         } else if (c == aboutCommand) {
             showAbout();
         } else if (c == upCommand) {
@@ -812,6 +877,45 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
         } else if (e.kind == SuiteEntry.MIDLET) {
             launch(e, 18);
         }
+    }
+
+    // Installs the suite again from its descriptor's address (request flag 8).
+    private void update(SuiteEntry suite) {
+        if (suite.kind != SuiteEntry.SUITE) {
+            return;
+        }
+        String url;
+        try {
+            url = new InstalledSuite(suite, null).getAttribute("MIDlet-Jad-URL");
+        } catch (java.io.IOException e) {
+            errorAlertFor(e, EntryLabels.shown(suite.name));
+            return;
+        }
+        if (url == null) {
+            errorAlert(I18nText.text(403));
+            return;
+        }
+        transientInstall = false;
+        InstallRequest request = new InstallRequest(url, Main.commandState.force, UPDATE_FLAG);
+        installRequest = request;
+        InstallJob.start(this, display, EntryLabels.shown(suite.name), request);
+    }
+
+    // ---------------------------------------------------------------- install screens
+
+    // The information form of an installed suite, or of a descriptor's
+    // attributes (suite null) for the install job's question.
+    public Form showInfo(SuiteEntry suite, com.vylo.util.OrderedProperties attributes) throws java.io.IOException {
+        return SuiteInfoForm.build(suite, attributes);
+    }
+
+    public Form progressForm(String title, String url, javax.microedition.lcdui.Item item) {
+        return screens.progressForm(title, url, item);
+    }
+
+    // The web install browser comes later: a notice in its place.
+    public void openWebInstall(String url) {
+        notYet();
     }
 
     // ---------------------------------------------------------------- blocking choice

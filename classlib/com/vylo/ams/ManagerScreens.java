@@ -290,7 +290,7 @@ final class ManagerScreens {
         box.addCommand(m.backCommand);
         box.addCommand(m.folderOkCommand);
         m.folderNameBox = box;
-        m.showScreen(box);
+        showForChooser(box);
     }
 
     private void folderOk() {
@@ -322,7 +322,7 @@ final class ManagerScreens {
             if (made != null) {
                 m.chooserList = chooserList(I18nText.text(124), null, made);
             }
-            m.showScreen(m.chooserList);
+            showForChooser(m.chooserList);
         } else if (continuation == m.returnToMoveCommand) {
             if (made != null) {
                 showMoveTargets(m.chosenEntry, made);
@@ -459,7 +459,7 @@ final class ManagerScreens {
             m.chosenEntry = null;
             m.chooserList = chooserList(I18nText.text(124), under, null);
             m.screenBefore = m.display.getCurrent();
-            m.showScreen(m.chooserList);
+            showForChooser(m.chooserList);
             try {
                 m.wait();
             } catch (InterruptedException e) {
@@ -479,12 +479,31 @@ final class ManagerScreens {
             boolean chosen = (c == m.chooseCommand || c == List.SELECT_COMMAND) && index >= 0;
             m.chosenEntry = chosen ? (SuiteEntry) m.folderChoices.elementAt(index) : null;
             m.notifyAll();
-            if (chosen && m.screenBefore != null) {
+            if (installing()) {
+                // The install job shows its own screen next.
+                m.screenBefore = null;
+            } else if (chosen && m.screenBefore != null) {
                 m.showScreen(m.screenBefore);
                 m.screenBefore = null;
             } else {
                 m.showList();
             }
+        }
+    }
+
+    // The install thread waits for a folder: the job keeps the screen.
+    private boolean installing() {
+        return m.job != null && m.job.choosingFolder;
+    }
+
+    // While installing, the chooser and its new-folder prompt are shown
+    // without handing the screen back to the list (the busy flag stays).
+    private void showForChooser(Displayable d) {
+        if (installing()) {
+            d.setCommandListener(m);
+            m.show(d);
+        } else {
+            m.showScreen(d);
         }
     }
 
