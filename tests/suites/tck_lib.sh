@@ -15,20 +15,21 @@ start_harness() {
   url="http://127.0.0.1:$port/test/getNextApp.jad"
 }
 
-# The harness log without times and port; the 404 answers at its end
-# checked to come 2 s apart or more.
+# The harness log without times and port; every fetch that follows a
+# failed answer (an error status, a status report other than 900) checked
+# to come 2 s after it or later.
 harness_report() {
   kill "$harness_pid"
   wait "$harness_pid" 2>/dev/null
   echo "harness:"
   sed -e 's/^[0-9.]* /  /' -e "s/:$port/:@PORT@/g" "$harness_log"
-  local times
-  times=$(awk '/ 404$/ {print $1}' "$harness_log" | tr '\n' ' ')
-  if [ -n "$times" ]; then
-    awk -v t="$times" 'BEGIN { n = split(t, a, " "); ok = 1
-      for (i = 2; i <= n; i++) if (a[i] - a[i - 1] < 1.9) ok = 0
-      print ok ? "  (404 answers 2 s apart)" : "  (404 answers too close: " t ")" }'
-  fi
+  awk '$2 == "GET" && $3 == "/test/getNextApp.jad" && failed {
+         fetches++
+         if ($1 - failed_at < 1.9) early = early " " $1
+       }
+       { failed = ($2 == "GET" && $4 != 200) || ($3 ~ /^\/test\/notify\// && $5 !~ /^"900/); failed_at = $1 }
+       END { if (fetches) print early == "" ? "  (each fetch after a failure 2 s later or more)" \
+                                            : "  (fetched too soon after a failure at" early ")" }' "$harness_log"
 }
 
 # run_long BINARY ARGS...: as lib.sh's run, with room for several VM runs.

@@ -5,10 +5,12 @@
 # each run once and removed, then three 404 answers 2 s apart end the
 # run. Then an archive that is no ZIP (the runner goes on with the next
 # suite), "TCKRunnerMIDP.loop" (installed and removed, never run),
-# "TCKRunnerMIDP.single" (one suite only), and the image without the test
-# runner, where naming the runner fetches nothing and a restart record
-# carrying the harness URL starts the ordinary manager. Each case prints the
-# console, the harness's log, the registry and any suite file left over.
+# "TCKRunnerMIDP.single" (one suite only), failed answers of the harness
+# (a 500 ends the attempts unless it follows a 404), and the image without
+# the test runner, where naming the runner fetches nothing and a restart
+# record carrying the harness URL starts the ordinary manager. Each case
+# prints the console, the harness's log, the registry and any suite file
+# left over.
 #   tck_runner.sh SUITES HARNESS VYLO VYLO_WITHOUT_RUNNER EMULATOR...
 here=$(cd "$(dirname "$0")" && pwd)
 suites=$(cd "$1" && pwd) harness_tool=$2 vylo=$3 vylo_without=$4
@@ -55,6 +57,20 @@ case_without_runner() {
   leftovers
 }
 
+# failed_answers REQUEST WHAT [JAD...]: the harness answers its REQUEST-th
+# request (from 1) with 500, an install failure the runner does not count
+# as "no suite left".
+failed_answers() {
+  local request=$1 what=$2
+  shift 2
+  echo "== $what"
+  fresh_home
+  start_harness --fail "$request" "$@"
+  run_long "$vylo" "-Dcom.vylo.ams.Main.manager=$runner" "-DTCKRunnerMIDP.URL=$url@manufacturer"
+  harness_report
+  leftovers
+}
+
 # A restart record that carries a harness URL, restored as Main does: the
 # test image starts the runner, which asks the (empty) harness; the image
 # without it starts the manager that "com.vylo.ams.Main.manager" names.
@@ -73,6 +89,10 @@ transcript=$(
   case_option loop
   case_option single
   case_without_runner
+  # Alone it ends the attempts, and the next VM run fetches again.
+  failed_answers 1 "a 500 first, then a suite" "$suites/TckAlpha.jad"
+  # After a 404 it leaves the count: two more 404s end the run.
+  failed_answers 2 "a 500 between 404s"
   case_restart_record "the test image" "$vylo"
   case_restart_record "the image without the test runner" "$vylo_without"
 )

@@ -279,10 +279,10 @@ public class TCKRunner extends MIDlet implements Runnable, CommandListener {
                     retryable = 0;
                 } catch (InstallException e) {
                     installer.cleanup(request);
+                    // Other reasons leave the count: one alone ends the
+                    // attempts, after a retryable one they go on.
                     if (e.reason == 1 || e.reason == 2 || e.reason == 40) {
                         retryable++;
-                    } else {
-                        retryable = 0;
                     }
                 } catch (Exception e) {
                     installer.cleanup(request);
