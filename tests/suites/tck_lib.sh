@@ -33,6 +33,7 @@ harness_report() {
 }
 
 # run_long BINARY ARGS...: as lib.sh's run, with room for several VM runs.
+# Of the platform requests a run prints only request 14 (run a suite) shows.
 run_long() {
   local binary=$1
   shift
@@ -40,7 +41,7 @@ run_long() {
   VYLO_HOME="$home" VYLO_HEADLESS=1 VYLO_IDLE_TIMEOUT_MS=60000 timeout 300 "${emulator[@]}" "$binary" "$@" \
     >"$home.out" 2>&1
   local status=$?
-  sed -e "s|:$port/|:@PORT@/|g" "$home.out" | masked
+  awk '!/^\[JAVA\]platform request / || $3 == 14' "$home.out" | sed -e "s|:$port/|:@PORT@/|g" | masked
   echo "(status $status)"
 }
 

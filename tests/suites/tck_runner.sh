@@ -2,7 +2,8 @@
 # The test runner against tests/tools/fake_harness.py on a free loopback
 # port, in fresh homes of the test image: two suites (TckBeta's MIDlet is
 # named otherwise than the suite) installed in the domain given after "@",
-# each run once and removed, then three 404 answers 2 s apart end the
+# each handed to the AMS (request 14 with the storage name and MIDlet 1),
+# run once and removed, then three 404 answers 2 s apart end the
 # run. Then an archive that is no ZIP (the runner goes on with the next
 # suite), "TCKRunnerMIDP.loop" (installed and removed, never run),
 # "TCKRunnerMIDP.single" (one suite only), failed answers of the harness
@@ -24,7 +25,8 @@ case_two_suites() {
   echo "== two suites, domain manufacturer"
   fresh_home
   start_harness "$suites/TckAlpha.jad" "$suites/TckBeta.jad"
-  run_long "$vylo" "-Dcom.vylo.ams.Main.manager=$runner" "-DTCKRunnerMIDP.URL=$url@manufacturer"
+  run_long "$vylo" "-Dcom.vylo.ams.Main.manager=$runner" "-DTCKRunnerMIDP.URL=$url@manufacturer" \
+    -Dcom.vylo.ams.printPlatformRequests=true
   harness_report
   leftovers
 }
