@@ -7,11 +7,11 @@
 # run. Then an archive that is no ZIP (the runner goes on with the next
 # suite), "TCKRunnerMIDP.loop" (installed and removed, never run),
 # "TCKRunnerMIDP.single" (one suite only), failed answers of the harness
-# (a 500 ends the attempts unless it follows a 404), and the image without
-# the test runner, where naming the runner fetches nothing and a restart
-# record carrying the harness URL starts the ordinary manager. Each case
-# prints the console, the harness's log, the registry and any suite file
-# left over.
+# (a 500 ends the attempts unless it follows a 404), no harness listening
+# (three attempts end the run), and the image without the test runner,
+# where naming the runner fetches nothing and a restart record carrying the
+# harness URL starts the ordinary manager. Each case prints the console,
+# the harness's log, the registry and any suite file left over.
 #   tck_runner.sh SUITES HARNESS VYLO VYLO_WITHOUT_RUNNER EMULATOR...
 here=$(cd "$(dirname "$0")" && pwd)
 suites=$(cd "$1" && pwd) harness_tool=$2 vylo=$3 vylo_without=$4
@@ -73,6 +73,20 @@ failed_answers() {
   leftovers
 }
 
+# A harness that does not listen: three attempts 2 s apart that find no
+# server end the run.
+case_no_server() {
+  echo "== no harness listening"
+  fresh_home
+  start_harness
+  kill "$harness_pid"
+  wait "$harness_pid" 2>/dev/null
+  local started=$SECONDS
+  run_long "$vylo" "-Dcom.vylo.ams.Main.manager=$runner" "-DTCKRunnerMIDP.URL=$url@manufacturer"
+  if ((SECONDS - started >= 4)); then echo "(ended after 4 s or more)"; else echo "(ended too soon)"; fi
+  leftovers
+}
+
 # A restart record that carries a harness URL, restored as Main does: the
 # test image starts the runner, which asks the (empty) harness; the image
 # without it starts the manager that "com.vylo.ams.Main.manager" names.
@@ -95,6 +109,7 @@ transcript=$(
   failed_answers 1 "a 500 first, then a suite" "$suites/TckAlpha.jad"
   # After a 404 it leaves the count: two more 404s end the run.
   failed_answers 2 "a 500 between 404s"
+  case_no_server
   case_restart_record "the test image" "$vylo"
   case_restart_record "the image without the test runner" "$vylo_without"
 )
