@@ -32,7 +32,7 @@ home_with_flag() {
 open_menu() { printf '%s\n' 'key soft2' idle; }
 # Input lines: the manager's menu, shot as NAME.png.
 menu_shot() { open_menu; echo "shot $home/$1.png"; }
-# Input lines: from the manager's open menu, its last entry.
+# Input lines: the last entry of the open menu (the up key wraps to it), chosen.
 last_entry() { printf '%s\n' 'key up' idle 'key select' idle; }
 
 # shots NAME...: whether each shot equals its golden.
