@@ -368,7 +368,8 @@ public class CommandState {
         String savedDomain = readOptional(in);
         // Kept in the record's layout, honoured only where the option exists.
         domain = BuildSettings.testRunner() ? savedDomain : null;
-        tckUrl = readOptional(in);
+        String savedTckUrl = readOptional(in);
+        tckUrl = BuildSettings.testRunner() ? savedTckUrl : null;
         sessionPushGrant = in.readBoolean();
         reservedText = readOptional(in);
         allowSpawn = in.readBoolean();

@@ -386,7 +386,7 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
             listCommands.addElement(aboutCommand);
             listCommands.addElement(exitCommand);
             listCommands.addElement(browserCommand);
-            if (SuiteRegistry.tckRunnerEnabled) {
+            if (SuiteRegistry.tckRunnerEnabled && BuildSettings.testRunner()) {
                 listCommands.addElement(tckCommand);
             }
         }
@@ -770,7 +770,9 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
         } else if (c == exitCommand) {
             exitToIdle();
         } else if (c == tckCommand) {
-            notYet();
+            // The runner lives on as a task of its own; the manager ends.
+            TCKRunner.create();
+            notifyDestroyed();
         } else if (c == returnCommand) {
             showList();
         } else if (d == mainList) {
