@@ -7,9 +7,30 @@ namespace vylo {
 uint8_t* CodeArena::base_ = nullptr;
 size_t CodeArena::used_ = 0;
 
+// The end of the program's own image (bss included), from the linker.
+extern "C" char _end[];
+
+namespace {
+
+// Where the arena asks to be: just above the program's image, with room for
+// the C heap's break below it. Code made at run time then reaches the kernel
+// and the ROM's code with a plain BL instead of a trampoline. Anywhere else
+// still works: far calls go through trampolines, and a saved code image whose
+// calls no longer reach is refused and compiled again.
+constexpr uintptr_t kBreakRoom = 4u << 20;
+constexpr uintptr_t kAlignment = 1u << 20;
+
+void* preferredBase() {
+  uintptr_t end = reinterpret_cast<uintptr_t>(_end) + kBreakRoom;
+  return reinterpret_cast<void*>((end + kAlignment - 1) & ~(kAlignment - 1));
+}
+
+}  // namespace
+
 bool CodeArena::reserve() {
   if (base_ != nullptr) return true;
-  void* p = mmap(nullptr, kMaxSize, PROT_READ | PROT_WRITE | PROT_EXEC,
+  // A hint, not MAP_FIXED: a taken range gives an arena elsewhere.
+  void* p = mmap(preferredBase(), kMaxSize, PROT_READ | PROT_WRITE | PROT_EXEC,
                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (p == MAP_FAILED) return false;
   base_ = static_cast<uint8_t*>(p);

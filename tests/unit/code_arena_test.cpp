@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "compiler/arm/arm_encoding.h"
+
 namespace vylo {
 namespace {
 
@@ -49,6 +51,15 @@ TEST(CodeArena, BlocksCallEachOtherAndNeverSharePages) {
   caller[3] = 0xE8BD8010;  // pop {r4, pc}
   CodeArena::flush(caller, caller + 4);
   EXPECT_EQ(reinterpret_cast<Fn>(caller)(20, 1), 42);
+}
+
+// Placed above the program's image: code made at run time calls the
+// program's own functions with a plain BL.
+TEST(CodeArena, CallsTheProgramsCodeWithoutATrampoline) {
+  uint32_t* block = place({0xE12FFF1E});
+  for (const void* f : {reinterpret_cast<const void*>(&CodeArena::used), reinterpret_cast<const void*>(&std::memcpy)}) {
+    EXPECT_TRUE(arm::branchReaches(reinterpret_cast<uint32_t>(block), reinterpret_cast<uint32_t>(f)));
+  }
 }
 
 TEST(CodeArena, RefusesWhatDoesNotFit) {
