@@ -83,21 +83,21 @@ public class PageLinkTables implements Runnable {
         }
     }
 
-    // A prefix, a piece repeated, a suffix: big pages without big strings.
+    // A prefix, a chunk repeated, a suffix: big pages without big strings.
     static class Repeat extends Reader {
         private final String text;
-        private final int pieceLength;
+        private final int chunkLength;
         private final int prefixLength;
         private final long end;
         private long at;
-        private final String piece;
+        private final String chunk;
 
-        Repeat(String prefix, String piece, int times, String suffix) {
+        Repeat(String prefix, String chunk, int times, String suffix) {
             this.text = prefix + suffix;
-            this.piece = piece;
-            this.pieceLength = piece.length();
+            this.chunk = chunk;
+            this.chunkLength = chunk.length();
             this.prefixLength = prefix.length();
-            this.end = prefix.length() + (long) piece.length() * times + suffix.length();
+            this.end = prefix.length() + (long) chunk.length() * times + suffix.length();
             this.at = 0;
         }
 
@@ -113,12 +113,12 @@ public class PageLinkTables implements Runnable {
             if (i < prefixLength) {
                 return text.charAt((int) i);
             }
-            long inPieces = i - prefixLength;
-            long piecesLength = end - text.length();
-            if (inPieces < piecesLength) {
-                return piece.charAt((int) (inPieces % pieceLength));
+            long inChunks = i - prefixLength;
+            long chunksLength = end - text.length();
+            if (inChunks < chunksLength) {
+                return chunk.charAt((int) (inChunks % chunkLength));
             }
-            return text.charAt((int) (prefixLength + inPieces - piecesLength));
+            return text.charAt((int) (prefixLength + inChunks - chunksLength));
         }
 
         public void close() {
