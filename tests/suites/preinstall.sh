@@ -60,7 +60,9 @@ transcript=$(
   fresh_home
   folder pre
   put Once.jad Once.jar
-  failing_after Once.jad http://host/x/app.jar
+  # A closed loopback port fails at once; a host name to look up could keep
+  # the run waiting while the script's idle already passed.
+  failing_after Once.jad http://127.0.0.1:9/x/app.jar
   VYLO_INPUT_SCRIPT="$here/dismiss.script" watched -preinstall '\pre\'
   registry
   marker
