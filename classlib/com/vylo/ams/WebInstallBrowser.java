@@ -1,6 +1,7 @@
 package com.vylo.ams;
 
 import java.io.IOException;
+import java.io.InputStream;
 import java.io.InputStreamReader;
 import java.util.Vector;
 
@@ -28,8 +29,11 @@ public final class WebInstallBrowser implements Runnable, CommandListener {
     private Vector links = new Vector();
     private final Command select = I18nText.command(236, 19, Command.SCREEN, 1);
     private volatile boolean cancelled;
-    // The connection, then the reader over it: closing it ends a load.
-    private Object source;
+    // The load's connection and its input: closing both ends a load. The
+    // reader over the input is never closed from here, as its close waits
+    // for the lock that the blocked read holds.
+    private volatile StreamConnection connection;
+    private volatile InputStream input;
     // The form shown while a page loads; its commands cancel the load.
     private Form progress;
     // Only the newest load may show its result.
@@ -46,21 +50,27 @@ public final class WebInstallBrowser implements Runnable, CommandListener {
         progress.setCommandListener(this);
         manager.show(progress);
         cancelled = false;
+        connection = null;
+        input = null;
         loader = new Thread(this);
         loader.start();
     }
 
     public void run() {
-        StreamConnection connection = null;
-        InputStreamReader reader = null;
         String failure = null;
         Vector found = null;
+        StreamConnection c = null;
+        InputStream in = null;
         try {
-            connection = (StreamConnection) Connector.open(url, Connector.READ);
-            source = connection;
-            reader = new InputStreamReader(connection.openInputStream(), "ISO8859_1");
-            source = reader;
-            found = PageLinks.read(reader, url);
+            // Each part is published before the cancel flag is looked at, so
+            // a cancel either sees it to close or is seen here.
+            c = (StreamConnection) Connector.open(url, Connector.READ);
+            connection = c;
+            checkCancelled();
+            in = c.openInputStream();
+            input = in;
+            checkCancelled();
+            found = PageLinks.read(new InputStreamReader(in, "ISO8859_1"), url);
         } catch (IllegalArgumentException e) {
             failure = I18nText.text(129);
         } catch (IOException e) {
@@ -68,8 +78,7 @@ public final class WebInstallBrowser implements Runnable, CommandListener {
         } catch (Throwable t) {
             failure = I18nText.textArg(82, t.toString());
         } finally {
-            closeQuietly(reader);
-            closeQuietly(connection);
+            close(c, in);
         }
         synchronized (this) {
             if (cancelled || loader != Thread.currentThread()) {
@@ -137,18 +146,31 @@ public final class WebInstallBrowser implements Runnable, CommandListener {
             cancelled = true;
         }
         manager.errorAlert(I18nText.text(58), null);
-        closeQuietly(source);
+        close(connection, input);
     }
 
-    private static void closeQuietly(Object o) {
+    private void checkCancelled() throws IOException {
+        if (cancelled) {
+            throw new IOException();
+        }
+    }
+
+    // The connection first, so that closing the input then closes the
+    // socket and wakes a read waiting on it.
+    private static void close(StreamConnection c, InputStream in) {
         try {
-            if (o instanceof InputStreamReader) {
-                ((InputStreamReader) o).close();
-            } else if (o instanceof StreamConnection) {
-                ((StreamConnection) o).close();
+            if (c != null) {
+                c.close();
             }
         } catch (IOException e) {
             // closing only ends the load
+        }
+        try {
+            if (in != null) {
+                in.close();
+            }
+        } catch (IOException e) {
+            // as above
         }
     }
 }

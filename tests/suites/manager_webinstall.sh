@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Web installs, each case in a fresh home, against the loopback server
+# tests/java-programs/http/install_server.py serving the packed suites and
+# the pages of FIXTURES (games/index.html, more.html, empty.html): the
+# browser's list of a page, a page link followed and Back, a descriptor
+# installed from the list, a page with a 1 MB href and 100,000 links, the
+# error alerts, a cancelled load (End then ends the run at once), and the
+# browser opened for a suite URL answered as "text/html" (End leaves it
+# and the run). Compares the transcript with manager_webinstall.expected
+# and the shots with FIXTURES/*.png pixel for pixel (skipped, exit 77,
+# without ImageMagick).
+#   manager_webinstall.sh FIXTURES SUITES VYLO EMULATOR...
+here=$(cd "$(dirname "$0")" && pwd)
+fixtures=$(cd "$1" && pwd) suites=$(cd "$2" && pwd) vylo=$3
+shift 3
+emulator=("$@")
+command -v compare >/dev/null || { echo "skipped: no compare (tools/setup.sh installs it)"; exit 77; }
+server="$here/../java-programs/http/install_server.py"
+if [ -z "${INSTALL_SERVER_PORT:-}" ]; then
+  HTTP_SUITE_FILES="$suites:$fixtures" python3 "$server" "$0" "$fixtures" "$suites" "$vylo" "${emulator[@]}"
+  exit
+fi
+source "$here/lib.sh"
+source "$here/manager_lib.sh"
+url="http://127.0.0.1:$INSTALL_SERVER_PORT"
+shots="$homes/shots"
+mkdir -p "$shots"
+
+# browsing URL ARGS...: "-ginstall URL" watched, the port masked.
+browsing() {
+  VYLO_INPUT_SCRIPT=$script watched "${@:2}" -ginstall "$1" | grep -v -e 'platform request 1 ' -e 'input script .*: stopped' |
+    sed "s/$INSTALL_SERVER_PORT/PORT/g"
+}
+
+# listed_once: a list's entries each shown once, with "(N times)" after
+# an entry that repeats; the console's marks inside a long line dropped.
+listed_once() {
+  sed 's/\(.\)\[JAVA\]/\1/g' | awk -F' [|] ' '/^\[JAVA\]screen List / && NF > 1 {
+    head = $1; sub(/: .*/, ": ", head); $1 = substr($1, length(head) + 1)
+    n = 0; for (i = 1; i <= NF; i++) { if (!($i in times)) order[++n] = $i; times[$i]++ }
+    line = head
+    for (i = 1; i <= n; i++) line = line (i > 1 ? " | " : "") order[i] (times[order[i]] > 1 ? " (" times[order[i]] " times)" : "")
+    print line; delete times; delete order; next } { print }'
+}
+
+transcript=$(
+  echo "# the games page: its links; More games followed and Back; Two installed from the list"
+  fresh_home
+  play "shot $shots/links.png" 'key down' 'key select' idle 'key soft1' idle 'key select' idle 'key soft1' idle \
+    'key soft1' 'wait 1500' idle 'key soft1' idle 'key soft2' idle 'key end' 'wait 1000' idle 'key end'
+  browsing "$url/plain/games/"
+  registry
+  suite_files=$(cd "$base" && ls | grep -c '^s[0-9]*_')
+  echo "suite files: $([ "$suite_files" -gt 0 ] && echo present || echo none)"
+
+  echo "# a 1 MB href and 100,000 links: the href skipped, the first 1000 links listed"
+  fresh_home
+  play idle 'key end' idle 'key end'
+  browsing "$url/huge.html" | listed_once
+
+  echo "# a page without links, a closed port: the error alerts"
+  fresh_home
+  play 'key soft1' idle 'key end'
+  browsing "$url/plain/games/empty.html"
+  play 'key soft1' idle 'key end'
+  browsing "http://127.0.0.1:1/games/index.html"
+
+  echo "# a page that never comes: cancelled, and no later alert"
+  fresh_home
+  play 'wait 1000' 'key soft1' idle 'wait 3000' idle 'key end' idle 'key end'
+  browsing "$url/stall/index.html"
+
+  echo "# a suite URL answered as text/html opens the browser on it"
+  fresh_home
+  play 'wait 1000' idle 'key end' idle 'key end'
+  browsing "$url/html/games/more.html.jad"
+)
+status=0
+check_transcript "$here/manager_webinstall.expected" "$transcript" || status=1
+for shot in links; do
+  differing=$(compare -metric AE "$fixtures/$shot.png" "$shots/$shot.png" null: 2>&1)
+  if [ "$differing" != 0 ]; then
+    echo "$shot.png differs from the golden in ${differing:-every} pixels"
+    [ -n "${MANAGER_WEBINSTALL_KEEP:-}" ] && cp "$shots/$shot.png" "$MANAGER_WEBINSTALL_KEEP/"
+    status=1
+  fi
+done
+exit $status
