@@ -166,7 +166,9 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
         moveCommand = I18nText.command(248, 34, Command.SCREEN, 10);
         newFolderCommand = I18nText.command(31, 30, Command.SCREEN, 10);
         chooseCommand = I18nText.command(227, 9, Command.OK, 1);
-        installLocationsCommand = I18nText.command(235, 18, Command.SCREEN, 10);
+        // Text 235 also heads the menu's second submenu, where this command
+        // sits: its label is its long text.
+        installLocationsCommand = I18nText.command(18, 18, Command.SCREEN, 10);
         installFileCommand = I18nText.command(249, 46, Command.SCREEN, 10);
         trustedSettingsCommand = I18nText.command(320, 321, Command.SCREEN, 50);
         aboutCommand = I18nText.command(220, 2, Command.SCREEN, 666);
