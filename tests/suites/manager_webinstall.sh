@@ -78,7 +78,7 @@ transcript=$(
   echo "# the games page: its links; More games followed and Back; Two installed from the list"
   fresh_home
   play "shot $shots/links.png" 'key down' 'key select' idle 'key soft1' idle 'key select' idle 'key soft1' idle \
-    'key soft1' 'wait 1500' idle 'key soft1' idle 'key soft2' idle 'key end' 'wait 1000' idle 'key end'
+    'key soft1' 'wait 3000' idle 'key soft1' idle 'key soft2' idle 'key end' 'wait 1000' idle 'key end'
   browsing "$url/plain/games/"
   registry
   suite_files=$(cd "$base" && ls | grep -c '^s[0-9]*_')
@@ -131,9 +131,9 @@ transcript=$(
   wait $pid 2>/dev/null
   old_file
 
-  echo "# a copy that takes the list past 64 KB: refused, the old list kept"
+  echo "# a copy of a 2000-character URL that takes the list past 64 KB: refused, the old list kept"
   fresh_home
-  python3 -c 'for i in range(63): print("name=Long, url=http://127.0.0.1/" + "a" * 1000)' | written
+  python3 -c 'for i in range(32): print("name=Long, url=http://127.0.0.1/" + "a" * 2000)' | written
   play "${open_locations[@]}" "$(menu_item 3)" 'key soft1' idle 'key end' idle 'key end' idle 'key end'
   VYLO_INPUT_SCRIPT=$script watched | grep -v -e 'platform request 1 ' -e 'input script .*: stopped' | listed_once
   old_file

@@ -134,14 +134,20 @@ public final class InstallLocationList implements CommandListener {
 
     private void showForm(int title, String name, String url) {
         editForm = new Form(I18nText.text(title));
-        nameField = new TextField(I18nText.text(116), name, 1024, TextField.ANY);
-        urlField = new TextField(I18nText.text(117), url, 1024, TextField.URL);
+        nameField = new TextField(I18nText.text(116), name, fieldSize(name), TextField.ANY);
+        urlField = new TextField(I18nText.text(117), url, fieldSize(url), TextField.URL);
         editForm.append(nameField);
         editForm.append(urlField);
         editForm.addCommand(back);
         editForm.addCommand(save);
         editForm.setCommandListener(this);
         manager.show(editForm);
+    }
+
+    // 1024 characters, or more for a longer entry that the file brought:
+    // a text field refuses a text longer than its size.
+    private static int fieldSize(String text) {
+        return Math.max(1024, text.length());
     }
 
     private void saveForm() {
