@@ -6,11 +6,11 @@
 # installed from the list, a page with a 1 MB href and 100,000 links, the
 # error alerts, a cancelled load (End then ends the run at once), the
 # browser opened for a suite URL answered as "text/html" (End leaves it
-# and the run); the install locations list (built-ins from properties,
-# new, edit, copy, delete, "," refused), its file, a kill during its save
-# and a save past 64 KB refused. Compares the transcript with manager_webinstall.expected
-# and the shots with FIXTURES/*.png pixel for pixel (skipped, exit 77,
-# without ImageMagick).
+# and the run); the install locations list (built-ins from properties, a
+# location opened, new, edit, copy, delete, "," refused), its file, a kill
+# during its save and a save past 64 KB refused. Compares the transcript
+# with manager_webinstall.expected and the shots with FIXTURES/*.png pixel
+# for pixel (skipped, exit 77, without ImageMagick).
 #   manager_webinstall.sh FIXTURES SUITES VYLO EMULATOR...
 here=$(cd "$(dirname "$0")" && pwd)
 fixtures=$(cd "$1" && pwd) suites=$(cd "$2" && pwd) vylo=$3
@@ -117,6 +117,12 @@ transcript=$(
     -Dvylo.install-location.2.name=Empty -Dvylo.install-location.2.url="$url/plain/games/empty.html" |
     grep -v -e 'platform request 1 ' -e 'input script .*: stopped' | sed "s/$INSTALL_SERVER_PORT/PORT/g"
   location_file
+
+  echo "# a location opened: its page in the browser"
+  fresh_home
+  play "${open_locations[@]}" 'key select' idle 'key end' idle 'key end'
+  VYLO_INPUT_SCRIPT=$script watched -Dvylo.install-location.1.url="$url/plain/games/more.html" |
+    grep -v -e 'platform request 1 ' -e 'input script .*: stopped' | sed "s/$INSTALL_SERVER_PORT/PORT/g"
 
   echo "# killed while saving (the test hook holds the temporary file open)"
   fresh_home
