@@ -4,7 +4,8 @@
 # demo's MIDlet Form selected: the menu (first submenu Applications, second
 # Settings, then the screen's commands), the Applications submenu, where
 # a preinstalled suite offers neither Delete nor Move, and the Settings
-# submenu (Browser, Install file, Install locations). Each shot equals
+# submenu (Browser, Install file, Install locations); then End, with the
+# menu still open, ends the run. Each shot equals
 # FIXTURES/<name>.png pixel for pixel. Exits 77 (skipped) without
 # ImageMagick.
 #   manager_menu.sh FIXTURES SUITES VYLO EMULATOR...
@@ -17,9 +18,14 @@ source "$here/lib.sh"
 fresh_home
 for suite in Iconic Three; do run -install "file://$suites/$suite.jad" -force >/dev/null; done
 printf '%s\n' idle 'key down' 'key soft2' idle "shot $home/menu.png" 'key select' idle "shot $home/applications.png" \
-  'key left' idle 'key down' 'key select' idle "shot $home/settings.png" close >"$home.script"
+  'key left' idle 'key down' 'key select' idle "shot $home/settings.png" 'key end' >"$home.script"
 VYLO_INPUT_SCRIPT="$home.script" run >/dev/null
+ended=$status
 status=0
+if [ "$ended" != 0 ]; then
+  echo "End with the menu open did not end the run (status $ended)"
+  status=1
+fi
 for shot in menu applications settings; do
   differing=$(compare -metric AE "$fixtures/$shot.png" "$home/$shot.png" null: 2>&1)
   if [ "$differing" != 0 ]; then
