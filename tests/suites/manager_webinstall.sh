@@ -45,6 +45,10 @@ listed_once() {
     print line; delete times; delete order; next } { print }'
 }
 
+# A page's load or an install step: idle alone does not wait for a thread
+# waiting on the network, so the script gives it time (a loaded machine
+# needs it).
+loaded=('wait 2000' idle)
 # The locations list from the manager's list: Menu, Settings, Install locations.
 open_locations=('key soft2' idle 'key down' 'key select' idle 'key down' 'key down' 'key select' idle)
 # menu_item N: the N-th command of the menu over a screen.
@@ -77,8 +81,8 @@ old_file() {
 transcript=$(
   echo "# the games page: its links; More games followed and Back; Two installed from the list"
   fresh_home
-  play "shot $shots/links.png" 'key down' 'key select' idle 'key soft1' idle 'key select' idle 'key soft1' idle \
-    'key soft1' 'wait 3000' idle 'key soft1' idle 'key soft2' idle 'key end' 'wait 1000' idle 'key end'
+  play "${loaded[@]}" "shot $shots/links.png" 'key down' 'key select' "${loaded[@]}" 'key soft1' "${loaded[@]}" \
+    'key select' "${loaded[@]}" 'key soft1' "${loaded[@]}" 'key soft1' 'wait 6000' idle 'key soft1' idle 'key soft2' idle 'key end' 'wait 1000' idle 'key end'
   browsing "$url/plain/games/"
   registry
   suite_files=$(cd "$base" && ls | grep -c '^s[0-9]*_')
@@ -86,14 +90,14 @@ transcript=$(
 
   echo "# a 1 MB href and 100,000 links: the href skipped, the first 1000 links listed"
   fresh_home
-  play idle 'key end' idle 'key end'
+  play 'wait 5000' "${loaded[@]}" 'key end' idle 'key end'
   browsing "$url/huge.html" | listed_once
 
   echo "# a page without links, a closed port: the error alerts"
   fresh_home
-  play 'key soft1' idle 'key end'
+  play "${loaded[@]}" 'key soft1' idle 'key end'
   browsing "$url/plain/games/empty.html"
-  play 'key soft1' idle 'key end'
+  play "${loaded[@]}" 'key soft1' idle 'key end'
   browsing "http://127.0.0.1:1/games/index.html"
 
   echo "# a page that never comes: cancelled, and no later alert"
@@ -103,7 +107,7 @@ transcript=$(
 
   echo "# a suite URL answered as text/html opens the browser on it"
   fresh_home
-  play 'wait 1000' idle 'key end' idle 'key end'
+  play "${loaded[@]}" "${loaded[@]}" 'key end' idle 'key end'
   browsing "$url/html/games/more.html.jad"
 
   echo "# install locations: two built-ins from the properties, the third the default; new, edit, copy,"
@@ -120,7 +124,7 @@ transcript=$(
 
   echo "# a location opened: its page in the browser"
   fresh_home
-  play "${open_locations[@]}" 'key select' idle 'key end' idle 'key end'
+  play "${open_locations[@]}" 'key select' "${loaded[@]}" 'key end' idle 'key end'
   VYLO_INPUT_SCRIPT=$script watched -Dvylo.install-location.1.url="$url/plain/games/more.html" |
     grep -v -e 'platform request 1 ' -e 'input script .*: stopped' | sed "s/$INSTALL_SERVER_PORT/PORT/g"
 
