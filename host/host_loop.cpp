@@ -23,8 +23,11 @@ std::atomic<bool> waitingForEvents{false};
 // miss the event that woke it.
 std::atomic<bool> wakePending{false};
 
+// Idle for the input script: the VM thread asleep without a time-out and no
+// network call under way, whose end would wake it without any input.
 bool vmWaitsForEvents() {
-  return waitingForEvents.load(std::memory_order_acquire) && !wakePending.load(std::memory_order_acquire);
+  return waitingForEvents.load(std::memory_order_acquire) && !wakePending.load(std::memory_order_acquire) &&
+         OPL_net_callsInFlight() == 0;
 }
 
 // Loop flags: stop-loop and restart are set by the state callback on the VM

@@ -33,6 +33,8 @@ void pushWakeWaiter();
 void pushInboxChanged();
 int32_t pushMarkPending(void* entry);
 void CPL_media_shutdown();
+// 1 while a lookup, connect, read or write is under way (native/net).
+int32_t OPL_net_callsInFlight();
 void OPL_file_initialize();
 void OPL_file_finalize();
 // The manager's channel 111: posted into while it is open (native/ams_channel.h).

@@ -30,6 +30,7 @@ struct LookupWait {
 };
 
 std::mutex requestLock;
+int32_t awaited = 0;  // requests neither answered nor abandoned; under requestLock
 
 LookupWait* lookupWaitOf(AsyncCallRecord* record) { return static_cast<LookupWait*>(Vylo_waitBuffer(record)); }
 
@@ -42,6 +43,7 @@ void onAnswer(void* context, int32_t address) {
   if (request->abandoned) {
     delete request;
   } else {
+    awaited--;
     Vylo_completeTaggedWait(request->record, request->tag);
   }
 }
@@ -55,6 +57,7 @@ void endLookup(AsyncCallRecord* record) {
       delete request;
     } else if (request != nullptr) {
       request->abandoned = true;  // the answer frees it
+      awaited--;
     }
   }
   OPL_net_releaseDataConnection();
@@ -66,6 +69,11 @@ void park(AsyncCallRecord* record) {
 }
 
 }  // namespace
+
+bool vylo::net::lookupsInFlight() {
+  std::lock_guard<std::mutex> held(requestLock);
+  return awaited > 0;
+}
 
 int32_t OPL_net_getHostByName(const uint16_t* chars, int32_t length, int32_t* address) {
   AsyncCallRecord* record = currentRecord();
@@ -86,6 +94,10 @@ int32_t OPL_net_getHostByName(const uint16_t* chars, int32_t length, int32_t* ad
   if (Vylo_utf16ToLatin1(chars, length, name, sizeof name) < 0) return -1;
   OPL_net_acquireDataConnection();
   auto* request = new LookupRequest{record, Vylo_waitTag(record), -1, false, false};
+  {
+    std::lock_guard<std::mutex> held(requestLock);
+    awaited++;
+  }
   lookupWaitOf(record)->request = request;
   record->words[async_word::kEnd] = reinterpret_cast<uint32_t>(&endLookup);
   park(record);

@@ -85,6 +85,9 @@ void OPL_net_onSocketEvent(int32_t socket, int32_t eventWord);
 // Socket lock held by the caller.
 void OPL_net_parkThread(int32_t socket, uint32_t mask);
 void OPL_net_wakeSocket(int32_t socket, uint32_t bits);
+// 1 while some thread waits for a lookup, a connect, a read or a write:
+// work under way that ends by itself, unlike a wait for a caller to come.
+int32_t OPL_net_callsInFlight();
 
 void OPL_net_acquireDataConnection();
 void OPL_net_releaseDataConnection();

@@ -95,6 +95,16 @@ void OPL_net_onSocketEvent(int32_t socket, int32_t eventWord) {
   complete(socket, static_cast<uint32_t>(eventWord) & 0xFFFF, static_cast<int32_t>(static_cast<uint32_t>(eventWord) >> 16));
 }
 
+int32_t OPL_net_callsInFlight() {
+  {
+    std::lock_guard<std::mutex> held(socketLock());
+    for (Waiter* w = waiters; w != nullptr; w = w->next) {
+      if ((w->mask & (kEventRead | kEventWrite | kEventConnect)) != 0) return 1;
+    }
+  }
+  return lookupsInFlight() ? 1 : 0;
+}
+
 void OPL_net_wakeSocket(int32_t socket, uint32_t bits) {
   complete(socket, bits, 0);
   platform::NetWatcher::setWatch(socket, maskOf(socket));

@@ -24,5 +24,7 @@ AsyncCallRecord* currentRecord();
 Waiter* waiterOf(AsyncCallRecord* record);
 // Whether this call is a repeat after a wait (the first call sees it running).
 bool isRepeatedCall(AsyncCallRecord* record);
+// Whether a host lookup is waited for (host_lookup.cpp).
+bool lookupsInFlight();
 
 }  // namespace vylo::net

@@ -15,7 +15,9 @@ source "$here/manager_lib.sh"
 
 # cancel.script: Back, again and again until the progress form takes it
 # (for over three minutes: a loaded machine can take more than one to start
-# the VM and show the form; the run ends as soon as the form takes it).
+# the VM and show the form; the run ends as soon as the form takes it). Each
+# suite's compile steps pause, so the batch cannot end before the form's
+# thread has had a chance to take a Back, however slow the machine.
 cancel_script="$homes/cancel.script"
 for _ in $(seq 10000); do printf 'key soft1\nwait 20\n'; done >"$cancel_script"
 
@@ -104,8 +106,9 @@ transcript=$(
   echo "# Back on the progress form cancels the batch"
   fresh_home
   folder pre
-  "$here/suite_copies.py" "$suites" "$pre" 30
-  VYLO_INPUT_SCRIPT="$cancel_script" watched -preinstall '\pre\' | grep -v "^vylo: input script .*: stopped$"
+  "$here/suite_copies.py" "$suites" "$pre" 5
+  VYLO_INPUT_SCRIPT="$cancel_script" watched -Dcom.vylo.ams.compilePause=1500 -preinstall '\pre\' |
+    grep -v "^vylo: input script .*: stopped$"
   marker
 )
 check_transcript "$here/preinstall.expected" "$transcript"

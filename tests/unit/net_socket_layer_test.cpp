@@ -264,6 +264,43 @@ TEST_F(NetSocketLayer, ListenAcceptAndAbortAsThePushRegistryUsesThem) {
   close(client);
 }
 
+// For the input script's idle: a thread parked in a read or a connect is
+// work under way; one parked in an accept waits for a caller to come.
+TEST_F(NetSocketLayer, ReadsCountAsWorkUnderWayAcceptsDoNot) {
+  Listener listener;
+  int peer = -1;
+  int32_t connected = connectTo(listener, &peer);
+  int32_t listening = -1;
+  ASSERT_EQ(OPL_net_listen(0, &listening), 0);
+  EXPECT_EQ(OPL_net_callsInFlight(), 0);
+  startThread([&] {
+    int32_t accepted, address;
+    uint16_t port;
+    callAsync([&] { return OPL_net_accept(listening, &address, &port, &accepted); });
+  });
+  runUntilStuck();
+  EXPECT_EQ(OPL_net_callsInFlight(), 0) << "an accept waits for a caller";
+  char byte = 0;
+  std::atomic<bool> read{false};
+  startThread([&] {
+    callAsync([&] { return OPL_net_recv(connected, &byte, 1); });
+    read = true;
+  });
+  runUntilStuck();
+  EXPECT_EQ(OPL_net_callsInFlight(), 1) << "a read waits for an answer under way";
+  ASSERT_TRUE(writeAll(peer, reinterpret_cast<const uint8_t*>("x"), 1));
+  while (!read) {
+    int32_t r = Scheduler::runForHost(host::kStepMillis);
+    if (r > 0) OPL_os_waitForWakeup(std::min(r, 200));
+  }
+  EXPECT_EQ(byte, 'x');
+  EXPECT_EQ(OPL_net_callsInFlight(), 0);
+  EXPECT_EQ(OPL_net_abort(listening), 0);
+  ASSERT_TRUE(runToEnd());
+  EXPECT_EQ(OPL_net_close(connected), 0);
+  close(peer);
+}
+
 // A reader and a writer (its buffers full) parked on one socket; what
 // closing or shutting down from another thread does to each.
 TEST_F(NetSocketLayer, ForcedWakesAtCloseAndShutdown) {
@@ -482,6 +519,11 @@ TEST_F(NetSocketLayer, LookupsParkOnlyTheirThread) {
       result = lookUp(c.name, &address);
       done = true;
     });
+    const bool silent = std::strcmp(c.name, "silent.vylo.test") == 0;
+    if (silent) {
+      runUntilStuck();
+      EXPECT_EQ(OPL_net_callsInFlight(), 1) << "an unanswered lookup is work under way";
+    }
     startThread([&] {
       while (!done) {
         ticks++;
@@ -489,11 +531,12 @@ TEST_F(NetSocketLayer, LookupsParkOnlyTheirThread) {
       }
     });
     ASSERT_TRUE(runToEnd()) << c.name;
+    EXPECT_EQ(OPL_net_callsInFlight(), 0) << c.name;
     EXPECT_EQ(result, c.result) << c.name;
     if (c.result == 0) {
       EXPECT_EQ(address, c.address) << c.name;
     }
-    if (std::strcmp(c.name, "silent.vylo.test") == 0) {
+    if (silent) {
       EXPECT_GT(ticks, 1) << "another thread ran while it waited";
     }
   }

@@ -290,6 +290,21 @@ public class CommandState {
         return f != null ? f : SuiteRegistry.findFolderByName(arg);
     }
 
+    // The install of url that this command asks for, with the command line's
+    // options; a JAR path given for it is used once.
+    public InstallRequest installRequest(String url, int flags) {
+        InstallRequest request = new InstallRequest(url, force, flags);
+        request.hidden = hidden;
+        request.measureMemory = memInstall;
+        request.userName = userName;
+        request.password = password;
+        if (jarPath != null) {
+            request.jarUrl = jarPath;
+            jarPath = null;
+        }
+        return request;
+    }
+
     // ---------------------------------------------------------------- restart record
 
     public void save(OutputStream stream) throws IOException {

@@ -624,7 +624,7 @@ public final class InstallJob extends InstallListener implements Runnable, Comma
 
     // With "com.vylo.ams.compilePause" (milliseconds) the compile form
     // stays a while before the work starts: a test's key lands on it.
-    private static void pauseForTests() {
+    static void pauseForTests() {
         String pause = System.getProperty("com.vylo.ams.compilePause");
         if (pause == null) {
             return;

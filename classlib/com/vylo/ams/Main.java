@@ -295,15 +295,7 @@ public final class Main {
 
     public static void install(CommandState state) throws IOException {
         state.status = -1;
-        InstallRequest request = new InstallRequest(state.url, state.force, 1);
-        request.hidden = state.hidden;
-        request.measureMemory = state.memInstall;
-        request.userName = state.userName;
-        request.password = state.password;
-        if (state.jarPath != null) {
-            request.jarUrl = state.jarPath;
-            state.jarPath = null;
-        }
+        InstallRequest request = state.installRequest(state.url, InstallJob.COMMAND_LINE_FLAG);
         Installer installer = Installer.getInstance();
         try {
             if (installer.install(request)) {

@@ -268,15 +268,7 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
     }
 
     private void startInstall(CommandState state, String url) {
-        InstallRequest request = new InstallRequest(url, state.force, InstallJob.COMMAND_LINE_FLAG);
-        request.hidden = state.hidden;
-        request.measureMemory = state.memInstall;
-        request.userName = state.userName;
-        request.password = state.password;
-        if (state.jarPath != null) {
-            request.jarUrl = state.jarPath;
-            state.jarPath = null;
-        }
+        InstallRequest request = state.installRequest(url, InstallJob.COMMAND_LINE_FLAG);
         if (state.originalJadUrl != null) {
             request.jadUrl = state.originalJadUrl;
         }

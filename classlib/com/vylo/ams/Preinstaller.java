@@ -261,6 +261,7 @@ public class Preinstaller extends InstallListener implements Runnable, CommandLi
         if (gauge != null) {
             gauge.setLabel(I18nText.text(textId));
         }
-        return true;
+        InstallJob.pauseForTests();
+        return !cancelled;
     }
 }
