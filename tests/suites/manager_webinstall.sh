@@ -45,9 +45,7 @@ listed_once() {
     print line; delete times; delete order; next } { print }'
 }
 
-# A page's load or an install step: idle alone does not wait for a thread
-# waiting on the network, so the script gives it time (a loaded machine
-# needs it).
+# After a page's load or an install step: time for a loaded machine.
 loaded=('wait 2000' idle)
 # The locations list from the manager's list: Menu, Settings, Install locations.
 open_locations=('key soft2' idle 'key down' 'key select' idle 'key down' 'key down' 'key select' idle)
@@ -102,7 +100,8 @@ transcript=$(
 
   echo "# a page that never comes: cancelled, and no later alert"
   fresh_home
-  play 'wait 1000' 'key soft1' idle 'wait 3000' idle 'key end' idle 'key end'
+  # No idle before the cancel: idle waits for the network call, which is the stalled one.
+  printf '%s\n' 'wait 5000' 'key soft1' idle 'wait 3000' idle 'key end' idle 'key end' >"$script"
   browsing "$url/stall/index.html"
 
   echo "# a suite URL answered as text/html opens the browser on it"
