@@ -439,6 +439,21 @@ void openLevel(Tracker& t, HMENU menu, Point anchor, UINT align, const Rect* par
   closeLevelsAbove(t, t.levels.size());  // names the new level as the one keys go to
 }
 
+// The phone's call and end keys are not the menu's: they close it and go
+// on to the owner, the release already queued with the press (a release
+// left behind would reach the owner before its press).
+bool passesOn(const MSG& m, HWND owner) {
+  const bool phoneKey = m.wParam == static_cast<WPARAM>(vk::kF3) || m.wParam == static_cast<WPARAM>(vk::kF4);
+  if (m.message != WM_KEYDOWN || !phoneKey || owner == nullptr) return false;
+  PostMessage(owner, m.message, m.wParam, m.lParam);
+  MSG up;
+  if (PeekMessage(&up, nullptr, WM_KEYUP, WM_KEYUP, PM_NOREMOVE) && up.wParam == m.wParam &&
+      PeekMessage(&up, nullptr, WM_KEYUP, WM_KEYUP, PM_REMOVE)) {
+    PostMessage(owner, up.message, up.wParam, up.lParam);
+  }
+  return true;
+}
+
 }  // namespace
 
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int32_t x, int32_t y, HWND owner, void*) {
@@ -472,6 +487,10 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int32_t x, int32_t y, HWND owner, 
     while (!t.done) {
       if (!GetMessage(&m, nullptr, 0, 0)) {
         PostQuitMessage(static_cast<int32_t>(m.wParam));  // the loop outside ends too
+        finish(t, 0);
+        break;
+      }
+      if (passesOn(m, owner)) {
         finish(t, 0);
         break;
       }

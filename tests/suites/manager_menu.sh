@@ -2,9 +2,11 @@
 # The manager's menu over its list, as the soft-key table places it, in a
 # fresh home (the demo preinstalled, Iconic and Three installed) with the
 # demo's MIDlet Form selected: the menu (first submenu Applications, second
-# Settings, then the screen's commands) and the Applications submenu, where
-# a preinstalled suite offers neither Delete nor Move. Each shot equals FIXTURES/menu.png and
-# FIXTURES/applications.png pixel for pixel. Exits 77 (skipped) without
+# Settings, then the screen's commands), the Applications submenu, where
+# a preinstalled suite offers neither Delete nor Move, and the Settings
+# submenu (Browser, Install file, Install locations); then End, with the
+# menu still open, ends the run. Each shot equals
+# FIXTURES/<name>.png pixel for pixel. Exits 77 (skipped) without
 # ImageMagick.
 #   manager_menu.sh FIXTURES SUITES VYLO EMULATOR...
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,10 +18,15 @@ source "$here/lib.sh"
 fresh_home
 for suite in Iconic Three; do run -install "file://$suites/$suite.jad" -force >/dev/null; done
 printf '%s\n' idle 'key down' 'key soft2' idle "shot $home/menu.png" 'key select' idle "shot $home/applications.png" \
-  close >"$home.script"
+  'key left' idle 'key down' 'key select' idle "shot $home/settings.png" 'key end' >"$home.script"
 VYLO_INPUT_SCRIPT="$home.script" run >/dev/null
+ended=$status
 status=0
-for shot in menu applications; do
+if [ "$ended" != 0 ]; then
+  echo "End with the menu open did not end the run (status $ended)"
+  status=1
+fi
+for shot in menu applications settings; do
   differing=$(compare -metric AE "$fixtures/$shot.png" "$home/$shot.png" null: 2>&1)
   if [ "$differing" != 0 ]; then
     echo "$shot.png differs from the golden in ${differing:-every} pixels"

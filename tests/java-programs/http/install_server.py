@@ -23,6 +23,9 @@ here too. What the program should not see itself goes to a list that
   notify  a status report (POST): its body goes to the events
   stall   no answer for 20 s, then the end (the program cancels meanwhile)
   trickle the file, an archive in 20 pieces 0.3 s apart
+  html    the file as "text/html", whatever it is
+  huge.html  a page with a 1 MB href and 100,000 links
+A name ending in "/" stands for its "index.html"; ".html" files go as "text/html".
 COMMAND also finds the port in $INSTALL_SERVER_PORT.
 """
 import os
@@ -33,7 +36,7 @@ import threading
 import time
 
 FOLDERS = os.environ.get("HTTP_SUITE_FILES", ".").split(":")
-TYPES = {".jad": "text/vnd.sun.j2me.app-descriptor", ".jar": "application/java-archive"}
+TYPES = {".jad": "text/vnd.sun.j2me.app-descriptor", ".jar": "application/java-archive", ".html": "text/html"}
 GOOD_AUTH = "Basic dXNlcjpwdw=="  # user:pw
 events = []
 retried = set()
@@ -106,6 +109,9 @@ def serve(c, local):
         return answer(c, 200, "OK")
     if kind == "big.jad":
         return answer(c, 200, "OK", b"X-Filler: 0123456789abcdef\n" * 40000, ["Content-Type: " + TYPES[".jad"]])
+    if kind == "huge.html":
+        page = b"<a href=" + b"a" * (1 << 20) + b".jad>Big</a>\n" + b"<a href=/plain/Two.jad>Two</a>\n" * 100000
+        return answer(c, 200, "OK", page, ["Content-Type: text/html"])
     if kind == "filejar.jad":
         text = file_bytes("one.jad").replace(b"MIDlet-Jar-URL: one.jar", b"MIDlet-Jar-URL: file:///one.jar")
         return answer(c, 200, "OK", text, ["Content-Type: " + TYPES[".jad"]])
@@ -132,11 +138,15 @@ def serve(c, local):
         return None
     if kind == "socket":
         return answer(c, 302, "Moved", headers=["Location: socket://127.0.0.1:1"])
+    if name == "" or name.endswith("/"):
+        name += "index.html"
     try:
         data = file_bytes(name)
     except OSError:
         return answer(c, 404, "No")
     headers = ["Content-Type: " + TYPES.get(os.path.splitext(name)[1], "text/plain")]
+    if kind == "html":
+        headers = ["Content-Type: text/html"]
     if kind == "gzip":
         headers.append("Content-Encoding: gzip")
     if kind == "cut" and name.endswith(".jar"):

@@ -286,6 +286,9 @@ public final class InstallJob extends InstallListener implements Runnable, Comma
         }
         if (t instanceof InstallException && ((InstallException) t).reason == 37
                 && "text/html".equals(((InstallException) t).detail) && fromCommandLine()) {
+            // The browser takes the screen over: the End key is no longer
+            // this finished job's to answer.
+            manager.busy = false;
             manager.openWebInstall(request.url);
             return;
         }

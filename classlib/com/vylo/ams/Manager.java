@@ -133,8 +133,8 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
         createCommands();
         deleteAllLongId = -1;
         softkeyCommands = new Command[] {openCommand, deleteCommand, updateCommand, renameCommand, moveCommand,
-                settingsCommand, infoCommand, browserCommand, installFileCommand, launchCommand, newFolderCommand,
-                deleteAllCommand, trustedSettingsCommand, aboutCommand, exitCommand};
+                settingsCommand, infoCommand, browserCommand, installFileCommand, installLocationsCommand, launchCommand,
+                newFolderCommand, deleteAllCommand, trustedSettingsCommand, aboutCommand, exitCommand};
         installer = Installer.getInstance();
         display = Display.getDisplay(this);
         CommandState state = Main.commandState;
@@ -166,7 +166,9 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
         moveCommand = I18nText.command(248, 34, Command.SCREEN, 10);
         newFolderCommand = I18nText.command(31, 30, Command.SCREEN, 10);
         chooseCommand = I18nText.command(227, 9, Command.OK, 1);
-        installLocationsCommand = I18nText.command(235, 18, Command.SCREEN, 10);
+        // Text 235 also heads the menu's second submenu, where this command
+        // sits: its label is its long text.
+        installLocationsCommand = I18nText.command(18, 18, Command.SCREEN, 10);
         installFileCommand = I18nText.command(249, 46, Command.SCREEN, 10);
         trustedSettingsCommand = I18nText.command(320, 321, Command.SCREEN, 50);
         aboutCommand = I18nText.command(220, 2, Command.SCREEN, 666);
@@ -380,6 +382,7 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
             }
             listCommands.addElement(trustedSettingsCommand);
             listCommands.addElement(installFileCommand);
+            listCommands.addElement(installLocationsCommand);
             if (modifiable) {
                 listCommands.addElement(newFolderCommand);
             }
@@ -799,7 +802,7 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
         } else if (c == installFileCommand) {
             new FileInstallScreen(this);
         } else if (c == installLocationsCommand) {
-            notYet();
+            new InstallLocationList(this);
         } else if (c == updateCommand) {
             if (suiteOf != null) {
                 update(suiteOf);
@@ -905,9 +908,9 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
         return screens.progressForm(title, url, item);
     }
 
-    // The web install browser comes later: a notice in its place.
+    // Lists the suites and pages a web page links to.
     public void openWebInstall(String url) {
-        notYet();
+        new WebInstallBrowser(this, url).start();
     }
 
     // ---------------------------------------------------------------- blocking choice
@@ -952,9 +955,9 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
 
     // Per entry of softkeyCommands: 1 first submenu, 2 second submenu,
     // 0 the menu itself, 3 kept out of the menu; a separator after it.
-    private static final int[] SOFTKEY_KINDS = {1, 1, 1, 1, 1, 1, 1, 2, 2, 3, 0, 0, 0, 0, 0};
+    private static final int[] SOFTKEY_KINDS = {1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 3, 0, 0, 0, 0, 0};
     private static final boolean[] SOFTKEY_SEPARATORS = {true, false, false, false, true, false, false, false,
-            false, false, false, false, false, true, false};
+            false, false, false, false, false, false, true, false};
     // The native label buffer holds 259 characters and a terminating zero.
     private static final int SOFTKEY_LABEL_MAX = 259;
 
