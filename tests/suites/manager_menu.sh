@@ -4,7 +4,8 @@
 # demo's MIDlet Form selected: the menu (first submenu Applications, second
 # Settings, then the screen's commands) and the Applications submenu, where
 # a preinstalled suite offers neither Delete nor Move. Each shot equals FIXTURES/menu.png and
-# FIXTURES/applications.png pixel for pixel. Exits 77 (skipped) without
+# FIXTURES/applications.png pixel for pixel, and the run, closed at the end,
+# prints nothing and ends with status 0. Exits 77 (skipped) without
 # ImageMagick.
 #   manager_menu.sh FIXTURES SUITES VYLO EMULATOR...
 here=$(cd "$(dirname "$0")" && pwd)
@@ -17,8 +18,12 @@ fresh_home
 for suite in Iconic Three; do run -install "file://$suites/$suite.jad" -force >/dev/null; done
 printf '%s\n' idle 'key down' 'key soft2' idle "shot $home/menu.png" 'key select' idle "shot $home/applications.png" \
   close >"$home.script"
-VYLO_INPUT_SCRIPT="$home.script" run >/dev/null
+played=$(VYLO_INPUT_SCRIPT="$home.script" run)
 status=0
+if [ "$played" != $'$ vylo\n(status 0)' ]; then
+  printf 'the run closed at the end printed:\n%s\n' "$played"
+  status=1
+fi
 for shot in menu applications; do
   differing=$(compare -metric AE "$fixtures/$shot.png" "$home/$shot.png" null: 2>&1)
   if [ "$differing" != 0 ]; then
