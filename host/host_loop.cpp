@@ -90,7 +90,8 @@ void OPL_os_runVM(int32_t argc, const char* const* argv) {
     pollPushRegistry();
     Vylo_initRunState(argc, argv, OPL_os_vmStateCallback);
     Vylo_setRunState(vylo::host::kStateRun, 0, nullptr);
-    while (!stopLoop) {
+    // An exit requested before the VM started leaves no run to wait for.
+    while (!stopLoop && !(exitRequested && !vmRunning)) {
       if (OPL_ui_isInBackground() && !exitRequested) {
         OPL_os_waitForWakeup(vylo::host::kStepMillis);
         continue;
@@ -153,13 +154,15 @@ void OPL_os_waitForWakeup(int32_t ms) {
 
 void OPL_os_postEvent(int32_t code) {
   if (vylo::host::PostedEventObserver observer = postedObserver.load(std::memory_order_acquire)) observer(code);
-  void* queue = systemQueue.load(std::memory_order_acquire);
-  if (queue == nullptr) return;
+  // The exit request goes to the run state, not to a queue: it holds before
+  // the toolkit attaches its queue too (a window closed at once).
   if (code == -1) {
     OPL_os_requestExit();
-  } else {
-    vylo::host::postSystemEvent(queue, code);
+    return;
   }
+  void* queue = systemQueue.load(std::memory_order_acquire);
+  if (queue == nullptr) return;
+  vylo::host::postSystemEvent(queue, code);
   OPL_os_wakeVM();
 }
 

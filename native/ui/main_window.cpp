@@ -248,6 +248,7 @@ void OPL_ui_startUIThread() {
 
 void OPL_ui_threadMain(void* startEvent) {
   uiWindowState().closing = false;
+  uiWindowState().exitAsked = false;
   OPL_ui_createMainWindow(startEvent);
   vylo::ui::uiEnded().set();
 }
@@ -315,6 +316,13 @@ LRESULT OPL_ui_mainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       setInputFallbackWindow(nullptr);
       s.mainWindow = nullptr;
       if (!s.closing.exchange(true)) post(-1);  // the runtime exits
+      return 0;
+    case WM_CLOSE:
+      // The user's close asks the runtime to exit; the windows stay until its
+      // shutdown takes them down, since the run still draws while it ends.
+      // The shutdown's own WM_CLOSE (closing flag set) destroys the window.
+      if (s.closing) break;
+      if (!s.exitAsked.exchange(true)) post(-1);
       return 0;
     case WM_SIZE: {
       const int32_t n = orientationIndex(orientationSource());

@@ -44,6 +44,7 @@ struct UiWindowState {
   std::atomic<wsys::HWND> mainWindow{nullptr};
   wsys::HINSTANCE instance = nullptr;
   std::atomic<bool> closing{false};
+  std::atomic<bool> exitAsked{false};  // the user closed the window: its exit request is posted
   std::atomic<bool> paused{false};
   std::atomic<bool> penDown{false};
   std::atomic<bool> actionKey{false};

@@ -113,9 +113,10 @@ bool OPL_wma_inboxWatched();
 int32_t OPL_wma_registerPort(int32_t port, int32_t flags, int32_t inboxSlots);
 // A paced message left the connection's inbox, or never took a slot there.
 void OPL_wma_returnRoom(int32_t port);
-// Does nothing: the listener stays until the run ends.
+// An application's connection closed: its listener of the port goes, the
+// push registry's stays.
 void OPL_wma_closeReceiver(int32_t port, int32_t flags);
-// Unlinks the first listener of the port (the push registry's removal).
+// The push registry stops watching the port: its own listener goes.
 void OPL_wma_removeListener(int32_t port);
 extern "C" void OPL_wma_resetListeners();  // after each run (host/host_neighbours.h)
 

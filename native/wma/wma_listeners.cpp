@@ -245,11 +245,13 @@ void OPL_wma_closeReceiver(int32_t port, int32_t flags) {
   }
 }
 
+// The push registry's own listener of the port goes; an application's
+// listener of the same port stays with its connection.
 void OPL_wma_removeListener(int32_t port) {
   std::lock_guard<std::mutex> held(listLock);
   for (SmsListener** link = &listeners; *link != nullptr; link = &(*link)->next) {
     SmsListener* l = *link;
-    if (l->port != port) continue;
+    if (l->port != port || (l->flags & kPushOwned) == 0) continue;
     *link = l->next;
     freeRecords(l);
     delete l;

@@ -5,8 +5,8 @@
 # Settings, then the screen's commands), the Applications submenu, where
 # a preinstalled suite offers neither Delete nor Move, and the Settings
 # submenu (Browser, Install file, Install locations); then End, with the
-# menu still open, ends the run. Each shot equals
-# FIXTURES/<name>.png pixel for pixel. Exits 77 (skipped) without
+# menu still open, ends the run, which prints nothing and ends with status 0. Each shot
+# equals FIXTURES/<name>.png pixel for pixel. Exits 77 (skipped) without
 # ImageMagick.
 #   manager_menu.sh FIXTURES SUITES VYLO EMULATOR...
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,11 +19,10 @@ fresh_home
 for suite in Iconic Three; do run -install "file://$suites/$suite.jad" -force >/dev/null; done
 printf '%s\n' idle 'key down' 'key soft2' idle "shot $home/menu.png" 'key select' idle "shot $home/applications.png" \
   'key left' idle 'key down' 'key select' idle "shot $home/settings.png" 'key end' >"$home.script"
-VYLO_INPUT_SCRIPT="$home.script" run >/dev/null
-ended=$status
+played=$(VYLO_INPUT_SCRIPT="$home.script" run)
 status=0
-if [ "$ended" != 0 ]; then
-  echo "End with the menu open did not end the run (status $ended)"
+if [ "$played" != $'$ vylo\n(status 0)' ]; then
+  printf 'End with the menu open did not end the run cleanly; it printed:\n%s\n' "$played"
   status=1
 fi
 for shot in menu applications settings; do

@@ -308,6 +308,30 @@ TEST_F(WmaCore, HostileHeadersAndSendersNeverReadPastTheirBytes) {
   }
 }
 
+// A port the push registry and an application both listen on: each side's
+// removal takes its own listener, whichever was added first.
+TEST_F(WmaCore, EachSideRemovesOnlyItsOwnListenerOfAPort) {
+  ASSERT_EQ(OPL_wma_addListener(5000, kPushOwned), 0);
+  ASSERT_EQ(OPL_wma_addListener(5000, 0), 0);
+  OPL_wma_removeListener(5000);
+  inject("+1", "050413880000", kCoding8Bit, "2a");
+  SmsMessageRecord m{};
+  ASSERT_TRUE(receive(&m));  // the application's listener still reads the port
+  EXPECT_STREQ(m.address, "+1");
+  OPL_wma_closeReceiver(5000, 0);
+
+  ASSERT_EQ(OPL_wma_addListener(5000, kPushOwned), 0);
+  ASSERT_EQ(OPL_wma_addListener(5000, 0), 0);
+  OPL_wma_closeReceiver(5000, 0);
+  inject("+2", "050413880000", kCoding8Bit, "2b");
+  SmsMessageRecord* taken = OPL_wma_takeMessages(5000);  // the registry's listener still claims for it
+  ASSERT_NE(taken, nullptr);
+  EXPECT_STREQ(taken->address, "+2");
+  OPL_wma_freeMessage(taken);
+  OPL_wma_removeListener(5000);  // a run's reset keeps the registry's listeners
+  EXPECT_EQ(OPL_wma_takeMessages(5000), nullptr);
+}
+
 TEST_F(WmaCore, AParkedReceiveIsWokenWhenAMessageLands) {
   ASSERT_EQ(OPL_wma_addListener(5000, 0), 0);
   static std::atomic<int> completions{0};
