@@ -92,3 +92,21 @@ check_transcript() {
     return 1
   fi
 }
+
+# goldens_differ FIXTURES SHOTS KEEP NAME...: each SHOTS/NAME.png compared
+# pixel for pixel with FIXTURES/NAME.png; a line for each that differs, its
+# shot copied into the folder KEEP unless KEEP is empty. Returns 1 when one
+# differs.
+goldens_differ() {
+  local fixtures=$1 shots=$2 keep=$3 shot differing result=0
+  shift 3
+  for shot; do
+    differing=$(compare -metric AE "$fixtures/$shot.png" "$shots/$shot.png" null: 2>&1)
+    if [ "$differing" != 0 ]; then
+      echo "$shot.png differs from the golden in ${differing:-every} pixels"
+      [ -n "$keep" ] && cp "$shots/$shot.png" "$keep/"
+      result=1
+    fi
+  done
+  return $result
+}

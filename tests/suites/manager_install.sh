@@ -129,12 +129,6 @@ transcript=$(
 )
 status=0
 check_transcript "$here/manager_install.expected" "$transcript" || status=1
-for shot in information chooser choice cancelled compile credentials error; do
-  differing=$(compare -metric AE "$fixtures/$shot.png" "$shots/$shot.png" null: 2>&1)
-  if [ "$differing" != 0 ]; then
-    echo "$shot.png differs from the golden in ${differing:-every} pixels"
-    [ -n "${MANAGER_INSTALL_KEEP:-}" ] && cp "$shots/$shot.png" "$MANAGER_INSTALL_KEEP/"
-    status=1
-  fi
-done
+goldens_differ "$fixtures" "$shots" "${MANAGER_INSTALL_KEEP:-}" information chooser choice cancelled compile credentials \
+  error || status=1
 exit $status

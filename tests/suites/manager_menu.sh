@@ -25,12 +25,5 @@ if [ "$played" != $'$ vylo\n(status 0)' ]; then
   printf 'End with the menu open did not end the run cleanly; it printed:\n%s\n' "$played"
   status=1
 fi
-for shot in menu applications settings; do
-  differing=$(compare -metric AE "$fixtures/$shot.png" "$home/$shot.png" null: 2>&1)
-  if [ "$differing" != 0 ]; then
-    echo "$shot.png differs from the golden in ${differing:-every} pixels"
-    [ -n "${MANAGER_MENU_KEEP:-}" ] && cp "$home/$shot.png" "$MANAGER_MENU_KEEP/"
-    status=1
-  fi
-done
+goldens_differ "$fixtures" "$home" "${MANAGER_MENU_KEEP:-}" menu applications settings || status=1
 exit $status

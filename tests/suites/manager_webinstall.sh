@@ -149,12 +149,5 @@ transcript=$(
 )
 status=0
 check_transcript "$here/manager_webinstall.expected" "$transcript" || status=1
-for shot in links locations; do
-  differing=$(compare -metric AE "$fixtures/$shot.png" "$shots/$shot.png" null: 2>&1)
-  if [ "$differing" != 0 ]; then
-    echo "$shot.png differs from the golden in ${differing:-every} pixels"
-    [ -n "${MANAGER_WEBINSTALL_KEEP:-}" ] && cp "$shots/$shot.png" "$MANAGER_WEBINSTALL_KEEP/"
-    status=1
-  fi
-done
+goldens_differ "$fixtures" "$shots" "${MANAGER_WEBINSTALL_KEEP:-}" links locations || status=1
 exit $status
