@@ -50,17 +50,6 @@ if [ "$(printf '%s\n' "$out" | tail -n 1)" != "(status 0)" ]; then
   printf '%s\n' "$out"
   status=1
 fi
-for shot in "${shots[@]}"; do
-  if [ ! -s "$home/$shot.png" ]; then
-    echo "$shot.png was not taken"
-    status=1
-    continue
-  fi
-  differing=$(compare -metric AE "$fixtures/$shot.png" "$home/$shot.png" null: 2>&1)
-  if [ "$differing" != 0 ]; then
-    echo "$shot.png differs from the golden in ${differing:-every} pixels"
-    [ -n "${MANAGER_TREE_KEEP:-}" ] && cp "$home/$shot.png" "$MANAGER_TREE_KEEP/"
-    status=1
-  fi
-done
+# A shot not taken differs too: compare names the missing file.
+goldens_differ "$fixtures" "$home" "${MANAGER_TREE_KEEP:-}" "${shots[@]}" || status=1
 exit $status
