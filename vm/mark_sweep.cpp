@@ -106,33 +106,41 @@ void MarkSweepCollector::cleanup() {
   finalizeChain(all);
 }
 
+// Visits only what the allocation bitmap marks as object starts: dead
+// objects cost a header load and a cleared bit, and the gaps between live
+// objects (dead ones and old free blocks alike) become the new free blocks.
 void MarkSweepCollector::sweep() {
   HeapChunk* chunk = Heap::firstChunk();
   FreeListBuilder freeList;
   uint32_t inUse = 0;
-  uint32_t runStart = 0;  // start of the free run being gathered, 0 when none
-  auto closeRun = [&](uint32_t end) {
-    if (runStart != 0) freeList.add(runStart, end);
-    runStart = 0;
-  };
-  uint32_t end = chunk->start + chunk->size;
-  for (uint32_t at = chunk->start; at < end;) {
-    auto* object = reinterpret_cast<ObjectHeader*>(at);
-    bool isFree = Heap::isFreeBlock(object);
-    uint32_t bytes = isFree ? reinterpret_cast<FreeBlock*>(at)->size : Heap::roundUp(objectSize(object));
-    // A block of no size would hold the walk here for ever.
-    if (bytes == 0) fatalError("sweep: a heap block has no size");
-    if (!isFree && Marker::isMarked(object)) {
+  const uint32_t start = chunk->start, end = chunk->start + chunk->size;
+  ArrayObject* bitmap = Heap::bitmapArray();
+  uint32_t* bits = arrayData<uint32_t>(bitmap);
+  uint32_t freeFrom = start;  // the end of the last live object
+  for (int32_t w = 0; w < bitmap->length; w++) {
+    uint32_t pending = bits[w];
+    uint32_t kept = pending;
+    while (pending != 0) {
+      uint32_t b = static_cast<uint32_t>(__builtin_ctz(pending));
+      pending &= pending - 1;
+      uint32_t at = start + ((static_cast<uint32_t>(w) << 5) + b) * Heap::kGranule;
+      auto* object = reinterpret_cast<ObjectHeader*>(at);
+      if ((object->hashAndFlags & obj::kMark) == 0) {
+        kept &= ~(1u << b);
+        continue;
+      }
       object->hashAndFlags &= ~obj::kMark;
+      uint32_t bytes = Heap::roundUp(objectSize(object));
+      // A start inside a live object, or one without a size, would make
+      // free blocks overlap objects.
+      if (at < freeFrom || bytes == 0 || bytes > end - at) fatalError("sweep: the allocation bitmap disagrees with the heap");
       inUse += bytes;
-      closeRun(at);
-    } else {
-      if (!isFree) Heap::clearAllocated(object);
-      if (runStart == 0) runStart = at;
+      freeList.add(freeFrom, at);
+      freeFrom = at + bytes;
     }
-    at += bytes;
+    bits[w] = kept;
   }
-  closeRun(end);
+  freeList.add(freeFrom, end);
   freeList.install(inUse);
 }
 

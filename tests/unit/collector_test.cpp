@@ -1,7 +1,9 @@
 // The collectors on heaps the tests lay out: what keeps an object alive,
 // what moves and what is updated, on which stack the marking runs, and
 // what the heap verifier finds.
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "tests/unit/thread_fixture.h"
 #include "vm/collector_roots.h"
@@ -228,6 +230,66 @@ TEST_F(CollectorTest, NothingMovesWithoutFreeSpaceBelowIt) {
   for (int i = 0; i < kRootSlots; i++) EXPECT_EQ(address(exactRoots[i]), addresses[i]);
   ASSERT_EQ(freeBlocks(), 1) << "one free block at the top";
   EXPECT_EQ(address(Heap::freeListHead()), addresses[kRootSlots - 1] + 64);
+}
+
+// Objects of 1 to 700 references (up to three bitmap words each), a random
+// third kept by a root array, the rest garbage among old free blocks.
+__attribute__((noinline)) void layOutRandomGarbage() {
+  auto objects = [](int32_t n) { return Heap::newArrayOrNull(n, KnownClass::ObjectArray); };
+  auto element = [](ArrayObject* a, int32_t i) -> ObjectHeader*& { return arrayData<ObjectHeader*>(a)[i]; };
+  constexpr int32_t kObjects = 3000;
+  exactRoots[0] = &objects(kObjects)->header;
+  uint32_t seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int32_t i = 0; i < kObjects; i++) {
+    ArrayObject* o = objects(static_cast<int32_t>(next() % 4 == 0 ? next() % 700 : next() % 12) + 1);
+    element(o, 0) = reinterpret_cast<ObjectHeader*>(0x1234);  // not a heap address: keeps nothing
+    if (next() % 3 == 0) element(reinterpret_cast<ArrayObject*>(exactRoots[0]), i) = &o->header;
+  }
+}
+
+std::vector<uint32_t> liveObjects(uint32_t* used, bool* adjacentFree) {
+  std::vector<uint32_t> seen;
+  bool lastFree = false;
+  *used = 0;
+  *adjacentFree = false;
+  EXPECT_TRUE(Heap::walk([&](uint32_t at, uint32_t bytes, bool isFree) {
+    if (isFree && lastFree) *adjacentFree = true;
+    lastFree = isFree;
+    if (!isFree) {
+      *used += bytes;
+      seen.push_back(at);
+    }
+  }));
+  return seen;
+}
+
+TEST_F(CollectorTest, SweepFreesExactlyTheGapsBetweenLiveObjects) {
+  // A first round leaves old free blocks among which the second allocates.
+  layOutRandomGarbage();
+  Heap::runCollector();  // no compaction: what is kept stays in place
+  exactRoots[0] = nullptr;
+  Heap::runCollector();
+  uint32_t used;
+  bool adjacentFree;
+  std::vector<uint32_t> expected = liveObjects(&used, &adjacentFree);
+
+  layOutRandomGarbage();
+  auto* roots = reinterpret_cast<ArrayObject*>(exactRoots[0]);
+  expected.push_back(address(roots));
+  for (int32_t i = 0; i < roots->length; i++) {
+    if (element(roots, i) != nullptr) expected.push_back(address(element(roots, i)));
+  }
+  std::sort(expected.begin(), expected.end());
+  Heap::runCollector();
+  EXPECT_EQ(liveObjects(&used, &adjacentFree), expected) << "the kept objects and nothing else";
+  EXPECT_FALSE(adjacentFree) << "neighbouring garbage and free blocks make one block";
+  EXPECT_EQ(Heap::bytesInUse(), used);
+  for (int32_t i = 0; i < roots->length; i++) {
+    if (element(roots, i) != nullptr) {
+      EXPECT_EQ(address(element(reinterpret_cast<ArrayObject*>(element(roots, i)), 0)), 0x1234u) << "contents kept";
+    }
+  }
 }
 
 TEST_F(CollectorTest, TheVerifierNamesWhatIsBroken) {
