@@ -132,6 +132,7 @@ class MethodTranslator {
   uint32_t& labelAt(int target);
   bool isLabel(int pc) const;
   void emitYieldPoint();
+  bool translatePollingBackEdge(int kind, int target, const std::function<void(arm::Cond)>& compare);
   // A direct call of a kernel entry with the top `arguments` words; the
   // result words are pushed as r0 (r1).
   void callEntry(KernelEntry entry, int arguments, int resultWords, int8_t resultType);

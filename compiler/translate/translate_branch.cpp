@@ -17,7 +17,7 @@ namespace {
 uint32_t bit(Reg r) { return 1u << r; }
 
 // Compare kinds of emitCompareBranch: 0 EQ, 1 NE, 2 LT, 3 GE, 4 GT, 5 LE.
-constexpr int kEq = 0, kNe = 1, kGt = 4;
+constexpr int kEq = 0, kNe = 1, kGe = 3, kGt = 4;
 int swappedKind(int kind) {
   static const int swapped[6] = {0, 1, 4, 5, 2, 3};
   return swapped[kind];
@@ -32,8 +32,10 @@ bool MethodTranslator::translateBranch(int op) {
   int target = branchTarget(offset);
   // A counted loop's passes are few: the code around it polls for them.
   const std::vector<int>& counted = loopGuards_.countedBranches;
-  if (offset <= 0 && std::find(counted.begin(), counted.end(), pc_) == counted.end()) emitYieldPoint();
-  if (op == goto_ || op == goto_w) {
+  bool polls = offset <= 0 && std::find(counted.begin(), counted.end(), pc_) == counted.end();
+  bool conditional = op != goto_ && op != goto_w;
+  if (polls && !conditional) emitYieldPoint();
+  if (!conditional) {
     if (target == nextPc_) return true;  // to the next instruction
     for (const CheckBeforeGoto& check : checksBeforeGoto_) {
       if (check.pc != pc_) continue;
@@ -71,15 +73,67 @@ bool MethodTranslator::translateBranch(int op) {
     constant = s.at(left + 1).value;
   }
   Reg l = s.forReading(left);
+  Reg r = rightConstant ? l : s.forReading(left + 1, bit(l));
+  uint32_t v = static_cast<uint32_t>(constant);
+  bool oneInstruction = !rightConstant || encodeImmediate(v) >= 0 || encodeImmediate(0u - v) >= 0;
+  if (polls && oneInstruction && l != LR && r != LR) {
+    s.drop(operands);
+    return translatePollingBackEdge(kind, target, [&](Cond c) {
+      if (!rightConstant) return e_.emitNM(ARMI_CMP, l, fieldM(r), c);
+      if (encodeImmediate(v) >= 0) return e_.emitNK(ARMI_CMP, l, v, c);
+      e_.emitNK(ARMI_CMN, l, 0u - v, c);
+    });
+  }
+  if (polls) emitYieldPoint();
   if (rightConstant) {
     e_.compareImmediate(l, constant, s.scratch(s.depth() & 3, bit(l)), kind <= kNe);
   } else {
-    Reg r = s.forReading(left + 1, bit(l));
     e_.emitNM(ARMI_CMP, l, fieldM(r));
   }
   s.drop(operands);
   uint32_t& label = labelAt(target);
   label = e_.emitCompareBranch(kind, label);
+  return true;
+}
+
+// A loop's backward branch and its yield point in one test, so that a pass
+// takes one conditional branch (each one ends a block of the host's code):
+// the branch is taken when the slice has time left and the compare holds.
+// The flag (0 or 1) sets flags that fail the branch's condition, or lets the
+// compare run; for NE the compare runs first and the flag test only when it
+// held. Falling through with the flag clear leaves the loop at once; with it
+// set, the yield point runs and the branch is tried again.
+bool MethodTranslator::translatePollingBackEdge(int kind, int target, const std::function<void(Cond)>& compare) {
+  stack_->spillRegisters(bit(IP) | bit(LR));
+  e_.loadLiteral(LR, {LiteralKind::DataRef, Operand::variable(KernelVariable::RescheduleFlag)});
+  e_.emitLSO(ARMI_LDR, LR, LR, 0);
+  if (kind == kNe) {
+    compare(Cond::AL);
+    e_.emitDNK(ARMI_RSB | kSetFlags, LR, LR, 1, Cond::NE);  // 1 - flag: zero when the slice ran out
+  } else {
+    if (kind == kGe || kind == kGt) {
+      e_.emitDNK(ARMI_RSB | kSetFlags, LR, LR, 0);  // -1 fails GE and GT
+    } else {
+      e_.emitNK(ARMI_CMP, LR, 0);  // 1 - 0 fails EQ, LT and LE
+    }
+    compare(Cond::EQ);
+  }
+  uint32_t& label = labelAt(target);
+  label = e_.emitCompareBranch(kind, label);
+  // Fallen through: the loop ends, unless the slice ran out. Here lr is the
+  // flag or its negation, but for NE, where it is read again.
+  if (kind == kNe) {
+    e_.loadLiteral(LR, {LiteralKind::DataRef, Operand::variable(KernelVariable::RescheduleFlag)});
+    e_.emitLSO(ARMI_LDR, LR, LR, 0);
+  }
+  e_.emitNK(ARMI_CMP, LR, 0);
+  uint32_t loopEnds = e_.emitBranch(Cond::EQ, false, 0);
+  trapIf(Cond::AL, KernelEntry::YieldPoint);
+  forgetMemoryFacts();
+  compare(Cond::AL);
+  uint32_t& again = labelAt(target);
+  again = e_.emitCompareBranch(kind, again);
+  e_.bindLabel(loopEnds);
   return true;
 }
 
