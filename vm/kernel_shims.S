@@ -114,37 +114,39 @@
 @ r7 = the size in bytes (32 or 64); the object in r6 with every word but
 @ the first cleared, else to \slow. Keeps r0, r1 and r7; uses r2-r5, ip.
 @ ip holds the allocator words (HeapAllocWords) until the bitmap.
+@ Each conditional branch ends a block of the host's translated code, so
+@ the tests gather into one (a mode word set, the list's end, a block too
+@ small) and the split of the block is made with conditional stores.
 .macro TAKE_SMALL slow
         ldr     ip, =vylo_heap_alloc
         ldmia   ip, {r2-r5}             @ pin mode, stress interval, mark-new, last request
         orr     r2, r2, r3
-        orrs    r2, r2, r4
-        bne     \slow
+        orr     r2, r2, r4
         cmp     r7, r5
         ldrcs   r5, [ip, #VYLO_ALLOC_ROVER]       @ the link to the block: the rover's,
         addcc   r5, ip, #VYLO_ALLOC_FREE_HEAD     @ or the list head's for a smaller request
         ldr     r6, [r5]                @ the block
         ldr     r3, =vylo_heap_end_marker
         cmp     r6, r3
-        beq     \slow
+        orreq   r2, r2, #1              @ the list's end: C++ collects or grows the heap
         ldr     r3, [r6, #VYLO_FREE_SIZE]
-        subs    r3, r3, r7
-        bcc     \slow                  @ too small: C++ walks the list
+        rsbs    r2, r2, #0              @ carry clear when any of those is set
+        subseq  r3, r3, r7              @ carry clear when the block is too small
+        bcc     \slow                  @ C++ walks the list, or collects
         str     r7, [ip, #VYLO_ALLOC_LAST_REQUEST]
         str     r5, [ip, #VYLO_ALLOC_ROVER]
-        ldreq   r2, [r6, #VYLO_FREE_NEXT]  @ an exact fit leaves the list
-        beq     8f
-        add     r2, r6, r7              @ the rest, a free block
-        str     r3, [r2, #VYLO_FREE_SIZE]
-        add     r3, r2, #16
-        str     r3, [r2, #VYLO_FREE_SELF_PLUS_16]
-        mov     r3, #0
-        str     r3, [r2, #VYLO_FREE_ZERO]
-        ldr     r3, [r6, #VYLO_FREE_NEXT]
-        str     r3, [r2, #VYLO_FREE_NEXT]
-        ldr     r3, [r6, #VYLO_FREE_BITMAP]
-        str     r3, [r2, #VYLO_FREE_BITMAP]
-8:      str     r2, [r5]
+        ldreq   r2, [r6, #VYLO_FREE_NEXT]  @ an exact fit leaves the list,
+        addne   r2, r6, r7              @ else the rest is a free block
+        strne   r3, [r2, #VYLO_FREE_SIZE]
+        addne   r3, r2, #16
+        strne   r3, [r2, #VYLO_FREE_SELF_PLUS_16]
+        movne   r3, #0
+        strne   r3, [r2, #VYLO_FREE_ZERO]
+        ldrne   r3, [r6, #VYLO_FREE_NEXT]
+        strne   r3, [r2, #VYLO_FREE_NEXT]
+        ldrne   r3, [r6, #VYLO_FREE_BITMAP]
+        strne   r3, [r2, #VYLO_FREE_BITMAP]
+        str     r2, [r5]
         add     r2, ip, #VYLO_ALLOC_BYTES_IN_USE
         ldmia   r2, {r3-r5}             @ bytes in use, heap low, bitmap
         add     r3, r3, r7
@@ -176,9 +178,9 @@ vylo_new_object:
         push    {r4-r7}
         ldr     r1, [r0, #VYLO_CLASS_FLAGS]  @ kept in r1 for the throwable test
         ldr     r3, =VYLO_CLASS_NEW_IN_CXX
-        tst     r1, r3
-        bne     1f
         ldr     r7, [r0, #VYLO_CLASS_INSTANCE_SIZE]
+        tst     r1, r3
+        movne   r7, #0x1000             @ made in C++: as if large
         add     r7, r7, #31
         bic     r7, r7, #31
         cmp     r7, #64
@@ -189,8 +191,8 @@ vylo_new_object:
         mov     r0, r6
         pop     {r4-r7}
         tst     r1, #VYLO_CLASS_THROWABLE
-        bne     vylo_record_backtrace_slow
-        bx      lr
+        bxeq    lr
+        b       vylo_record_backtrace_slow
 1:      pop     {r4-r7}
         b       vylo_new_object_slow
         .ltorg
@@ -201,14 +203,14 @@ vylo_new_object:
         .type   vylo_new_array, %function
 vylo_new_array:
         push    {r4-r7}
-        cmp     r0, #64
-        bhs     1f                      @ long, or negative
         ldr     r2, [r1, #VYLO_CLASS_VTABLE]
         ldr     r3, [r2, #VYLO_VTABLE_SIZE_WORD]
         and     r3, r3, #VYLO_VTABLE_SHIFT_MASK
         lsl     r7, r0, r3
         add     r7, r7, #(VYLO_ARRAY_DATA + 31)
         bic     r7, r7, #31
+        cmp     r0, #64
+        movhs   r7, #0x1000             @ long, or negative: as if large
         cmp     r7, #64
         bhi     1f
         TAKE_SMALL 1f
