@@ -189,6 +189,9 @@ void MethodTranslator::translate() {
   emitPrologue();
 
   bool fallsThrough = true;
+  previousPc_ = -1;
+  instanceTest_ = {};
+  provenInstance_ = {};
   for (pc_ = 0; pc_ < length && e_.error() == ArmEmitter::Error::None; pc_ = nextPc_) {
     int n = bc::instructionLength(m.bytecode.data(), length, pc_);
     if (n <= 0) formatError();
@@ -202,6 +205,7 @@ void MethodTranslator::translate() {
     if (wide) op = m.bytecode[pc_ + 1];
     fallsThrough = translateInstruction(op, wide);
     if (stack_->depth() > m.maxStack) formatError();
+    previousPc_ = pc_;
   }
   if (fallsThrough) formatError();  // code falls off its end
   for (uint32_t label : labels_) {
@@ -348,6 +352,16 @@ void MethodTranslator::loadStackMapState(int entry) {
 }
 
 // Whether a stack-map label sits at pc.
+int MethodTranslator::loadedLocal(int pc, int end) const {
+  const std::vector<uint8_t>& code = method_->bytecode;
+  if (pc < 0 || end > static_cast<int>(code.size())) return -1;
+  int op = code[pc];
+  if (op >= bc::aload_0 && op <= bc::aload_3 && end == pc + 1) return op - bc::aload_0;
+  if (op == bc::aload && end == pc + 2) return code[pc + 1];
+  if (op == bc::wide && end == pc + 4 && code[pc + 1] == bc::aload) return (code[pc + 2] << 8) | code[pc + 3];
+  return -1;
+}
+
 bool MethodTranslator::isLabel(int pc) const {
   if (labels_.empty()) return false;
   const std::vector<uint32_t>& map = method_->stackMap;

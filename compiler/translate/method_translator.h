@@ -131,6 +131,8 @@ class MethodTranslator {
   // The label of the stack-map entry at bytecode pc (a format error when none).
   uint32_t& labelAt(int target);
   bool isLabel(int pc) const;
+  // The local an aload spanning [pc, end) loads, else -1.
+  int loadedLocal(int pc, int end) const;
   void emitYieldPoint();
   bool translatePollingBackEdge(int kind, int target, const std::function<void(arm::Cond)>& compare);
   // A direct call of a kernel entry with the top `arguments` words; the
@@ -214,6 +216,15 @@ class MethodTranslator {
   uint32_t codeStart_ = 0;
   int pc_ = 0;
   int nextPc_ = 0;
+  int previousPc_ = -1;  // the instruction before pc_'s, -1 at the start
+  // `aload x; instanceof C; ifeq; aload x; checkcast C`: the cast cannot
+  // fail where the test held, so it makes no code.
+  struct InstanceTest {
+    int local = -1;
+    const ClassDescriptor* cls = nullptr;
+    int end = -1;  // the pc after the instanceof (for the ifeq), after the ifeq (for the cast)
+  };
+  InstanceTest instanceTest_, provenInstance_;
   int nextLabel_ = 0;  // index of the next stack-map entry
   int hint_ = -1;      // local the next instruction stores the result into
   int loadedCalls_ = 0;  // calls to loaded methods that make calls themselves

@@ -48,6 +48,9 @@ bool MethodTranslator::translateBranch(int op) {
     label = e_.emitBranch(Cond::AL, false, label);
     return false;
   }
+  if (op == ifeq && instanceTest_.end == pc_ && instanceTest_.local >= 0 && !isLabel(pc_)) {
+    provenInstance_ = {instanceTest_.local, instanceTest_.cls, nextPc_};
+  }
   int operands = (op >= if_icmpeq && op <= if_acmpne) ? 2 : 1;
   int kind;
   if (op >= ifeq && op <= ifle) {

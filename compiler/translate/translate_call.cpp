@@ -318,6 +318,11 @@ bool MethodTranslator::translateObject(int op) {
       return true;
     }
     case checkcast:
+      if (provenInstance_.end == previousPc_ && provenInstance_.cls == cls && !isLabel(pc_) &&
+          !isLabel(previousPc_) && provenInstance_.local == loadedLocal(previousPc_, pc_)) {
+        s.top().nonNull = true;
+        return true;
+      }
       if (isExactClass(cls)) {
         emitExactCheckCast(cls);
         return true;
@@ -326,6 +331,8 @@ bool MethodTranslator::translateObject(int op) {
       callEntry(KernelEntry::CheckCast, 2, 1, stacktype::kReference);
       return true;
     case instanceof:
+      instanceTest_ = {};
+      if (!isLabel(pc_)) instanceTest_ = {loadedLocal(previousPc_, pc_), cls, nextPc_};
       if (isExactClass(cls)) {
         emitExactInstanceOf(cls);
         return true;
