@@ -93,21 +93,32 @@ public final class Integer {
             i = -i;
         }
         // Compares in the negative range, which holds MIN_VALUE; no division.
-        if (i > -10) return length;
-        if (i > -100) return length + 1;
-        if (i > -1000) return length + 2;
-        if (i > -10000) return length + 3;
-        if (i > -100000) return length + 4;
-        if (i > -1000000) return length + 5;
-        if (i > -10000000) return length + 6;
-        if (i > -100000000) return length + 7;
-        if (i > -1000000000) return length + 8;
+        // A binary search: three or four tests for any length.
+        if (i > -100000) {
+            if (i > -100) {
+                return i > -10 ? length : length + 1;
+            }
+            if (i > -10000) {
+                return i > -1000 ? length + 2 : length + 3;
+            }
+            return length + 4;
+        }
+        if (i > -10000000) {
+            return i > -1000000 ? length + 5 : length + 6;
+        }
+        if (i > -1000000000) {
+            return i > -100000000 ? length + 7 : length + 8;
+        }
         return length + 9;
     }
 
     // Writes the decimal text of i to end at index end of chars; the divisor
     // is a constant, which the compiler turns into a multiplication.
     static void writeDecimal(int i, char[] chars, int end) {
+        // The length read first tells the loops below that chars is not null.
+        if (end > chars.length) {
+            throw new ArrayIndexOutOfBoundsException(end - 1);
+        }
         boolean negative = i < 0;
         if (!negative) {
             i = -i;  // counted in the negative range, which holds MIN_VALUE

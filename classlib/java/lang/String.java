@@ -238,13 +238,14 @@ public final class String {
             }
             return h;
         }
-        // Two characters a round: 31 * (31 * h + a) + b, wrapping alike.
+        // Four characters a round: 31^4 h + 31^3 a + 31^2 b + 31 c + d,
+        // wrapping alike.
         int i = (offset - DATA) >> 1;
         int end = i + count;
-        for (; i < end - 1; i += 2) {
-            h = 961 * h + 31 * chars[i] + chars[i + 1];
+        for (; i < end - 3; i += 4) {
+            h = 923521 * h + 29791 * chars[i] + 961 * chars[i + 1] + 31 * chars[i + 2] + chars[i + 3];
         }
-        if (i < end) {
+        for (; i < end; i++) {
             h = 31 * h + chars[i];
         }
         return h;
