@@ -115,10 +115,6 @@ public final class Integer {
     // Writes the decimal text of i to end at index end of chars; the divisor
     // is a constant, which the compiler turns into a multiplication.
     static void writeDecimal(int i, char[] chars, int end) {
-        // The length read first tells the loops below that chars is not null.
-        if (end > chars.length) {
-            throw new ArrayIndexOutOfBoundsException(end - 1);
-        }
         boolean negative = i < 0;
         if (!negative) {
             i = -i;  // counted in the negative range, which holds MIN_VALUE
