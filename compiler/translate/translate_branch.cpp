@@ -79,7 +79,10 @@ bool MethodTranslator::translateBranch(int op) {
   Reg r = rightConstant ? l : s.forReading(left + 1, bit(l));
   uint32_t v = static_cast<uint32_t>(constant);
   bool oneInstruction = !rightConstant || encodeImmediate(v) >= 0 || encodeImmediate(0u - v) >= 0;
-  if (polls && oneInstruction && l != LR && r != LR) {
+  // The yield point keeps r0-r3 and the homes, not ip or lr: the compare
+  // made again after it needs its operands.
+  uint32_t kept = ~(bit(IP) | bit(LR));
+  if (polls && oneInstruction && (kept & bit(l)) && (kept & bit(r))) {
     s.drop(operands);
     return translatePollingBackEdge(kind, target, [&](Cond c) {
       if (!rightConstant) return e_.emitNM(ARMI_CMP, l, fieldM(r), c);
@@ -87,7 +90,11 @@ bool MethodTranslator::translateBranch(int op) {
       e_.emitNK(ARMI_CMN, l, 0u - v, c);
     });
   }
-  if (polls) emitYieldPoint();
+  if (polls) {
+    emitYieldPoint();  // it may take an operand from ip or lr: read again
+    l = s.forReading(left);
+    if (!rightConstant) r = s.forReading(left + 1, bit(l));
+  }
   if (rightConstant) {
     e_.compareImmediate(l, constant, s.scratch(s.depth() & 3, bit(l)), kind <= kNe);
   } else {
