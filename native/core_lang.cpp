@@ -78,6 +78,15 @@ void vylo_native_String_copyChars(StringObject* src, int32_t srcFirst, ArrayObje
   MemOps::copyForward(stringChars(src) + srcFirst, arrayData<uint16_t>(dst) + dstFirst, 2 * static_cast<uint32_t>(count));
 }
 
+// Java's h = 31 * h + c over the characters, four a round.
+int32_t vylo_native_String_hashCode(StringObject* self) {
+  const uint16_t* c = stringChars(self);
+  uint32_t n = static_cast<uint32_t>(self->count), h = 0, i = 0;
+  for (; i + 4 <= n; i += 4) h = h * 923521u + c[i] * 29791u + c[i + 1] * 961u + c[i + 2] * 31u + c[i + 3];
+  for (; i < n; i++) h = h * 31u + c[i];
+  return static_cast<int32_t>(h);
+}
+
 StringObject* vylo_native_String_intern(StringObject* self) {
   StringObject* interned = StringIntern::lookupInterned(self, true);
   if (interned == nullptr) Throw::athrow(Heap::outOfMemoryError());
@@ -91,6 +100,39 @@ StringObject* vylo_native_String_intern(StringObject* self) {
 void vylo_native_String_terminate(ArrayObject* bytes) {
   uint32_t end = array::kData + static_cast<uint32_t>(bytes->length);
   if (end % Heap::kGranule != 0) arrayData<uint8_t>(bytes)[bytes->length] = 0;
+}
+
+// ---------------------------------------------------------------- Integer
+
+// The decimal text of i, ending at index end of chars, two digits a round.
+// Its length comes first, from the bit length (log10 2 ~ 1233 / 4096), so a
+// range the text does not fit changes nothing.
+void vylo_native_Integer_writeDecimal(int32_t i, ArrayObject* chars, int32_t end) {
+  static const char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  static const uint32_t kPowers[] = {1,      10,      100,      1000,      10000,
+                                     100000, 1000000, 10000000, 100000000, 1000000000};
+  uint32_t u = i < 0 ? 0u - static_cast<uint32_t>(i) : static_cast<uint32_t>(i);
+  uint32_t t = ((32 - static_cast<uint32_t>(__builtin_clz(u | 1))) * 1233) >> 12;
+  int32_t n = static_cast<int32_t>(t + 1 - ((u | 1) < kPowers[t] ? 1 : 0)) + (i < 0 ? 1 : 0);
+  if (chars == nullptr) Throw::raise(KnownClass::NullPointerException);
+  if (end > chars->length || end < n) Throw::raise(KnownClass::ArrayIndexOutOfBoundsException);
+  uint16_t* out = arrayData<uint16_t>(chars) + end;
+  while (u >= 100) {
+    uint32_t q = u / 100, r = 2 * (u - q * 100);
+    *--out = static_cast<uint16_t>(kPairs[r + 1]);
+    *--out = static_cast<uint16_t>(kPairs[r]);
+    u = q;
+  }
+  if (u >= 10) {
+    *--out = static_cast<uint16_t>(kPairs[2 * u + 1]);
+    *--out = static_cast<uint16_t>(kPairs[2 * u]);
+  } else {
+    *--out = static_cast<uint16_t>('0' + u);
+  }
+  if (i < 0) *--out = '-';
 }
 
 void vylo_native_StringBuffer_truncate(ArrayObject* array, int32_t length) { Heap::truncateArray(array, length); }

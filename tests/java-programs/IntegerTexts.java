@@ -136,5 +136,16 @@ public class IntegerTexts implements Runnable {
             }
         }
         System.out.println(sb.toString());
+        // Decimal texts on both sides of every power of ten, through
+        // StringBuffer.append(int), Integer.toString and String.valueOf.
+        int p = 1;
+        for (int d = 0; d < 10; d++, p *= 10) {
+            StringBuffer tens = new StringBuffer("tens ").append(d).append(':');
+            for (int k = -1; k <= 1; k++) {
+                tens.append(' ').append(p + k).append(' ').append(Integer.toString(-(p + k)));
+                tens.append(' ').append(String.valueOf(p + k));
+            }
+            System.out.println(tens.toString());
+        }
     }
 }

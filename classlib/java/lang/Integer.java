@@ -112,32 +112,8 @@ public final class Integer {
         return length + 9;
     }
 
-    // Writes the decimal text of i to end at index end of chars; the divisor
-    // is a constant, which the compiler turns into a multiplication.
-    static void writeDecimal(int i, char[] chars, int end) {
-        boolean negative = i < 0;
-        if (!negative) {
-            i = -i;  // counted in the negative range, which holds MIN_VALUE
-        }
-        // Two digits a round while three or more are left: r / 10 is
-        // (r * 103) >> 10 for every r below 100.
-        while (i <= -100) {
-            int q = i / 100;
-            int r = q * 100 - i;
-            int tens = (r * 103) >> 10;
-            chars[--end] = (char) ('0' + r - tens * 10);
-            chars[--end] = (char) ('0' + tens);
-            i = q;
-        }
-        do {
-            int q = i / 10;
-            chars[--end] = (char) ('0' + q * 10 - i);
-            i = q;
-        } while (i != 0);
-        if (negative) {
-            chars[--end] = '-';
-        }
-    }
+    // Writes the decimal text of i to end at index end of chars.
+    static native void writeDecimal(int i, char[] chars, int end);
 
     public static int parseInt(String s) {
         return parseInt(s, 10);

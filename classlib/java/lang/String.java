@@ -229,27 +229,7 @@ public final class String {
         return startsWith(suffix, count - suffix.count);
     }
 
-    public int hashCode() {
-        int h = 0;
-        char[] chars = value;
-        if (chars == null) {
-            for (int i = 0; i < count; i++) {
-                h = 31 * h + at(i);
-            }
-            return h;
-        }
-        // Four characters a round: 31^4 h + 31^3 a + 31^2 b + 31 c + d,
-        // wrapping alike.
-        int i = (offset - DATA) >> 1;
-        int end = i + count;
-        for (; i < end - 3; i += 4) {
-            h = 923521 * h + 29791 * chars[i] + 961 * chars[i + 1] + 31 * chars[i + 2] + chars[i + 3];
-        }
-        for (; i < end; i++) {
-            h = 31 * h + chars[i];
-        }
-        return h;
-    }
+    public native int hashCode();
 
     public int indexOf(int ch, int from) {
         if (from >= count) {
