@@ -79,7 +79,7 @@ void vylo_native_String_copyChars(StringObject* src, int32_t srcFirst, ArrayObje
 }
 
 // Java's h = 31 * h + c over the characters, four a round.
-int32_t vylo_native_String_hashCode(StringObject* self) {
+int32_t vylo_native_String_hashOf(StringObject* self) {
   const uint16_t* c = stringChars(self);
   uint32_t n = static_cast<uint32_t>(self->count), h = 0, i = 0;
   for (; i + 4 <= n; i += 4) h = h * 923521u + c[i] * 29791u + c[i + 1] * 961u + c[i + 2] * 31u + c[i + 3];

@@ -229,7 +229,13 @@ public final class String {
         return startsWith(suffix, count - suffix.count);
     }
 
-    public native int hashCode();
+    // Not native itself: calls through the hashCode slot then need no
+    // register save, which a native override would ask of every caller.
+    public int hashCode() {
+        return hashOf(this);
+    }
+
+    private static native int hashOf(String s);
 
     public int indexOf(int ch, int from) {
         if (from >= count) {
