@@ -351,7 +351,7 @@ void MethodTranslator::loadStackMapState(int entry) {
   for (size_t i = 0; i < types.size(); i++) stack_->at(static_cast<int>(i)).type = types[i];
 }
 
-// Whether a stack-map label sits at pc.
+// The local an aload spanning [pc, end) loads, else -1.
 int MethodTranslator::loadedLocal(int pc, int end) const {
   const std::vector<uint8_t>& code = method_->bytecode;
   if (pc < 0 || end > static_cast<int>(code.size())) return -1;
@@ -362,6 +362,7 @@ int MethodTranslator::loadedLocal(int pc, int end) const {
   return -1;
 }
 
+// Whether a stack-map label sits at pc.
 bool MethodTranslator::isLabel(int pc) const {
   if (labels_.empty()) return false;
   const std::vector<uint32_t>& map = method_->stackMap;
