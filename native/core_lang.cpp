@@ -104,10 +104,10 @@ void vylo_native_String_terminate(ArrayObject* bytes) {
 
 // ---------------------------------------------------------------- Integer
 
-// The decimal text of i, ending at index end of chars, two digits a round.
-// Its length comes first, from the bit length (log10 2 ~ 1233 / 4096), so a
-// range the text does not fit changes nothing.
-void vylo_native_Integer_writeDecimal(int32_t i, ArrayObject* chars, int32_t end) {
+// The decimal text of i, from index start of chars on, two digits a round;
+// returns the index after it. Its length comes first, from the bit length
+// (log10 2 ~ 1233 / 4096), so a range the text does not fit changes nothing.
+int32_t vylo_native_Integer_writeDecimal(int32_t i, ArrayObject* chars, int32_t start) {
   static const char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -118,8 +118,8 @@ void vylo_native_Integer_writeDecimal(int32_t i, ArrayObject* chars, int32_t end
   uint32_t t = ((32 - static_cast<uint32_t>(__builtin_clz(u | 1))) * 1233) >> 12;
   int32_t n = static_cast<int32_t>(t + 1 - ((u | 1) < kPowers[t] ? 1 : 0)) + (i < 0 ? 1 : 0);
   if (chars == nullptr) Throw::raise(KnownClass::NullPointerException);
-  if (end > chars->length || end < n) Throw::raise(KnownClass::ArrayIndexOutOfBoundsException);
-  uint16_t* out = arrayData<uint16_t>(chars) + end;
+  if (start < 0 || start > chars->length - n) Throw::raise(KnownClass::ArrayIndexOutOfBoundsException);
+  uint16_t* out = arrayData<uint16_t>(chars) + start + n;
   while (u >= 100) {
     uint32_t q = u / 100, r = 2 * (u - q * 100);
     *--out = static_cast<uint16_t>(kPairs[r + 1]);
@@ -133,6 +133,7 @@ void vylo_native_Integer_writeDecimal(int32_t i, ArrayObject* chars, int32_t end
     *--out = static_cast<uint16_t>('0' + u);
   }
   if (i < 0) *--out = '-';
+  return start + n;
 }
 
 void vylo_native_StringBuffer_truncate(ArrayObject* array, int32_t length) { Heap::truncateArray(array, length); }

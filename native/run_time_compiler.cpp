@@ -3,6 +3,7 @@
 #include "classes/symbol_table.h"
 #include "compiler/codestore/code_space.h"
 #include "vm/kernel_entries.h"
+#include "vm/scheduler.h"
 #include "vm/slice_timer.h"
 #include "vm/vm_start.h"
 
@@ -39,6 +40,8 @@ RunTimeCompiler::RunTimeCompiler() {
   symbols_.variables[static_cast<int>(KernelVariable::RescheduleFlag)] =
       reinterpret_cast<uint32_t>(&vylo_reschedule_flag);
   symbols_.variables[static_cast<int>(KernelVariable::StaticArea)] = reinterpret_cast<uint32_t>(vylo_static_area);
+  symbols_.variables[static_cast<int>(KernelVariable::CurrentThread)] =
+      reinterpret_cast<uint32_t>(Scheduler::currentThreadWord());
   CodeSpace::setFatalHandler([](const char* message) { VM::fatalError(message); });
   reset();
 }

@@ -39,11 +39,12 @@ constexpr const KernelEntryInfo& kernelEntryInfo(KernelEntry e) { return entryfl
 enum class KernelVariable : uint16_t {
   RescheduleFlag,  // non-zero when the time slice ran out (polled at yield points)
   StaticArea,      // start of the static area; statics are addressed from it
+  CurrentThread,   // the running VMThread, the owner a thin lock holds
   Count
 };
 
 inline const char* kernelVariableSymbol(KernelVariable v) {
-  static const char* const symbols[] = {"vylo_reschedule_flag", "vylo_static_area"};
+  static const char* const symbols[] = {"vylo_reschedule_flag", "vylo_static_area", "vylo_current_thread"};
   return symbols[static_cast<int>(v)];
 }
 

@@ -41,6 +41,8 @@ class Scheduler {
   static void shutdown();
 
   static VMThread* currentThread() { return current_; }
+  // The word compiled code reads the running thread from.
+  static VMThread** currentThreadWord() { return &current_; }
   static VMThread* hostThread() { return host_; }
   static ThreadSync* currentThreadSync() { return current_->threadSync; }
   static int64_t now();

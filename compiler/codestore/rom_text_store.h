@@ -41,6 +41,9 @@ class RomTextStore final : public CodeStore {
   bool storeLiteral(uint32_t at, const Literal& literal) override;
   void storeBranch(uint32_t at, uint32_t instruction) override { storeInt(at, instruction); }
   FarBranch storeFarBranch(uint32_t at, uint32_t instruction, const Operand& target) override;
+  // Code outside the image (a native function) is named, and reached by a
+  // branch the linker places: no trampoline.
+  uint32_t storeAddressOf(uint32_t runtime) const override { return inImage(runtime) ? runtime : 0; }
   void noteBytecode(uint32_t at, int pc) override;
 
   enum class LabelKind : uint8_t {

@@ -80,6 +80,7 @@ public class Threads implements Runnable {
     public void run() {
         producerConsumer();
         joins();
+        exclusion();
         startTakesTheThreadsLock();
         priorities();
         // Never started: it must not keep the run alive.
@@ -133,6 +134,49 @@ public class Threads implements Runnable {
         } catch (IllegalThreadStateException e) {
             System.out.println("start twice: IllegalThreadStateException");
         }
+    }
+
+    // Two threads bump counters in synchronized methods that yield between
+    // the read and the write: no bump may be lost.
+    static class Tally {
+        private int count;
+        private static int shared;
+
+        synchronized void bump() {
+            int seen = count;
+            Thread.yield();
+            count = seen + 1;
+        }
+
+        static synchronized void bumpShared() {
+            int seen = shared;
+            Thread.yield();
+            shared = seen + 1;
+        }
+    }
+
+    private static void exclusion() {
+        final Tally tally = new Tally();
+        Thread[] bumpers = new Thread[2];
+        for (int t = 0; t < bumpers.length; t++) {
+            bumpers[t] = new Thread(new Runnable() {
+                public void run() {
+                    for (int i = 0; i < 200; i++) {
+                        tally.bump();
+                        Tally.bumpShared();
+                    }
+                }
+            });
+            bumpers[t].start();
+        }
+        try {
+            for (int t = 0; t < bumpers.length; t++) {
+                bumpers[t].join();
+            }
+        } catch (InterruptedException e) {
+            System.out.println("join interrupted");
+        }
+        System.out.println("bumped " + tally.count + ", shared " + Tally.shared);
     }
 
     // A start waits while another thread holds the Thread's lock.

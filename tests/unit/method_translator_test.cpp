@@ -59,6 +59,16 @@ uint32_t rescheduleFlag = 0;
 alignas(8) uint8_t heap[4 << 20];
 size_t heapUsed = 0;
 
+// Thin locks: compiled code takes a free one for the running thread in line
+// and calls the monitor entries for any other. The locks of new objects and
+// of the case classes start as another thread's, so that every enter and
+// exit reaches the counting stand-ins, unless a test frees them at birth.
+constexpr uint32_t kRunningThread = 0x7e57;
+constexpr uint32_t kOtherThread = 0x0be5;
+uint32_t runningThread = kRunningThread;
+uint32_t lockAtBirth = kOtherThread;
+std::vector<ObjectHeader*> allocated;
+
 ObjectHeader* allocate(VTable* vtable, uint32_t bytes) {
   bytes = (bytes + 7) & ~7u;
   if (heapUsed + bytes > sizeof(heap)) return nullptr;
@@ -66,6 +76,8 @@ ObjectHeader* allocate(VTable* vtable, uint32_t bytes) {
   heapUsed += bytes;
   std::memset(o, 0, bytes);
   o->vtable = vtable;
+  o->lock = lockAtBirth;
+  allocated.push_back(o);
   return o;
 }
 
@@ -176,7 +188,11 @@ extern "C" int vylo_test_unwind(ThrowState* st) {
         }
       }
     }
-    if (frameWord & 2) vylo_test_monitor_exits++;
+    if (frameWord & 2) {
+      vylo_test_monitor_exits++;
+      auto* lock = reinterpret_cast<ObjectHeader*>(st->regs[0]);  // the frame's r4
+      if (lock->lock == runningThread) lock->lock = 0;
+    }
     uint16_t list = savedList(pc);
     uint32_t at = fp - 4 * __builtin_popcount(list);
     for (int r = 0; r < 16; r++) {
@@ -222,6 +238,7 @@ const KernelSymbols& harnessSymbols() {
     set(KernelEntry::YieldPoint, vylo_test_yield_point);
     set(KernelEntry::SaveRegisters, vylo_test_return);
     s.variables[static_cast<int>(KernelVariable::RescheduleFlag)] = reinterpret_cast<uint32_t>(&rescheduleFlag);
+    s.variables[static_cast<int>(KernelVariable::CurrentThread)] = reinterpret_cast<uint32_t>(&runningThread);
     return s;
   }();
   return symbols;
@@ -314,6 +331,7 @@ class MethodTranslatorTest : public testing::ClassSpaceTest {
       for (ClassDescriptor* c : library) ASSERT_EQ(ClassLinker::buildMethodTables(c), std::nullopt);
     }
     for (ClassDescriptor* c : classes) ASSERT_EQ(ClassLinker::buildMethodTables(c), std::nullopt);
+    for (ClassDescriptor* c : classes) c->header.lock = lockAtBirth;
     compiledClasses = library;
     compiledClasses.insert(compiledClasses.end(), classes.begin(), classes.end());
   }
@@ -341,6 +359,7 @@ class MethodTranslatorTest : public testing::ClassSpaceTest {
     ClassSpace::Current current(runtimeSpace());
     compileAll(kCaseClasses);
     EXPECT_EQ(active->failures(), 0);
+    size_t firstObject = allocated.size();
     std::string line;
     int checked = 0;
     while (std::getline(expected, line)) {
@@ -360,7 +379,12 @@ class MethodTranslatorTest : public testing::ClassSpaceTest {
     EXPECT_GT(checked, 0);
     // Every monitor entered was left, by returns and by exceptions alike.
     EXPECT_GT(vylo_test_monitor_enters, 0u);
-    EXPECT_EQ(vylo_test_monitor_enters, vylo_test_monitor_exits);
+    if (lockAtBirth == kOtherThread) {
+      EXPECT_EQ(vylo_test_monitor_enters, vylo_test_monitor_exits);
+    } else {
+      for (size_t i = firstObject; i < allocated.size(); i++) EXPECT_NE(allocated[i]->lock, runningThread) << i;
+      for (ClassDescriptor* c : classes) EXPECT_EQ(c->header.lock, 0u) << Linker::nameOf(c);
+    }
     return true;
   }
 
@@ -653,6 +677,15 @@ TEST_F(MethodTranslatorTest, CasesMatchTheHostJvm) {
   if (!runCaseTable()) GTEST_SKIP() << "no reference results (no JDK at build time)";
 }
 
+// With free locks, synchronized methods take and leave them in line; only
+// synchronized blocks call the monitor entries.
+TEST_F(MethodTranslatorTest, CasesMatchTheHostJvmWithThinLocksInLine) {
+  lockAtBirth = 0;
+  bool ran = runCaseTable();
+  lockAtBirth = kOtherThread;
+  if (!ran) GTEST_SKIP() << "no reference results (no JDK at build time)";
+}
+
 // The same with code blocks of at most 160 bytes: methods continue in new
 // blocks, try ranges are split at block ends, code is found by its pieces.
 TEST_F(MethodTranslatorTest, CasesMatchTheHostJvmInSmallBlocks) {
@@ -696,6 +729,26 @@ TEST_F(MethodTranslatorTest, FailedMonitorEntersReleaseOnlyWhatWasEntered) {
   }
   vylo_test_failing_enter = 0;
   EXPECT_EQ(run(nested, {5}), "25");  // (5 + 5) + 5 * 3
+}
+
+// A synchronized method takes a free lock and leaves it without the monitor
+// entries; a lock held by another thread goes through both entries and
+// stays that thread's.
+TEST_F(MethodTranslatorTest, SynchronizedMethodsCallTheMonitorEntriesOnlyForLocksHeldElsewhere) {
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  compileAll(kCaseClasses);
+  const MethodInfo* syncStatic = find(classes[0], "syncStatic", "(I)I");
+  ASSERT_NE(syncStatic, nullptr);
+  for (uint32_t held : {0u, kOtherThread}) {
+    classes[0]->header.lock = held;
+    vylo_test_monitor_enters = vylo_test_monitor_exits = 0;
+    EXPECT_EQ(run(syncStatic, {7}), "21");
+    uint32_t calls = held == 0 ? 0 : 1;
+    EXPECT_EQ(vylo_test_monitor_enters, calls) << held;
+    EXPECT_EQ(vylo_test_monitor_exits, calls) << held;
+    EXPECT_EQ(classes[0]->header.lock, held);
+  }
 }
 
 // With the time slice used up, a loop closed by a backward branch polls the

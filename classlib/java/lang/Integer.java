@@ -80,7 +80,7 @@ public final class Integer {
     // The decimal text in an array of its own length, which the String takes.
     static String decimal(int i) {
         char[] chars = new char[decimalLength(i)];
-        writeDecimal(i, chars, chars.length);
+        writeDecimal(i, chars, 0);
         return String.share(new String(), 0, chars.length, chars);
     }
 
@@ -112,8 +112,9 @@ public final class Integer {
         return length + 9;
     }
 
-    // Writes the decimal text of i to end at index end of chars.
-    static native void writeDecimal(int i, char[] chars, int end);
+    // Writes the decimal text of i from index start of chars on; returns the
+    // index after it.
+    static native int writeDecimal(int i, char[] chars, int start);
 
     public static int parseInt(String s) {
         return parseInt(s, 10);

@@ -125,13 +125,16 @@ public final class StringBuffer {
     }
 
     // Digits go straight into the buffer: no String in between.
+    // Eleven characters hold any int: with that much room left the length
+    // need not be known first; with less, the buffer grows only as needed.
     public StringBuffer append(int i) {
-        int len = Integer.decimalLength(i);
-        if (count + len > value.length) {
-            expandCapacity(count + len);
+        if (count > value.length - 11) {
+            int end = count + Integer.decimalLength(i);
+            if (end > value.length) {
+                expandCapacity(end);
+            }
         }
-        count += len;
-        Integer.writeDecimal(i, value, count);
+        count = Integer.writeDecimal(i, value, count);
         return this;
     }
 
