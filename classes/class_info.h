@@ -30,6 +30,7 @@ constexpr uint32_t kOverridden = 0x200000;  // overridden, or may be
 constexpr uint32_t kHasExceptions = 0x400000;
 constexpr uint32_t kConstructor = 0x4000000;
 constexpr uint32_t kClassInitializer = 0x10000000;
+constexpr uint32_t kReturnsThis = 0x40000000;  // verified: every areturn returns the receiver
 constexpr uint32_t kVisibleOutsidePackage = 0x80000000;  // a ROM record applications may use
 }  // namespace methodflag
 

@@ -181,6 +181,9 @@ bool MethodTranslator::translateInvoke(int op) {
   }
   forgetMemoryFacts();
   pushResult(shape.returnWords, shape.returnType);
+  // The code called is the callee's own: one that returns its receiver
+  // yields the receiver, non-null past the check above.
+  if (!dispatch && op != invokestatic && callee->is(methodflag::kReturnsThis)) s.at(s.depth() - 1).nonNull = true;
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "classes/descriptors.h"
 #include "compiler/classfile/bytecodes.h"
 #include "compiler/classfile/class_file_parser.h"
+#include "compiler/verify/receiver_returns.h"
 
 namespace vylo {
 
@@ -178,6 +179,7 @@ void Verifier::verifyCode() {
   StackMapView map(*method_);
   int nextFrame = 0;
   bool fallsThrough = true;  // from the initial frame into offset 0
+  ReceiverReturns receiver(*method_);
   for (int pc = 0; pc < codeLength_;) {
     if (nextFrame < map.frameCount() && map.offset(nextFrame) < pc) fail(33);  // a frame inside an instruction
     bool hasFrame = nextFrame < map.frameCount() && map.offset(nextFrame) == pc;
@@ -187,6 +189,7 @@ void Verifier::verifyCode() {
     checkHandlers(pc);
     int length = instructionLength(pc);
     checkInstruction(pc);
+    receiver.note(pc, hasFrame);
     fallsThrough = bc::fallsThrough(bc::info(code_[pc]).branch);
     for (int at = pc + 1; at < pc + length; at++) {
       if (handlerEdges_[at]) fail(43);
@@ -195,6 +198,7 @@ void Verifier::verifyCode() {
   }
   if (nextFrame < map.frameCount()) fail(33);  // frames beyond the code
   if (fallsThrough) fail(34);
+  if (receiver.onlyReceiver()) method_->access |= methodflag::kReturnsThis;
 }
 
 // Length of the instruction at pc, checked before any of its operands is read.

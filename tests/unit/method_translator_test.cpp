@@ -292,7 +292,7 @@ const std::vector<std::string> kCaseClasses = {
     "fixtures.translate.FarLocals", "fixtures.translate.Dot",     "fixtures.translate.Cell",
     "fixtures.translate.WideCell", "fixtures.translate.EmptyBase", "fixtures.translate.EmptyLeaf",
     "fixtures.translate.SmallFailure", "fixtures.translate.WideFailure",
-    "fixtures.translate.Keyed"};
+    "fixtures.translate.Keyed", "fixtures.translate.Chain"};
 
 class MethodTranslatorTest : public testing::ClassSpaceTest {
  protected:
@@ -729,6 +729,17 @@ TEST_F(MethodTranslatorTest, FailedMonitorEntersReleaseOnlyWhatWasEntered) {
   }
   vylo_test_failing_enter = 0;
   EXPECT_EQ(run(nested, {5}), "25");  // (5 + 5) + 5 * 3
+}
+
+// The verifier marks the methods whose every return is of the receiver.
+TEST_F(MethodTranslatorTest, OnlyMethodsReturningTheirReceiverAreMarked) {
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  compileAll(kCaseClasses);
+  ClassDescriptor* chain = classes.back();
+  EXPECT_TRUE(find(chain, "add", "(I)Lfixtures.translate.Chain;")->is(methodflag::kReturnsThis));
+  EXPECT_FALSE(find(chain, "addOrNull", "(I)Lfixtures.translate.Chain;")->is(methodflag::kReturnsThis));
+  EXPECT_FALSE(find(chain, "addOrOther", "(I)Lfixtures.translate.Chain;")->is(methodflag::kReturnsThis));
 }
 
 // A synchronized method takes a free lock and leaves it without the monitor
