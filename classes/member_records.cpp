@@ -22,8 +22,8 @@ MemberRecords memberRecordsOf(const ClassDescriptor* cls) {
   for (const MethodInfo& m : info->methods) {
     if (!(m.access & kVisible)) continue;
     MethodRecord r{};
-    r.flags = (m.access & method::kAccessMask) | (m.access & (methodflag::kConstructor | methodflag::kReturnsThis)) |
-              method::kVisibleOutsidePackage;
+    constexpr uint32_t kKept = methodflag::kConstructor | methodflag::kReturnsThis | methodflag::kLeafNative;
+    r.flags = (m.access & method::kAccessMask) | (m.access & kKept) | method::kVisibleOutsidePackage;
     if (m.access & (method::kNative | method::kNativeCall)) r.flags |= method::kNativeCall;
     r.nameId = m.nameId;
     r.descriptor = m.descriptor;

@@ -1,5 +1,7 @@
 #include "compiler/romgen/rom_code_addresses.h"
 
+#include <string_view>
+
 #include "compiler/codestore/rom_text_store.h"
 
 namespace vylo {
@@ -7,7 +9,8 @@ namespace vylo {
 const std::vector<RomCodeAddresses::Native>& RomCodeAddresses::natives() {
   static const std::vector<Native> table = {
 #define NATIVE(cls, method, descriptor, symbol, state) \
-  {cls, method, descriptor, #symbol, #state[0] == 'P', #state[0] == 'B', "vylo_bridged_" #symbol},
+  {cls, method, descriptor, #symbol, #state[0] == 'P', #state[0] == 'B', std::string_view(#state) == "Leaf", \
+   "vylo_bridged_" #symbol},
 #include "native/natives.def"
 #undef NATIVE
   };

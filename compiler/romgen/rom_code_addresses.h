@@ -27,6 +27,7 @@ class RomCodeAddresses {
     const char* symbol;
     bool pending;  // no C function yet: a generated stub stands in
     bool bridged;  // runs on the native stack through the native-method bridge
+    bool leaf;     // called without a register save (no allocation, throw, block or call)
     const char* bridgeEntry;  // generated: loads the C function, branches to the bridge
   };
   // Bridged natives take at most this many argument words (r0-r2: the

@@ -148,8 +148,9 @@ bool MethodTranslator::translateInvoke(int op) {
     trapIf(Cond::EQ, KernelEntry::NullPointerTrap);
     facts_.addNonNull(receiverKey);
   }
-  // A native callee gets its register save even when reached through a table.
-  if (callee->is(method::kNativeCall) || callee->is(method::kNative)) {
+  // A native callee gets its register save even when reached through a table;
+  // a leaf native needs none.
+  if ((callee->is(method::kNativeCall) || callee->is(method::kNative)) && !callee->is(methodflag::kLeafNative)) {
     e_.emitCall(Cond::AL, true, Operand::entry(KernelEntry::SaveRegisters));
   }
   ClassDescriptor* owner = callee->klass;

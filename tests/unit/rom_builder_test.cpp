@@ -174,6 +174,15 @@ TEST(RomBuilder, UntranslatableMethodsBecomeTrapsWithAWarning) {
   };
   EXPECT_NE(firstInstruction("write").find("b vylo_trap_error"), std::string::npos) << firstInstruction("write");
   EXPECT_EQ(firstInstruction("read").find("vylo_trap"), std::string::npos) << firstInstruction("read");
+  // Natives are called by name; only a leaf native goes without the register save.
+  auto lineBefore = [&](const std::string& line) {
+    size_t at = text.str().find("\t" + line + "\n");
+    if (at == std::string::npos || at == 0) return std::string("no line ") + line;
+    size_t start = text.str().rfind('\n', at - 2);
+    return text.str().substr(start + 1, at - start - 2);
+  };
+  EXPECT_EQ(lineBefore("bl vylo_native_Integer_writeDecimal"), "\tbl vylo_native_save_registers");
+  EXPECT_NE(lineBefore("bl vylo_native_String_hashOf"), "\tbl vylo_native_save_registers");
 }
 
 }  // namespace
