@@ -125,8 +125,10 @@ std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, co
     uint32_t stored = storedLocals(code, pc);
     gen &= ~stored;
     kill |= stored;
-    // An array just made and stored is non-null in its local.
-    bool fresh = previousOp == bc::newarray || previousOp == bc::anewarray || previousOp == bc::multianewarray;
+    // An array just made, or a constant (a String or a Class), stored is
+    // non-null in its local.
+    bool fresh = previousOp == bc::newarray || previousOp == bc::anewarray || previousOp == bc::multianewarray ||
+                 previousOp == bc::ldc || previousOp == bc::ldc_w;
     if (fresh && !labelHere && (op == bc::astore || (op >= bc::astore_0 && op <= bc::astore_3))) gen |= stored;
     previousOp = op;
     // A reference local dereferenced by the next instruction (or the one
@@ -135,13 +137,17 @@ std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, co
     if (j >= 0 && j < 32 && pc + n < length && labelAt(pc + n) < 0) {
       int at = pc + n, op2 = code[at];
       if (op2 == bc::ifnull || op2 == bc::ifnonnull) nextTested = 1u << j;
-      if (op2 == bc::arraylength) gen |= 1u << j;
+      if (op2 == bc::arraylength || op2 == bc::getfield) gen |= 1u << j;
       bool index = (op2 >= bc::iconst_m1 && op2 <= bc::iconst_5) || op2 == bc::bipush || op2 == bc::sipush ||
                    (op2 >= bc::iload_0 && op2 <= bc::iload_3) || op2 == bc::iload;
-      if (index) {
+      // One instruction pushing a value (of one or two words) between the
+      // load and a putfield: the local is the field's object.
+      bool value = (op2 >= bc::aconst_null && op2 <= bc::ldc2_w) || (op2 >= bc::iload && op2 <= bc::aload_3);
+      if (index || value) {
         int after = at + bc::instructionLength(code.data(), length, at);
-        if (after < length && labelAt(after) < 0 && code[after] >= bc::iaload && code[after] <= bc::saload) {
-          gen |= 1u << j;
+        if (after > at && after < length && labelAt(after) < 0) {
+          bool element = index && code[after] >= bc::iaload && code[after] <= bc::saload;
+          if (element || (value && code[after] == bc::putfield)) gen |= 1u << j;
         }
       }
     }

@@ -1,7 +1,7 @@
 // Reference locals known non-null at each stack-map label: every path to
-// the label dereferenced the local (its arraylength or an element), passed
-// a null test of it or stored a new array in it after the local's last
-// store on that path, so loops check it once.
+// the label dereferenced the local (its arraylength, an element or a
+// field), passed a null test of it or stored a new array or a constant in
+// it after the local's last store on that path, so loops check it once.
 #pragma once
 
 #include <cstdint>

@@ -128,7 +128,7 @@ public class StringMethods implements Runnable {
         String s = ROM;
         String none = null;
         say("nulls " + npe(s, none, 0) + npe(s, none, 1) + npe(s, none, 2) + npe(s, none, 3) + npe(s, none, 4)
-                + npe(s, none, 5) + npe(s, none, 7) + npe(s, none, 8) + npe(s, none, 9));
+                + npe(s, none, 5) + npe(s, none, 7) + npe(s, none, 8) + npe(s, none, 9) + " " + none);
     }
 
     static String npe(String s, String none, int op) {
