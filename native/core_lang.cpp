@@ -118,21 +118,24 @@ int32_t vylo_native_Integer_writeDecimal(int32_t i, ArrayObject* chars, int32_t 
   uint32_t t = ((32 - static_cast<uint32_t>(__builtin_clz(u | 1))) * 1233) >> 12;
   int32_t n = static_cast<int32_t>(t + 1 - ((u | 1) < kPowers[t] ? 1 : 0)) + (i < 0 ? 1 : 0);
   if (chars == nullptr) Throw::raise(KnownClass::NullPointerException);
-  if (start < 0 || start > chars->length - n) Throw::raise(KnownClass::ArrayIndexOutOfBoundsException);
-  uint16_t* out = arrayData<uint16_t>(chars) + start + n;
+  // One compare for both ends: a negative start reads as a large one.
+  if (uint64_t{static_cast<uint32_t>(start)} + static_cast<uint32_t>(n) > static_cast<uint32_t>(chars->length)) {
+    Throw::raise(KnownClass::ArrayIndexOutOfBoundsException);
+  }
+  uint16_t* text = arrayData<uint16_t>(chars) + start;
+  uint16_t* out = text + n;
   while (u >= 100) {
     uint32_t q = u / 100, r = 2 * (u - q * 100);
     *--out = static_cast<uint16_t>(kPairs[r + 1]);
     *--out = static_cast<uint16_t>(kPairs[r]);
     u = q;
   }
-  if (u >= 10) {
-    *--out = static_cast<uint16_t>(kPairs[2 * u + 1]);
-    *--out = static_cast<uint16_t>(kPairs[2 * u]);
-  } else {
-    *--out = static_cast<uint16_t>('0' + u);
-  }
-  if (i < 0) *--out = '-';
+  // The last one or two digits, and the sign, by conditional stores rather
+  // than branches.
+  const char* pair = kPairs + 2 * u;
+  out[-1] = static_cast<uint16_t>(pair[1]);
+  if (u >= 10) out[-2] = static_cast<uint16_t>(pair[0]);
+  if (i < 0) text[0] = '-';
   return start + n;
 }
 

@@ -21,6 +21,7 @@ int32_t vylo_native_System_identityHashCode(vylo::ObjectHeader*);
 uint32_t vylo_native_String_at(vylo::StringObject*, int32_t);
 void vylo_native_String_copyChars(vylo::StringObject*, int32_t, vylo::ArrayObject*, int32_t, int32_t);
 int64_t vylo_native_System_currentTimeMillis();
+int32_t vylo_native_Integer_writeDecimal(int32_t, vylo::ArrayObject*, int32_t);
 }
 
 namespace vylo {
@@ -77,6 +78,32 @@ TEST_F(CoreNativesTest, ArraycopyMovesOverlappingRangesAndChecksBounds) {
     ArrayObject* a = ints({1, 2, 3, 4, 5});
     std::string thrown = thrownName([&] { vylo_native_System_arraycopy(&a->header, c.srcPos, &a->header, c.dstPos, c.length); });
     EXPECT_EQ(thrown.empty() ? intsText(a) : thrown, c.expected) << c.srcPos << " " << c.dstPos << " " << c.length;
+  }
+}
+
+// The text goes in from start on and the index after it comes back; a range
+// it does not fit, at either end, changes nothing.
+TEST_F(CoreNativesTest, WriteDecimalFillsItsRangeOrNothing) {
+  struct Case {
+    int32_t value, start;
+    const char* expected;  // the seven characters after, or the exception
+  } cases[] = {
+      {-2147483648, 0, "ArrayIndexOutOfBoundsException"}, {-4096, 2, "..-4096"}, {0, 6, "......0"},
+      {99, 5, ".....99"}, {100, 4, "....100"}, {7, 7, "ArrayIndexOutOfBoundsException"},
+      {12, -1, "ArrayIndexOutOfBoundsException"}, {123, 5, "ArrayIndexOutOfBoundsException"},
+  };
+  for (const Case& c : cases) {
+    ArrayObject* a = Heap::newArrayOrNull(7, KnownClass::CharArray);
+    for (int32_t i = 0; i < 7; i++) arrayData<uint16_t>(a)[i] = '.';
+    int32_t end = 0;
+    std::string thrown = thrownName([&] { end = vylo_native_Integer_writeDecimal(c.value, a, c.start); });
+    std::string chars(arrayData<uint16_t>(a), arrayData<uint16_t>(a) + 7);
+    EXPECT_EQ(thrown.empty() ? chars : thrown, c.expected) << c.value << " at " << c.start;
+    if (thrown.empty()) {
+      EXPECT_EQ(end, 7) << c.value;
+    } else {
+      EXPECT_EQ(chars, ".......") << c.value;
+    }
   }
 }
 
