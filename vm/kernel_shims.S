@@ -111,8 +111,9 @@
         RETURNING_ENTRY vylo_record_backtrace_slow, vylo_kernel_record_backtrace
         RETURNING_ENTRY vylo_new_array_slow, vylo_kernel_new_array
 
-@ r7 = the size in bytes (32 or 64); the object in r6 with every word but
-@ the first cleared, else to \slow. Keeps r0, r1 and r7; uses r2-r5, ip.
+@ r7 = the size in bytes; the object in r6 with every word but the first
+@ cleared, else (a size above 64 among them) to \slow. Keeps r0, r1 and r7;
+@ uses r2-r5, ip.
 @ ip holds the allocator words (HeapAllocWords) until the bitmap.
 @ Each conditional branch ends a block of the host's translated code, so
 @ the tests gather into one (a mode word set, the list's end, a block too
@@ -129,6 +130,8 @@
         ldr     r3, =vylo_heap_end_marker
         cmp     r6, r3
         orreq   r2, r2, #1              @ the list's end: C++ collects or grows the heap
+        cmp     r7, #64
+        orrhi   r2, r2, #1              @ larger: C++ places it
         ldr     r3, [r6, #VYLO_FREE_SIZE]
         rsbs    r2, r2, #0              @ carry clear when any of those is set
         subseq  r3, r3, r7              @ carry clear when the block is too small
@@ -182,9 +185,7 @@ vylo_new_object:
         tst     r1, r3
         movne   r7, #0x1000             @ made in C++: as if large
         add     r7, r7, #31
-        bic     r7, r7, #31
-        cmp     r7, #64
-        bhi     1f                      @ larger, or a state word of a class still loading
+        bic     r7, r7, #31             @ above 64: larger, or a state word of a class still loading
         TAKE_SMALL 1f
         ldr     r2, [r0, #VYLO_CLASS_VTABLE]
         str     r2, [r6, #VYLO_OBJECT_VTABLE]
@@ -211,8 +212,6 @@ vylo_new_array:
         bic     r7, r7, #31
         cmp     r0, #64
         movhs   r7, #0x1000             @ long, or negative: as if large
-        cmp     r7, #64
-        bhi     1f
         TAKE_SMALL 1f
         ldr     r2, [r1, #VYLO_CLASS_VTABLE]
         str     r2, [r6, #VYLO_OBJECT_VTABLE]
