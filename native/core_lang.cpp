@@ -72,10 +72,27 @@ void vylo_native_Object_waitMicros(ObjectHeader* self, uint32_t low, uint32_t hi
 // The String's methods check the indices before they get here.
 uint32_t vylo_native_String_at(StringObject* self, int32_t i) { return stringChars(self)[i]; }
 
+// A few characters (a literal's, a separator) go by a jump into straight-line
+// copies, the highest first: right unless the target starts below an
+// overlapping source. The library's copy has more branches to pass first.
 void vylo_native_String_copyChars(StringObject* src, int32_t srcFirst, ArrayObject* dst, int32_t dstFirst,
                                   int32_t count) {
-  if (count <= 0) return;
-  MemOps::copyForward(stringChars(src) + srcFirst, arrayData<uint16_t>(dst) + dstFirst, 2 * static_cast<uint32_t>(count));
+  const uint16_t* from = stringChars(src) + srcFirst;
+  uint16_t* to = arrayData<uint16_t>(dst) + dstFirst;
+  if (static_cast<uint32_t>(count) - 1 >= 8 || (to < from && to + count > from)) {
+    if (count > 0) MemOps::copyForward(from, to, 2 * static_cast<uint32_t>(count));
+    return;
+  }
+  switch (count) {
+    case 8: to[7] = from[7]; [[fallthrough]];
+    case 7: to[6] = from[6]; [[fallthrough]];
+    case 6: to[5] = from[5]; [[fallthrough]];
+    case 5: to[4] = from[4]; [[fallthrough]];
+    case 4: to[3] = from[3]; [[fallthrough]];
+    case 3: to[2] = from[2]; [[fallthrough]];
+    case 2: to[1] = from[1]; [[fallthrough]];
+    default: to[0] = from[0];
+  }
 }
 
 // Java's h = 31 * h + c over the characters, four a round.

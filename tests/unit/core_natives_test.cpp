@@ -182,6 +182,19 @@ TEST_F(CoreNativesTest, PropertiesOfTheHostStoreAndTheRomTable) {
   EXPECT_EQ(thrownName([&] { vylo_native_VM_getRomProperty(nullptr); }), "NullPointerException");
 }
 
+// Every short length takes the straight-line copy, longer ones the library's:
+// exactly count characters move, to exactly their place.
+TEST_F(CoreNativesTest, CopyCharsMovesExactlyCountCharacters) {
+  StringObject* source = str("abcdefghijkl");
+  for (int32_t count = 0; count <= 10; count++) {
+    ArrayObject* chars = Heap::newArrayOrNull(12, KnownClass::CharArray);
+    for (int32_t i = 0; i < 12; i++) arrayData<uint16_t>(chars)[i] = '.';
+    vylo_native_String_copyChars(source, 1, chars, 1, count);
+    std::string expected = "." + std::string("bcdefghijk").substr(0, count) + std::string(11 - count, '.');
+    EXPECT_EQ(std::string(arrayData<uint16_t>(chars), arrayData<uint16_t>(chars) + 12), expected) << count;
+  }
+}
+
 TEST_F(CoreNativesTest, StringCharactersOfHeapAndRomStrings) {
   StringObject* rom = vylo_native_VM_getRomProperty(str("file.separator"));
   ASSERT_NE(rom, nullptr);
