@@ -328,16 +328,14 @@ vylo_interface_lookup:
         push    {r1, r2}
         ldr     r1, [r0, #VYLO_OBJECT_VTABLE]
         ldr     r1, [r1, #VYLO_VTABLE_INTERFACES]   @ first interface table
-1:      cmp     r1, #0
-        beq     2f
-        ldr     r2, [r1, #VYLO_ITABLE_INTERFACE]
-        cmp     r2, ip
+1:      cmp     r1, #0                  @ one branch a table (each ends a block)
+        ldrne   r2, [r1, #VYLO_ITABLE_INTERFACE]
+        cmpne   r2, ip                  @ equal: found; r1 zero: none left
         ldrne   r1, [r1, #VYLO_ITABLE_NEXT]
         bne     1b
-        mov     ip, r1
+        movs    ip, r1
         pop     {r1, r2}
-        bx      lr
-2:      pop     {r1, r2}
+        bxne    lr
         b       vylo_trap_error
         .size   vylo_interface_lookup, . - vylo_interface_lookup
 
