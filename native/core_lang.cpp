@@ -95,12 +95,25 @@ void vylo_native_String_copyChars(StringObject* src, int32_t srcFirst, ArrayObje
   }
 }
 
-// Java's h = 31 * h + c over the characters, four a round.
-int32_t vylo_native_String_hashOf(StringObject* self) {
+// Java's h = 31 * h + c over the characters: eight a round, then the last
+// few by a jump into straight-line steps (each loop pass is a branch).
+int32_t vylo_native_String_hashCode(StringObject* self) {
+  constexpr uint32_t p2 = 31u * 31u, p3 = p2 * 31u, p4 = p3 * 31u, p5 = p4 * 31u, p6 = p5 * 31u,
+                     p7 = p6 * 31u, p8 = p7 * 31u;
   const uint16_t* c = stringChars(self);
-  uint32_t n = static_cast<uint32_t>(self->count), h = 0, i = 0;
-  for (; i + 4 <= n; i += 4) h = h * 923521u + c[i] * 29791u + c[i + 1] * 961u + c[i + 2] * 31u + c[i + 3];
-  for (; i < n; i++) h = h * 31u + c[i];
+  uint32_t n = static_cast<uint32_t>(self->count), h = 0;
+  for (; n >= 8; n -= 8, c += 8) {
+    h = h * p8 + c[0] * p7 + c[1] * p6 + c[2] * p5 + c[3] * p4 + c[4] * p3 + c[5] * p2 + c[6] * 31u + c[7];
+  }
+  switch (n) {
+    case 7: h = h * 31u + *c++; [[fallthrough]];
+    case 6: h = h * 31u + *c++; [[fallthrough]];
+    case 5: h = h * 31u + *c++; [[fallthrough]];
+    case 4: h = h * 31u + *c++; [[fallthrough]];
+    case 3: h = h * 31u + *c++; [[fallthrough]];
+    case 2: h = h * 31u + *c++; [[fallthrough]];
+    case 1: h = h * 31u + *c;
+  }
   return static_cast<int32_t>(h);
 }
 

@@ -385,6 +385,7 @@ void Parser::parseMethods() {
     if (m.access & kAccessNative) {
       m.code = space_.errorTrap;
       if (space_.romMode && space_.bindNative) m.code = space_.bindNative(info_->name, name, descriptor);
+      if (space_.isLeafNative && space_.isLeafNative(m.code)) m.access |= methodflag::kLeafNative;
     }
     info_->methods.push_back(std::move(m));
   }

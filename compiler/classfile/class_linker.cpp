@@ -160,7 +160,9 @@ void numberMethods(ClassDescriptor* cls, ClassInfo& info) {
     }
   }
   for (const MethodInfo& m : info.methods) {
-    if (m.is(method::kNative) && !m.isStatic() && !m.isPrivate() && !m.is(methodflag::kConstructor)) {
+    // A leaf native needs no register save, so calls of what it fills need none either.
+    if (m.is(method::kNative) && !m.isStatic() && !m.isPrivate() && !m.is(methodflag::kConstructor) &&
+        !m.is(methodflag::kLeafNative)) {
       markNativeFilled(cls, m);
     }
   }

@@ -52,9 +52,8 @@ void RomBuilder::compileMethods() {
   for (ClassDescriptor* cls : library_.classes()) {
     ClassInfo* info = ClassInfo::of(cls);
     if (info == nullptr) continue;
-    for (MethodInfo& m : info->methods) {
+    for (const MethodInfo& m : info->methods) {
       const RomCodeAddresses::Native* native = RomCodeAddresses::nativeAt(m.code);
-      if (native != nullptr && native->leaf) m.access |= methodflag::kLeafNative;
       int words = DescriptorCodec::argumentWords(m.descriptor) + (m.isStatic() ? 0 : 1);
       if (native != nullptr && native->bridged && words > RomCodeAddresses::kMaxBridgedWords) {
         errors_.push_back(std::string("bridged native takes more than three argument words: ") + native->symbol);

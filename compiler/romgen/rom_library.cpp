@@ -36,6 +36,10 @@ RomLibrary::RomLibrary(std::vector<std::string> classPath)
   space_.bindNative = [this](std::string_view cls, std::string_view method, std::string_view descriptor) {
     return addresses_.bindNative(std::string(cls), std::string(method), std::string(descriptor));
   };
+  space_.isLeafNative = [](CodeAddress code) {
+    const RomCodeAddresses::Native* native = RomCodeAddresses::nativeAt(code);
+    return native != nullptr && native->leaf;
+  };
   current_ = std::make_unique<ClassSpace::Current>(space_);
 }
 

@@ -26,6 +26,24 @@ public class StringMethods implements Runnable {
         builders();
         encodings();
         nulls();
+        hashes();
+    }
+
+    // Hashes of every prefix and suffix of a text, called through String and
+    // through Object.
+    void hashes() {
+        String text = "The quick brown fox jumps over \u4e2d\u6587 lazy";
+        int acc = 0;
+        boolean same = true;
+        for (int n = 0; n <= text.length(); n++) {
+            String[] parts = { text.substring(0, n), text.substring(text.length() - n) };
+            for (int k = 0; k < parts.length; k++) {
+                Object o = parts[k];
+                same &= o.hashCode() == parts[k].hashCode();
+                acc = acc * 31 + parts[k].hashCode();
+            }
+        }
+        say("hashes " + acc + " " + same);
     }
 
     void row(int i, String s) {

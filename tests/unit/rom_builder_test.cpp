@@ -182,7 +182,7 @@ TEST(RomBuilder, UntranslatableMethodsBecomeTrapsWithAWarning) {
     return text.str().substr(start + 1, at - start - 2);
   };
   EXPECT_EQ(lineBefore("bl vylo_native_Integer_writeDecimal"), "\tbl vylo_native_save_registers");
-  EXPECT_NE(lineBefore("bl vylo_native_String_hashOf"), "\tbl vylo_native_save_registers");
+  EXPECT_NE(lineBefore("bl vylo_native_String_at"), "\tbl vylo_native_save_registers");
 }
 
 }  // namespace

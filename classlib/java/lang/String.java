@@ -229,13 +229,8 @@ public final class String {
         return startsWith(suffix, count - suffix.count);
     }
 
-    // Not native itself: calls through the hashCode slot then need no
-    // register save, which a native override would ask of every caller.
-    public int hashCode() {
-        return hashOf(this);
-    }
-
-    private static native int hashOf(String s);
+    // A leaf native: calls through the hashCode slot need no register save.
+    public native int hashCode();
 
     public int indexOf(int ch, int from) {
         if (from >= count) {
