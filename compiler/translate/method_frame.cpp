@@ -79,7 +79,7 @@ void MethodTranslator::emitPrologue() {
     }
   }
   if (sync) {
-    emitThinLock(true);
+    emitThinLock(true, R4);
     // Only now does the frame hold the monitor: an enter that throws (no
     // heap for an inflated monitor) must not make the unwinder release a
     // level the frame never took, the caller's.
@@ -93,24 +93,32 @@ void MethodTranslator::emitPrologue() {
   if (method_->is(methodflag::kClassInitializer)) emitConstantStores();
 }
 
-// A synchronized method's monitor, held in r4 (never null): a free thin lock
+// Monitor enter or exit of the object in r4 (a synchronized method's, never
+// null) or r0 (monitorenter and monitorexit, maybe null): a free thin lock
 // becomes this thread's on entry and this thread's single level becomes free
 // on exit, in line (green threads switch only at calls). Anything else, a
-// lock held elsewhere or entered again or inflated, calls the kernel's
-// entry, which tests again. Uses r0, r1 and ip.
-void MethodTranslator::emitThinLock(bool enter) {
-  e_.emitLSO(ARMI_LDR, R1, R4, obj::kLock);
+// lock held elsewhere or entered again or inflated, or null, calls the
+// kernel's entry, which tests again. Uses r0, r1 and ip.
+void MethodTranslator::emitThinLock(bool enter, Reg object) {
+  if (object == R0) {
+    // Null reads as a lock word of 1: neither free nor any thread's.
+    e_.emitNK(ARMI_CMP, R0, 0);
+    e_.emitLSO(ARMI_LDR, R1, R0, obj::kLock, Cond::NE);
+    e_.emitDK(ARMI_MOV, R1, 1, Cond::EQ);
+  } else {
+    e_.emitLSO(ARMI_LDR, R1, object, obj::kLock);
+  }
   e_.loadLiteral(IP, {LiteralKind::DataRef, Operand::variable(KernelVariable::CurrentThread)});
   e_.emitLSO(ARMI_LDR, IP, IP, 0);
   if (enter) {
     e_.emitNK(ARMI_CMP, R1, 0);
-    e_.emitLSO(ARMI_STR, IP, R4, obj::kLock, Cond::EQ);
+    e_.emitLSO(ARMI_STR, IP, object, obj::kLock, Cond::EQ);
   } else {
     e_.emitNM(ARMI_CMP, R1, fieldM(IP));
     e_.emitDK(ARMI_MOV, R1, 0, Cond::EQ);
-    e_.emitLSO(ARMI_STR, R1, R4, obj::kLock, Cond::EQ);
+    e_.emitLSO(ARMI_STR, R1, object, obj::kLock, Cond::EQ);
   }
-  e_.emitDM(ARMI_MOV, R0, fieldM(R4), Cond::NE);
+  if (object != R0) e_.emitDM(ARMI_MOV, R0, fieldM(object), Cond::NE);
   e_.emitCall(Cond::NE, true, Operand::entry(enter ? KernelEntry::MonitorEnter : KernelEntry::MonitorExit));
 }
 
@@ -146,7 +154,7 @@ void MethodTranslator::emitConstantStores() {
 void MethodTranslator::emitEpilogue() {
   const FrameLayout& f = frame_;
   if (f.isSynchronized) {
-    emitThinLock(false);
+    emitThinLock(false, R4);
     if (f.returnWords > 0) e_.emitDM(ARMI_MOV, R0, fieldM(R5));
     if (f.returnWords > 1) e_.emitDM(ARMI_MOV, R1, fieldM(R6));
   } else if (f.makesCalls && loadedCalls_ >= 2) {

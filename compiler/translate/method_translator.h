@@ -191,7 +191,7 @@ class MethodTranslator {
   void translate();
   void emitTinyMethod(const std::vector<uint32_t>& body);
   bool translateInstruction(int op, bool wide);
-  void emitThinLock(bool enter);
+  void emitThinLock(bool enter, arm::Reg object);
   void emitPrologue();
   void emitEpilogue();
   void emitConstantStores();

@@ -273,7 +273,9 @@ bool MethodTranslator::translateObject(int op) {
       return false;
     case monitorenter:
     case monitorexit:
-      callEntry(op == monitorenter ? KernelEntry::MonitorEnter : KernelEntry::MonitorExit, 1, 0, 0);
+      callPrepare(1);
+      emitThinLock(op == monitorenter, R0);
+      forgetMemoryFacts();
       return true;
     default: break;
   }

@@ -177,6 +177,14 @@ public class Threads implements Runnable {
             System.out.println("join interrupted");
         }
         System.out.println("bumped " + tally.count + ", shared " + Tally.shared);
+        Object none = bumpers.length > 5 ? tally : null;
+        try {
+            synchronized (none) {
+                System.out.println("entered null");
+            }
+        } catch (NullPointerException e) {
+            System.out.println("synchronized (null): NullPointerException");
+        }
     }
 
     // A start waits while another thread holds the Thread's lock.

@@ -378,8 +378,8 @@ class MethodTranslatorTest : public testing::ClassSpaceTest {
     }
     EXPECT_GT(checked, 0);
     // Every monitor entered was left, by returns and by exceptions alike.
-    EXPECT_GT(vylo_test_monitor_enters, 0u);
     if (lockAtBirth == kOtherThread) {
+      EXPECT_GT(vylo_test_monitor_enters, 0u);
       EXPECT_EQ(vylo_test_monitor_enters, vylo_test_monitor_exits);
     } else {
       for (size_t i = firstObject; i < allocated.size(); i++) EXPECT_NE(allocated[i]->lock, runningThread) << i;
@@ -489,7 +489,8 @@ TEST_F(MethodTranslatorTest, TranslatesForTheRomImageByName) {
   std::ostringstream text;
   romStore.write(text);
   for (const char* expected : {"bl vylo_long_div", "bleq vylo_trap_null_pointer", "blhi vylo_trap_stack_overflow",
-                               "bl vylo_monitor_enter", ".word object_", ".word static_", "bl vylo_new_object",
+                               "blne vylo_monitor_enter", ".word vylo_current_thread", ".word object_",
+                               ".word static_", "bl vylo_new_object",
                                "b vylo_ensure_initialized"}) {
     EXPECT_NE(text.str().find(expected), std::string::npos) << expected;
   }
@@ -677,8 +678,8 @@ TEST_F(MethodTranslatorTest, CasesMatchTheHostJvm) {
   if (!runCaseTable()) GTEST_SKIP() << "no reference results (no JDK at build time)";
 }
 
-// With free locks, synchronized methods take and leave them in line; only
-// synchronized blocks call the monitor entries.
+// With free locks, synchronized methods and blocks take and leave them in
+// line, without the monitor entries.
 TEST_F(MethodTranslatorTest, CasesMatchTheHostJvmWithThinLocksInLine) {
   lockAtBirth = 0;
   bool ran = runCaseTable();
