@@ -32,6 +32,22 @@ constexpr uint32_t kTableMask = ~3u;
 constexpr int kMaxSavedRegisters = 6;  // r4-r9
 }  // namespace frame
 
+// Traps that compiled code raises by a memory fault, not by a test and a
+// conditional call (vm/trap_faults.h has the handler).
+namespace fault {
+// Bytes from address 0 that an access of null may reach and still fault.
+constexpr int32_t kNullReach = 4096;
+// LDRLO ip, [ip] after SUBS ip, sp, sl: the prologue's stack-limit probe.
+constexpr uint32_t kStackProbe = 0x359cc000;
+}  // namespace fault
+
+// Where code made at run time lies: [start, end) of the code arena, which
+// keeps them; 0 before it holds any.
+extern "C" {
+extern uint32_t vylo_code_arena_start;
+extern uint32_t vylo_code_arena_end;
+}
+
 // One handler; a table ends with a start word below 2.
 struct ExceptionTableEntry {
   uint32_t start;  // first covered instruction

@@ -28,6 +28,7 @@
 #include "vm/native_call_state.h"
 #include "vm/native_handle_holder.h"
 #include "vm/native_stack.h"
+#include "vm/trap_faults.h"
 #include "vm/scheduler.h"
 #include "vm/stack_limit.h"
 #include "vm/string_intern.h"
@@ -42,6 +43,8 @@ extern "C" {
 extern const uint32_t vylo_rom_method_names[];
 extern const uint32_t vylo_rom_field_names[];
 extern const uint32_t vylo_rom_descriptors[];
+void vylo_trap_null_pointer();  // kernel_shims.S
+void vylo_trap_stack_overflow();
 }
 
 namespace vylo {
@@ -147,6 +150,8 @@ int32_t VM::start(int argc, const char* const* argv) {
   VmRoots::install();
   installClassTables();
   installKnownClasses();
+  TrapFaults::install({reinterpret_cast<uint32_t>(&vylo_trap_null_pointer),
+                       reinterpret_cast<uint32_t>(&vylo_trap_stack_overflow)});
   exitCode_ = 0;
   exceptFlag_ = 0;
   mainIsolate_ = nullptr;

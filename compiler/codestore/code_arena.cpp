@@ -2,10 +2,17 @@
 
 #include <sys/mman.h>
 
+#include "vm/compiled_frame.h"
+
 namespace vylo {
 
 uint8_t* CodeArena::base_ = nullptr;
 size_t CodeArena::used_ = 0;
+
+extern "C" {
+uint32_t vylo_code_arena_start = 0;
+uint32_t vylo_code_arena_end = 0;
+}
 
 // The end of the program's own image (bss included), from the linker.
 extern "C" char _end[];
@@ -34,6 +41,7 @@ bool CodeArena::reserve() {
                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (p == MAP_FAILED) return false;
   base_ = static_cast<uint8_t*>(p);
+  vylo_code_arena_start = vylo_code_arena_end = reinterpret_cast<uint32_t>(base_);
   return true;
 }
 
@@ -43,6 +51,7 @@ uint8_t* CodeArena::allocate(size_t bytes) {
   if (rounded == 0 || rounded > kMaxSize - used_) return nullptr;
   uint8_t* block = base_ + used_;
   used_ += rounded;
+  vylo_code_arena_end = reinterpret_cast<uint32_t>(base_ + used_);
   return block;
 }
 
@@ -60,6 +69,7 @@ size_t CodeArena::used() { return used_; }
 
 void CodeArena::release(size_t mark) {
   if (mark < used_) used_ = mark;
+  if (base_ != nullptr) vylo_code_arena_end = reinterpret_cast<uint32_t>(base_ + used_);
 }
 
 }  // namespace vylo

@@ -81,6 +81,8 @@ void RomBuilder::compileMethods() {
     }
   }
   if (LinkStatus error = compiler_.finish()) errors_.push_back(error->message);
+  // The kernel tells compiled code from its own by this bound.
+  image_.exportLabel(image_.end(), RomImage::kCodeEndLabel);
 }
 
 void RomBuilder::buildMethodTables() {

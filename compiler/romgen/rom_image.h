@@ -26,6 +26,7 @@ namespace vylo {
 class RomImage {
  public:
   static constexpr const char* kLabel = "vylo_rom";
+  static constexpr const char* kCodeEndLabel = "vylo_rom_code_end";  // the methods' code ends there
 
   explicit RomImage(const RomClassMemory& statics);
 

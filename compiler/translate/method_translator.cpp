@@ -13,6 +13,7 @@
 #include "compiler/translate/non_null_locals.h"
 #include "compiler/translate/tiny_methods.h"
 #include "compiler/translate/translation_error.h"
+#include "vm/compiled_frame.h"
 
 namespace vylo {
 
@@ -405,11 +406,10 @@ void MethodTranslator::takeDestinationHint(int operands) {
   stack_->materializeLocal(local, stack_->depth() - operands);
 }
 
-void MethodTranslator::nullCheck(int slot, Reg r) {
+void MethodTranslator::nullCheck(int slot, Reg r, int32_t accessOffset) {
   Slot& s = stack_->at(slot);
   if (!s.nonNull && !facts_.isNonNull(s.key)) {
-    e_.emitNK(ARMI_CMP, r, 0);
-    trapIf(Cond::EQ, KernelEntry::NullPointerTrap);
+    if (accessOffset < 0 || accessOffset + 8 > fault::kNullReach) emitNullProbe(r);
     facts_.addNonNull(s.key);
   }
   s.nonNull = true;

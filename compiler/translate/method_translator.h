@@ -140,8 +140,11 @@ class MethodTranslator {
   void callEntry(KernelEntry entry, int arguments, int resultWords, int8_t resultType);
   void callPrepare(int arguments);
   void pushResult(int resultWords, int8_t resultType);
-  // CMP r, #0; BLEQ the null-pointer trap, unless the value is known non-null.
-  void nullCheck(int slot, arm::Reg r);
+  // Makes a null value trap (vm/trap_faults.h) unless it is known non-null: the
+  // access of [r, #accessOffset] the code makes right after faults on null,
+  // else (no offset: -1) a load of the object's first word into ip does.
+  void nullCheck(int slot, arm::Reg r, int32_t accessOffset = -1);
+  void emitNullProbe(arm::Reg r) { e_.emitLSO(arm::ARMI_LDR, arm::IP, r, 0); }
   Literal objectLiteral(const void* object) const {
     return {LiteralKind::Object, names_->object(reinterpret_cast<uint32_t>(object))};
   }

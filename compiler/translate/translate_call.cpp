@@ -142,22 +142,22 @@ bool MethodTranslator::translateInvoke(int op) {
   int32_t receiverKey = op == invokestatic ? 0 : s.at(s.depth() - arguments).key;
   bool receiverKnown = op == invokestatic || s.at(s.depth() - arguments).nonNull || facts_.isNonNull(receiverKey) ||
                        (op == invokespecial && callee->is(methodflag::kConstructor));
-  callPrepare(arguments);
-  if (!receiverKnown) {
-    e_.emitNK(ARMI_CMP, R0, 0);
-    trapIf(Cond::EQ, KernelEntry::NullPointerTrap);
-    facts_.addNonNull(receiverKey);
-  }
   // A native callee gets its register save even when reached through a table;
   // a leaf native needs none.
-  if ((callee->is(method::kNativeCall) || callee->is(method::kNative)) && !callee->is(methodflag::kLeafNative)) {
-    e_.emitCall(Cond::AL, true, Operand::entry(KernelEntry::SaveRegisters));
-  }
+  bool savesRegisters =
+      (callee->is(method::kNativeCall) || callee->is(method::kNative)) && !callee->is(methodflag::kLeafNative);
   ClassDescriptor* owner = callee->klass;
   bool dispatch = (op == invokevirtual || op == invokeinterface) && callee->slot >= 0 &&
                   !callee->is(method::kFinal) && !(owner->flags & cls::kFinal) &&
                   ((owner->flags & cls::kRom) || callee->is(methodflag::kOverridden) ||
                    (owner->flags & cls::kInterface));
+  callPrepare(arguments);
+  if (!receiverKnown) {
+    // Dispatch through the vtable reads it first: null faults there.
+    if (!dispatch || (owner->flags & cls::kInterface) || savesRegisters) emitNullProbe(R0);
+    facts_.addNonNull(receiverKey);
+  }
+  if (savesRegisters) e_.emitCall(Cond::AL, true, Operand::entry(KernelEntry::SaveRegisters));
   if (dispatch) {
     if (owner->flags & cls::kInterface) {
       e_.loadLiteral(IP, objectLiteral(owner));

@@ -117,7 +117,7 @@ bool MethodTranslator::translateArray(int op) {
     takeDestinationHint(1);
     int a = s.depth() - 1;
     Reg r = s.forReading(a);
-    nullCheck(a, r);
+    nullCheck(a, r, array::kLength);
     s.drop(1);
     Reg d = resultRegister();
     e_.emitLSO(ARMI_LDR, d, r, array::kLength);
@@ -134,7 +134,6 @@ bool MethodTranslator::translateArray(int op) {
   if (load) takeDestinationHint(2);
   int arraySlot = s.depth() - 2 - valueWords, indexSlot = arraySlot + 1;
   Reg a = s.forReading(arraySlot);
-  nullCheck(arraySlot, a);
   int shift = elementShift(typeCode);
   const Slot& index = s.at(indexSlot);
   Reg base = a;
@@ -149,8 +148,12 @@ bool MethodTranslator::translateArray(int op) {
                          ? index.value << 16
                          : index.key;
   bool checked = facts_.isInBounds(arrayKey, indexKey);
+  bool constantIndex = index.where == Where::Constant && index.value >= 0 && index.value <= 255;
+  // The bounds check reads the length first, unless it is known.
+  bool readsLength = !checked && !(constantIndex && s.at(arraySlot).arrayLength > index.value);
+  nullCheck(arraySlot, a, readsLength ? array::kLength : -1);
   facts_.addInBounds(arrayKey, indexKey);
-  if (index.where == Where::Constant && index.value >= 0 && index.value <= 255) {
+  if (constantIndex) {
     int32_t c = index.value;
     if (s.at(arraySlot).arrayLength <= c && !checked) {
       Reg length = s.scratch(indexSlot & 3, keep);
@@ -262,7 +265,7 @@ bool MethodTranslator::translateField(int op) {
   int objectSlot = s.depth() - 1 - valueWords;
   if (get) takeDestinationHint(1);
   Reg o = s.forReading(objectSlot);
-  nullCheck(objectSlot, o);
+  nullCheck(objectSlot, o, f->offset);
   int32_t objectKey = s.at(objectSlot).key;
   int32_t fieldKey = objectKey != 0 && !CheckFacts::hasField(objectKey)
                          ? CheckFacts::fieldKey(u2(pc_ + 1), objectKey - 1)

@@ -21,6 +21,7 @@
 #include "compiler/translate/tiny_methods.h"
 #include "tests/unit/class_file_builder.h"
 #include "tests/unit/class_space_fixture.h"
+#include "vm/trap_faults.h"
 
 #define KERNEL_ENTRY(id, symbol, words, flags, ...) extern "C" void symbol() __attribute__((weak));
 #include "vm/kernel_entries.def"
@@ -348,6 +349,7 @@ class MethodTranslatorTest : public testing::ClassSpaceTest {
       uint32_t here = reinterpret_cast<uint32_t>(&words);
       stackLimit = here - 256 * 1024;
     }
+    TrapFaults::install({address(vylo_test_trap_null_pointer), address(vylo_test_trap_stack_overflow)});
     return outcome(vylo_test_call_in(m->code, words.data(), static_cast<int>(words.size()), stackLimit));
   }
 
@@ -488,7 +490,7 @@ TEST_F(MethodTranslatorTest, TranslatesForTheRomImageByName) {
   EXPECT_EQ(romTranslator.failures(), 0);
   std::ostringstream text;
   romStore.write(text);
-  for (const char* expected : {"bl vylo_long_div", "bleq vylo_trap_null_pointer", "blhi vylo_trap_stack_overflow",
+  for (const char* expected : {"bl vylo_long_div", "blls vylo_trap_array_index", "blhi vylo_trap_stack_overflow_large",
                                "blne vylo_monitor_enter", ".word vylo_current_thread", ".word object_",
                                ".word static_", "bl vylo_new_object",
                                "b vylo_ensure_initialized"}) {
@@ -730,6 +732,27 @@ TEST_F(MethodTranslatorTest, FailedMonitorEntersReleaseOnlyWhatWasEntered) {
   }
   vylo_test_failing_enter = 0;
   EXPECT_EQ(run(nested, {5}), "25");  // (5 + 5) + 5 * 3
+}
+
+// A field load, a field store, an array access, an array length and a call
+// through the vtable leave out the test for null: each access of null faults
+// and the fault becomes the null-pointer trap at the access, inside its try.
+// A prologue's probe of the stack limit faults into the overflow trap.
+TEST_F(MethodTranslatorTest, NullAccessesAndStackOverflowsFaultIntoTheirTraps) {
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  compileAll(kCaseClasses);
+  const MethodInfo* m = find(classes[0], "nullAccessKeepsLocals", "(I)I");
+  ASSERT_NE(m, nullptr);
+  uint32_t before = TrapFaults::trapsTaken();
+  EXPECT_EQ(run(m, {0}), "15813");
+  EXPECT_EQ(TrapFaults::trapsTaken() - before, 7u);
+  EXPECT_EQ(run(m, {7}), "74");
+  EXPECT_EQ(TrapFaults::trapsTaken() - before, 7u);
+  const MethodInfo* overflow = find(classes[0], "stackOverflow", "(I)I");
+  ASSERT_NE(overflow, nullptr);
+  EXPECT_EQ(run(overflow, {5}), "!StackOverflowError");
+  EXPECT_EQ(TrapFaults::trapsTaken() - before, 8u);
 }
 
 // The verifier marks the methods whose every return is of the receiver.
