@@ -72,9 +72,18 @@ void vylo_native_Object_waitMicros(ObjectHeader* self, uint32_t low, uint32_t hi
 // The String's methods check the indices before they get here.
 uint32_t vylo_native_String_at(StringObject* self, int32_t i) { return stringChars(self)[i]; }
 
-// A few characters (a literal's, a separator) go by a jump into straight-line
-// copies, the highest first: right unless the target starts below an
-// overlapping source. The library's copy has more branches to pass first.
+// One step of a run of conditional instructions (ARM's divided syntax):
+// the host's translator of this code ends its blocks at branches, and a
+// jump table is an indirect jump, the dearest of all.
+#define VYLO_COPY_CHAR_IF_MORE_THAN(k) \
+  "cmp %[n], #" #k "\n\tldrgth ip, [%[f], #2*" #k "]\n\tstrgth ip, [%[t], #2*" #k "]\n\t"
+#define VYLO_HASH_CHAR_IF_MORE_THAN(k)                                       \
+  "cmp %[n], #" #k "\n\tldrgth %[c], [%[p], #2*" #k "]\n\t"                 \
+  "rsbgt %[h], %[h], %[h], lsl #5\n\taddgt %[h], %[h], %[c]\n\t"
+
+// A few characters (a literal's, a separator) go by conditional copies, the
+// highest first: right unless the target starts below an overlapping
+// source. The library's copy has more branches to pass first.
 void vylo_native_String_copyChars(StringObject* src, int32_t srcFirst, ArrayObject* dst, int32_t dstFirst,
                                   int32_t count) {
   const uint16_t* from = stringChars(src) + srcFirst;
@@ -83,20 +92,16 @@ void vylo_native_String_copyChars(StringObject* src, int32_t srcFirst, ArrayObje
     if (count > 0) MemOps::copyForward(from, to, 2 * static_cast<uint32_t>(count));
     return;
   }
-  switch (count) {
-    case 8: to[7] = from[7]; [[fallthrough]];
-    case 7: to[6] = from[6]; [[fallthrough]];
-    case 6: to[5] = from[5]; [[fallthrough]];
-    case 5: to[4] = from[4]; [[fallthrough]];
-    case 4: to[3] = from[3]; [[fallthrough]];
-    case 3: to[2] = from[2]; [[fallthrough]];
-    case 2: to[1] = from[1]; [[fallthrough]];
-    default: to[0] = from[0];
-  }
+  asm volatile(VYLO_COPY_CHAR_IF_MORE_THAN(7) VYLO_COPY_CHAR_IF_MORE_THAN(6) VYLO_COPY_CHAR_IF_MORE_THAN(5)
+                   VYLO_COPY_CHAR_IF_MORE_THAN(4) VYLO_COPY_CHAR_IF_MORE_THAN(3) VYLO_COPY_CHAR_IF_MORE_THAN(2)
+                       VYLO_COPY_CHAR_IF_MORE_THAN(1) "ldrh ip, [%[f]]\n\tstrh ip, [%[t]]"
+               :
+               : [f] "r"(from), [t] "r"(to), [n] "r"(count)
+               : "ip", "cc", "memory");
 }
 
 // Java's h = 31 * h + c over the characters: eight a round, then the last
-// few by a jump into straight-line steps (each loop pass is a branch).
+// few by conditional steps.
 int32_t vylo_native_String_hashCode(StringObject* self) {
   constexpr uint32_t p2 = 31u * 31u, p3 = p2 * 31u, p4 = p3 * 31u, p5 = p4 * 31u, p6 = p5 * 31u,
                      p7 = p6 * 31u, p8 = p7 * 31u;
@@ -105,17 +110,18 @@ int32_t vylo_native_String_hashCode(StringObject* self) {
   for (; n >= 8; n -= 8, c += 8) {
     h = h * p8 + c[0] * p7 + c[1] * p6 + c[2] * p5 + c[3] * p4 + c[4] * p3 + c[5] * p2 + c[6] * 31u + c[7];
   }
-  switch (n) {
-    case 7: h = h * 31u + *c++; [[fallthrough]];
-    case 6: h = h * 31u + *c++; [[fallthrough]];
-    case 5: h = h * 31u + *c++; [[fallthrough]];
-    case 4: h = h * 31u + *c++; [[fallthrough]];
-    case 3: h = h * 31u + *c++; [[fallthrough]];
-    case 2: h = h * 31u + *c++; [[fallthrough]];
-    case 1: h = h * 31u + *c;
-  }
+  uint32_t ch;
+  asm(VYLO_HASH_CHAR_IF_MORE_THAN(0) VYLO_HASH_CHAR_IF_MORE_THAN(1) VYLO_HASH_CHAR_IF_MORE_THAN(2)
+          VYLO_HASH_CHAR_IF_MORE_THAN(3) VYLO_HASH_CHAR_IF_MORE_THAN(4) VYLO_HASH_CHAR_IF_MORE_THAN(5)
+              VYLO_HASH_CHAR_IF_MORE_THAN(6)
+      : [h] "+r"(h), [c] "=&r"(ch)
+      : [p] "r"(c), [n] "r"(n)
+      : "cc", "memory");
   return static_cast<int32_t>(h);
 }
+
+#undef VYLO_COPY_CHAR_IF_MORE_THAN
+#undef VYLO_HASH_CHAR_IF_MORE_THAN
 
 StringObject* vylo_native_String_intern(StringObject* self) {
   StringObject* interned = StringIntern::lookupInterned(self, true);
@@ -136,7 +142,9 @@ void vylo_native_String_terminate(ArrayObject* bytes) {
 
 // The decimal text of i, from index start of chars on, two digits a round;
 // returns the index after it. Its length comes first, from the bit length
-// (log10 2 ~ 1233 / 4096), so a range the text does not fit changes nothing.
+// (log10 2 ~ 1233 / 4096). A leaf: its callers in the library make the room;
+// a range the text does not fit (or no array) changes nothing and returns
+// start.
 int32_t vylo_native_Integer_writeDecimal(int32_t i, ArrayObject* chars, int32_t start) {
   static const char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -147,10 +155,10 @@ int32_t vylo_native_Integer_writeDecimal(int32_t i, ArrayObject* chars, int32_t 
   uint32_t u = i < 0 ? 0u - static_cast<uint32_t>(i) : static_cast<uint32_t>(i);
   uint32_t t = ((32 - static_cast<uint32_t>(__builtin_clz(u | 1))) * 1233) >> 12;
   int32_t n = static_cast<int32_t>(t + 1 - ((u | 1) < kPowers[t] ? 1 : 0)) + (i < 0 ? 1 : 0);
-  if (chars == nullptr) Throw::raise(KnownClass::NullPointerException);
   // One compare for both ends: a negative start reads as a large one.
-  if (uint64_t{static_cast<uint32_t>(start)} + static_cast<uint32_t>(n) > static_cast<uint32_t>(chars->length)) {
-    Throw::raise(KnownClass::ArrayIndexOutOfBoundsException);
+  if (chars == nullptr ||
+      uint64_t{static_cast<uint32_t>(start)} + static_cast<uint32_t>(n) > static_cast<uint32_t>(chars->length)) {
+    return start;
   }
   uint16_t* text = arrayData<uint16_t>(chars) + start;
   uint16_t* out = text + n;

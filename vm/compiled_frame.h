@@ -18,6 +18,7 @@
 
 #include <cstdint>
 
+#include "vm/kernel_entries.h"
 #include "vm/object_layout.h"
 
 namespace vylo {
@@ -32,13 +33,33 @@ constexpr uint32_t kTableMask = ~3u;
 constexpr int kMaxSavedRegisters = 6;  // r4-r9
 }  // namespace frame
 
-// Traps that compiled code raises by a memory fault, not by a test and a
-// conditional call (vm/trap_faults.h has the handler).
+// Traps that compiled code raises by a memory fault, not by a conditional
+// call, which would end its block of straight-line code (vm/trap_faults.h
+// has the handler).
 namespace fault {
 // Bytes from address 0 that an access of null may reach and still fault.
 constexpr int32_t kNullReach = 4096;
-// LDRLO ip, [ip] after SUBS ip, sp, sl: the prologue's stack-limit probe.
-constexpr uint32_t kStackProbe = 0x359cc000;
+// The traps a marker raises, by the number it carries.
+constexpr KernelEntry kTraps[] = {KernelEntry::NullPointerTrap, KernelEntry::ArrayIndexTrap,
+                                  KernelEntry::ClassCastTrap, KernelEntry::StackOverflowTrap,
+                                  KernelEntry::StackOverflowTrapLarge};
+constexpr int kTrapCount = sizeof kTraps / sizeof kTraps[0];
+// The marker of trap k: LDR<cond> rk, [ip, -ip], a load from address 0
+// whatever ip holds, so it faults whenever its condition holds (the
+// condition field is left 0 here, for the emitter to fill).
+constexpr uint32_t marker(int k) { return 0x071c000cu | static_cast<uint32_t>(k) << 12; }
+// The trap's number of a marker's word, else -1.
+constexpr int markedTrap(uint32_t word) {
+  int k = static_cast<int>(word >> 12 & 15);
+  return (word & 0x0fff0fffu) == marker(0) && k < kTrapCount ? k : -1;
+}
+// The number of a trap that has a marker, else -1.
+constexpr int markerOf(KernelEntry trap) {
+  for (int k = 0; k < kTrapCount; k++) {
+    if (kTraps[k] == trap) return k;
+  }
+  return -1;
+}
 }  // namespace fault
 
 // Where code made at run time lies: [start, end) of the code arena, which

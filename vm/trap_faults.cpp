@@ -14,7 +14,7 @@ namespace vylo {
 
 namespace {
 
-TrapFaults::Traps traps = {0, 0};
+const uint32_t* entries = nullptr;
 uint32_t taken = 0;
 bool installed = false;
 
@@ -25,12 +25,14 @@ void onFault(int, siginfo_t* info, void* context) {
   auto* uc = static_cast<ucontext_t*>(context);
   uint32_t address = reinterpret_cast<uint32_t>(info->si_addr);
   uint32_t pc = uc->uc_mcontext.arm_pc;
-  if (TrapFaults::inCompiledCode(pc)) {
+  if (entries != nullptr && TrapFaults::inCompiledCode(pc)) {
+    uint32_t word = *reinterpret_cast<const uint32_t*>(pc);
+    int k = fault::markedTrap(word);
     uint32_t trap = 0;
-    if (*reinterpret_cast<const uint32_t*>(pc) == fault::kStackProbe) {
-      trap = traps.stackOverflow;
+    if (k >= 0) {
+      trap = entries[static_cast<int>(fault::kTraps[k])];
     } else if (address < static_cast<uint32_t>(fault::kNullReach)) {
-      trap = traps.nullPointer;
+      trap = entries[static_cast<int>(KernelEntry::NullPointerTrap)];
     }
     if (trap != 0) {
       taken++;
@@ -50,8 +52,8 @@ bool TrapFaults::inCompiledCode(uint32_t pc) {
          (pc >= vylo_code_arena_start && pc < vylo_code_arena_end);
 }
 
-void TrapFaults::install(Traps t) {
-  traps = t;
+void TrapFaults::install(const uint32_t* table) {
+  entries = table;
   if (installed) return;
   installed = true;
   stack_t alternate;

@@ -4,14 +4,14 @@
 // - a reference is not tested for null where the next thing the code does
 //   with it is a load or store at an offset below fault::kNullReach (no page
 //   is mapped there), or a load of its first word into ip (a probe);
-// - a prologue probes the stack limit with SUBS ip, sp, sl and then
-//   fault::kStackProbe (LDRLO ip, [ip]): below the limit, ip is sp - sl,
-//   an address a few KB below 4 GB, where no page is mapped.
+// - a conditional trap (a failed bounds, cast or stack-limit check) is a
+//   marker, a conditional load from address 0 naming the trap
+//   (fault::marker).
 // A fault of compiled code (the ROM's or the code arena's) at such a load
-// becomes a call of the null-pointer or stack-overflow trap from the
-// faulting instruction (lr = its address + 4), as if the left-out BL stood
-// there: the trap's record, the unwinder and the backtrace see what they
-// would have. Any other fault keeps its default action.
+// becomes a call of its trap from the faulting instruction (lr = its address
+// + 4), as if a BL stood there: the trap's record, the unwinder and the
+// backtrace see what they would have. Any other fault keeps its default
+// action.
 #pragma once
 
 #include <cstdint>
@@ -22,13 +22,9 @@ namespace vylo {
 
 class TrapFaults {
  public:
-  struct Traps {
-    uint32_t nullPointer;
-    uint32_t stackOverflow;
-  };
-
-  // Installs the handler (once per process; later calls change the traps).
-  static void install(Traps traps);
+  // Installs the handler (once per process; later calls change the table):
+  // entries holds the address of each kernel entry by its id.
+  static void install(const uint32_t* entries);
   // Whether pc lies in the code of a compiled method.
   static bool inCompiledCode(uint32_t pc);
   // The faults turned into traps so far, for tests.

@@ -43,9 +43,11 @@ extern "C" {
 extern const uint32_t vylo_rom_method_names[];
 extern const uint32_t vylo_rom_field_names[];
 extern const uint32_t vylo_rom_descriptors[];
-void vylo_trap_null_pointer();  // kernel_shims.S
-void vylo_trap_stack_overflow();
 }
+
+#define KERNEL_ENTRY(id, symbol, words, flags, ...) extern "C" void symbol();
+#include "vm/kernel_entries.def"
+#undef KERNEL_ENTRY
 
 namespace vylo {
 
@@ -146,12 +148,21 @@ void VM::installCollectors() {
   Heap::setLogging(log != nullptr && log[0] == '1');
 }
 
+// The kernel entries' addresses by id, for the fault handler's traps.
+static const uint32_t* kernelEntryAddresses() {
+  static const uint32_t table[] = {
+#define KERNEL_ENTRY(id, symbol, words, flags, ...) reinterpret_cast<uint32_t>(&symbol),
+#include "vm/kernel_entries.def"
+#undef KERNEL_ENTRY
+  };
+  return table;
+}
+
 int32_t VM::start(int argc, const char* const* argv) {
   VmRoots::install();
   installClassTables();
   installKnownClasses();
-  TrapFaults::install({reinterpret_cast<uint32_t>(&vylo_trap_null_pointer),
-                       reinterpret_cast<uint32_t>(&vylo_trap_stack_overflow)});
+  TrapFaults::install(kernelEntryAddresses());
   exitCode_ = 0;
   exceptFlag_ = 0;
   mainIsolate_ = nullptr;

@@ -8,7 +8,6 @@
 #include "compiler/classfile/bytecodes.h"
 #include "compiler/translate/method_translator.h"
 #include "compiler/translate/translation_error.h"
-#include "vm/compiled_frame.h"
 
 namespace vylo {
 
@@ -75,9 +74,8 @@ void MethodTranslator::emitPrologue() {
   } else {
     if (M > 0) e_.addImmediate(SP, SP, -M, IP);
     if (f.makesCalls) {
-      // Below the limit the probe faults into the overflow trap (vm/trap_faults.h).
-      e_.emitDNM(ARMI_SUB | kSetFlags, IP, SP, fieldM(SL));
-      e_.emitLSO(ARMI_LDR, IP, IP, 0, Cond::CC);  // fault::kStackProbe
+      e_.emitNM(ARMI_CMP, SL, fieldM(SP));
+      trapIf(Cond::HI, KernelEntry::StackOverflowTrap);
     }
   }
   if (sync) {

@@ -38,6 +38,7 @@
 #include "compiler/translate/loop_guards.h"
 #include "compiler/translate/non_null_locals.h"
 #include "compiler/translate/operand_stack.h"
+#include "vm/compiled_frame.h"
 
 namespace vylo {
 
@@ -148,7 +149,15 @@ class MethodTranslator {
   Literal objectLiteral(const void* object) const {
     return {LiteralKind::Object, names_->object(reinterpret_cast<uint32_t>(object))};
   }
-  void trapIf(arm::Cond c, KernelEntry trap) { e_.emitCall(c, true, Operand::entry(trap)); }
+  // A call of the trap when c holds: a marker (vm/trap_faults.h) if it has one.
+  void trapIf(arm::Cond c, KernelEntry trap) {
+    int k = fault::markerOf(trap);
+    if (c != arm::Cond::AL && k >= 0) {
+      e_.emit(fault::marker(k), c);
+    } else {
+      e_.emitCall(c, true, Operand::entry(trap));
+    }
+  }
   void noteCallToMethod(const MethodInfo& callee);
   CheckFacts& facts() { return facts_; }
   // After a call or yield point: facts that depend on memory go.

@@ -86,25 +86,20 @@ TEST_F(CoreNativesTest, ArraycopyMovesOverlappingRangesAndChecksBounds) {
 TEST_F(CoreNativesTest, WriteDecimalFillsItsRangeOrNothing) {
   struct Case {
     int32_t value, start;
-    const char* expected;  // the seven characters after, or the exception
+    const char* expected;  // the seven characters after
   } cases[] = {
-      {-2147483648, 0, "ArrayIndexOutOfBoundsException"}, {-4096, 2, "..-4096"}, {0, 6, "......0"},
-      {99, 5, ".....99"}, {100, 4, "....100"}, {7, 7, "ArrayIndexOutOfBoundsException"},
-      {12, -1, "ArrayIndexOutOfBoundsException"}, {123, 5, "ArrayIndexOutOfBoundsException"},
+      {-2147483648, 0, "......."}, {-4096, 2, "..-4096"}, {0, 6, "......0"}, {99, 5, ".....99"},
+      {100, 4, "....100"},          {7, 7, "......."},    {12, -1, "......."}, {123, 5, "......."},
   };
   for (const Case& c : cases) {
     ArrayObject* a = Heap::newArrayOrNull(7, KnownClass::CharArray);
     for (int32_t i = 0; i < 7; i++) arrayData<uint16_t>(a)[i] = '.';
-    int32_t end = 0;
-    std::string thrown = thrownName([&] { end = vylo_native_Integer_writeDecimal(c.value, a, c.start); });
+    int32_t end = vylo_native_Integer_writeDecimal(c.value, a, c.start);
     std::string chars(arrayData<uint16_t>(a), arrayData<uint16_t>(a) + 7);
-    EXPECT_EQ(thrown.empty() ? chars : thrown, c.expected) << c.value << " at " << c.start;
-    if (thrown.empty()) {
-      EXPECT_EQ(end, 7) << c.value;
-    } else {
-      EXPECT_EQ(chars, ".......") << c.value;
-    }
+    EXPECT_EQ(chars, c.expected) << c.value << " at " << c.start;
+    EXPECT_EQ(end, chars == "......." ? c.start : 7) << c.value;
   }
+  EXPECT_EQ(vylo_native_Integer_writeDecimal(5, nullptr, 3), 3);
 }
 
 TEST_F(CoreNativesTest, ArraycopyChecksKindsAndElementTypes) {
@@ -192,6 +187,15 @@ TEST_F(CoreNativesTest, CopyCharsMovesExactlyCountCharacters) {
     vylo_native_String_copyChars(source, 1, chars, 1, count);
     std::string expected = "." + std::string("bcdefghijk").substr(0, count) + std::string(11 - count, '.');
     EXPECT_EQ(std::string(arrayData<uint16_t>(chars), arrayData<uint16_t>(chars) + 12), expected) << count;
+  }
+  // A buffer appending a String that shares its array: source and target overlap.
+  for (int32_t shift : {-2, 2}) {
+    StringObject* shared = str("abcdefghij");
+    ArrayObject* chars = shared->value;
+    int32_t first = (shared->offset - array::kData) / 2;  // the offset counts bytes from the array's start
+    vylo_native_String_copyChars(shared, 2, chars, first + 2 + shift, 5);
+    std::string text(arrayData<uint16_t>(chars) + first, arrayData<uint16_t>(chars) + first + 10);
+    EXPECT_EQ(text, shift < 0 ? "cdefgfghij" : "abcdcdefgj") << shift;
   }
 }
 

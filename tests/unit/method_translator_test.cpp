@@ -349,7 +349,7 @@ class MethodTranslatorTest : public testing::ClassSpaceTest {
       uint32_t here = reinterpret_cast<uint32_t>(&words);
       stackLimit = here - 256 * 1024;
     }
-    TrapFaults::install({address(vylo_test_trap_null_pointer), address(vylo_test_trap_stack_overflow)});
+    TrapFaults::install(harnessSymbols().entries);
     return outcome(vylo_test_call_in(m->code, words.data(), static_cast<int>(words.size()), stackLimit));
   }
 
@@ -490,7 +490,7 @@ TEST_F(MethodTranslatorTest, TranslatesForTheRomImageByName) {
   EXPECT_EQ(romTranslator.failures(), 0);
   std::ostringstream text;
   romStore.write(text);
-  for (const char* expected : {"bl vylo_long_div", "blls vylo_trap_array_index", "blhi vylo_trap_stack_overflow_large",
+  for (const char* expected : {"bl vylo_long_div", ".word 0x971c100c", ".word 0x871c300c",
                                "blne vylo_monitor_enter", ".word vylo_current_thread", ".word object_",
                                ".word static_", "bl vylo_new_object",
                                "b vylo_ensure_initialized"}) {
@@ -737,8 +737,8 @@ TEST_F(MethodTranslatorTest, FailedMonitorEntersReleaseOnlyWhatWasEntered) {
 // A field load, a field store, an array access, an array length and a call
 // through the vtable leave out the test for null: each access of null faults
 // and the fault becomes the null-pointer trap at the access, inside its try.
-// A prologue's probe of the stack limit faults into the overflow trap.
-TEST_F(MethodTranslatorTest, NullAccessesAndStackOverflowsFaultIntoTheirTraps) {
+// A failed stack-limit or bounds check faults into its trap at its marker.
+TEST_F(MethodTranslatorTest, NullAccessesAndFailedChecksFaultIntoTheirTraps) {
   loadClassLibrary();
   ClassSpace::Current current(runtimeSpace());
   compileAll(kCaseClasses);
@@ -753,6 +753,10 @@ TEST_F(MethodTranslatorTest, NullAccessesAndStackOverflowsFaultIntoTheirTraps) {
   ASSERT_NE(overflow, nullptr);
   EXPECT_EQ(run(overflow, {5}), "!StackOverflowError");
   EXPECT_EQ(TrapFaults::trapsTaken() - before, 8u);
+  const MethodInfo* bounds = find(classes[0], "catchTrap", "(I)I");
+  ASSERT_NE(bounds, nullptr);
+  EXPECT_EQ(run(bounds, {3}), "-1");
+  EXPECT_EQ(TrapFaults::trapsTaken() - before, 9u);
 }
 
 // The verifier marks the methods whose every return is of the receiver.

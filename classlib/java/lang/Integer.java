@@ -113,7 +113,8 @@ public final class Integer {
     }
 
     // Writes the decimal text of i from index start of chars on; returns the
-    // index after it.
+    // index after it. The caller makes the room: without it nothing is written
+    // and start comes back.
     static native int writeDecimal(int i, char[] chars, int start);
 
     public static int parseInt(String s) {
