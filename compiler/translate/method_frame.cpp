@@ -160,6 +160,15 @@ void MethodTranslator::emitEpilogue() {
   } else if (f.makesCalls && loadedCalls_ >= 2) {
     emitYieldPoint();
   }
+  emitFrameExit();
+  e_.dumpLiteralPool();
+  e_.emitTrampolines();
+  e_.closeBlock();
+}
+
+// The frame's end: the saved registers back, and the return.
+void MethodTranslator::emitFrameExit() {
+  const FrameLayout& f = frame_;
   int drop = f.frameSize() - f.savedArea();
   uint16_t list = f.savedMask() | bit(FP) | bit(IP) | bit(PC);
   if (drop == 4) {
@@ -168,10 +177,12 @@ void MethodTranslator::emitEpilogue() {
     e_.addImmediate(SP, SP, drop, IP);
   }
   e_.emitBlock(blockTransfer(ARMI_LDM, BlockMode::IA) | kWriteBack, SP, list);
-  e_.dumpLiteralPool();
-  e_.emitTrampolines();
-  e_.closeBlock();
 }
+
+// Whether a return may end the frame where it stands: the epilogue is only
+// the frame's end when there is no monitor to leave and no poll (a method
+// that makes no calls never polls there). Else it branches to the epilogue.
+bool MethodTranslator::returnsInPlace() const { return !frame_.isSynchronized && !frame_.makesCalls; }
 
 // The size field: the code size, or with pieces recorded the number of the
 // method's first (start, end) pair.
@@ -229,7 +240,11 @@ bool MethodTranslator::translateReturn(int op) {
   }
   stack_->clear();
   if (nextPc_ < static_cast<int>(method_->bytecode.size())) {
-    returnLabel_ = e_.emitBranch(Cond::AL, false, returnLabel_);
+    if (returnsInPlace()) {
+      emitFrameExit();
+    } else {
+      returnLabel_ = e_.emitBranch(Cond::AL, false, returnLabel_);
+    }
   }
   return false;
 }

@@ -134,6 +134,8 @@ class MethodTranslator {
   bool isLabel(int pc) const;
   // The local an aload spanning [pc, end) loads, else -1.
   int loadedLocal(int pc, int end) const;
+  void emitFrameExit();
+  bool returnsInPlace() const;
   void emitYieldPoint();
   bool translatePollingBackEdge(int kind, int target, const std::function<void(arm::Cond)>& compare);
   // A direct call of a kernel entry with the top `arguments` words; the

@@ -43,6 +43,9 @@ bool MethodTranslator::translateBranch(int op) {
       nullCheck(s.depth() - 1, s.forReading(s.depth() - 1));
       s.drop(1);
     }
+    // A jump to a return returns here, when returns end the frame in place.
+    int targetOp = u1(target);
+    if (returnsInPlace() && targetOp >= ireturn && targetOp <= return_) return translateReturn(targetOp);
     s.makeCanonical();
     uint32_t& label = labelAt(target);
     label = e_.emitBranch(Cond::AL, false, label);

@@ -181,8 +181,9 @@ TEST(RomBuilder, UntranslatableMethodsBecomeTrapsWithAWarning) {
     size_t start = text.str().rfind('\n', at - 2);
     return text.str().substr(start + 1, at - start - 2);
   };
-  EXPECT_EQ(lineBefore("bl vylo_native_Integer_writeDecimal"), "\tbl vylo_native_save_registers");
+  EXPECT_EQ(lineBefore("bl vylo_native_System_arraycopy"), "\tbl vylo_native_save_registers");
   EXPECT_NE(lineBefore("bl vylo_native_String_at"), "\tbl vylo_native_save_registers");
+  EXPECT_NE(lineBefore("bl vylo_native_Integer_writeDecimal"), "\tbl vylo_native_save_registers");
 }
 
 }  // namespace
