@@ -180,9 +180,12 @@ void MethodTranslator::emitFrameExit() {
 }
 
 // Whether a return may end the frame where it stands: the epilogue is only
-// the frame's end when there is no monitor to leave and no poll (a method
-// that makes no calls never polls there). Else it branches to the epilogue.
-bool MethodTranslator::returnsInPlace() const { return !frame_.isSynchronized && !frame_.makesCalls; }
+// the frame's end when there is no monitor to leave and no poll (it polls
+// after two calls of loaded methods, so never in a method with fewer than two
+// invoke instructions). Else it branches to the epilogue.
+bool MethodTranslator::returnsInPlace() const {
+  return !frame_.isSynchronized && (!frame_.makesCalls || invokes_ < 2);
+}
 
 // The size field: the code size, or with pieces recorded the number of the
 // method's first (start, end) pair.

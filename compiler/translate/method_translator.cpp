@@ -171,6 +171,7 @@ void MethodTranslator::translate() {
   nextLabel_ = 0;
   returnLabel_ = 0;
   loadedCalls_ = 0;
+  invokes_ = countInvokes(m.bytecode);
   ranges_.reset(m.handlers);
   thisNeverStored_ = !m.isStatic() && !storesIntoLocalZero(m.bytecode);
   nonNullAtLabels_ = nonNullLocalsAtLabels(m.bytecode, m.stackMap, m.handlers, &checksBeforeGoto_);
@@ -433,6 +434,18 @@ void MethodTranslator::callEntry(KernelEntry entry, int arguments, int resultWor
   e_.emitCall(Cond::AL, true, Operand::entry(entry));
   forgetMemoryFacts();
   pushResult(resultWords, resultType);
+}
+
+// The invoke instructions of the code: loadedCalls_ never exceeds it.
+int MethodTranslator::countInvokes(const std::vector<uint8_t>& code) {
+  int length = static_cast<int>(code.size()), count = 0;
+  for (int pc = 0; pc < length;) {
+    int n = bc::instructionLength(code.data(), length, pc);
+    if (n <= 0) return length;  // malformed: as if every byte called
+    if (code[pc] >= bc::invokevirtual && code[pc] <= bc::invokeinterface) count++;
+    pc += n;
+  }
+  return count;
 }
 
 void MethodTranslator::noteCallToMethod(const MethodInfo& callee) {

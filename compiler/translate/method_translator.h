@@ -134,6 +134,7 @@ class MethodTranslator {
   bool isLabel(int pc) const;
   // The local an aload spanning [pc, end) loads, else -1.
   int loadedLocal(int pc, int end) const;
+  static int countInvokes(const std::vector<uint8_t>& code);
   void emitFrameExit();
   bool returnsInPlace() const;
   void emitYieldPoint();
@@ -243,6 +244,7 @@ class MethodTranslator {
   int nextLabel_ = 0;  // index of the next stack-map entry
   int hint_ = -1;      // local the next instruction stores the result into
   int loadedCalls_ = 0;  // calls to loaded methods that make calls themselves
+  int invokes_ = 0;      // invoke instructions in the method
   bool lastIsReturn_ = false;
   bool thisNeverStored_ = false;
   std::vector<uint32_t> nonNullAtLabels_;  // per stack-map entry: locals known non-null there
