@@ -53,19 +53,13 @@
 #define VYLO_CLASS_VTABLE 36
 #define VYLO_CLASS_NEW_IN_CXX 0x10000600
 #define VYLO_CLASS_THROWABLE 0x08000000
-#define VYLO_FREE_SELF_PLUS_16 0
-#define VYLO_FREE_ZERO 4
-#define VYLO_FREE_NEXT 8
-#define VYLO_FREE_SIZE 12
-#define VYLO_FREE_BITMAP 16
-// HeapAllocWords (heap.h): pin mode, stress interval and mark-new words in a
-// row, then the last request, rover and free-list head, then bytes in use,
-// heap low and bitmap in a row.
-#define VYLO_ALLOC_PIN_MODE 0
-#define VYLO_ALLOC_LAST_REQUEST 12
-#define VYLO_ALLOC_ROVER 16
-#define VYLO_ALLOC_FREE_HEAD 20
-#define VYLO_ALLOC_BYTES_IN_USE 24
+// AllocationRegion (heap.h): top, limit, heap low and bitmap; objects up to
+// the largest the region takes.
+#define VYLO_REGION_TOP 0
+#define VYLO_REGION_LIMIT 4
+#define VYLO_REGION_HEAP_LOW 8
+#define VYLO_REGION_BITMAP 12
+#define VYLO_REGION_OBJECT_MAX 256
 #define VYLO_VTABLE_SIZE_WORD (-4)
 #define VYLO_VTABLE_SHIFT_MASK 3
 #define VYLO_ARRAY_LENGTH 12

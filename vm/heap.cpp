@@ -23,30 +23,30 @@ static_assert(offsetof(vylo::ClassDescriptor, instanceSize) == VYLO_CLASS_INSTAN
 static_assert(offsetof(vylo::ClassDescriptor, vtable) == VYLO_CLASS_VTABLE);
 static_assert(VYLO_CLASS_NEW_IN_CXX == (vylo::cls::kInterface | vylo::cls::kAbstract | vylo::cls::kCleanup));
 static_assert(VYLO_CLASS_THROWABLE == vylo::cls::kThrowable);
-static_assert(offsetof(vylo::FreeBlock, selfPlus16) == VYLO_FREE_SELF_PLUS_16);
-static_assert(offsetof(vylo::FreeBlock, zero) == VYLO_FREE_ZERO);
-static_assert(offsetof(vylo::FreeBlock, next) == VYLO_FREE_NEXT);
-static_assert(offsetof(vylo::FreeBlock, size) == VYLO_FREE_SIZE);
-static_assert(offsetof(vylo::FreeBlock, bitmap) == VYLO_FREE_BITMAP);
-static_assert(offsetof(vylo::HeapAllocWords, pinMode) == VYLO_ALLOC_PIN_MODE);
-static_assert(offsetof(vylo::HeapAllocWords, stressInterval) == VYLO_ALLOC_PIN_MODE + 4);
-static_assert(offsetof(vylo::HeapAllocWords, markNewObjects) == VYLO_ALLOC_PIN_MODE + 8);
-static_assert(offsetof(vylo::HeapAllocWords, lastRequest) == VYLO_ALLOC_LAST_REQUEST);
-static_assert(offsetof(vylo::HeapAllocWords, rover) == VYLO_ALLOC_ROVER);
-static_assert(offsetof(vylo::HeapAllocWords, freeHead) == VYLO_ALLOC_FREE_HEAD);
-static_assert(offsetof(vylo::HeapAllocWords, bytesInUse) == VYLO_ALLOC_BYTES_IN_USE);
-static_assert(offsetof(vylo::HeapAllocWords, heapLow) == VYLO_ALLOC_BYTES_IN_USE + 4);
-static_assert(offsetof(vylo::HeapAllocWords, bitmap) == VYLO_ALLOC_BYTES_IN_USE + 8);
+static_assert(offsetof(vylo::AllocationRegion, top) == VYLO_REGION_TOP);
+static_assert(offsetof(vylo::AllocationRegion, limit) == VYLO_REGION_LIMIT);
+static_assert(offsetof(vylo::AllocationRegion, heapLow) == VYLO_REGION_HEAP_LOW);
+static_assert(offsetof(vylo::AllocationRegion, bitmap) == VYLO_REGION_BITMAP);
+static_assert(vylo::Heap::kRegionObjectMax == VYLO_REGION_OBJECT_MAX);
 static_assert(vylo::Heap::kGranule == 32);
 static_assert(vylo::vt::kSizeWord == VYLO_VTABLE_SIZE_WORD && vylo::vt::kShiftMask == VYLO_VTABLE_SHIFT_MASK);
 static_assert(vylo::array::kLength == VYLO_ARRAY_LENGTH && vylo::array::kData == VYLO_ARRAY_DATA);
 
 namespace vylo {
 
+AllocationRegion Heap::region_ = {nullptr, nullptr, 0xffffffff, nullptr};
+uint8_t* Heap::regionStart_ = nullptr;
+FreeBlock** Heap::regionLink_ = nullptr;
 FreeBlock Heap::endMarker_ = {0, 0, nullptr, Heap::kNoLastRequest, 0};
-HeapAllocWords Heap::alloc_ = {0, 0, 0, Heap::kNoLastRequest, &Heap::alloc_.freeHead, &Heap::endMarker_, 0, 0xffffffff, nullptr};
+FreeBlock* Heap::freeHead_ = &Heap::endMarker_;
+FreeBlock** Heap::rover_ = &Heap::freeHead_;
+uint32_t Heap::lastRequest_ = Heap::kNoLastRequest;
+int32_t Heap::pinMode_ = 0;
+uint32_t Heap::bytesInUse_ = 0;
 uint32_t Heap::totalBytes_ = 0;
 uint32_t Heap::failedRequest_ = 0;
+bool Heap::markNewObjects_ = false;
+uint32_t Heap::stressInterval_ = 0;
 uint32_t Heap::heapHigh_ = 0;
 HeapChunk* Heap::chunks_ = nullptr;
 Collector* Heap::collector_ = nullptr;
@@ -67,6 +67,9 @@ uint32_t Heap::collections_ = 0;
 // ---------------------------------------------------------------- set-up
 
 void Heap::reset() {
+  region_.top = region_.limit = nullptr;
+  regionStart_ = nullptr;
+  regionLink_ = nullptr;
   freeHead_ = &endMarker_;
   rover_ = &freeHead_;
   lastRequest_ = kNoLastRequest;
@@ -80,7 +83,8 @@ void Heap::reset() {
   cleanupHead_ = nullptr;
   outOfMemory_ = nullptr;
   collecting_ = false;
-  markNewObjects_ = 0;
+  markNewObjects_ = false;
+  stressInterval_ = 0;
   stressCount_ = 0;
   References::reset();
 }
@@ -210,8 +214,88 @@ static inline void zeroAfterFirstWord(uint8_t* object, uint32_t n) {
   if (n == 2 * Heap::kGranule) w[8] = w[9] = w[10] = w[11] = w[12] = w[13] = w[14] = w[15] = 0;
 }
 
+// ---------------------------------------------------------------- the region
+
+// Takes a region from the first block that holds n bytes (next fit from the
+// rover, as the list's own allocations): the whole block if it is small,
+// else its first kRegionBytes, the rest left as a free block in its place.
+bool Heap::openRegion(uint32_t n) {
+  FreeBlock** link = n < lastRequest_ ? &freeHead_ : rover_;
+  FreeBlock* block;
+  while ((block = *link)->size < n) link = &block->next;
+  if (block == &endMarker_) return false;
+  lastRequest_ = n;
+  uint32_t take = block->size <= kRegionBytes ? block->size : kRegionBytes;
+  auto* start = reinterpret_cast<uint8_t*>(block);
+  if (take == block->size) {
+    *link = block->next;
+  } else {
+    auto* rest = reinterpret_cast<FreeBlock*>(start + take);
+    rest->selfPlus16 = reinterpret_cast<uint32_t>(rest) + 16;
+    rest->zero = 0;
+    rest->next = block->next;
+    rest->size = block->size - take;
+    rest->bitmap = block->bitmap;
+    *link = rest;
+  }
+  rover_ = link;
+  regionLink_ = link;
+  regionStart_ = start;
+  MemOps::zeroFill(start, take);
+  region_.top = start;
+  region_.limit = start + take;
+  return true;
+}
+
+// Nothing changed the free list while the region was open, so the link
+// that named its block names what followed the region then: the block's
+// rest (which the unused end joins) or the next block.
+void Heap::closeOpenRegion() {
+  uint8_t* top = region_.top;
+  uint8_t* limit = region_.limit;
+  region_.top = region_.limit = nullptr;
+  bytesInUse_ += static_cast<uint32_t>(top - regionStart_);
+  regionStart_ = nullptr;
+  if (top == limit) return;
+  FreeBlock* after = *regionLink_;
+  auto* unused = reinterpret_cast<FreeBlock*>(top);
+  unused->selfPlus16 = reinterpret_cast<uint32_t>(unused) + 16;
+  unused->zero = 0;
+  unused->bitmap = reinterpret_cast<uint32_t>(bitmapArray());
+  if (reinterpret_cast<uint8_t*>(after) == limit) {
+    unused->next = after->next;
+    unused->size = static_cast<uint32_t>(limit - top) + after->size;
+  } else {
+    unused->next = after;
+    unused->size = static_cast<uint32_t>(limit - top);
+  }
+  *regionLink_ = unused;
+}
+
+// ---------------------------------------------------------------- allocation
+
 uint8_t* Heap::allocFast(uint32_t size) {
   uint32_t n = roundUp(size);
+  if (pinMode_ == 0) {
+    bool fits = n <= static_cast<uint32_t>(region_.limit - region_.top);
+    if (!fits && n <= kRegionObjectMax && !markNewObjects_ && stressInterval_ == 0 && !collecting_) {
+      closeRegion();
+      fits = openRegion(n);
+    }
+    if (fits) {
+      uint8_t* object = region_.top;
+      region_.top += n;
+      markAllocated(object);
+      return object;
+    }
+  }
+  closeRegion();
+  return allocFromList(n);
+}
+
+// Larger requests, pinned ones and those while the heap is under test or
+// collection: the free list itself, each object's bitmap bit set at once.
+uint8_t* Heap::allocFromList(uint32_t n) {
   FreeBlock** link;
   FreeBlock* block;
   if (pinMode_ == 0) {
@@ -436,6 +520,7 @@ ArrayObject* Heap::newMultiArray(int32_t length, ArrayObject* shape, ClassDescri
 // ---------------------------------------------------------------- pinning, roots
 
 bool Heap::setPinAll(bool on) {
+  closeRegion();
   bool was = pinMode_ == -1;
   pinMode_ = on ? -1 : 0;
   return was;

@@ -10,7 +10,11 @@
 //  - the free list ends with a permanent marker whose size (0x7fffffff)
 //    stops every walk;
 //  - pinned objects (header flag 0x10) come from the top of the highest
-//    fitting block and never move.
+//    fitting block and never move;
+//  - while an allocation region is open, its unused end is neither object
+//    nor free block, and its objects' bytes are not yet in bytesInUse_:
+//    closeRegion() restores the invariants above, and every walk and
+//    free-list change begins with it.
 // Only the VM thread allocates. Addresses may change only inside a
 // collection (allocSlow, gc, runCollector): across those, keep references
 // in pinned objects, native roots or the C++ stack (whose words fix the
@@ -56,16 +60,13 @@ class Collector {
   ~Collector() = default;
 };
 
-// The allocator words that compiled code's `new` reads in assembly
-// (kernel_shims.S): one block, so one base register reaches them all.
-struct HeapAllocWords {
-  int32_t pinMode;  // 0 normal, 1 the next allocation pinned, -1 all pinned
-  uint32_t stressInterval;
-  uint32_t markNewObjects;
-  uint32_t lastRequest;
-  FreeBlock** rover;
-  FreeBlock* freeHead;
-  uint32_t bytesInUse;
+// The allocation region that compiled code's `new` bumps in assembly
+// (kernel_shims.S): [top, limit) is cleared memory, free for the next
+// objects; both null while no region is open. The heap's low address and
+// bitmap follow, for the new object's bitmap bit.
+struct AllocationRegion {
+  uint8_t* top;
+  uint8_t* limit;
   uint32_t heapLow;
   uint32_t* bitmap;
 };
@@ -74,6 +75,11 @@ class Heap {
  public:
   static constexpr uint32_t kGranule = 32;
   static constexpr uint32_t kNoLastRequest = 0x7fffffff;
+  // Small objects come from a region of up to kRegionBytes taken from a
+  // free block at a time: a bump of its top, no free-list work. Requests
+  // above kRegionObjectMax go to the free list.
+  static constexpr uint32_t kRegionBytes = 4096;
+  static constexpr uint32_t kRegionObjectMax = 256;
 
   // Makes the host's heap region the heap (the same region every run), then
   // creates the preallocated error. False when the host has no region.
@@ -103,11 +109,21 @@ class Heap {
   // Copies an object graph for another application context.
   static ObjectHeader* deepCopy(ObjectHeader* object);
 
-  static void pinNextAllocation() { pinMode_ = 1; }
+  // Compiled code's `new` too: it finds no region open.
+  static void pinNextAllocation() {
+    closeRegion();
+    pinMode_ = 1;
+  }
+  // Gives the open region's unused end back to the free list and counts its
+  // objects' bytes as in use. Everything that walks the heap or changes
+  // the free list does this first; allocating may open a region again.
+  static void closeRegion() {
+    if (region_.limit != nullptr) closeOpenRegion();
+  }
   // Pin-all on or off; returns whether it was on.
   static bool setPinAll(bool on);
 
-  static uint32_t freeMemory() { return totalBytes_ - bytesInUse_; }
+  static uint32_t freeMemory() { return totalBytes_ - bytesInUse_ - static_cast<uint32_t>(region_.top - regionStart_); }
   static uint32_t totalMemory() { return totalBytes_; }
   static uint32_t heapLow() { return heapLow_; }
   static uint32_t heapHigh() { return heapHigh_; }
@@ -122,14 +138,21 @@ class Heap {
   static bool collecting() { return collecting_; }
   // Stress mode: a collection and compaction before every n-th allocation
   // (0: off), each followed by the heap verifier.
-  static void setStressInterval(uint32_t n) { stressInterval_ = n; stressCount_ = 0; }
+  static void setStressInterval(uint32_t n) {
+    closeRegion();
+    stressInterval_ = n;
+    stressCount_ = 0;
+  }
   // Verify the heap after every collection (stress mode, debug builds).
   static void setVerifying(bool on) { verifying_ = on; }
   // One line per collection on stderr: pauses and sizes.
   static void setLogging(bool on) { logging_ = on; }
   static uint32_t collections() { return collections_; }
   // While the collector's cleanup calls run: what they allocate is marked.
-  static void setMarkNewObjects(bool on) { markNewObjects_ = on; }
+  static void setMarkNewObjects(bool on) {
+    closeRegion();
+    markNewObjects_ = on;
+  }
   static void registerCollector(Collector* c);
   static void registerCompactor(Collector* c);
 
@@ -165,10 +188,16 @@ class Heap {
   static void clearAllocated(const void* object);
   static void clearAllocationBitmap();
   static FreeBlock* freeListEnd() { return &endMarker_; }
-  static FreeBlock* freeListHead() { return freeHead_; }
+  static FreeBlock* freeListHead() {
+    closeRegion();
+    return freeHead_;
+  }
   // Makes `head` (address-ordered, ended by freeListEnd()) the free list.
   static void initFreeList(FreeBlock* head, uint32_t bytesInUse);
-  static uint32_t bytesInUse() { return bytesInUse_; }
+  static uint32_t bytesInUse() {
+    closeRegion();
+    return bytesInUse_;
+  }
   static uint32_t roundUp(uint32_t n) { return (n + kGranule - 1) & ~(kGranule - 1); }
   static bool isFreeBlock(const void* block) {
     return reinterpret_cast<const FreeBlock*>(block)->selfPlus16 == reinterpret_cast<uint32_t>(block) + 16;
@@ -177,6 +206,9 @@ class Heap {
  private:
   friend class HeapTestAccess;
   static uint8_t* allocFast(uint32_t size);
+  static uint8_t* allocFromList(uint32_t n);
+  static bool openRegion(uint32_t n);
+  static void closeOpenRegion();
   static uint8_t* allocSlow(uint32_t size);
   static uint8_t* allocate(uint32_t size);
   static void beginCollection();
@@ -192,20 +224,20 @@ class Heap {
   static void visitDeepCopyRoots(RootVisitor visit, void* context);
   static void reset();
 
-  // The allocator words that compiled code's `new` reads in assembly
-  // (kernel_shims.S) carry names of their own.
-  static FreeBlock endMarker_ asm("vylo_heap_end_marker");
-  static HeapAllocWords alloc_ asm("vylo_heap_alloc");
-  static inline FreeBlock*& freeHead_ = alloc_.freeHead;
-  static inline FreeBlock**& rover_ = alloc_.rover;
-  static inline uint32_t& lastRequest_ = alloc_.lastRequest;
-  static inline int32_t& pinMode_ = alloc_.pinMode;
-  static inline uint32_t& bytesInUse_ = alloc_.bytesInUse;
+  static AllocationRegion region_ asm("vylo_heap_region");
+  static uint8_t* regionStart_;    // the region's first object
+  static FreeBlock** regionLink_;  // the link that named the region's block
+  static FreeBlock endMarker_;
+  static FreeBlock* freeHead_;
+  static FreeBlock** rover_;
+  static uint32_t lastRequest_;
+  static int32_t pinMode_;  // 0 normal, 1 the next allocation pinned, -1 all pinned
+  static uint32_t bytesInUse_;  // outside the open region
   static uint32_t totalBytes_;
   static uint32_t failedRequest_;
-  static inline uint32_t& heapLow_ = alloc_.heapLow;
+  static inline uint32_t& heapLow_ = region_.heapLow;
   static uint32_t heapHigh_;
-  static inline uint32_t*& bitmap_ = alloc_.bitmap;
+  static inline uint32_t*& bitmap_ = region_.bitmap;
   static HeapChunk* chunks_;
   static Collector* collector_;
   static Collector* compactor_;
@@ -213,10 +245,10 @@ class Heap {
   static ObjectHeader* outOfMemory_;
   static RootsOfRun runRoots_;
   static bool collecting_;
-  static inline uint32_t& markNewObjects_ = alloc_.markNewObjects;
+  static bool markNewObjects_;
   static bool verifying_;
   static bool logging_;
-  static inline uint32_t& stressInterval_ = alloc_.stressInterval;
+  static uint32_t stressInterval_;
   static uint32_t stressCount_;
   static uint32_t collections_;
 };
@@ -236,6 +268,7 @@ class FreeListBuilder {
 
 template <typename Visit>
 bool Heap::walk(Visit visit) {
+  closeRegion();
   for (HeapChunk* chunk = chunks_; chunk != nullptr; chunk = chunk->next) {
     uint32_t end = chunk->start + chunk->size;
     for (uint32_t at = chunk->start; at < end;) {

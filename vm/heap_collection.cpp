@@ -33,6 +33,7 @@ Pauses pauses;
 }  // namespace
 
 void Heap::beginCollection() {
+  closeRegion();
   collecting_ = true;
   collections_++;
   pauses = Pauses{};

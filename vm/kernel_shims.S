@@ -99,103 +99,58 @@
 @ The native bridge is entered from the natives' stubs, not by compiled code.
         RETURNING_ENTRY vylo_native_bridge, vylo_kernel_native_bridge
 
-@ new and newarray of an object of one or two granules: the allocator's
-@ common case (Heap::allocFast: no pinning, no stress collections, no
-@ marking of new objects, the first block tried fits) done in assembly,
-@ next fit as there: it takes the block's start, leaves the rest as the
-@ free block in its place, marks the allocation bit, counts the bytes and
-@ clears the object. Anything else takes the C++ entry with the caller's lr.
-@ A throwable made here gets its backtrace from the C++ entry, which
-@ returns it (moved, if a collection ran).
+@ new and newarray of a small object: a bump of the allocation region's top
+@ and the object's bitmap bit (Heap::allocFast's common case; the region is
+@ cleared memory). Anything else (no region open, a full one, a larger
+@ object, a class made in C++) takes the C++ entry with the caller's lr. A
+@ throwable made here gets its backtrace from the C++ entry, which returns
+@ it (moved, if a collection ran).
         RETURNING_ENTRY vylo_new_object_slow, vylo_kernel_new_object
         RETURNING_ENTRY vylo_record_backtrace_slow, vylo_kernel_record_backtrace
         RETURNING_ENTRY vylo_new_array_slow, vylo_kernel_new_array
 
-@ r7 = the size in bytes; the object in r6 with every word but the first
-@ cleared, else (a size above 64 among them) to \slow. Keeps r0, r1 and r7;
-@ uses r2-r5, ip.
-@ ip holds the allocator words (HeapAllocWords) until the bitmap.
-@ Each conditional branch ends a block of the host's translated code, so
-@ the tests gather into one (a mode word set, the list's end, a block too
-@ small) and the split of the block is made with conditional stores.
-.macro TAKE_SMALL slow
-        ldr     ip, =vylo_heap_alloc
-        ldmia   ip, {r2-r5}             @ pin mode, stress interval, mark-new, last request
-        orr     r2, r2, r3
-        orr     r2, r2, r4
-        cmp     r7, r5
-        ldrcs   r5, [ip, #VYLO_ALLOC_ROVER]       @ the link to the block: the rover's,
-        addcc   r5, ip, #VYLO_ALLOC_FREE_HEAD     @ or the list head's for a smaller request
-        ldr     r6, [r5]                @ the block
-        ldr     r3, =vylo_heap_end_marker
-        cmp     r6, r3
-        orreq   r2, r2, #1              @ the list's end: C++ collects or grows the heap
-        cmp     r7, #64
-        orrhi   r2, r2, #1              @ larger: C++ places it
-        ldr     r3, [r6, #VYLO_FREE_SIZE]
-        rsbs    r2, r2, #0              @ carry clear when any of those is set
-        subseq  r3, r3, r7              @ carry clear when the block is too small
-        bcc     \slow                  @ C++ walks the list, or collects
-        str     r7, [ip, #VYLO_ALLOC_LAST_REQUEST]
-        str     r5, [ip, #VYLO_ALLOC_ROVER]
-        ldreq   r2, [r6, #VYLO_FREE_NEXT]  @ an exact fit leaves the list,
-        addne   r2, r6, r7              @ else the rest is a free block
-        strne   r3, [r2, #VYLO_FREE_SIZE]
-        addne   r3, r2, #16
-        strne   r3, [r2, #VYLO_FREE_SELF_PLUS_16]
-        movne   r3, #0
-        strne   r3, [r2, #VYLO_FREE_ZERO]
-        ldrne   r3, [r6, #VYLO_FREE_NEXT]
-        strne   r3, [r2, #VYLO_FREE_NEXT]
-        ldrne   r3, [r6, #VYLO_FREE_BITMAP]
-        strne   r3, [r2, #VYLO_FREE_BITMAP]
-        str     r2, [r5]
-        add     r2, ip, #VYLO_ALLOC_BYTES_IN_USE
-        ldmia   r2, {r3-r5}             @ bytes in use, heap low, bitmap
-        add     r3, r3, r7
-        str     r3, [ip, #VYLO_ALLOC_BYTES_IN_USE]
-        sub     r2, r6, r4
-        lsr     r2, r2, #5              @ granule
-        lsr     r4, r2, #5
-        ldr     r3, [r5, r4, lsl #2]
+@ Sets the bitmap bit of the object at \object; ip = the region. Uses r2, r3
+@ and ip; sets no flags.
+.macro MARK_ALLOCATED object, scratch
+        ldr     r2, [ip, #VYLO_REGION_HEAP_LOW]
+        ldr     r3, [ip, #VYLO_REGION_BITMAP]
+        sub     r2, \object, r2
+        lsr     ip, r2, #10             @ the bitmap word
+        add     r3, r3, ip, lsl #2
+        ldr     ip, [r3]
+        lsr     r2, r2, #5              @ the granule
         and     r2, r2, #31
-        mov     ip, #1
-        orr     r3, r3, ip, lsl r2
-        str     r3, [r5, r4, lsl #2]
-        mov     r2, #0
-        mov     r3, #0
-        mov     r4, #0
-        mov     r5, #0
-        add     ip, r6, #4
-        stmia   ip!, {r2-r5}
-        stmia   ip!, {r2-r4}
-        cmp     r7, #64
-        stmiaeq ip!, {r2-r5}
-        stmiaeq ip!, {r2-r5}
+        mov     \scratch, #1
+        orr     ip, ip, \scratch, lsl r2
+        str     ip, [r3]
 .endm
 
 @ r0 = the class.
         .global vylo_new_object
         .type   vylo_new_object, %function
 vylo_new_object:
-        push    {r4-r7}
-        ldr     r1, [r0, #VYLO_CLASS_FLAGS]  @ kept in r1 for the throwable test
+        ldr     r1, [r0, #VYLO_CLASS_FLAGS]
+        ldr     r2, [r0, #VYLO_CLASS_INSTANCE_SIZE]
         ldr     r3, =VYLO_CLASS_NEW_IN_CXX
-        ldr     r7, [r0, #VYLO_CLASS_INSTANCE_SIZE]
+        ldr     ip, =vylo_heap_region
         tst     r1, r3
-        movne   r7, #0x1000             @ made in C++: as if large
-        add     r7, r7, #31
-        bic     r7, r7, #31             @ above 64: larger, or a state word of a class still loading
-        TAKE_SMALL 1f
+        mvnne   r2, #0                  @ made in C++: as if huge
+        cmp     r2, #VYLO_REGION_OBJECT_MAX  @ unsigned: a state word of a class still loading is huge too
+        addls   r2, r2, #31
+        bicls   r2, r2, #31
+        ldmia   ip, {r1, r3}            @ top, limit
+        addls   r2, r1, r2              @ the new top
+        cmpls   r2, r3
+        bhi     vylo_new_object_slow
+        str     r2, [ip, #VYLO_REGION_TOP]
         ldr     r2, [r0, #VYLO_CLASS_VTABLE]
-        str     r2, [r6, #VYLO_OBJECT_VTABLE]
-        mov     r0, r6
-        pop     {r4-r7}
-        tst     r1, #VYLO_CLASS_THROWABLE
+        ldr     r3, [r0, #VYLO_CLASS_FLAGS]
+        str     r2, [r1, #VYLO_OBJECT_VTABLE]
+        tst     r3, #VYLO_CLASS_THROWABLE
+        MARK_ALLOCATED r1, r0
+        mov     r0, r1
         bxeq    lr
         b       vylo_record_backtrace_slow
-1:      pop     {r4-r7}
-        b       vylo_new_object_slow
         .ltorg
         .size   vylo_new_object, . - vylo_new_object
 
@@ -203,24 +158,27 @@ vylo_new_object:
         .global vylo_new_array
         .type   vylo_new_array, %function
 vylo_new_array:
-        push    {r4-r7}
         ldr     r2, [r1, #VYLO_CLASS_VTABLE]
+        ldr     ip, =vylo_heap_region
         ldr     r3, [r2, #VYLO_VTABLE_SIZE_WORD]
+        cmp     r0, #VYLO_REGION_OBJECT_MAX  @ unsigned: a negative length too
         and     r3, r3, #VYLO_VTABLE_SHIFT_MASK
-        lsl     r7, r0, r3
-        add     r7, r7, #(VYLO_ARRAY_DATA + 31)
-        bic     r7, r7, #31
-        cmp     r0, #64
-        movhs   r7, #0x1000             @ long, or negative: as if large
-        TAKE_SMALL 1f
-        ldr     r2, [r1, #VYLO_CLASS_VTABLE]
-        str     r2, [r6, #VYLO_OBJECT_VTABLE]
-        str     r0, [r6, #VYLO_ARRAY_LENGTH]
-        mov     r0, r6
-        pop     {r4-r7}
+        lslls   r3, r0, r3
+        addls   r3, r3, #(VYLO_ARRAY_DATA + 31)
+        bicls   r3, r3, #31
+        ldrls   r2, [ip, #VYLO_REGION_TOP]
+        addls   r3, r2, r3              @ the new top
+        ldrls   ip, [ip, #VYLO_REGION_LIMIT]
+        cmpls   r3, ip
+        bhi     vylo_new_array_slow
+        ldr     ip, =vylo_heap_region
+        str     r3, [ip, #VYLO_REGION_TOP]
+        ldr     r3, [r1, #VYLO_CLASS_VTABLE]
+        str     r0, [r2, #VYLO_ARRAY_LENGTH]
+        str     r3, [r2, #VYLO_OBJECT_VTABLE]
+        mov     r0, r2
+        MARK_ALLOCATED r0, r1
         bx      lr
-1:      pop     {r4-r7}
-        b       vylo_new_array_slow
         .ltorg
         .size   vylo_new_array, . - vylo_new_array
 

@@ -8,6 +8,7 @@
 #include "tests/unit/thread_fixture.h"
 #include "vm/collector_roots.h"
 #include "vm/heap_verifier.h"
+#include "vm/java_call.h"
 #include "vm/mark_compact.h"
 #include "vm/mark_sweep.h"
 #include "vm/references.h"
@@ -15,6 +16,7 @@
 #include "vm/vm_thread.h"
 
 extern "C" uint32_t test_hold_in_registers(uint32_t masked, uint32_t mask, void (*fn)());
+extern "C" void vylo_new_array();
 
 namespace vylo::testing {
 namespace {
@@ -290,6 +292,74 @@ TEST_F(CollectorTest, SweepFreesExactlyTheGapsBetweenLiveObjects) {
       EXPECT_EQ(address(element(reinterpret_cast<ArrayObject*>(element(roots, i)), 0)), 0x1234u) << "contents kept";
     }
   }
+}
+
+// Small objects come from an allocation region (compiled code's entry and
+// the C++ allocator alike), larger and pinned ones from the free list, in
+// a random mix with truncations and collections: the verifier finds the
+// heap sound after every step (walkable, bitmap bits, the free list in
+// address order and never two blocks adjacent, the bytes counted), and
+// each kept array holds what was written into it.
+TEST_F(CollectorTest, RegionAndFreeListAllocationsMixSoundly) {
+  constexpr int32_t kSlots = 200;
+  exactRoots[0] = &objects(kSlots)->header;
+  auto slot = [](int32_t i) -> ObjectHeader*& { return element(reinterpret_cast<ArrayObject*>(exactRoots[0]), i); };
+  ClassDescriptor* ints = KnownClasses::get(KnownClass::IntArray);
+  auto compiledNewInts = [&](int32_t n) {
+    JavaCall c = {reinterpret_cast<CodeAddress>(&vylo_new_array), {static_cast<uint32_t>(n), address(ints), 0, 0},
+                  {0, 0}, nullptr};
+    EXPECT_EQ(vylo_call_java(&c), nullptr);
+    return reinterpret_cast<ArrayObject*>(c.result[0]);
+  };
+  std::vector<int32_t> tags(kSlots, 0);
+  uint32_t seed = 4242;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  auto holds = [&](int32_t i) {
+    auto* a = reinterpret_cast<ArrayObject*>(slot(i));
+    if (a == nullptr) return true;
+    for (int32_t j = 0; j < a->length; j++) {
+      if (arrayData<int32_t>(a)[j] != tags[i] + j) return false;
+    }
+    return true;
+  };
+  for (int32_t step = 1; step <= 4000; step++) {
+    int32_t i = static_cast<int32_t>(next() % kSlots);
+    uint32_t op = next() % 64;
+    ArrayObject* made = nullptr;
+    if (op < 32) {
+      made = compiledNewInts(static_cast<int32_t>(next() % 60));
+    } else if (op < 40) {
+      made = Heap::newArrayOrNull(static_cast<int32_t>(next() % 60), ints);
+    } else if (op < 44) {
+      made = compiledNewInts(static_cast<int32_t>(100 + next() % 500));
+    } else if (op < 46) {
+      Heap::pinNextAllocation();
+      made = Heap::newArrayOrNull(static_cast<int32_t>(next() % 60), ints);
+    } else if (op < 52 && slot(i) != nullptr) {
+      auto* a = reinterpret_cast<ArrayObject*>(slot(i));
+      Heap::truncateArray(a, a->length / 2);
+    } else if (op < 60) {
+      slot(i) = nullptr;
+    } else if (op < 62) {
+      Heap::runCollector();
+    } else if (op < 63) {
+      Heap::gc(100);
+    } else {
+      ASSERT_EQ(HeapVerifier::check(), "") << "step " << step;
+    }
+    if (made != nullptr) {
+      ASSERT_TRUE(Heap::isAllocationStart(made)) << "step " << step;
+      for (int32_t j = 0; j < made->length; j++) {
+        ASSERT_EQ(arrayData<int32_t>(made)[j], 0) << "step " << step;
+        arrayData<int32_t>(made)[j] = step + j;
+      }
+      slot(i) = &made->header;
+      tags[i] = step;
+    }
+  }
+  EXPECT_EQ(HeapVerifier::check(), "");
+  Heap::gc(100);
+  for (int32_t i = 0; i < kSlots; i++) EXPECT_TRUE(holds(i)) << i;
 }
 
 TEST_F(CollectorTest, TheVerifierNamesWhatIsBroken) {
