@@ -2,6 +2,7 @@
 
 #include "classes/symbol_table.h"
 #include "compiler/codestore/code_space.h"
+#include "vm/heap.h"
 #include "vm/kernel_entries.h"
 #include "vm/scheduler.h"
 #include "vm/slice_timer.h"
@@ -42,6 +43,8 @@ RunTimeCompiler::RunTimeCompiler() {
   symbols_.variables[static_cast<int>(KernelVariable::StaticArea)] = reinterpret_cast<uint32_t>(vylo_static_area);
   symbols_.variables[static_cast<int>(KernelVariable::CurrentThread)] =
       reinterpret_cast<uint32_t>(Scheduler::currentThreadWord());
+  symbols_.variables[static_cast<int>(KernelVariable::HeapRegion)] =
+      reinterpret_cast<uint32_t>(Heap::allocationRegion());
   CodeSpace::setFatalHandler([](const char* message) { VM::fatalError(message); });
   reset();
 }

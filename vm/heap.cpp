@@ -23,7 +23,9 @@ static_assert(offsetof(vylo::ClassDescriptor, instanceSize) == VYLO_CLASS_INSTAN
 static_assert(offsetof(vylo::ClassDescriptor, vtable) == VYLO_CLASS_VTABLE);
 static_assert(VYLO_CLASS_NEW_IN_CXX == (vylo::cls::kInterface | vylo::cls::kAbstract | vylo::cls::kCleanup));
 static_assert(VYLO_CLASS_THROWABLE == vylo::cls::kThrowable);
-static_assert(offsetof(vylo::AllocationRegion, top) == VYLO_REGION_TOP);
+static_assert(offsetof(vylo::AllocationRegion, top) == VYLO_REGION_TOP && VYLO_REGION_TOP == vylo::region::kTop);
+static_assert(VYLO_REGION_LIMIT == vylo::region::kLimit && VYLO_REGION_HEAP_LOW == vylo::region::kHeapLow &&
+              VYLO_REGION_BITMAP == vylo::region::kBitmap);
 static_assert(offsetof(vylo::AllocationRegion, limit) == VYLO_REGION_LIMIT);
 static_assert(offsetof(vylo::AllocationRegion, heapLow) == VYLO_REGION_HEAP_LOW);
 static_assert(offsetof(vylo::AllocationRegion, bitmap) == VYLO_REGION_BITMAP);

@@ -79,7 +79,7 @@ class Heap {
   // free block at a time: a bump of its top, no free-list work. Requests
   // above kRegionObjectMax go to the free list.
   static constexpr uint32_t kRegionBytes = 4096;
-  static constexpr uint32_t kRegionObjectMax = 256;
+  static constexpr uint32_t kRegionObjectMax = region::kObjectMax;
 
   // Makes the host's heap region the heap (the same region every run), then
   // creates the preallocated error. False when the host has no region.
@@ -110,6 +110,7 @@ class Heap {
   static ObjectHeader* deepCopy(ObjectHeader* object);
 
   // Compiled code's `new` too: it finds no region open.
+  static AllocationRegion* allocationRegion() { return &region_; }
   static void pinNextAllocation() {
     closeRegion();
     pinMode_ = 1;

@@ -40,11 +40,13 @@ enum class KernelVariable : uint16_t {
   RescheduleFlag,  // non-zero when the time slice ran out (polled at yield points)
   StaticArea,      // start of the static area; statics are addressed from it
   CurrentThread,   // the running VMThread, the owner a thin lock holds
+  HeapRegion,      // the allocation region small objects are taken from (object_layout.h, region)
   Count
 };
 
 inline const char* kernelVariableSymbol(KernelVariable v) {
-  static const char* const symbols[] = {"vylo_reschedule_flag", "vylo_static_area", "vylo_current_thread"};
+  static const char* const symbols[] = {"vylo_reschedule_flag", "vylo_static_area", "vylo_current_thread",
+                                              "vylo_heap_region"};
   return symbols[static_cast<int>(v)];
 }
 

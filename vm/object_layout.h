@@ -198,6 +198,20 @@ inline void forEachReferenceSlot(ObjectHeader* o, Visit visit) {
   }
 }
 
+// ---------------------------------------------------------------- allocation region
+
+// The words compiled code reads to take a small object from the heap's
+// current allocation region: [top, limit) is cleared memory (both zero when
+// none is open), then the heap's low address and its allocation bitmap,
+// where each new object sets the bit of its first 32-byte granule.
+namespace region {
+constexpr int kTop = 0;
+constexpr int kLimit = 4;
+constexpr int kHeapLow = 8;
+constexpr int kBitmap = 12;
+constexpr uint32_t kObjectMax = 256;  // larger objects never come from a region
+}  // namespace region
+
 // ---------------------------------------------------------------- classes
 
 namespace cls {

@@ -199,6 +199,11 @@ class MethodTranslator {
   void emitDivisionByConstant(bool remainder, int leftSlot, uint32_t divisor);
   bool translateLongInline(int op);
   static bool isExactClass(const ClassDescriptor* cls);
+  static bool allocatesInline(const ClassDescriptor* cls);
+  void emitInlineNew(ClassDescriptor* cls);
+  // An element's size as a shift, by its type code (newarray's): 0 to 3.
+  static int elementShift(int typeCode);
+  void emitInlineNewArray(ClassDescriptor* cls, int shift);
   void emitExactCheckCast(ClassDescriptor* cls);
   void emitExactInstanceOf(ClassDescriptor* cls);
 

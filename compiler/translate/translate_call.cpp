@@ -220,6 +220,88 @@ bool MethodTranslator::trapMissingMemberClass(int memberIndex, int popWords, int
   return true;
 }
 
+// A class whose objects the code takes from the heap's allocation region
+// itself: laid out, small, and of none of the kinds the kernel finishes
+// (interfaces and abstract classes it refuses, throwables it gives a
+// backtrace, cleanup objects it lists).
+bool MethodTranslator::allocatesInline(const ClassDescriptor* cls) {
+  constexpr uint32_t kKernelMade = cls::kInterface | cls::kAbstract | cls::kThrowable | cls::kCleanup;
+  return (cls->flags & kKernelMade) == 0 && cls->instanceSize >= 0 &&
+         static_cast<uint32_t>(cls->instanceSize) <= region::kObjectMax;
+}
+
+// new: the object is the region's top, which moves past it; the object
+// gets its class's vtable (the region is cleared memory) and its bitmap
+// bit. When the region cannot hold it (none open: the kernel closes it
+// while it pins, collects or stresses), the kernel's entry makes it. One
+// block: the fast path is conditional on LS, the call on HI.
+void MethodTranslator::emitInlineNew(ClassDescriptor* cls) {
+  callPrepare(0);
+  const uint32_t size = (static_cast<uint32_t>(cls->instanceSize) + 31) & ~31u;
+  const Cond fits = Cond::LS, full = Cond::HI;
+  e_.loadLiteral(IP, {LiteralKind::DataRef, Operand::variable(KernelVariable::HeapRegion)});
+  e_.emitBlock(blockTransfer(ARMI_LDM, BlockMode::IA), IP, bit(R0) | bit(R1));  // top, limit
+  e_.emitDNK(ARMI_ADD, R2, R0, size);
+  e_.emitNM(ARMI_CMP, R2, fieldM(R1));
+  e_.emitLSO(ARMI_STR, R2, IP, region::kTop, fits);
+  e_.loadLiteral(R1, objectLiteral(cls));
+  e_.emitLSO(ARMI_LDR, R2, R1, cls::kVTable, fits);
+  e_.emitLSO(ARMI_STR, R2, R0, obj::kVTable, fits);
+  // The bit of granule g = (object - heap low) / 32: word g / 32, bit g % 32.
+  e_.emitLSO(ARMI_LDR, R2, IP, region::kHeapLow, fits);
+  e_.emitLSO(ARMI_LDR, R3, IP, region::kBitmap, fits);
+  e_.emitDNM(ARMI_SUB, R2, R0, fieldM(R2), fits);
+  e_.emitDM(ARMI_MOV, IP, shiftedByImmediate(R2, Shift::LSR, 10), fits);
+  e_.emitDNM(ARMI_ADD, R3, R3, shiftedByImmediate(IP, Shift::LSL, 2), fits);
+  e_.emitLSO(ARMI_LDR, IP, R3, 0, fits);
+  e_.emitDM(ARMI_MOV, R2, shiftedByImmediate(R2, Shift::LSR, 5), fits);
+  e_.emitDNK(ARMI_AND, R2, R2, 31, fits);
+  e_.emitDK(ARMI_MOV, LR, 1, fits);
+  e_.emitDNM(ARMI_ORR, IP, IP, shiftedByRegister(LR, Shift::LSL, R2), fits);
+  e_.emitLSO(ARMI_STR, IP, R3, 0, fits);
+  e_.emitDM(ARMI_MOV, R0, fieldM(R1), full);
+  e_.emitCall(full, true, Operand::entry(KernelEntry::NewObject));
+  forgetMemoryFacts();
+  pushResult(1, stacktype::kReference);
+}
+
+// newarray and anewarray as new above, for arrays of up to the region's
+// largest object; a negative length, a longer array or a full region call
+// the kernel's entry, which throws or makes it. r0 is the length.
+void MethodTranslator::emitInlineNewArray(ClassDescriptor* cls, int shift) {
+  callPrepare(1);
+  const uint32_t longest = (region::kObjectMax - array::kHeaderSize) >> shift;
+  const Cond fits = Cond::LS, full = Cond::HI;
+  e_.emitNK(ARMI_CMP, R0, longest);  // unsigned: a negative length is longer
+  e_.loadLiteral(IP, {LiteralKind::DataRef, Operand::variable(KernelVariable::HeapRegion)});
+  e_.emitDM(ARMI_MOV, R1, shiftedByImmediate(R0, Shift::LSL, static_cast<uint32_t>(shift)), fits);
+  e_.emitDNK(ARMI_ADD, R1, R1, array::kHeaderSize + 31, fits);
+  e_.emitDNK(ARMI_BIC, R1, R1, 31, fits);
+  e_.emitBlock(blockTransfer(ARMI_LDM, BlockMode::IA), IP, bit(R2) | bit(R3), fits);  // top, limit
+  e_.emitDNM(ARMI_ADD, R1, R2, fieldM(R1), fits);
+  e_.emitNM(ARMI_CMP, R1, fieldM(R3), fits);
+  e_.emitLSO(ARMI_STR, R1, IP, region::kTop, fits);
+  e_.loadLiteral(R1, objectLiteral(cls));
+  e_.emitLSO(ARMI_LDR, R3, R1, cls::kVTable, fits);
+  e_.emitLSO(ARMI_STR, R3, R2, obj::kVTable, fits);
+  e_.emitLSO(ARMI_STR, R0, R2, array::kLength, fits);
+  e_.emitLSO(ARMI_LDR, R3, IP, region::kHeapLow, fits);
+  e_.emitLSO(ARMI_LDR, IP, IP, region::kBitmap, fits);
+  e_.emitDNM(ARMI_SUB, R3, R2, fieldM(R3), fits);
+  e_.emitDM(ARMI_MOV, LR, shiftedByImmediate(R3, Shift::LSR, 10), fits);
+  e_.emitDNM(ARMI_ADD, IP, IP, shiftedByImmediate(LR, Shift::LSL, 2), fits);
+  e_.emitLSO(ARMI_LDR, LR, IP, 0, fits);
+  e_.emitDM(ARMI_MOV, R3, shiftedByImmediate(R3, Shift::LSR, 5), fits);
+  e_.emitDNK(ARMI_AND, R3, R3, 31, fits);
+  e_.emitDK(ARMI_MOV, R0, 1, fits);
+  e_.emitDNM(ARMI_ORR, LR, LR, shiftedByRegister(R0, Shift::LSL, R3), fits);
+  e_.emitLSO(ARMI_STR, LR, IP, 0, fits);
+  e_.emitDM(ARMI_MOV, R0, fieldM(R2), fits);
+  e_.emitCall(full, true, Operand::entry(KernelEntry::NewArray));
+  forgetMemoryFacts();
+  pushResult(1, stacktype::kReference);
+}
+
 // A final class that is no array: an object is an instance of it exactly
 // when its class is that class.
 bool MethodTranslator::isExactClass(const ClassDescriptor* cls) {
@@ -292,16 +374,24 @@ bool MethodTranslator::translateObject(int op) {
     case new_:
       emitClassInitCall(cls);
       if (cls->flags & cls::kDefinedFromClassFile) cls->flags |= cls::kNonPrivateCtor;
-      pushClass(cls);
-      callEntry(KernelEntry::NewObject, 1, 1, stacktype::kReference);
+      if (allocatesInline(cls)) {
+        emitInlineNew(cls);
+      } else {
+        pushClass(cls);
+        callEntry(KernelEntry::NewObject, 1, 1, stacktype::kReference);
+      }
       s.top().nonNull = true;
       return true;
     case newarray:
     case anewarray: {
       const Slot& count = s.top();
       int32_t length = count.where == Where::Constant && count.value >= 0 ? count.value : -1;
-      pushClass(cls);
-      callEntry(KernelEntry::NewArray, 2, 1, stacktype::kReference);
+      if (cls->instanceSize >= 0) {
+        emitInlineNewArray(cls, op == anewarray ? 2 : elementShift(u1(pc_ + 1)));
+      } else {
+        pushClass(cls);
+        callEntry(KernelEntry::NewArray, 2, 1, stacktype::kReference);
+      }
       s.top().nonNull = true;
       s.top().arrayLength = length;
       return true;

@@ -37,7 +37,10 @@ bool halfwordForm(int typeCode, bool load) {
 constexpr int16_t kReferenceType = 2;  // any reference: a word, LDR/STR
 constexpr int16_t kElementTypes[8] = {type::kInt, type::kLong, type::kFloat, type::kDouble,
                                       kReferenceType, type::kByte, type::kChar, type::kShort};
-int elementShift(int typeCode) {
+
+}  // namespace
+
+int MethodTranslator::elementShift(int typeCode) {
   switch (typeCode) {
     case type::kBoolean: case type::kByte: return 0;
     case type::kChar: case type::kShort: return 1;
@@ -45,8 +48,6 @@ int elementShift(int typeCode) {
     default: return 2;
   }
 }
-
-}  // namespace
 
 // One word or halfword or byte at [base, #offset]; offsets too large for the
 // form move into a scratch base first.

@@ -57,6 +57,10 @@ namespace {
 // ---------------------------------------------------------------- stand-ins
 
 uint32_t rescheduleFlag = 0;
+// The allocation region compiled code's new reads (top, limit, heap low,
+// bitmap): none open, so every new takes the entry's stand-in, unless a
+// test opens one.
+uint32_t allocationRegion[4] = {0, 0, 0, 0};
 alignas(8) uint8_t heap[4 << 20];
 size_t heapUsed = 0;
 
@@ -240,6 +244,7 @@ const KernelSymbols& harnessSymbols() {
     set(KernelEntry::SaveRegisters, vylo_test_return);
     s.variables[static_cast<int>(KernelVariable::RescheduleFlag)] = reinterpret_cast<uint32_t>(&rescheduleFlag);
     s.variables[static_cast<int>(KernelVariable::CurrentThread)] = reinterpret_cast<uint32_t>(&runningThread);
+    s.variables[static_cast<int>(KernelVariable::HeapRegion)] = reinterpret_cast<uint32_t>(allocationRegion);
     return s;
   }();
   return symbols;
@@ -757,6 +762,59 @@ TEST_F(MethodTranslatorTest, NullAccessesAndFailedChecksFaultIntoTheirTraps) {
   ASSERT_NE(bounds, nullptr);
   EXPECT_EQ(run(bounds, {3}), "-1");
   EXPECT_EQ(TrapFaults::trapsTaken() - before, 9u);
+}
+
+// new takes a small object from the open region (its vtable, its bitmap
+// bit, the rest cleared) and calls the entry once the region is full: the
+// case computes the same either way.
+TEST_F(MethodTranslatorTest, NewTakesSmallObjectsFromTheOpenRegion) {
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  compileAll(kCaseClasses);
+  const MethodInfo* m = find(classes[0], "nullFactsAcrossCalls", "(I)I");  // two objects of the case class
+  ASSERT_NE(m, nullptr);
+  const std::string expected = run(m, {2});
+  const uint32_t size = (static_cast<uint32_t>(classes[0]->instanceSize) + 31) & ~31u;
+  alignas(32) static uint8_t space[256];
+  static uint32_t bits[1];
+  auto open = [&](uint32_t room) {
+    std::memset(space, 0, sizeof space);
+    bits[0] = 0;
+    allocationRegion[0] = reinterpret_cast<uint32_t>(space);
+    allocationRegion[1] = allocationRegion[0] + room;
+    allocationRegion[2] = reinterpret_cast<uint32_t>(space) - 64;  // granules 2 and up
+    allocationRegion[3] = reinterpret_cast<uint32_t>(bits);
+  };
+  for (uint32_t objects : {2u, 1u, 0u}) {
+    open(objects * size);
+    size_t before = allocated.size();
+    EXPECT_EQ(run(m, {2}), expected) << objects;
+    EXPECT_EQ(allocationRegion[0], reinterpret_cast<uint32_t>(space) + objects * size) << objects;
+    EXPECT_EQ(allocated.size() - before, 2 - objects) << "the rest from the entry";
+    uint32_t granules = 0;
+    for (uint32_t k = 0; k < objects; k++) {
+      auto* o = reinterpret_cast<ObjectHeader*>(space + k * size);
+      EXPECT_EQ(o->vtable, classes[0]->vtable);
+      EXPECT_EQ(o->lock, 0u);
+      granules |= 1u << (2 + k * size / 32);
+    }
+    EXPECT_EQ(bits[0], granules) << objects;
+  }
+  // An object, an int[3] (32 bytes) and a long[3] (64 bytes).
+  const MethodInfo* arrays = find(classes[0], "stackShapes", "(I)I");
+  ASSERT_NE(arrays, nullptr);
+  allocationRegion[0] = allocationRegion[1] = 0;
+  const std::string expectedWithArrays = run(arrays, {9});
+  open(sizeof space);
+  EXPECT_EQ(run(arrays, {9}), expectedWithArrays);
+  EXPECT_EQ(allocationRegion[0], reinterpret_cast<uint32_t>(space) + size + 32 + 64);
+  auto* ints = reinterpret_cast<ArrayObject*>(space + size);
+  auto* longs = reinterpret_cast<ArrayObject*>(space + size + 32);
+  EXPECT_EQ(ints->length, 3);
+  EXPECT_EQ(longs->length, 3);
+  EXPECT_EQ(arrayData<int64_t>(longs)[2], 63);
+  EXPECT_EQ(bits[0], 1u << 2 | 1u << (2 + size / 32) | 1u << (3 + size / 32));
+  allocationRegion[0] = allocationRegion[1] = 0;
 }
 
 // The verifier marks the methods whose every return is of the receiver.
