@@ -200,6 +200,7 @@ class MethodTranslator {
   bool translateLongInline(int op);
   static bool isExactClass(const ClassDescriptor* cls);
   static bool allocatesInline(const ClassDescriptor* cls);
+  ClassDescriptor* guessedReceiverClass(int memberIndex);
   void emitInlineNew(ClassDescriptor* cls);
   // An element's size as a shift, by its type code (newarray's): 0 to 3.
   static int elementShift(int typeCode);

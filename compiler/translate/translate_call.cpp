@@ -165,6 +165,19 @@ bool MethodTranslator::translateInvoke(int op) {
     } else {
       e_.emitLSO(ARMI_LDR, IP, R0, obj::kVTable);
     }
+    // A receiver of exactly its declared class calls that class's method
+    // directly: a call whose target the processor knows ahead.
+    uint32_t otherClass = 0, called = 0;
+    ClassDescriptor* declared = op == invokevirtual && !callee->isAbstract() ? guessedReceiverClass(index) : nullptr;
+    if (declared != nullptr) {
+      e_.loadLiteral(LR, objectLiteral(declared));
+      e_.emitLSO(ARMI_LDR, LR, LR, cls::kVTable);
+      e_.emitNM(ARMI_CMP, IP, fieldM(LR));
+      otherClass = e_.emitBranch(Cond::NE, false, 0);
+      callMethodDirect(*callee);
+      called = e_.emitBranch(Cond::AL, false, 0);
+      e_.bindLabel(otherClass);
+    }
     int32_t offset = callee->slot * 4 + vt::kFirstSlot;
     if (offset >= 4096) {
       e_.emitDNK(ARMI_ADD, IP, IP, static_cast<uint32_t>(offset & ~0xfff));
@@ -173,6 +186,7 @@ bool MethodTranslator::translateInvoke(int op) {
     e_.reserve(8);  // no pool between the return address and the call
     e_.emitDM(ARMI_MOV, LR, fieldM(PC));
     e_.emitLSO(ARMI_LDR, PC, IP, offset);
+    if (called != 0) e_.bindLabel(called);
     noteCallToMethod(*callee);
   } else if (std::optional<std::vector<uint32_t>> body = tinyBodyOf(*callee)) {
     for (uint32_t word : *body) e_.emit(word);
@@ -218,6 +232,18 @@ bool MethodTranslator::trapMissingMemberClass(int memberIndex, int popWords, int
     stack_->pushConstant(0, pushType == stacktype::kLong ? stacktype::kLongHigh : stacktype::kDoubleHigh);
   }
   return true;
+}
+
+// The class a virtual call's receiver most likely has: the class the call
+// names, when it can have instances of its own and is not Object (whose
+// methods are called on everything). Null when there is none to guess.
+ClassDescriptor* MethodTranslator::guessedReceiverClass(int memberIndex) {
+  ClassDescriptor* named = nullptr;
+  LinkStatus status = guard([&] { named = pool_->resolveClass(pool_->memberClassIndex(memberIndex), false); });
+  if (status && status->kind == LinkError::kOutOfMemory) raise(*status);
+  if (status || named == nullptr || named->superclass == nullptr) return nullptr;
+  if (named->flags & (cls::kAbstract | cls::kInterface | cls::kArray)) return nullptr;
+  return named;
 }
 
 // A class whose objects the code takes from the heap's allocation region

@@ -298,7 +298,8 @@ const std::vector<std::string> kCaseClasses = {
     "fixtures.translate.FarLocals", "fixtures.translate.Dot",     "fixtures.translate.Cell",
     "fixtures.translate.WideCell", "fixtures.translate.EmptyBase", "fixtures.translate.EmptyLeaf",
     "fixtures.translate.SmallFailure", "fixtures.translate.WideFailure",
-    "fixtures.translate.Keyed", "fixtures.translate.Chain"};
+    "fixtures.translate.Keyed", "fixtures.translate.BigSquare", "fixtures.translate.PlainSquare",
+    "fixtures.translate.Chain"};
 
 class MethodTranslatorTest : public testing::ClassSpaceTest {
  protected:
