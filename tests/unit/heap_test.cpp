@@ -43,8 +43,8 @@ TEST_F(HeapTest, ObjectsTakeWholeGranulesOneAfterAnother) {
   EXPECT_EQ(five->header.hashAndFlags, 0u);
 }
 
-// Compiled code's entries place objects as the allocator does, with their
-// assembly road for one or two granules and the C++ one for the rest.
+// Compiled code's entries place objects as the allocator does: small ones
+// by the assembly bump of the allocation region, the rest by C++.
 TEST_F(HeapTest, CompiledCodeAllocatesInPlaceOfTheAllocator) {
   auto call = [](void (*entry)(), uint32_t a0, uint32_t a1) {
     JavaCall c = {reinterpret_cast<CodeAddress>(entry), {a0, a1, 0, 0}, {0, 0}, nullptr};
@@ -59,13 +59,12 @@ TEST_F(HeapTest, CompiledCodeAllocatesInPlaceOfTheAllocator) {
   };
   ArrayObject* before = intArray(1);
   uint32_t free = Heap::freeMemory();
-  // Each object takes the start of the free block, whose header words it
-  // must clear.
+  // Each object follows the last in the region, cleared.
   ObjectHeader* o1 = newObject();            // 32 bytes
   ArrayObject* five = newInts(5);            // 64 bytes
-  ObjectHeader* o2 = newObject();            // smaller than the last request: from the list head
+  ObjectHeader* o2 = newObject();            // 32 bytes
   ArrayObject* four = newInts(4);            // 32 bytes
-  ArrayObject* forty = newInts(40);          // 192 bytes: the C++ road
+  ArrayObject* forty = newInts(40);          // 192 bytes
   EXPECT_EQ(address(o1), address(before) + 32);
   EXPECT_EQ(address(five), address(o1) + 32);
   EXPECT_EQ(address(o2), address(five) + 64);
