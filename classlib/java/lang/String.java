@@ -9,14 +9,15 @@ import com.vylo.io.CharConv;
 // object (16 + 2 * index), or is the absolute address of a ROM string's
 // characters when value is null. Arrays are shared, never written again.
 public final class String {
-    private char[] value;
-    private int offset;
-    private int count;
+    // StringBuffer.toString shares its array through these three.
+    char[] value;
+    int offset;
+    int count;
     private String next;
     private boolean interned;
     private boolean inRom;
 
-    private static final int DATA = 16;  // first element of an array object, in bytes
+    static final int DATA = 16;  // first element of an array object, in bytes
 
     // The default encoding is ISO-8859-1: the default conversions take the
     // Latin-1 paths. Set once at start, never cleared.

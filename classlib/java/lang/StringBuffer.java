@@ -251,7 +251,12 @@ public final class StringBuffer {
         if (count > shared) {
             shared = count;
         }
-        return String.share(new String(), 0, count, value);
+        // The fields written here, not through String.share: no call.
+        String s = new String();
+        s.value = value;
+        s.offset = String.DATA;
+        s.count = count;
+        return s;
     }
 
     private void expandCapacity(int min) {
