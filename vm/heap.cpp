@@ -218,6 +218,23 @@ static inline void zeroAfterFirstWord(uint8_t* object, uint32_t n) {
 
 // ---------------------------------------------------------------- the region
 
+// Takes the first n bytes of the block *link names: an exact fit leaves the
+// list, else the rest becomes a free block in its place.
+static void takeFront(FreeBlock** link, uint32_t n) {
+  FreeBlock* block = *link;
+  if (block->size == n) {
+    *link = block->next;
+    return;
+  }
+  auto* rest = reinterpret_cast<FreeBlock*>(reinterpret_cast<uint8_t*>(block) + n);
+  rest->selfPlus16 = reinterpret_cast<uint32_t>(rest) + 16;
+  rest->zero = 0;
+  rest->next = block->next;
+  rest->size = block->size - n;
+  rest->bitmap = block->bitmap;
+  *link = rest;
+}
+
 // Takes a region from the first block that holds n bytes (next fit from the
 // rover, as the list's own allocations): the whole block if it is small,
 // else its first kRegionBytes, the rest left as a free block in its place.
@@ -229,17 +246,7 @@ bool Heap::openRegion(uint32_t n) {
   lastRequest_ = n;
   uint32_t take = block->size <= kRegionBytes ? block->size : kRegionBytes;
   auto* start = reinterpret_cast<uint8_t*>(block);
-  if (take == block->size) {
-    *link = block->next;
-  } else {
-    auto* rest = reinterpret_cast<FreeBlock*>(start + take);
-    rest->selfPlus16 = reinterpret_cast<uint32_t>(rest) + 16;
-    rest->zero = 0;
-    rest->next = block->next;
-    rest->size = block->size - take;
-    rest->bitmap = block->bitmap;
-    *link = rest;
-  }
+  takeFront(link, take);
   rover_ = link;
   regionLink_ = link;
   regionStart_ = start;
@@ -323,17 +330,7 @@ uint8_t* Heap::allocFromList(uint32_t n) {
   uint8_t* object;
   if (pinMode_ == 0) {
     object = reinterpret_cast<uint8_t*>(block);
-    if (block->size == n) {
-      *link = block->next;
-    } else {
-      auto* rest = reinterpret_cast<FreeBlock*>(object + n);
-      rest->selfPlus16 = reinterpret_cast<uint32_t>(rest) + 16;
-      rest->zero = 0;
-      rest->next = block->next;
-      rest->size = block->size - n;
-      rest->bitmap = block->bitmap;
-      *link = rest;
-    }
+    takeFront(link, n);
     rover_ = link;
   } else {
     object = reinterpret_cast<uint8_t*>(block) + block->size - n;

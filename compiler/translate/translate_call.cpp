@@ -273,22 +273,28 @@ void MethodTranslator::emitInlineNew(ClassDescriptor* cls) {
   e_.loadLiteral(R1, objectLiteral(cls));
   e_.emitLSO(ARMI_LDR, R2, R1, cls::kVTable, fits);
   e_.emitLSO(ARMI_STR, R2, R0, obj::kVTable, fits);
-  // The bit of granule g = (object - heap low) / 32: word g / 32, bit g % 32.
-  e_.emitLSO(ARMI_LDR, R2, IP, region::kHeapLow, fits);
-  e_.emitLSO(ARMI_LDR, R3, IP, region::kBitmap, fits);
-  e_.emitDNM(ARMI_SUB, R2, R0, fieldM(R2), fits);
-  e_.emitDM(ARMI_MOV, IP, shiftedByImmediate(R2, Shift::LSR, 10), fits);
-  e_.emitDNM(ARMI_ADD, R3, R3, shiftedByImmediate(IP, Shift::LSL, 2), fits);
-  e_.emitLSO(ARMI_LDR, IP, R3, 0, fits);
-  e_.emitDM(ARMI_MOV, R2, shiftedByImmediate(R2, Shift::LSR, 5), fits);
-  e_.emitDNK(ARMI_AND, R2, R2, 31, fits);
-  e_.emitDK(ARMI_MOV, LR, 1, fits);
-  e_.emitDNM(ARMI_ORR, IP, IP, shiftedByRegister(LR, Shift::LSL, R2), fits);
-  e_.emitLSO(ARMI_STR, IP, R3, 0, fits);
+  emitMarkAllocated(R0, IP, R2, R3, LR, fits);
   e_.emitDM(ARMI_MOV, R0, fieldM(R1), full);
   e_.emitCall(full, true, Operand::entry(KernelEntry::NewObject));
   forgetMemoryFacts();
   pushResult(1, stacktype::kReference);
+}
+
+// Under c, sets the bitmap bit of the object in `object`: the bit of
+// granule g = (object - heap low) / 32 is bit g % 32 of word g / 32. The
+// region's address comes in `region`; it, t1, t2 and one are overwritten.
+void MethodTranslator::emitMarkAllocated(Reg object, Reg region, Reg t1, Reg t2, Reg one, Cond c) {
+  e_.emitLSO(ARMI_LDR, t1, region, region::kHeapLow, c);
+  e_.emitLSO(ARMI_LDR, t2, region, region::kBitmap, c);
+  e_.emitDNM(ARMI_SUB, t1, object, fieldM(t1), c);
+  e_.emitDM(ARMI_MOV, region, shiftedByImmediate(t1, Shift::LSR, 10), c);
+  e_.emitDNM(ARMI_ADD, t2, t2, shiftedByImmediate(region, Shift::LSL, 2), c);
+  e_.emitLSO(ARMI_LDR, region, t2, 0, c);
+  e_.emitDM(ARMI_MOV, t1, shiftedByImmediate(t1, Shift::LSR, 5), c);
+  e_.emitDNK(ARMI_AND, t1, t1, 31, c);
+  e_.emitDK(ARMI_MOV, one, 1, c);
+  e_.emitDNM(ARMI_ORR, region, region, shiftedByRegister(one, Shift::LSL, t1), c);
+  e_.emitLSO(ARMI_STR, region, t2, 0, c);
 }
 
 // newarray and anewarray as new above, for arrays of up to the region's
@@ -311,17 +317,7 @@ void MethodTranslator::emitInlineNewArray(ClassDescriptor* cls, int shift) {
   e_.emitLSO(ARMI_LDR, R3, R1, cls::kVTable, fits);
   e_.emitLSO(ARMI_STR, R3, R2, obj::kVTable, fits);
   e_.emitLSO(ARMI_STR, R0, R2, array::kLength, fits);
-  e_.emitLSO(ARMI_LDR, R3, IP, region::kHeapLow, fits);
-  e_.emitLSO(ARMI_LDR, IP, IP, region::kBitmap, fits);
-  e_.emitDNM(ARMI_SUB, R3, R2, fieldM(R3), fits);
-  e_.emitDM(ARMI_MOV, LR, shiftedByImmediate(R3, Shift::LSR, 10), fits);
-  e_.emitDNM(ARMI_ADD, IP, IP, shiftedByImmediate(LR, Shift::LSL, 2), fits);
-  e_.emitLSO(ARMI_LDR, LR, IP, 0, fits);
-  e_.emitDM(ARMI_MOV, R3, shiftedByImmediate(R3, Shift::LSR, 5), fits);
-  e_.emitDNK(ARMI_AND, R3, R3, 31, fits);
-  e_.emitDK(ARMI_MOV, R0, 1, fits);
-  e_.emitDNM(ARMI_ORR, LR, LR, shiftedByRegister(R0, Shift::LSL, R3), fits);
-  e_.emitLSO(ARMI_STR, LR, IP, 0, fits);
+  emitMarkAllocated(R2, IP, R3, LR, R0, fits);
   e_.emitDM(ARMI_MOV, R0, fieldM(R2), fits);
   e_.emitCall(full, true, Operand::entry(KernelEntry::NewArray));
   forgetMemoryFacts();
