@@ -193,6 +193,10 @@ class MethodTranslator {
   // BL to a method's code, or onto its chain of calls waiting for code.
   void callMethodDirect(MethodInfo& callee);
   std::optional<std::vector<uint32_t>> tinyBodyOf(const MethodInfo& callee);
+  // A library native's common case done in place (translate_intrinsics.cpp).
+  bool emitIntrinsic(MethodInfo& callee);
+  void emitCopyCharsIntrinsic(MethodInfo& callee);
+  void emitStringHashIntrinsic(MethodInfo& callee);
   std::function<bool(const MethodInfo&)> emptyCallee();
 
   void emitIntOperation(int op, int leftSlot, bool rightConstant, int32_t constant);

@@ -190,7 +190,7 @@ bool MethodTranslator::translateInvoke(int op) {
     noteCallToMethod(*callee);
   } else if (std::optional<std::vector<uint32_t>> body = tinyBodyOf(*callee)) {
     for (uint32_t word : *body) e_.emit(word);
-  } else {
+  } else if (!emitIntrinsic(*callee)) {
     callMethodDirect(*callee);
     noteCallToMethod(*callee);
   }

@@ -1,0 +1,46 @@
+// Texts copied and hashed at the call when short, by the natives when long:
+// literals, ROM strings, substrings, a buffer's own shared array, empty
+// texts and the lengths around the in-place limits, over generated inputs.
+// The expected output is the host JVM's.
+public class ShortTextCopies implements Runnable {
+    static final String LETTERS = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+    public void run() {
+        int seed = 12345;
+        for (int round = 0; round < 8; round++) {
+            int h = 0;
+            String last = "";
+            for (int k = 0; k < 40; k++) {
+                seed = seed * 1103515245 + 12345;
+                last = built(seed >> 8);
+                h = h * 31 + last.hashCode() + last.length();
+            }
+            System.out.println("round " + round + " " + h + " " + last);
+        }
+        for (int n = 0; n <= 40; n++) {
+            String piece = LETTERS.substring(n % 7, n % 7 + n);
+            StringBuffer sb = new StringBuffer("<").append(piece).append('>');
+            System.out.println(n + " " + piece.hashCode() + " " + sb.toString().hashCode() + " " + sb);
+        }
+        StringBuffer own = new StringBuffer(64);
+        own.append("ab").append(7);
+        own.append(own.toString()).append(own.toString());
+        StringBuffer longOwn = new StringBuffer(64);
+        longOwn.append("abcdefghijk");
+        longOwn.append(longOwn.toString());
+        System.out.println("own " + own + " " + own.toString().hashCode() + " " + longOwn + " "
+                + longOwn.toString().hashCode());
+        System.out.println("rom " + "".hashCode() + " " + String.valueOf(true).hashCode() + " "
+                + new StringBuffer().append(false).append((Object) null).append(true));
+    }
+
+    static String built(int x) {
+        int n = (x & 0x7fffffff) % 30;
+        String piece = LETTERS.substring(n, n + (x & 15));
+        StringBuffer sb = new StringBuffer(piece);
+        sb.append("").append(x).append(piece).append(x < 0).append((Object) null).append(';');
+        String text = sb.toString();
+        sb.append(text).append(text.substring(1, 2 + (x & 15)));
+        return sb.toString();
+    }
+}
