@@ -1,6 +1,7 @@
 // Natives of java.lang.Object, Class, String, StringBuffer, System,
 // Runtime, Throwable and com.vylo.lang's device-identity provider. Compiled code calls them after saving its registers, so they
 // may throw; arguments arrive as 32-bit words (a long as low, high).
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -140,18 +141,22 @@ void vylo_native_String_terminate(ArrayObject* bytes) {
 
 // ---------------------------------------------------------------- Integer
 
+static_assert(offsetof(DecimalDigits, powers) == decimal::kPowers);
+static_assert(offsetof(DecimalDigits, pairs) == decimal::kPairs);
+extern "C" const DecimalDigits vylo_decimal_digits = {
+    {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000},
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899"};
+
 // The decimal text of i, from index start of chars on, two digits a round;
 // returns the index after it. Its length comes first, from the bit length
 // (log10 2 ~ 1233 / 4096). A leaf: its callers in the library make the room;
 // a range the text does not fit (or no array) changes nothing and returns
 // start.
 int32_t vylo_native_Integer_writeDecimal(int32_t i, ArrayObject* chars, int32_t start) {
-  static const char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  static const uint32_t kPowers[] = {1,      10,      100,      1000,      10000,
-                                     100000, 1000000, 10000000, 100000000, 1000000000};
+  const char* const kPairs = vylo_decimal_digits.pairs;
+  const uint32_t* const kPowers = vylo_decimal_digits.powers;
   uint32_t u = i < 0 ? 0u - static_cast<uint32_t>(i) : static_cast<uint32_t>(i);
   uint32_t t = ((32 - static_cast<uint32_t>(__builtin_clz(u | 1))) * 1233) >> 12;
   int32_t n = static_cast<int32_t>(t + 1 - ((u | 1) < kPowers[t] ? 1 : 0)) + (i < 0 ? 1 : 0);

@@ -45,6 +45,7 @@ RunTimeCompiler::RunTimeCompiler() {
       reinterpret_cast<uint32_t>(Scheduler::currentThreadWord());
   symbols_.variables[static_cast<int>(KernelVariable::HeapRegion)] =
       reinterpret_cast<uint32_t>(Heap::allocationRegion());
+  symbols_.variables[static_cast<int>(KernelVariable::DecimalDigits)] = reinterpret_cast<uint32_t>(&vylo_decimal_digits);
   CodeSpace::setFatalHandler([](const char* message) { VM::fatalError(message); });
   reset();
 }

@@ -41,13 +41,28 @@ enum class KernelVariable : uint16_t {
   StaticArea,      // start of the static area; statics are addressed from it
   CurrentThread,   // the running VMThread, the owner a thin lock holds
   HeapRegion,      // the allocation region small objects are taken from (object_layout.h, region)
+  DecimalDigits,   // powers of ten and digit pairs for writing decimals (decimal below)
   Count
 };
 
+// The decimal digits' table (DecimalDigits): ten powers of ten, then the
+// 200 characters of the pairs "00" to "99". The kernel's natives and the
+// code the translator writes for short decimal texts read it.
+struct DecimalDigits {
+  uint32_t powers[10];
+  char pairs[201];
+};
+namespace decimal {
+constexpr int kPowers = 0;
+constexpr int kPairs = 40;
+}  // namespace decimal
+
 inline const char* kernelVariableSymbol(KernelVariable v) {
   static const char* const symbols[] = {"vylo_reschedule_flag", "vylo_static_area", "vylo_current_thread",
-                                              "vylo_heap_region"};
+                                              "vylo_heap_region", "vylo_decimal_digits"};
   return symbols[static_cast<int>(v)];
 }
 
 }  // namespace vylo
+
+extern "C" const vylo::DecimalDigits vylo_decimal_digits;

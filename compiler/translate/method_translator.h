@@ -197,6 +197,7 @@ class MethodTranslator {
   bool emitIntrinsic(MethodInfo& callee);
   void emitCopyCharsIntrinsic(MethodInfo& callee);
   void emitStringHashIntrinsic(MethodInfo& callee);
+  void emitWriteDecimalIntrinsic(MethodInfo& callee);
   std::function<bool(const MethodInfo&)> emptyCallee();
 
   void emitIntOperation(int op, int leftSlot, bool rightConstant, int32_t constant);

@@ -19,13 +19,16 @@ namespace {
 constexpr int kShortCopy = 8;
 constexpr int kShortHash = 32;
 
-enum class Intrinsic { None, CopyChars, StringHashCode };
+enum class Intrinsic { None, CopyChars, StringHashCode, WriteDecimal };
 
 Intrinsic intrinsicOf(const MethodInfo& callee) {
-  if (!callee.is(methodflag::kLeafNative) || Linker::nameOf(callee.klass) != "java.lang.String") {
-    return Intrinsic::None;
-  }
+  if (!callee.is(methodflag::kLeafNative)) return Intrinsic::None;
+  std::string_view owner = Linker::nameOf(callee.klass);
+  if (owner != "java.lang.String" && owner != "java.lang.Integer") return Intrinsic::None;
   std::string name = MethodLookup::nameOf(callee);
+  if (owner == "java.lang.Integer") {
+    return name == "writeDecimal" && callee.isStatic() ? Intrinsic::WriteDecimal : Intrinsic::None;
+  }
   if (name == "copyChars" && callee.isStatic()) return Intrinsic::CopyChars;
   if (name == "hashCode" && !callee.isStatic()) return Intrinsic::StringHashCode;
   return Intrinsic::None;
@@ -88,12 +91,81 @@ void MethodTranslator::emitStringHashIntrinsic(MethodInfo& callee) {
   e_.bindLabel(done);
 }
 
+// Integer.writeDecimal(i, chars, start): r0-r2; the index after the text
+// in r0. When chars has room for any int's text from start (eleven
+// characters) it is written here as the native writes it: the length from
+// the bit length and the powers of ten, then two digits a round from the
+// pairs' table, the sign first. Else the native takes the call, and with
+// it every refusal. r4 is borrowed for the division.
+void MethodTranslator::emitWriteDecimalIntrinsic(MethodInfo& callee) {
+  e_.emitNK(ARMI_CMP, R1, 1);  // CS: an array
+  e_.emitLSO(ARMI_LDR, R3, R1, array::kLength, Cond::CS);
+  e_.emitDNK(ARMI_SUB | kSetFlags, R3, R3, 11, Cond::CS);  // CS: eleven characters fit somewhere
+  e_.emitNM(ARMI_CMP, R3, fieldM(R2), Cond::CS);          // CS: from start on (a negative start is large)
+  uint32_t inPlace = e_.emitBranch(Cond::CS, false, 0);
+  callMethodDirect(callee);
+  uint32_t done = e_.emitBranch(Cond::AL, false, 0);
+  e_.bindLabel(inPlace);
+  e_.emitBlock(blockTransfer(ARMI_STM, BlockMode::DB) | kWriteBack, SP, 1u << R4);
+  e_.emitDNK(ARMI_ADD, R1, R1, array::kData);
+  e_.emitDNM(ARMI_ADD, R1, R1, shiftedByImmediate(R2, Shift::LSL, 1));  // the text
+  e_.emitDM(ARMI_MOV | kSetFlags, IP, fieldM(R0));
+  e_.emitDNK(ARMI_RSB, IP, IP, 0, Cond::MI);  // u = |i|, as unsigned
+  e_.emitDK(ARMI_MOV, R0, '-', Cond::MI);
+  e_.emitLSXO(ARMI_STRH & ~kPreIndex, R0, R1, 2, Cond::MI);
+  e_.emitDNK(ARMI_ADD, R2, R2, 1, Cond::MI);
+  // digits: t = floor(bits * log10 2) (77 / 256 for up to 32 bits), one
+  // more when u reaches 10^t, and one at least
+  e_.emitDNK(ARMI_ORR, R3, IP, 1);
+  e_.emitDM(ARMI_CLZ, R3, fieldM(R3));
+  e_.emitDNK(ARMI_RSB, R3, R3, 32);
+  e_.emitDK(ARMI_MOV, R0, 77);
+  e_.emitNMS(ARMI_MUL, R3, R0, R3);
+  e_.emitDM(ARMI_MOV, R3, shiftedByImmediate(R3, Shift::LSR, 8));
+  e_.loadLiteral(LR, {LiteralKind::DataRef, Operand::variable(KernelVariable::DecimalDigits)});
+  e_.emitLSR(ARMI_LDR, R0, LR, shiftedByImmediate(R3, Shift::LSL, 2), false);
+  e_.emitNM(ARMI_CMP, IP, fieldM(R0));
+  e_.emitDNK(ARMI_ADD, R3, R3, 1, Cond::CS);
+  e_.emitNK(ARMI_CMP, R3, 0);
+  e_.emitDK(ARMI_MOV, R3, 1, Cond::EQ);
+  e_.emitDNM(ARMI_ADD, R2, R2, fieldM(R3));                              // the index after the text
+  e_.emitDNM(ARMI_ADD, R1, R1, shiftedByImmediate(R3, Shift::LSL, 1));  // its end
+  e_.emitDNK(ARMI_ADD, LR, LR, decimal::kPairs);
+  e_.loadConstant(R3, 0x51eb851f);  // u / 100 = (u * this) >> 37
+  uint32_t round = e_.pc();
+  e_.emitNK(ARMI_CMP, IP, 100);
+  uint32_t last = e_.emitBranch(Cond::CC, false, 0);
+  e_.emitDNMS(ARMI_UMULL, R0, R4, IP, R3);
+  e_.emitDM(ARMI_MOV, R4, shiftedByImmediate(R4, Shift::LSR, 5));
+  e_.emitDK(ARMI_MOV, R0, 100);
+  e_.emitNMS(ARMI_MUL, R0, R4, R0);
+  e_.emitDNM(ARMI_SUB, R0, IP, fieldM(R0));
+  e_.emitDM(ARMI_MOV, IP, fieldM(R4));
+  e_.emitDNM(ARMI_ADD, R0, LR, shiftedByImmediate(R0, Shift::LSL, 1));
+  e_.emitLSO(ARMI_LDRB, R4, R0, 1);
+  e_.emitLSXO(ARMI_STRH | kWriteBack, R4, R1, -2);
+  e_.emitLSO(ARMI_LDRB, R4, R0, 0);
+  e_.emitLSXO(ARMI_STRH | kWriteBack, R4, R1, -2);
+  e_.emitBranch(Cond::AL, false, round);
+  e_.bindLabel(last);
+  e_.emitDNM(ARMI_ADD, R0, LR, shiftedByImmediate(IP, Shift::LSL, 1));
+  e_.emitLSO(ARMI_LDRB, R4, R0, 1);
+  e_.emitLSXO(ARMI_STRH, R4, R1, -2);
+  e_.emitNK(ARMI_CMP, IP, 10);
+  e_.emitLSO(ARMI_LDRB, R4, R0, 0, Cond::CS);
+  e_.emitLSXO(ARMI_STRH, R4, R1, -4, Cond::CS);
+  e_.emitBlock(blockTransfer(ARMI_LDM, BlockMode::IA) | kWriteBack, SP, 1u << R4);
+  e_.emitDM(ARMI_MOV, R0, fieldM(R2));
+  e_.bindLabel(done);
+}
+
 // The call of a statically bound callee that has an inline form, done in
 // place; false when it has none.
 bool MethodTranslator::emitIntrinsic(MethodInfo& callee) {
   switch (intrinsicOf(callee)) {
     case Intrinsic::CopyChars: emitCopyCharsIntrinsic(callee); return true;
     case Intrinsic::StringHashCode: emitStringHashIntrinsic(callee); return true;
+    case Intrinsic::WriteDecimal: emitWriteDecimalIntrinsic(callee); return true;
     case Intrinsic::None: break;
   }
   return false;

@@ -1,6 +1,8 @@
 // Texts copied and hashed at the call when short, by the natives when long:
 // literals, ROM strings, substrings, a buffer's own shared array, empty
-// texts and the lengths around the in-place limits, over generated inputs.
+// texts and the lengths around the in-place limits, over generated inputs;
+// decimal texts of the powers of ten and their neighbours, with and without
+// room for any int's text left in the buffer.
 // The expected output is the host JVM's.
 public class ShortTextCopies implements Runnable {
     static final String LETTERS = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -21,6 +23,19 @@ public class ShortTextCopies implements Runnable {
             String piece = LETTERS.substring(n % 7, n % 7 + n);
             StringBuffer sb = new StringBuffer("<").append(piece).append('>');
             System.out.println(n + " " + piece.hashCode() + " " + sb.toString().hashCode() + " " + sb);
+        }
+        int[] edges = {0, Integer.MIN_VALUE, Integer.MAX_VALUE, Integer.MIN_VALUE + 1};
+        StringBuffer texts = new StringBuffer();
+        for (int k = 0; k < edges.length; k++) texts.append(edges[k]).append(' ');
+        for (int p = 1; p > 0 && p <= 1000000000; p *= 10) {
+            texts.append(p - 1).append(p).append(p + 1).append(-p).append(1 - p).append(' ');
+            if (p == 1000000000) break;
+        }
+        System.out.println(texts);
+        for (int room = 0; room <= 13; room++) {
+            StringBuffer tight = new StringBuffer(room + 2);
+            tight.append("xy").append(-1234567890).append(room);
+            System.out.println(room + " " + tight + " " + Integer.toString(-room * 1111111) + " " + String.valueOf(room * 98765));
         }
         StringBuffer own = new StringBuffer(64);
         own.append("ab").append(7);
