@@ -67,7 +67,7 @@ void MethodTranslator::emitCopyCharsIntrinsic(MethodInfo& callee) {
 }
 
 // String.hashCode() of the String in r0 (not null): 31 * h + c over up to
-// kShortHash characters here.
+// kShortHash characters here, an odd one first, then two a round.
 void MethodTranslator::emitStringHashIntrinsic(MethodInfo& callee) {
   e_.emitLSO(ARMI_LDR, IP, R0, str::kCount);
   e_.emitLSO(ARMI_LDR, LR, R0, str::kValue);
@@ -80,14 +80,19 @@ void MethodTranslator::emitStringHashIntrinsic(MethodInfo& callee) {
   e_.emitNK(ARMI_CMP, LR, 0);
   e_.emitDNM(ARMI_ADD, R1, R1, fieldM(LR), Cond::NE);
   e_.emitDK(ARMI_MOV, R0, 0);
-  e_.emitDNK(ARMI_SUB | kSetFlags, IP, IP, 1);
-  done = e_.emitBranch(Cond::MI, false, done);  // no characters
-  uint32_t loop = e_.pc();
+  e_.emitNK(ARMI_TST, IP, 1);
+  e_.emitLSXO(ARMI_LDRH & ~kPreIndex, R0, R1, 2, Cond::NE);
+  e_.emitDM(ARMI_MOV | kSetFlags, IP, shiftedByImmediate(IP, Shift::LSR, 1));  // pairs
+  done = e_.emitBranch(Cond::EQ, false, done);
+  uint32_t round = e_.pc();
   e_.emitLSXO(ARMI_LDRH & ~kPreIndex, R2, R1, 2);
+  e_.emitLSXO(ARMI_LDRH & ~kPreIndex, R3, R1, 2);
   e_.emitDNM(ARMI_RSB, R0, R0, shiftedByImmediate(R0, Shift::LSL, 5));
   e_.emitDNM(ARMI_ADD, R0, R0, fieldM(R2));
+  e_.emitDNM(ARMI_RSB, R0, R0, shiftedByImmediate(R0, Shift::LSL, 5));
+  e_.emitDNM(ARMI_ADD, R0, R0, fieldM(R3));
   e_.emitDNK(ARMI_SUB | kSetFlags, IP, IP, 1);
-  e_.emitBranch(Cond::PL, false, loop);
+  e_.emitBranch(Cond::NE, false, round);
   e_.bindLabel(done);
 }
 
