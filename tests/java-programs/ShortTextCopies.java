@@ -37,6 +37,16 @@ public class ShortTextCopies implements Runnable {
             tight.append("xy").append(-1234567890).append(room);
             System.out.println(room + " " + tight + " " + Integer.toString(-room * 1111111) + " " + String.valueOf(room * 98765));
         }
+        int digits = 0;
+        StringBuffer many = new StringBuffer(16);
+        for (int k = 0; k < 2000; k++) {
+            seed = seed * 1103515245 + 12345;
+            int value = seed >> (k & 31);
+            many.setLength(k & 3);
+            many.append(value);
+            digits = digits * 31 + many.toString().hashCode() + Integer.toString(value).length();
+        }
+        System.out.println("digits " + digits);
         StringBuffer own = new StringBuffer(64);
         own.append("ab").append(7);
         own.append(own.toString()).append(own.toString());
