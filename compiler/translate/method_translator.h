@@ -195,6 +195,7 @@ class MethodTranslator {
   std::optional<std::vector<uint32_t>> tinyBodyOf(const MethodInfo& callee);
   // A library native's common case done in place (translate_intrinsics.cpp).
   bool emitIntrinsic(MethodInfo& callee);
+  uint32_t emitNativeCallUnless(arm::Cond c, MethodInfo& callee);
   void emitCopyCharsIntrinsic(MethodInfo& callee);
   void emitStringHashIntrinsic(MethodInfo& callee);
   void emitWriteDecimalIntrinsic(MethodInfo& callee);

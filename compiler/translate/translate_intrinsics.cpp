@@ -36,11 +36,21 @@ Intrinsic intrinsicOf(const MethodInfo& callee) {
 
 }  // namespace
 
+// The native's call where c fails, placed first so that the case done in
+// place falls through to what follows; returns the branch past that case,
+// for binding at its end.
+uint32_t MethodTranslator::emitNativeCallUnless(Cond c, MethodInfo& callee) {
+  uint32_t inPlace = e_.emitBranch(c, false, 0);
+  callMethodDirect(callee);
+  uint32_t done = e_.emitBranch(Cond::AL, false, 0);
+  e_.bindLabel(inPlace);
+  return done;
+}
+
 // String.copyChars(src, srcFirst, dst, dstFirst, count), its indices checked
 // by the caller: r0-r3 and the outgoing word at sp. One to eight characters
 // go by a loop here, unless dst is the String's own array (the native
-// orders an overlapping copy). The native's call comes first, so that the
-// short copy falls through to what follows.
+// orders an overlapping copy).
 void MethodTranslator::emitCopyCharsIntrinsic(MethodInfo& callee) {
   e_.emitLSO(ARMI_LDR, LR, R0, str::kValue);
   e_.emitLSO(ARMI_LDR, IP, SP, 0);
@@ -48,10 +58,7 @@ void MethodTranslator::emitCopyCharsIntrinsic(MethodInfo& callee) {
   e_.emitDNK(ARMI_SUB, IP, IP, 1);
   e_.emitDK(ARMI_MOV, IP, kShortCopy, Cond::EQ);
   e_.emitNK(ARMI_CMP, IP, kShortCopy - 1);  // unsigned: no characters is many
-  uint32_t inPlace = e_.emitBranch(Cond::LS, false, 0);
-  callMethodDirect(callee);
-  uint32_t done = e_.emitBranch(Cond::AL, false, 0);
-  e_.bindLabel(inPlace);
+  uint32_t done = emitNativeCallUnless(Cond::LS, callee);
   e_.emitLSO(ARMI_LDR, R0, R0, str::kOffset);
   e_.emitNK(ARMI_CMP, LR, 0);
   e_.emitDNM(ARMI_ADD, R0, R0, fieldM(LR), Cond::NE);  // a ROM string's offset is an address
@@ -73,10 +80,7 @@ void MethodTranslator::emitStringHashIntrinsic(MethodInfo& callee) {
   e_.emitLSO(ARMI_LDR, LR, R0, str::kValue);
   e_.emitLSO(ARMI_LDR, R1, R0, str::kOffset);
   e_.emitNK(ARMI_CMP, IP, kShortHash);
-  uint32_t inPlace = e_.emitBranch(Cond::LS, false, 0);
-  callMethodDirect(callee);
-  uint32_t done = e_.emitBranch(Cond::AL, false, 0);
-  e_.bindLabel(inPlace);
+  uint32_t done = emitNativeCallUnless(Cond::LS, callee);
   e_.emitNK(ARMI_CMP, LR, 0);
   e_.emitDNM(ARMI_ADD, R1, R1, fieldM(LR), Cond::NE);
   e_.emitDK(ARMI_MOV, R0, 0);
@@ -107,10 +111,7 @@ void MethodTranslator::emitWriteDecimalIntrinsic(MethodInfo& callee) {
   e_.emitLSO(ARMI_LDR, R3, R1, array::kLength, Cond::CS);
   e_.emitDNK(ARMI_SUB | kSetFlags, R3, R3, 11, Cond::CS);  // CS: eleven characters fit somewhere
   e_.emitNM(ARMI_CMP, R3, fieldM(R2), Cond::CS);          // CS: from start on (a negative start is large)
-  uint32_t inPlace = e_.emitBranch(Cond::CS, false, 0);
-  callMethodDirect(callee);
-  uint32_t done = e_.emitBranch(Cond::AL, false, 0);
-  e_.bindLabel(inPlace);
+  uint32_t done = emitNativeCallUnless(Cond::CS, callee);
   e_.emitBlock(blockTransfer(ARMI_STM, BlockMode::DB) | kWriteBack, SP, 1u << R4);
   e_.emitDNK(ARMI_ADD, R1, R1, array::kData);
   e_.emitDNM(ARMI_ADD, R1, R1, shiftedByImmediate(R2, Shift::LSL, 1));  // the text
