@@ -29,6 +29,7 @@ constexpr uint32_t kInvokes = 0x100000;  // contains an invoke: the prologue che
 constexpr uint32_t kOverridden = 0x200000;  // overridden, or may be
 constexpr uint32_t kHasExceptions = 0x400000;
 constexpr uint32_t kLeafNative = 0x800000;  // a native called without saving registers
+constexpr uint32_t kNoFaults = 0x2000000;  // compiled code that can neither fault nor trap
 constexpr uint32_t kConstructor = 0x4000000;
 constexpr uint32_t kClassInitializer = 0x10000000;
 constexpr uint32_t kReturnsThis = 0x40000000;  // verified: every areturn returns the receiver

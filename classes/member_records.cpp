@@ -22,7 +22,8 @@ MemberRecords memberRecordsOf(const ClassDescriptor* cls) {
   for (const MethodInfo& m : info->methods) {
     if (!(m.access & kVisible)) continue;
     MethodRecord r{};
-    constexpr uint32_t kKept = methodflag::kConstructor | methodflag::kReturnsThis | methodflag::kLeafNative;
+    constexpr uint32_t kKept = methodflag::kConstructor | methodflag::kReturnsThis | methodflag::kLeafNative |
+                               methodflag::kNoFaults;
     r.flags = (m.access & method::kAccessMask) | (m.access & kKept) | method::kVisibleOutsidePackage;
     if (m.access & (method::kNative | method::kNativeCall)) r.flags |= method::kNativeCall;
     r.nameId = m.nameId;

@@ -57,6 +57,29 @@ constexpr int kPowers = 0;
 constexpr int kPairs = 40;
 }  // namespace decimal
 
+// Call caches (vm/call_caches.h). The ROM builder gives each virtual call
+// site of the image a cache of three words, which the site enters by BL with
+// the receiver's vtable in ip, and after the caches of a method a room for
+// the code the kernel writes for them, all on the method's pages: under an
+// emulator a jump stays cheap only within its page. The first word goes on
+// through the second to the kernel's miss entry; the kernel rewrites it as
+// it learns the receivers. The third holds the call's vtable offset (low
+// half) and the distance in bytes from the cache to its room (high half).
+// A room's first word holds its size in words (low half) and the words used
+// (high half), the room's words follow.
+namespace callcache {
+constexpr int kCacheWords = 3;
+constexpr int kMissEntryWord = 1;
+constexpr int kInfoWord = 2;
+constexpr uint32_t kLoadPcFromNextWord = 0xe51ff004;  // ldr pc, [pc, #-4]
+constexpr const char* kMissEntrySymbol = "vylo_call_cache_miss";
+constexpr uint32_t info(uint32_t vtableOffset, uint32_t roomDistance) { return roomDistance << 16 | vtableOffset; }
+constexpr uint32_t vtableOffsetOf(uint32_t info) { return info & 0xffff; }
+constexpr uint32_t roomDistanceOf(uint32_t info) { return info >> 16; }
+// Room words: a method with one cached call gets 24, with more 40.
+constexpr uint32_t roomWords(int caches) { return caches > 1 ? 40 : 24; }
+}  // namespace callcache
+
 inline const char* kernelVariableSymbol(KernelVariable v) {
   static const char* const symbols[] = {"vylo_reschedule_flag", "vylo_static_area", "vylo_current_thread",
                                               "vylo_heap_region", "vylo_decimal_digits"};

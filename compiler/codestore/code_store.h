@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "compiler/codestore/code_operand.h"
@@ -54,6 +55,14 @@ class CodeStore {
   // The code of bytecode pc of the method being compiled starts at `at`: a
   // listing aid for stores that write text; the others ignore it.
   virtual void noteBytecode(uint32_t /*at*/, int /*pc*/) {}
+
+  // ---- call caches (vm/kernel_entries.h, callcache)
+  // A call cache for a virtual call through the vtable word at vtableOffset:
+  // the target of the BL that enters it; nothing when the store keeps none.
+  virtual std::optional<Operand> newCallCache(uint32_t /*vtableOffset*/) { return std::nullopt; }
+  // Places the caches asked for since the last time, and their room, here
+  // (after the method that asked).
+  virtual void placeCallCaches() {}
 
   // ---- image ids: objects and code addresses not placed yet
   uint32_t newId();

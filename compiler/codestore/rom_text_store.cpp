@@ -170,4 +170,32 @@ void RomTextStore::write(std::ostream& out) const {
   }
 }
 
+std::optional<Operand> RomTextStore::newCallCache(uint32_t vtableOffset) {
+  cacheLabels_.push_back(std::make_unique<std::string>(".Lcall_cache" + std::to_string(cacheCount_++)));
+  pendingCaches_.emplace_back(*cacheLabels_.back(), vtableOffset);
+  return Operand::symbol(cacheLabels_.back()->c_str());
+}
+
+void RomTextStore::placeCallCaches() {
+  if (pendingCaches_.empty()) return;
+  uint32_t caches = static_cast<uint32_t>(pendingCaches_.size());
+  uint32_t room = callcache::roomWords(static_cast<int>(caches));
+  uint32_t bytes = 4 * (callcache::kCacheWords * caches + 1 + room);
+  uint32_t at = allocate(nullptr, bytes, bytes);
+  for (uint32_t i = 0; i < caches; i++) {
+    uint32_t cache = at + 4 * callcache::kCacheWords * i;
+    defineLabel(cache, pendingCaches_[i].first, LabelKind::Local);
+    storeInt(cache, callcache::kLoadPcFromNextWord);
+    storeLiteral(cache + 4 * callcache::kMissEntryWord,
+                 {LiteralKind::CodeAddress, Operand::symbol(callcache::kMissEntrySymbol)});
+    uint32_t roomDistance = 4 * callcache::kCacheWords * (caches - i);
+    storeInt(cache + 4 * callcache::kInfoWord, callcache::info(pendingCaches_[i].second, roomDistance));
+  }
+  uint32_t header = at + 4 * callcache::kCacheWords * caches;
+  storeInt(header, room);
+  for (uint32_t i = 1; i <= room; i++) storeInt(header + 4 * i, 0);
+  setUsage(nullptr, at + bytes);
+  pendingCaches_.clear();
+}
+
 }  // namespace vylo

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -59,6 +60,11 @@ class RomTextStore final : public CodeStore {
   // The image from its label to the last committed or written word.
   void write(std::ostream& out) const;
 
+  // Call caches as the ROM builder leaves them: each goes to the kernel's
+  // miss entry. Named by local labels until placed.
+  std::optional<Operand> newCallCache(uint32_t vtableOffset) override;
+  void placeCallCaches() override;
+
  private:
   struct Named {
     bool branch;         // "b"/"bl" with the word's condition, else ".word"
@@ -82,6 +88,9 @@ class RomTextStore final : public CodeStore {
   const void* owner_ = nullptr;                        // of the block allocated last
   std::map<uint32_t, const void*> blockOwners_;        // by the word index a block starts at
   std::multimap<uint32_t, std::pair<const void*, int>> bytecodes_;  // owner and pc, by word index
+  std::vector<std::pair<std::string, uint32_t>> pendingCaches_;  // label and vtable offset
+  std::vector<std::unique_ptr<std::string>> cacheLabels_;        // the operands' texts
+  int cacheCount_ = 0;
 };
 
 }  // namespace vylo

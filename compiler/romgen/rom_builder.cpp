@@ -158,7 +158,7 @@ bool RomBuilder::build() {
 
 void RomBuilder::writeAssembly(std::ostream& out) const {
   out << "@ The ROM image, written by vylo-romgen from the class library: do not edit.\n"
-      << "\t.section .rom, \"ax\", %progbits\n\t.arm\n\t.syntax unified\n";
+      << "\t.section .rom, \"awx\", %progbits\n\t.arm\n\t.syntax unified\n";
   image_.write(out);
   size_t staticBytes = library_.memory().staticAreaSize();
   out << "\n\t.bss\n\t.p2align 3\n"

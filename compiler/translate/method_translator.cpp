@@ -69,6 +69,7 @@ bool MethodTranslator::compileMethod(MethodInfo& m) {
   if (status && (status->kind == LinkError::kOutOfMemory || lastEmitterError_ == ArmEmitter::Error::NoBlock)) {
     // Not this method's fault: the driver retries the whole run.
     lastError_ = linkerr::outOfMemory();
+    e_.store().placeCallCaches();
     m.code = waiting;
     method_ = nullptr;
     return false;
@@ -79,6 +80,7 @@ bool MethodTranslator::compileMethod(MethodInfo& m) {
     failMethod(*status);
   }
   if (waiting != 0) e_.patchCalls(waiting, m.code);
+  e_.store().placeCallCaches();
   method_ = nullptr;
   return true;
 }
@@ -177,6 +179,7 @@ void MethodTranslator::translate() {
   nonNullAtLabels_ = nonNullLocalsAtLabels(m.bytecode, m.stackMap, m.handlers, &checksBeforeGoto_);
   loopGuards_ = loopGuards(m.bytecode, m.stackMap, m.handlers);
   clearFacts();
+  mayFault_ = false;
 
   pieces_.clear();
   e_.setBlockListener([this](uint32_t oldEnd, uint32_t newStart) {
@@ -219,6 +222,7 @@ void MethodTranslator::translate() {
   e_.setBlockListener(nullptr);
   if (e_.error() != ArmEmitter::Error::None) return;
   recordCodeSize();
+  markFaults(mayFault_);
   if (!ranges_.empty()) writeExceptionTable(e_.exceptionTableLiteral());
   // The bytecode, its handlers and stack map are not needed any more.
   m.handlers.clear();
@@ -249,12 +253,24 @@ void MethodTranslator::emitTinyMethod(const std::vector<uint32_t>& body) {
   e_.closeBlock();
   if (e_.error() != ArmEmitter::Error::None) return;
   recordCodeSize();
+  markFaults(false);  // a transfer on `this`, which the call found non-null
   m.handlers.clear();
   m.handlers.shrink_to_fit();
   m.bytecode.clear();
   m.bytecode.shrink_to_fit();
   m.stackMap.clear();
   m.stackMap.shrink_to_fit();
+}
+
+// Code that neither faults nor traps itself (what it calls aside) is marked:
+// without calls it may run anywhere, even copied out of its method (a call
+// cache does that with small ones), as no backtrace or unwinder can see it.
+void MethodTranslator::markFaults(bool mayFault) {
+  if (mayFault) {
+    method_->access &= ~methodflag::kNoFaults;
+  } else {
+    method_->access |= methodflag::kNoFaults;
+  }
 }
 
 // The tiny body of a callee bound statically: from its bytecode while it
@@ -410,6 +426,7 @@ void MethodTranslator::takeDestinationHint(int operands) {
 void MethodTranslator::nullCheck(int slot, Reg r, int32_t accessOffset) {
   Slot& s = stack_->at(slot);
   if (!s.nonNull && !facts_.isNonNull(s.key)) {
+    mayFault_ = true;
     if (accessOffset < 0 || accessOffset + 8 > fault::kNullReach) emitNullProbe(r);
     facts_.addNonNull(s.key);
   }

@@ -148,12 +148,16 @@ class MethodTranslator {
   // access of [r, #accessOffset] the code makes right after faults on null,
   // else (no offset: -1) a load of the object's first word into ip does.
   void nullCheck(int slot, arm::Reg r, int32_t accessOffset = -1);
-  void emitNullProbe(arm::Reg r) { e_.emitLSO(arm::ARMI_LDR, arm::IP, r, 0); }
+  void emitNullProbe(arm::Reg r) {
+    mayFault_ = true;
+    e_.emitLSO(arm::ARMI_LDR, arm::IP, r, 0);
+  }
   Literal objectLiteral(const void* object) const {
     return {LiteralKind::Object, names_->object(reinterpret_cast<uint32_t>(object))};
   }
   // A call of the trap when c holds: a marker (vm/trap_faults.h) if it has one.
   void trapIf(arm::Cond c, KernelEntry trap) {
+    mayFault_ = true;
     int k = fault::markerOf(trap);
     if (c != arm::Cond::AL && k >= 0) {
       e_.emit(fault::marker(k), c);
@@ -224,6 +228,7 @@ class MethodTranslator {
   void emitEpilogue();
   void emitConstantStores();
   void recordCodeSize();
+  void markFaults(bool mayFault);
   void bindLabelsAt(int pc, bool fallsThrough);
   static bool storesIntoLocalZero(const std::vector<uint8_t>& code);
   void clearFacts();
@@ -260,6 +265,9 @@ class MethodTranslator {
   int invokes_ = 0;      // invoke instructions in the method
   bool lastIsReturn_ = false;
   bool thisNeverStored_ = false;
+  // Whether the code so far may fault or trap: a null check, a probe or a
+  // trap. Code that cannot is marked so (methodflag::kNoFaults).
+  bool mayFault_ = false;
   std::vector<uint32_t> nonNullAtLabels_;  // per stack-map entry: locals known non-null there
   std::vector<CheckBeforeGoto> checksBeforeGoto_;
   LoopGuards loopGuards_;

@@ -179,13 +179,22 @@ bool MethodTranslator::translateInvoke(int op) {
       e_.bindLabel(otherClass);
     }
     int32_t offset = callee->slot * 4 + vt::kFirstSlot;
-    if (offset >= 4096) {
-      e_.emitDNK(ARMI_ADD, IP, IP, static_cast<uint32_t>(offset & ~0xfff));
-      offset &= 0xfff;
+    std::optional<Operand> cache;
+    // The cache's code tests the vtable with r3, free when the call has
+    // fewer than four argument words.
+    if (!(owner->flags & cls::kInterface) && offset < 4096 && arguments < 4) cache = e_.store().newCallCache(offset);
+    if (cache) {
+      // The site's cache learns its receivers (vm/call_caches.h).
+      e_.emitCall(Cond::AL, true, *cache);
+    } else {
+      if (offset >= 4096) {
+        e_.emitDNK(ARMI_ADD, IP, IP, static_cast<uint32_t>(offset & ~0xfff));
+        offset &= 0xfff;
+      }
+      e_.reserve(8);  // no pool between the return address and the call
+      e_.emitDM(ARMI_MOV, LR, fieldM(PC));
+      e_.emitLSO(ARMI_LDR, PC, IP, offset);
     }
-    e_.reserve(8);  // no pool between the return address and the call
-    e_.emitDM(ARMI_MOV, LR, fieldM(PC));
-    e_.emitLSO(ARMI_LDR, PC, IP, offset);
     if (called != 0) e_.bindLabel(called);
     noteCallToMethod(*callee);
   } else if (std::optional<std::vector<uint32_t>> body = tinyBodyOf(*callee)) {

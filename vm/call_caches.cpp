@@ -1,0 +1,108 @@
+#include "vm/call_caches.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "classes/class_info.h"
+#include "classes/method_lookup.h"
+#include "vm/call_cache_code.h"
+#include "vm/fatal.h"
+#include "vm/kernel_entries.h"
+
+extern "C" void vylo_call_cache_miss();
+
+namespace vylo::callcache {
+
+namespace {
+
+struct Learning {
+  const VTable* vtable = nullptr;  // of the first receiver
+  int calls = 0;
+};
+
+std::unordered_map<uint32_t*, Learning> learning;  // by cache
+
+constexpr uint32_t kLoadPcFromIp = 0xe59cf000;  // ldr pc, [ip, #offset]
+constexpr uint32_t kPage = 4096;
+
+// The cache the call site returning to returnAddress entered (its BL).
+uint32_t* cacheCalledFrom(uint32_t returnAddress) {
+  uint32_t call = *reinterpret_cast<const uint32_t*>(returnAddress - 4);
+  int32_t offset = static_cast<int32_t>(call << 8) >> 6;
+  auto* cache = reinterpret_cast<uint32_t*>(returnAddress + 4 + static_cast<uint32_t>(offset));
+  if ((call & 0xff000000) != 0xeb000000 ||
+      cache[kMissEntryWord] != reinterpret_cast<uint32_t>(&vylo_call_cache_miss)) {
+    fatalError("call cache: no cache called at the site");
+  }
+  return cache;
+}
+
+void rewrite(uint32_t* cache, uint32_t word) {
+  cache[0] = word;
+  __builtin___clear_cache(reinterpret_cast<char*>(cache), reinterpret_cast<char*>(cache + 1));
+}
+
+// The method's words when a copy of them may run at the site: compiled code
+// of the image that makes no call and can neither fault nor trap.
+std::vector<uint32_t> copyableWords(const VTable* vtable, uint32_t target) {
+  for (ClassDescriptor* cls = vtable->klass; cls != nullptr; cls = cls->superclass) {
+    const MethodInfo* m = MethodLookup::findInClassByAddress(cls, target);
+    if (m == nullptr) continue;
+    bool copyable = m->code == target && m->is(methodflag::kNoFaults) && !m->is(method::kNative) &&
+                    !m->is(method::kNativeCall) && !m->is(methodflag::kCodeInPieces) && m->size % 4 == 0 &&
+                    m->size / 4 <= kMaxCopiedWords;
+    if (!copyable) return {};
+    const auto* code = reinterpret_cast<const uint32_t*>(target);
+    return std::vector<uint32_t>(code, code + m->size / 4);
+  }
+  return {};
+}
+
+// Writes code for receivers with this vtable in the cache's room and
+// branches there; false when that would not pay or finds no room. Only code
+// on the site's page pays: a jump off the page costs what the call through
+// the vtable costs.
+bool bind(uint32_t* cache, const VTable* vtable, uint32_t returnAddress, uint32_t target) {
+  uint32_t info = cache[kInfoWord];
+  auto* room = reinterpret_cast<uint32_t*>(reinterpret_cast<uint32_t>(cache) + roomDistanceOf(info));
+  uint32_t size = *room & 0xffff, used = *room >> 16;
+  uint32_t* free = room + 1 + used;
+  auto at = reinterpret_cast<uint32_t>(free);
+  auto samePage = [&](uint32_t address) { return address / kPage == (returnAddress - 4) / kPage; };
+  if (!samePage(at)) return false;
+  Site site{returnAddress, vtableOffsetOf(info), reinterpret_cast<uint32_t>(vtable), target};
+  std::optional<std::vector<uint32_t>> code;
+  std::vector<uint32_t> words = copyableWords(vtable, target);
+  if (!words.empty()) code = copyingCode(at, site, words);
+  if (!code && samePage(target)) code = branchingCode(at, site);
+  if (!code || code->size() > size - used || !samePage(at + 4 * static_cast<uint32_t>(code->size()) - 4)) {
+    return false;
+  }
+  std::optional<uint32_t> toCode = branch(0xe, reinterpret_cast<uint32_t>(cache), at);
+  if (!toCode) return false;
+  for (size_t i = 0; i < code->size(); i++) free[i] = (*code)[i];
+  *room = (used + static_cast<uint32_t>(code->size())) << 16 | size;
+  __builtin___clear_cache(reinterpret_cast<char*>(free), reinterpret_cast<char*>(free + code->size()));
+  rewrite(cache, *toCode);
+  return true;
+}
+
+}  // namespace
+
+}  // namespace vylo::callcache
+
+using namespace vylo;
+
+extern "C" uint32_t vylo_call_cache_learn(uint32_t returnAddress, const VTable* vtable) {
+  uint32_t* cache = callcache::cacheCalledFrom(returnAddress);
+  uint32_t offset = callcache::vtableOffsetOf(cache[callcache::kInfoWord]);
+  uint32_t target = *reinterpret_cast<const uint32_t*>(reinterpret_cast<uint32_t>(vtable) + offset);
+  callcache::Learning& seen = callcache::learning[cache];
+  if (seen.calls == 0) seen.vtable = vtable;
+  bool oneClass = seen.vtable == vtable && (vtable->klass->flags & cls::kRom);
+  if (oneClass && ++seen.calls < callcache::kCallsBeforeBinding) return target;
+  callcache::learning.erase(cache);
+  if (oneClass && callcache::bind(cache, vtable, returnAddress, target)) return reinterpret_cast<uint32_t>(cache);
+  callcache::rewrite(cache, callcache::kLoadPcFromIp | offset);
+  return target;
+}
