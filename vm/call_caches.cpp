@@ -79,11 +79,15 @@ bool bind(uint32_t* cache, const VTable* vtable, uint32_t returnAddress, uint32_
     return false;
   }
   std::optional<uint32_t> toCode = branch(0xe, reinterpret_cast<uint32_t>(cache), at);
-  if (!toCode) return false;
+  auto* call = reinterpret_cast<uint32_t*>(returnAddress - 4);
+  std::optional<uint32_t> callCode = branch(0xe, returnAddress - 4, at);
+  if (!toCode || !callCode) return false;
   for (size_t i = 0; i < code->size(); i++) free[i] = (*code)[i];
   *room = (used + static_cast<uint32_t>(code->size())) << 16 | size;
   __builtin___clear_cache(reinterpret_cast<char*>(free), reinterpret_cast<char*>(free + code->size()));
   rewrite(cache, *toCode);
+  // The site itself calls the code: one jump fewer on every call.
+  rewrite(call, *callCode | 1u << 24);
   return true;
 }
 

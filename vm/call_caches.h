@@ -5,9 +5,9 @@
 // goes to the miss entry, which calls through the vtable and watches the
 // receivers. A site whose first calls all saw one class of the image gets
 // code for that class in the room after its method (vm/call_cache_code.h),
-// and its cache branches there; a site that saw two classes, or a class
-// loaded from a suite, or whose code finds no room, calls through the vtable
-// from then on. Under the emulator a jump to another page, direct or not,
+// and from then on the site calls that code (its BL is rewritten, the cache
+// too); a site that saw two classes, or a class loaded from a suite, or whose
+// code finds no room, calls through the vtable from then on. Under the emulator a jump to another page, direct or not,
 // and every return cost a lookup worth dozens of instructions: a small
 // method copied next to its call site costs none.
 #pragma once

@@ -62,8 +62,8 @@ constexpr int kPairs = 40;
 // the receiver's vtable in ip, and after the caches of a method a room for
 // the code the kernel writes for them, all on the method's pages: under an
 // emulator a jump stays cheap only within its page. The first word goes on
-// through the second to the kernel's miss entry; the kernel rewrites it as
-// it learns the receivers. The third holds the call's vtable offset (low
+// through the second to the kernel's miss entry; the kernel rewrites it,
+// and the site's BL, as it learns the receivers. The third holds the call's vtable offset (low
 // half) and the distance in bytes from the cache to its room (high half).
 // A room's first word holds its size in words (low half) and the words used
 // (high half), the room's words follow.

@@ -159,7 +159,12 @@ bool RomBuilder::build() {
 void RomBuilder::writeAssembly(std::ostream& out) const {
   out << "@ The ROM image, written by vylo-romgen from the class library: do not edit.\n"
       << "\t.section .rom, \"awx\", %progbits\n\t.arm\n\t.syntax unified\n";
+  // Writable for the call caches (vm/call_caches.h), on pages of its own:
+  // under the emulator a write to a page of translated code makes it forget
+  // that code, so no page of the image may hold the program's data.
+  out << "\t.p2align 12\n";
   image_.write(out);
+  out << "\t.p2align 12\n";
   size_t staticBytes = library_.memory().staticAreaSize();
   out << "\n\t.bss\n\t.p2align 3\n"
       << "\t.global vylo_static_area\n\t.type vylo_static_area, %object\nvylo_static_area:\n";
