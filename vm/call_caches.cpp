@@ -1,5 +1,8 @@
 #include "vm/call_caches.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -37,9 +40,30 @@ uint32_t* cacheCalledFrom(uint32_t returnAddress) {
   return cache;
 }
 
-void rewrite(uint32_t* cache, uint32_t word) {
-  cache[0] = word;
-  __builtin___clear_cache(reinterpret_cast<char*>(cache), reinterpret_cast<char*>(cache + 1));
+// The image's code is read-only but while the kernel writes a cache: the
+// pages from first to last word written turn writable for as long.
+class WritableCode {
+ public:
+  WritableCode(const uint32_t* first, const uint32_t* last)
+      : start_(reinterpret_cast<uint32_t>(first) & ~(kPage - 1)),
+        length_((reinterpret_cast<uint32_t>(last) & ~(kPage - 1)) + kPage - start_) {
+    if (mprotect(reinterpret_cast<void*>(start_), length_, PROT_READ | PROT_WRITE | PROT_EXEC) != 0) {
+      fatalError("call cache: the image's code cannot be written");
+    }
+  }
+  ~WritableCode() {
+    __builtin___clear_cache(reinterpret_cast<char*>(start_), reinterpret_cast<char*>(start_ + length_));
+    mprotect(reinterpret_cast<void*>(start_), length_, PROT_READ | PROT_EXEC);
+  }
+
+ private:
+  uint32_t start_, length_;
+};
+
+// One word of code: a cache's first word or a call site's BL.
+void rewrite(uint32_t* at, uint32_t word) {
+  WritableCode writable(at, at);
+  *at = word;
 }
 
 // The method's words when a copy of them may run at the site: compiled code
@@ -82,12 +106,13 @@ bool bind(uint32_t* cache, const VTable* vtable, uint32_t returnAddress, uint32_
   auto* call = reinterpret_cast<uint32_t*>(returnAddress - 4);
   std::optional<uint32_t> callCode = branch(0xe, returnAddress - 4, at);
   if (!toCode || !callCode) return false;
-  for (size_t i = 0; i < code->size(); i++) free[i] = (*code)[i];
+  uint32_t* end = free + code->size();
+  WritableCode writable(std::min({room, cache, call}), std::max({end - 1, cache, call}));
+  std::copy(code->begin(), code->end(), free);
   *room = (used + static_cast<uint32_t>(code->size())) << 16 | size;
-  __builtin___clear_cache(reinterpret_cast<char*>(free), reinterpret_cast<char*>(free + code->size()));
-  rewrite(cache, *toCode);
+  *cache = *toCode;
   // The site itself calls the code: one jump fewer on every call.
-  rewrite(call, *callCode | 1u << 24);
+  *call = *callCode | 1u << 24;
   return true;
 }
 

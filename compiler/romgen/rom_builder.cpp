@@ -158,10 +158,9 @@ bool RomBuilder::build() {
 
 void RomBuilder::writeAssembly(std::ostream& out) const {
   out << "@ The ROM image, written by vylo-romgen from the class library: do not edit.\n"
-      << "\t.section .rom, \"awx\", %progbits\n\t.arm\n\t.syntax unified\n";
-  // Writable for the call caches (vm/call_caches.h), on pages of its own:
-  // under the emulator a write to a page of translated code makes it forget
-  // that code, so no page of the image may hold the program's data.
+      << "\t.section .rom, \"ax\", %progbits\n\t.arm\n\t.syntax unified\n";
+  // On pages of its own: the kernel makes the pages of a call cache
+  // writable while it writes the cache (vm/call_caches.h).
   out << "\t.p2align 12\n";
   image_.write(out);
   out << "\t.p2align 12\n";

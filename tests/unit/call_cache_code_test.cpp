@@ -3,6 +3,7 @@
 // give, a receiver of another class takes the call through its vtable, and
 // code the copy could not run elsewhere is refused.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cstring>
 #include <vector>
@@ -35,8 +36,11 @@ struct Fixture {
   }
   // Places the code in the room and calls it with this class's vtable or the other's.
   uint32_t call(const std::vector<uint32_t>& code, uint32_t argument, bool otherClass = false) {
+    void* page = test_cc_room;
+    EXPECT_EQ(mprotect(page, 4096, PROT_READ | PROT_WRITE | PROT_EXEC), 0);
     std::memcpy(test_cc_room, code.data(), 4 * code.size());
     __builtin___clear_cache(reinterpret_cast<char*>(test_cc_room), reinterpret_cast<char*>(test_cc_room + code.size()));
+    EXPECT_EQ(mprotect(page, 4096, PROT_READ | PROT_EXEC), 0);
     return test_cc_call(receiver, argument, test_cc_room, otherClass ? other : vtable);
   }
 };

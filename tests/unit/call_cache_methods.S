@@ -61,10 +61,11 @@ test_cc_call:
 test_cc_return:
         pop     {r4-r11, pc}
 
-        .section .test_call_cache_room, "awx", %progbits
+@ Code like the image's: read-only but while a test writes it.
         .p2align 12
         .global test_cc_room
 test_cc_room:
         .space  1024
+        .p2align 12
 
         .section .note.GNU-stack, "", %progbits
