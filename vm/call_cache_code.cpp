@@ -4,7 +4,6 @@ namespace vylo::callcache {
 
 namespace {
 
-constexpr uint32_t kAlways = 0xe;
 constexpr uint32_t kEqual = 0x0;
 constexpr uint32_t kNotEqual = 0x1;
 constexpr uint32_t kLoadR3FromPc = 0xe59f3000;  // ldr r3, [pc, #imm]
@@ -85,7 +84,7 @@ class Copier {
     }
     switch ((w >> 25) & 7) {
       case 5: {  // b, bl
-        if (w & (1u << 24)) return std::nullopt;  // a call
+        if (w & kLink) return std::nullopt;  // a call
         int32_t offset = static_cast<int32_t>(w << 8) >> 8;
         int64_t target = static_cast<int64_t>(i) + 2 + offset;
         if (target < 0 || target >= static_cast<int64_t>(in_.size())) return std::nullopt;

@@ -35,6 +35,9 @@ std::optional<std::vector<uint32_t>> branchingCode(uint32_t at, const Site& site
 // reference outside the method.
 std::optional<std::vector<uint32_t>> copyingCode(uint32_t at, const Site& site, const std::vector<uint32_t>& words);
 
+constexpr uint32_t kAlways = 0xe;         // the condition field of an unconditional instruction
+constexpr uint32_t kLink = 1u << 24;     // makes a B a BL
+
 // B<cond> from `from` to `to`, if in reach.
 std::optional<uint32_t> branch(uint32_t cond, uint32_t from, uint32_t to);
 

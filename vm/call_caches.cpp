@@ -102,9 +102,9 @@ bool bind(uint32_t* cache, const VTable* vtable, uint32_t returnAddress, uint32_
   if (!code || code->size() > size - used || !samePage(at + 4 * static_cast<uint32_t>(code->size()) - 4)) {
     return false;
   }
-  std::optional<uint32_t> toCode = branch(0xe, reinterpret_cast<uint32_t>(cache), at);
+  std::optional<uint32_t> toCode = branch(kAlways, reinterpret_cast<uint32_t>(cache), at);
   auto* call = reinterpret_cast<uint32_t*>(returnAddress - 4);
-  std::optional<uint32_t> callCode = branch(0xe, returnAddress - 4, at);
+  std::optional<uint32_t> callCode = branch(kAlways, returnAddress - 4, at);
   if (!toCode || !callCode) return false;
   uint32_t* end = free + code->size();
   WritableCode writable(std::min({room, cache, call}), std::max({end - 1, cache, call}));
@@ -112,7 +112,7 @@ bool bind(uint32_t* cache, const VTable* vtable, uint32_t returnAddress, uint32_
   *room = (used + static_cast<uint32_t>(code->size())) << 16 | size;
   *cache = *toCode;
   // The site itself calls the code: one jump fewer on every call.
-  *call = *callCode | 1u << 24;
+  *call = *callCode | kLink;
   return true;
 }
 

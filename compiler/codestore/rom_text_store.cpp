@@ -171,9 +171,9 @@ void RomTextStore::write(std::ostream& out) const {
 }
 
 std::optional<Operand> RomTextStore::newCallCache(uint32_t vtableOffset) {
-  cacheLabels_.push_back(std::make_unique<std::string>(".Lcall_cache" + std::to_string(cacheCount_++)));
-  pendingCaches_.emplace_back(*cacheLabels_.back(), vtableOffset);
-  return Operand::symbol(cacheLabels_.back()->c_str());
+  pendingCaches_.emplace_back(cacheLabels_.size(), vtableOffset);
+  cacheLabels_.push_back(".Lcall_cache" + std::to_string(cacheLabels_.size()));
+  return Operand::symbol(cacheLabels_.back().c_str());
 }
 
 void RomTextStore::placeCallCaches() {
@@ -184,7 +184,7 @@ void RomTextStore::placeCallCaches() {
   uint32_t at = allocate(nullptr, bytes, bytes);
   for (uint32_t i = 0; i < caches; i++) {
     uint32_t cache = at + 4 * callcache::kCacheWords * i;
-    defineLabel(cache, pendingCaches_[i].first, LabelKind::Local);
+    defineLabel(cache, cacheLabels_[pendingCaches_[i].first], LabelKind::Local);
     storeInt(cache, callcache::kLoadPcFromNextWord);
     storeLiteral(cache + 4 * callcache::kMissEntryWord,
                  {LiteralKind::CodeAddress, Operand::symbol(callcache::kMissEntrySymbol)});

@@ -15,8 +15,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -88,9 +88,8 @@ class RomTextStore final : public CodeStore {
   const void* owner_ = nullptr;                        // of the block allocated last
   std::map<uint32_t, const void*> blockOwners_;        // by the word index a block starts at
   std::multimap<uint32_t, std::pair<const void*, int>> bytecodes_;  // owner and pc, by word index
-  std::vector<std::pair<std::string, uint32_t>> pendingCaches_;  // label and vtable offset
-  std::vector<std::unique_ptr<std::string>> cacheLabels_;        // the operands' texts
-  int cacheCount_ = 0;
+  std::deque<std::string> cacheLabels_;                  // every cache's, kept for the operands naming them
+  std::vector<std::pair<size_t, uint32_t>> pendingCaches_;  // label index and vtable offset
 };
 
 }  // namespace vylo
