@@ -8,7 +8,6 @@ constexpr uint32_t kEqual = 0x0;
 constexpr uint32_t kNotEqual = 0x1;
 constexpr uint32_t kLoadR3FromPc = 0xe59f3000;  // ldr r3, [pc, #imm]
 constexpr uint32_t kCompareIpR3 = 0xe15c0003;   // cmp ip, r3
-constexpr uint32_t kLoadPcFromIp = 0xe59cf000;  // ldr pc, [ip, #imm]
 constexpr uint32_t kPc = 15, kLr = 14;
 
 uint32_t field(uint32_t word, int shift) { return (word >> shift) & 0xf; }

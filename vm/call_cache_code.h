@@ -37,6 +37,7 @@ std::optional<std::vector<uint32_t>> copyingCode(uint32_t at, const Site& site, 
 
 constexpr uint32_t kAlways = 0xe;         // the condition field of an unconditional instruction
 constexpr uint32_t kLink = 1u << 24;     // makes a B a BL
+constexpr uint32_t kLoadPcFromIp = 0xe59cf000;  // ldr pc, [ip, #offset]: the call through the vtable
 
 // B<cond> from `from` to `to`, if in reach.
 std::optional<uint32_t> branch(uint32_t cond, uint32_t from, uint32_t to);

@@ -25,7 +25,6 @@ struct Learning {
 
 std::unordered_map<uint32_t*, Learning> learning;  // by cache
 
-constexpr uint32_t kLoadPcFromIp = 0xe59cf000;  // ldr pc, [ip, #offset]
 constexpr uint32_t kPage = 4096;
 
 // The cache the call site returning to returnAddress entered (its BL).
