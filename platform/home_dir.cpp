@@ -4,6 +4,7 @@
 #include <sys/sysinfo.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace vylo::platform {
@@ -45,7 +46,20 @@ int32_t pathKind(const std::string& hostPath) {
   return S_ISDIR(st.st_mode) ? 2 : 1;
 }
 
+// /proc/meminfo first: it counts in kB, room enough. sysinfo's counts are
+// 32-bit words in this 32-bit program, and an emulator on a host with more
+// than 4 GB free hands them on cut to their low 32 bits.
 uint64_t freePhysicalMemory() {
+  if (std::FILE* file = std::fopen("/proc/meminfo", "r")) {
+    char line[128];
+    unsigned long long kilobytes = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, file) != nullptr) {
+      found = std::sscanf(line, "MemAvailable: %llu kB", &kilobytes) == 1;
+    }
+    std::fclose(file);
+    if (found) return static_cast<uint64_t>(kilobytes) * 1024;
+  }
   struct sysinfo info;
   if (sysinfo(&info) != 0) return 0;
   return (static_cast<uint64_t>(info.freeram) + info.bufferram) * info.mem_unit;

@@ -23,7 +23,7 @@ std::string devicePath(const std::string& path);
 // -1 missing, 1 a plain file (or anything not a directory), 2 a directory.
 int32_t pathKind(const std::string& hostPath);
 
-// Free physical memory in bytes (64-bit: hosts have more than 2^31).
+// Memory available to a new process, in bytes (64-bit: hosts have more than 2^31).
 uint64_t freePhysicalMemory();
 
 }  // namespace vylo::platform
