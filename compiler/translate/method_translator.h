@@ -215,7 +215,8 @@ class MethodTranslator {
   // An element's size as a shift, by its type code (newarray's): 0 to 3.
   static int elementShift(int typeCode);
   void emitInlineNewArray(ClassDescriptor* cls, int shift);
-  void emitMarkAllocated(arm::Reg object, arm::Reg region, arm::Reg t1, arm::Reg t2, arm::Reg one, arm::Cond c);
+  void emitMarkAllocated(arm::Reg object, arm::Reg region, arm::Reg t1, arm::Reg t2, arm::Reg one);
+  uint32_t emitAllocationCall(KernelEntry entry);
   void emitExactCheckCast(ClassDescriptor* cls);
   void emitExactInstanceOf(ClassDescriptor* cls);
 

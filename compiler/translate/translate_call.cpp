@@ -268,42 +268,53 @@ bool MethodTranslator::allocatesInline(const ClassDescriptor* cls) {
 // new: the object is the region's top, which moves past it; the object
 // gets its class's vtable (the region is cleared memory) and its bitmap
 // bit. When the region cannot hold it (none open: the kernel closes it
-// while it pins, collects or stresses), the kernel's entry makes it. One
-// block: the fast path is conditional on LS, the call on HI.
+// while it pins, collects or stresses), the kernel's entry makes it. The
+// fast path is reached by a branch over the call rather than by
+// conditional instructions: the emulator pays for every conditional
+// instruction as for a branch, and real cores skip the call just as well.
 void MethodTranslator::emitInlineNew(ClassDescriptor* cls) {
   callPrepare(0);
   const uint32_t size = (static_cast<uint32_t>(cls->instanceSize) + 31) & ~31u;
-  const Cond fits = Cond::LS, full = Cond::HI;
   e_.loadLiteral(IP, {LiteralKind::DataRef, Operand::variable(KernelVariable::HeapRegion)});
   e_.emitBlock(blockTransfer(ARMI_LDM, BlockMode::IA), IP, bit(R0) | bit(R1));  // top, limit
   e_.emitDNK(ARMI_ADD, R2, R0, size);
   e_.emitNM(ARMI_CMP, R2, fieldM(R1));
-  e_.emitLSO(ARMI_STR, R2, IP, region::kTop, fits);
   e_.loadLiteral(R1, objectLiteral(cls));
-  e_.emitLSO(ARMI_LDR, R2, R1, cls::kVTable, fits);
-  e_.emitLSO(ARMI_STR, R2, R0, obj::kVTable, fits);
-  emitMarkAllocated(R0, IP, R2, R3, LR, fits);
-  e_.emitDM(ARMI_MOV, R0, fieldM(R1), full);
-  e_.emitCall(full, true, Operand::entry(KernelEntry::NewObject));
+  uint32_t fits = e_.emitBranch(Cond::LS, false, 0);
+  e_.emitDM(ARMI_MOV, R0, fieldM(R1));
+  uint32_t made = emitAllocationCall(KernelEntry::NewObject);
+  e_.bindLabel(fits);
+  e_.emitLSO(ARMI_STR, R2, IP, region::kTop);
+  e_.emitLSO(ARMI_LDR, R2, R1, cls::kVTable);
+  e_.emitLSO(ARMI_STR, R2, R0, obj::kVTable);
+  emitMarkAllocated(R0, IP, R2, R3, LR);
+  e_.bindLabel(made);
   forgetMemoryFacts();
   pushResult(1, stacktype::kReference);
 }
 
-// Under c, sets the bitmap bit of the object in `object`: the bit of
-// granule g = (object - heap low) / 32 is bit g % 32 of word g / 32. The
-// region's address comes in `region`; it, t1, t2 and one are overwritten.
-void MethodTranslator::emitMarkAllocated(Reg object, Reg region, Reg t1, Reg t2, Reg one, Cond c) {
-  e_.emitLSO(ARMI_LDR, t1, region, region::kHeapLow, c);
-  e_.emitLSO(ARMI_LDR, t2, region, region::kBitmap, c);
-  e_.emitDNM(ARMI_SUB, t1, object, fieldM(t1), c);
-  e_.emitDM(ARMI_MOV, region, shiftedByImmediate(t1, Shift::LSR, 10), c);
-  e_.emitDNM(ARMI_ADD, t2, t2, shiftedByImmediate(region, Shift::LSL, 2), c);
-  e_.emitLSO(ARMI_LDR, region, t2, 0, c);
-  e_.emitDM(ARMI_MOV, t1, shiftedByImmediate(t1, Shift::LSR, 5), c);
-  e_.emitDNK(ARMI_AND, t1, t1, 31, c);
-  e_.emitDK(ARMI_MOV, one, 1, c);
-  e_.emitDNM(ARMI_ORR, region, region, shiftedByRegister(one, Shift::LSL, t1), c);
-  e_.emitLSO(ARMI_STR, region, t2, 0, c);
+// The kernel's allocation entry for what the region cannot hold, then a
+// branch over the fast path that follows; returns that branch's chain.
+uint32_t MethodTranslator::emitAllocationCall(KernelEntry entry) {
+  e_.emitCall(Cond::AL, true, Operand::entry(entry));
+  return e_.emitBranch(Cond::AL, false, 0);
+}
+
+// Sets the bitmap bit of the object in `object`: the bit of granule
+// g = (object - heap low) / 32 is bit g % 32 of word g / 32. The region's
+// address comes in `region`; it, t1, t2 and one are overwritten.
+void MethodTranslator::emitMarkAllocated(Reg object, Reg region, Reg t1, Reg t2, Reg one) {
+  e_.emitLSO(ARMI_LDR, t1, region, region::kHeapLow);
+  e_.emitLSO(ARMI_LDR, t2, region, region::kBitmap);
+  e_.emitDNM(ARMI_SUB, t1, object, fieldM(t1));
+  e_.emitDM(ARMI_MOV, region, shiftedByImmediate(t1, Shift::LSR, 10));
+  e_.emitDNM(ARMI_ADD, t2, t2, shiftedByImmediate(region, Shift::LSL, 2));
+  e_.emitLSO(ARMI_LDR, region, t2, 0);
+  e_.emitDM(ARMI_MOV, t1, shiftedByImmediate(t1, Shift::LSR, 5));
+  e_.emitDNK(ARMI_AND, t1, t1, 31);
+  e_.emitDK(ARMI_MOV, one, 1);
+  e_.emitDNM(ARMI_ORR, region, region, shiftedByRegister(one, Shift::LSL, t1));
+  e_.emitLSO(ARMI_STR, region, t2, 0);
 }
 
 // newarray and anewarray as new above, for arrays of up to the region's
@@ -312,23 +323,28 @@ void MethodTranslator::emitMarkAllocated(Reg object, Reg region, Reg t1, Reg t2,
 void MethodTranslator::emitInlineNewArray(ClassDescriptor* cls, int shift) {
   callPrepare(1);
   const uint32_t longest = (region::kObjectMax - array::kHeaderSize) >> shift;
-  const Cond fits = Cond::LS, full = Cond::HI;
-  e_.emitNK(ARMI_CMP, R0, longest);  // unsigned: a negative length is longer
   e_.loadLiteral(IP, {LiteralKind::DataRef, Operand::variable(KernelVariable::HeapRegion)});
-  e_.emitDM(ARMI_MOV, R1, shiftedByImmediate(R0, Shift::LSL, static_cast<uint32_t>(shift)), fits);
-  e_.emitDNK(ARMI_ADD, R1, R1, array::kHeaderSize + 31, fits);
-  e_.emitDNK(ARMI_BIC, R1, R1, 31, fits);
-  e_.emitBlock(blockTransfer(ARMI_LDM, BlockMode::IA), IP, bit(R2) | bit(R3), fits);  // top, limit
-  e_.emitDNM(ARMI_ADD, R1, R2, fieldM(R1), fits);
-  e_.emitNM(ARMI_CMP, R1, fieldM(R3), fits);
-  e_.emitLSO(ARMI_STR, R1, IP, region::kTop, fits);
+  e_.emitNK(ARMI_CMP, R0, longest);  // unsigned: a negative length is longer
+  uint32_t tooLong = e_.emitBranch(Cond::HI, false, 0);
+  e_.emitDM(ARMI_MOV, R1, shiftedByImmediate(R0, Shift::LSL, static_cast<uint32_t>(shift)));
+  e_.emitDNK(ARMI_ADD, R1, R1, array::kHeaderSize + 31);
+  e_.emitDNK(ARMI_BIC, R1, R1, 31);
+  e_.emitBlock(blockTransfer(ARMI_LDM, BlockMode::IA), IP, bit(R2) | bit(R3));  // top, limit
+  e_.emitDNM(ARMI_ADD, R1, R2, fieldM(R1));
+  e_.emitNM(ARMI_CMP, R1, fieldM(R3));
+  uint32_t fits = e_.emitBranch(Cond::LS, false, 0);
+  e_.bindLabel(tooLong);
   e_.loadLiteral(R1, objectLiteral(cls));
-  e_.emitLSO(ARMI_LDR, R3, R1, cls::kVTable, fits);
-  e_.emitLSO(ARMI_STR, R3, R2, obj::kVTable, fits);
-  e_.emitLSO(ARMI_STR, R0, R2, array::kLength, fits);
-  emitMarkAllocated(R2, IP, R3, LR, R0, fits);
-  e_.emitDM(ARMI_MOV, R0, fieldM(R2), fits);
-  e_.emitCall(full, true, Operand::entry(KernelEntry::NewArray));
+  uint32_t made = emitAllocationCall(KernelEntry::NewArray);
+  e_.bindLabel(fits);
+  e_.emitLSO(ARMI_STR, R1, IP, region::kTop);
+  e_.loadLiteral(R1, objectLiteral(cls));
+  e_.emitLSO(ARMI_LDR, R3, R1, cls::kVTable);
+  e_.emitLSO(ARMI_STR, R3, R2, obj::kVTable);
+  e_.emitLSO(ARMI_STR, R0, R2, array::kLength);
+  emitMarkAllocated(R2, IP, R3, LR, R0);
+  e_.emitDM(ARMI_MOV, R0, fieldM(R2));
+  e_.bindLabel(made);
   forgetMemoryFacts();
   pushResult(1, stacktype::kReference);
 }
