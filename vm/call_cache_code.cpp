@@ -8,7 +8,12 @@ constexpr uint32_t kEqual = 0x0;
 constexpr uint32_t kNotEqual = 0x1;
 constexpr uint32_t kLoadR3FromPc = 0xe59f3000;  // ldr r3, [pc, #imm]
 constexpr uint32_t kCompareIpR3 = 0xe15c0003;   // cmp ip, r3
-constexpr uint32_t kPc = 15, kLr = 14;
+constexpr uint32_t kPc = 15, kLr = 14, kSp = 13, kIp = 12, kFp = 11;
+constexpr uint32_t kNop = 0xe1a00000;       // mov r0, r0
+constexpr uint32_t kMovIpSp = 0xe1a0c00d;   // mov ip, sp
+constexpr uint32_t kPushDb = 0xe92d0000;    // stmdb sp!, {list}
+constexpr uint32_t kAddFpSp = 0xe28db000;   // add fp, sp, #imm
+constexpr uint32_t kCalleeSaved = 0x3f0;    // r4-r9
 
 uint32_t field(uint32_t word, int shift) { return (word >> shift) & 0xf; }
 uint32_t loadLiteral(uint32_t from, uint32_t literal) { return kLoadR3FromPc | (literal - from - 8); }
@@ -61,6 +66,39 @@ class Copier {
   const std::vector<uint32_t>& words() const { return out_; }
   const std::vector<uint32_t>& tails() const { return tails_; }
 
+  // Nothing walks the frame of code that neither calls nor faults: the copy
+  // of a method with the translator's frame (mov ip, sp; push {..., fp, ip,
+  // lr}; ...; add fp, sp, #n) saves only the callee-saved registers its code
+  // names and sets no frame pointer; its returns restore just those. Words
+  // dropped become no-ops, so every offset in the copy stays as it was. A
+  // method whose code names fp or lr anywhere else keeps its frame.
+  void slimFrame() {
+    constexpr uint32_t kFrame = 1u << kFp | 1u << kIp | 1u << kLr;
+    if (in_.size() < 3 || in_[0] != kMovIpSp || (in_[1] & 0xffff0000) != kPushDb) return;
+    uint32_t pushed = in_[1] & 0xffff;
+    if ((pushed & kFrame) != kFrame || (pushed & (1u << kSp | 1u << kPc))) return;
+    size_t setsFp = 0;
+    uint32_t named = 0;
+    for (size_t i = 2; i < in_.size(); i++) {
+      if (kind_[i] != Kind::Code || isReturn(i)) continue;
+      if ((in_[i] & 0xfffff000) == kAddFpSp && setsFp == 0) {
+        setsFp = i;
+        continue;
+      }
+      named |= registersNamed(in_[i]);
+    }
+    if (setsFp == 0 || (named & (1u << kFp | 1u << kLr))) return;
+    uint32_t kept = named & pushed & kCalleeSaved;
+    auto withList = [](uint32_t block, uint32_t list) { return list == 0 ? kNop : (block & 0xffff0000) | list; };
+    out_[0] = kNop;
+    out_[1] = withList(in_[1], (pushed & 0xf) | kept);
+    out_[setsFp] = kNop;
+    for (size_t k = 0; k < tails_.size(); k += 2) {
+      uint32_t popped = tails_[k] & 0xffff;
+      tails_[k] = withList(tails_[k], (popped & 0xf) | kept);
+    }
+  }
+
  private:
   enum class Kind : uint8_t { Unread, Code, Data };
 
@@ -101,6 +139,7 @@ class Copier {
         std::optional<uint32_t> back = branch(kAlways, tailAddress(tails_.size() / 2) + 4, site_.returnAddress);
         if (!toTail || !back) return std::nullopt;
         out_[i] = *toTail;
+        returns_.push_back(i);
         tails_.push_back(tailLoad);
         tails_.push_back(*back);
         return !always;
@@ -155,12 +194,27 @@ class Copier {
     return !(w & (1u << 4)) || field(w, 8) != kPc;
   }
 
+  bool isReturn(size_t i) const {
+    for (size_t r : returns_) {
+      if (r == i) return true;
+    }
+    return false;
+  }
+
+  // Every register a word may name (more than it does: the fields are read
+  // whatever the instruction).
+  static uint32_t registersNamed(uint32_t w) {
+    uint32_t named = 1u << field(w, 0) | 1u << field(w, 8) | 1u << field(w, 12) | 1u << field(w, 16);
+    if (((w >> 25) & 7) == 4) named |= w & 0xffff;  // ldm, stm
+    return named;
+  }
+
   const Site& site_;
   const std::vector<uint32_t>& in_;
   uint32_t at_, first_;
   std::vector<Kind> kind_;
   std::vector<uint32_t> out_, tails_;
-  std::vector<size_t> pending_;
+  std::vector<size_t> pending_, returns_;
 };
 
 }  // namespace
@@ -172,6 +226,7 @@ std::optional<std::vector<uint32_t>> copyingCode(uint32_t at, const Site& site, 
   constexpr uint32_t kFirst = 12;  // the copy's offset from at
   Copier copier(site, words, at, kFirst);
   if (!copier.run()) return std::nullopt;
+  copier.slimFrame();
   uint32_t miss = at + kFirst + 4 * static_cast<uint32_t>(words.size() + copier.tails().size());
   std::optional<uint32_t> toMiss = branch(kNotEqual, at + 8, miss);
   if (!toMiss) return std::nullopt;

@@ -110,15 +110,18 @@ void MethodTranslator::emitThinLock(bool enter, Reg object) {
   }
   e_.loadLiteral(IP, {LiteralKind::DataRef, Operand::variable(KernelVariable::CurrentThread)});
   e_.emitLSO(ARMI_LDR, IP, IP, 0);
+  // r0 is free around a synchronized method's own enter and exit: set it
+  // for the entry in any case, since the emulator charges every conditional
+  // instruction like a branch.
+  if (object != R0) e_.emitDM(ARMI_MOV, R0, fieldM(object));
   if (enter) {
     e_.emitNK(ARMI_CMP, R1, 0);
     e_.emitLSO(ARMI_STR, IP, object, obj::kLock, Cond::EQ);
   } else {
-    e_.emitNM(ARMI_CMP, R1, fieldM(IP));
-    e_.emitDK(ARMI_MOV, R1, 0, Cond::EQ);
+    // This thread's single level: the difference is zero, the free word.
+    e_.emitDNM(ARMI_SUB | kSetFlags, R1, R1, fieldM(IP));
     e_.emitLSO(ARMI_STR, R1, object, obj::kLock, Cond::EQ);
   }
-  if (object != R0) e_.emitDM(ARMI_MOV, R0, fieldM(object), Cond::NE);
   e_.emitCall(Cond::NE, true, Operand::entry(enter ? KernelEntry::MonitorEnter : KernelEntry::MonitorExit));
 }
 

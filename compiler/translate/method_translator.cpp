@@ -187,7 +187,8 @@ void MethodTranslator::translate() {
     pieces_.emplace_back(blockStart_, oldEnd);
     blockStart_ = newStart;
   });
-  uint32_t estimate = 64 + 10 * length + 12 * m.maxStack + 12 * e_.trampolines().size();
+  uint32_t estimate = 64 + 10 * length + 12 * m.maxStack + 12 * e_.trampolines().size() +
+                      kAllocationBytes * countAllocations(m.bytecode);
   if (m.is(methodflag::kClassInitializer)) estimate += 80u * -m.staticValueCount;  // its constant stores
   if (!e_.openBlock(&m, estimate, 128)) return;
   blockStart_ = e_.pc();
@@ -460,6 +461,19 @@ int MethodTranslator::countInvokes(const std::vector<uint8_t>& code) {
     int n = bc::instructionLength(code.data(), length, pc);
     if (n <= 0) return length;  // malformed: as if every byte called
     if (code[pc] >= bc::invokevirtual && code[pc] <= bc::invokeinterface) count++;
+    pc += n;
+  }
+  return count;
+}
+
+// The new, newarray and anewarray instructions of the code: each is a few
+// bytes of bytecode but some thirty words of code (the allocation in line).
+int MethodTranslator::countAllocations(const std::vector<uint8_t>& code) {
+  int length = static_cast<int>(code.size()), count = 0;
+  for (int pc = 0; pc < length;) {
+    int n = bc::instructionLength(code.data(), length, pc);
+    if (n <= 0) return length;  // malformed: as if every byte allocated
+    if (code[pc] == bc::new_ || code[pc] == bc::newarray || code[pc] == bc::anewarray) count++;
     pc += n;
   }
   return count;

@@ -14,6 +14,7 @@ extern "C" {
 extern const uint32_t test_cc_getter[], test_cc_getter_end[];
 extern const uint32_t test_cc_framed[], test_cc_framed_end[];
 extern const uint32_t test_cc_branchy[], test_cc_branchy_end[];
+extern const uint32_t test_cc_uses_lr[], test_cc_uses_lr_end[];
 extern const uint32_t test_cc_missed[];
 extern const uint32_t test_cc_return[];
 extern uint32_t test_cc_room[];
@@ -56,7 +57,7 @@ TEST(CallCacheCode, CopiesRunAsTheMethodsDo) {
   } cases[] = {
       {test_cc_getter, test_cc_getter_end, 0, 40},     {test_cc_framed, test_cc_framed_end, 0x12345, 1},
       {test_cc_framed, test_cc_framed_end, 2, 42},     {test_cc_branchy, test_cc_branchy_end, 0, 0},
-      {test_cc_branchy, test_cc_branchy_end, 5, 12},
+      {test_cc_branchy, test_cc_branchy_end, 5, 12},   {test_cc_uses_lr, test_cc_uses_lr_end, 0, 3},
   };
   for (const Case& c : cases) {
     std::optional<std::vector<uint32_t>> code = copyingCode(room(), f.site(c.begin), wordsOf(c.begin, c.end));
@@ -64,6 +65,22 @@ TEST(CallCacheCode, CopiesRunAsTheMethodsDo) {
     EXPECT_EQ(f.call(*code, c.argument), c.expected);
     EXPECT_EQ(f.call(*code, c.argument, true), 0xdeadu);
   }
+}
+
+// A copy saves only the callee-saved registers its code names, and no frame
+// pointer, link or stack word: nothing walks the frame of code that can
+// neither call nor fault. Code that names lr keeps the method's frame.
+TEST(CallCacheCode, CopiesSaveOnlyTheRegistersTheirCodeNames) {
+  Fixture f;
+  constexpr size_t kCopy = 3;  // the vtable test comes first
+  std::optional<std::vector<uint32_t>> slim =
+      copyingCode(room(), f.site(test_cc_framed), wordsOf(test_cc_framed, test_cc_framed_end));
+  ASSERT_TRUE(slim.has_value());
+  EXPECT_EQ((*slim)[kCopy + 1], 0xe92d0030u);  // push {r4, r5}
+  std::optional<std::vector<uint32_t>> framed =
+      copyingCode(room(), f.site(test_cc_uses_lr), wordsOf(test_cc_uses_lr, test_cc_uses_lr_end));
+  ASSERT_TRUE(framed.has_value());
+  EXPECT_EQ((*framed)[kCopy + 1], test_cc_uses_lr[1]);
 }
 
 TEST(CallCacheCode, BranchesToTheMethodForItsClass) {

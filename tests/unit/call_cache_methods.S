@@ -14,21 +14,40 @@ test_cc_getter:
 test_cc_getter_end:
 
 @ A frame, a literal and two returns from the stack: 1 when the argument is
-@ the literal's value, else the receiver's word at 12 plus the argument.
+@ the literal's value, else the receiver's word at 12 plus the argument
+@ (kept in a stack slot). It saves r6 and r7, which its code never names.
         .global test_cc_framed, test_cc_framed_end
 test_cc_framed:
         mov     ip, sp
-        push    {r4, r5, fp, ip, lr}
-        add     fp, sp, #16
+        push    {r4, r5, r6, r7, fp, ip, lr}
+        add     fp, sp, #28
+        sub     sp, sp, #8
         ldr     r4, .Lkey
+        str     r1, [sp, #4]
         cmp     r1, r4
         moveq   r0, #1
-        popeq   {r4, r5, fp, ip, pc}
+        addeq   sp, sp, #8
+        popeq   {r4, r5, r6, r7, fp, ip, pc}
         ldr     r5, [r0, #12]
-        add     r0, r5, r1
-        pop     {r4, r5, fp, ip, pc}
+        mov     r1, #0
+        ldr     r4, [sp, #4]
+        add     r0, r5, r4
+        add     sp, sp, #8
+        pop     {r4, r5, r6, r7, fp, ip, pc}
 .Lkey:  .word   0x12345
 test_cc_framed_end:
+
+@ The same frame, with lr named in its code: it keeps its frame. 3.
+        .global test_cc_uses_lr, test_cc_uses_lr_end
+test_cc_uses_lr:
+        mov     ip, sp
+        push    {r4, r5, fp, ip, lr}
+        add     fp, sp, #12
+        mov     r4, #3
+        mov     r0, lr
+        mov     r0, r4
+        pop     {r4, r5, fp, ip, pc}
+test_cc_uses_lr_end:
 
 @ A conditional return and a branch within: 0 for 0, else 7 more.
         .global test_cc_branchy, test_cc_branchy_end
@@ -50,16 +69,43 @@ test_cc_missed:
         .ltorg
 
 @ test_cc_call(receiver, argument, code, vtable): enters code as a call
-@ site enters its cache (vtable in ip, by BL); returns what the call did.
+@ site enters its cache (vtable in ip, by BL); returns what the call did,
+@ or 0xbad when it did not leave sp and r4-sl as it found them.
         .global test_cc_call, test_cc_return
 test_cc_call:
         push    {r4-r11, lr}
+        ldr     r4, =test_cc_stack
+        str     sp, [r4]
         mov     ip, r3
-        mov     r4, r2
+        mov     r11, r2
         mov     r3, #0
-        blx     r4
+        mov     r4, #0x44
+        mov     r5, #0x55
+        mov     r6, #0x66
+        mov     r7, #0x77
+        mov     r8, #0x88
+        mov     r9, #0x99
+        mov     r10, #0xaa
+        blx     r11
 test_cc_return:
+        cmp     r4, #0x44
+        cmpeq   r5, #0x55
+        cmpeq   r6, #0x66
+        cmpeq   r7, #0x77
+        cmpeq   r8, #0x88
+        cmpeq   r9, #0x99
+        cmpeq   r10, #0xaa
+        ldreq   r1, =test_cc_stack
+        ldreq   r1, [r1]
+        cmpeq   r1, sp
+        ldrne   r0, =0xbad
         pop     {r4-r11, pc}
+        .ltorg
+
+        .data
+test_cc_stack:
+        .word   0
+        .text
 
 @ Code like the image's: read-only but while a test writes it.
         .p2align 12
