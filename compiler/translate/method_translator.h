@@ -220,6 +220,7 @@ class MethodTranslator {
   void emitInlineNewArray(ClassDescriptor* cls, int shift);
   void emitMarkAllocated(arm::Reg object, arm::Reg region, arm::Reg t1, arm::Reg t2, arm::Reg one);
   uint32_t emitAllocationCall(KernelEntry entry);
+  bool emitGetterInPlace(const MethodInfo& callee);
   void emitExactCheckCast(ClassDescriptor* cls);
   void emitExactInstanceOf(ClassDescriptor* cls);
 

@@ -29,6 +29,22 @@ uint32_t transferWord(bool load, int typeCode, Reg rd, int32_t offset) {
   return ins | fieldD(rd) | fieldN(R0) | field;
 }
 
+}  // namespace
+
+std::optional<Load> loadOf(uint32_t word) {
+  if (((word >> 12) & 0xf) != R0 || ((word >> 16) & 0xf) != R0) return std::nullopt;
+  uint32_t base = word & 0xfff00000u, half = word & 0xfff000f0u;
+  int32_t halfOffset = static_cast<int32_t>((word & 0xf) | ((word >> 8) & 0xf) << 4);
+  if (base == ARMI_LDR) return Load{type::kInt, static_cast<int32_t>(word & 0xfff)};
+  if (base == ARMI_LDRB) return Load{type::kBoolean, static_cast<int32_t>(word & 0xfff)};
+  if (half == ARMI_LDRSB) return Load{type::kByte, halfOffset};
+  if (half == ARMI_LDRH) return Load{type::kChar, halfOffset};
+  if (half == ARMI_LDRSH) return Load{type::kShort, halfOffset};
+  return std::nullopt;
+}
+
+namespace {
+
 // Whether word is a transfer transferWord makes, with rd r0 or r1.
 bool isTransferWord(uint32_t word) {
   uint32_t base = word & 0xfff00000u;

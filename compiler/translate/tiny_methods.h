@@ -33,5 +33,13 @@ std::optional<std::vector<uint32_t>> fromBytecode(const MethodInfo& m, ConstantP
 // (false: no word there), else empty.
 std::optional<std::vector<uint32_t>> fromCode(const std::function<bool(int index, uint32_t* word)>& read);
 
+// The field load of a getter's body word (ldr, ldrb, ldrsb, ldrh or ldrsh
+// r0 from [r0, #offset]): its type (kInt for any word) and offset.
+struct Load {
+  int typeCode;
+  int32_t offset;
+};
+std::optional<Load> loadOf(uint32_t word);
+
 }  // namespace tiny
 }  // namespace vylo

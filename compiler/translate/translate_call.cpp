@@ -151,6 +151,9 @@ bool MethodTranslator::translateInvoke(int op) {
                   !callee->is(method::kFinal) && !(owner->flags & cls::kFinal) &&
                   ((owner->flags & cls::kRom) || callee->is(methodflag::kOverridden) ||
                    (owner->flags & cls::kInterface));
+  if (!dispatch && op != invokestatic && arguments == 1 && !savesRegisters && emitGetterInPlace(*callee)) {
+    return true;
+  }
   callPrepare(arguments);
   if (!receiverKnown) {
     // Dispatch through the vtable reads it first: null faults there.
@@ -166,17 +169,16 @@ bool MethodTranslator::translateInvoke(int op) {
       e_.emitLSO(ARMI_LDR, IP, R0, obj::kVTable);
     }
     // A receiver of exactly its declared class calls that class's method
-    // directly: a call whose target the processor knows ahead.
-    uint32_t otherClass = 0, called = 0;
+    // directly: a call whose target the processor knows ahead. That call
+    // comes last, so that its return lands on the code that follows (the
+    // emulator charges for every jump between its blocks).
+    uint32_t sameClass = 0;
     ClassDescriptor* declared = op == invokevirtual && !callee->isAbstract() ? guessedReceiverClass(index) : nullptr;
     if (declared != nullptr) {
       e_.loadLiteral(LR, objectLiteral(declared));
       e_.emitLSO(ARMI_LDR, LR, LR, cls::kVTable);
       e_.emitNM(ARMI_CMP, IP, fieldM(LR));
-      otherClass = e_.emitBranch(Cond::NE, false, 0);
-      callMethodDirect(*callee);
-      called = e_.emitBranch(Cond::AL, false, 0);
-      e_.bindLabel(otherClass);
+      sameClass = e_.emitBranch(Cond::EQ, false, 0);
     }
     int32_t offset = callee->slot * 4 + vt::kFirstSlot;
     std::optional<Operand> cache;
@@ -195,7 +197,12 @@ bool MethodTranslator::translateInvoke(int op) {
       e_.emitDM(ARMI_MOV, LR, fieldM(PC));
       e_.emitLSO(ARMI_LDR, PC, IP, offset);
     }
-    if (called != 0) e_.bindLabel(called);
+    if (declared != nullptr) {
+      uint32_t called = e_.emitBranch(Cond::AL, false, 0);
+      e_.bindLabel(sameClass);
+      callMethodDirect(*callee);
+      e_.bindLabel(called);
+    }
     noteCallToMethod(*callee);
   } else if (std::optional<std::vector<uint32_t>> body = tinyBodyOf(*callee)) {
     for (uint32_t word : *body) e_.emit(word);

@@ -6,6 +6,7 @@
 #include "classes/linker.h"
 #include "compiler/classfile/bytecodes.h"
 #include "compiler/translate/method_translator.h"
+#include "compiler/translate/tiny_methods.h"
 
 namespace vylo {
 
@@ -187,6 +188,30 @@ bool MethodTranslator::translateArray(int op) {
   s.drop(2 + valueWords);
   for (int k = 0; k < valueWords; k++) s.push(saved[k]);
   storeValue(*this, typeCode, base, offset);
+  return true;
+}
+
+// A call bound to a getter (a tiny body of one load from its receiver) is
+// that load, made where the receiver stands, with getfield's null check:
+// nothing is moved into argument registers or spilled around it.
+bool MethodTranslator::emitGetterInPlace(const MethodInfo& callee) {
+  std::optional<std::vector<uint32_t>> body = tinyBodyOf(callee);
+  if (!body || body->size() != 1) return false;
+  std::optional<tiny::Load> load = tiny::loadOf((*body)[0]);
+  if (!load) return false;
+  int typeCode = load->typeCode;
+  if (typeCode == type::kInt) {
+    int8_t returned = callShape(callee.descriptor).returnType;
+    if (returned == stacktype::kReference) typeCode = kReferenceType;
+    if (returned == stacktype::kFloat) typeCode = type::kFloat;
+  }
+  OperandStack& s = *stack_;
+  int objectSlot = s.depth() - 1;
+  takeDestinationHint(1);
+  Reg o = s.forReading(objectSlot);
+  nullCheck(objectSlot, o, load->offset);
+  s.drop(1);
+  loadValue(*this, typeCode, o, load->offset);
   return true;
 }
 
