@@ -283,7 +283,10 @@ void MethodTranslator::emitInlineNew(ClassDescriptor* cls) {
   callPrepare(0);
   const uint32_t size = (static_cast<uint32_t>(cls->instanceSize) + 31) & ~31u;
   e_.loadLiteral(IP, {LiteralKind::DataRef, Operand::variable(KernelVariable::HeapRegion)});
-  e_.emitBlock(blockTransfer(ARMI_LDM, BlockMode::IA), IP, bit(R0) | bit(R1));  // top, limit
+  // Two loads rather than a load-multiple, whose every word the emulator
+  // checks for alignment.
+  e_.emitLSO(ARMI_LDR, R0, IP, region::kTop);
+  e_.emitLSO(ARMI_LDR, R1, IP, region::kLimit);
   e_.emitDNK(ARMI_ADD, R2, R0, size);
   e_.emitNM(ARMI_CMP, R2, fieldM(R1));
   e_.loadLiteral(R1, objectLiteral(cls));
@@ -336,7 +339,8 @@ void MethodTranslator::emitInlineNewArray(ClassDescriptor* cls, int shift) {
   e_.emitDM(ARMI_MOV, R1, shiftedByImmediate(R0, Shift::LSL, static_cast<uint32_t>(shift)));
   e_.emitDNK(ARMI_ADD, R1, R1, array::kHeaderSize + 31);
   e_.emitDNK(ARMI_BIC, R1, R1, 31);
-  e_.emitBlock(blockTransfer(ARMI_LDM, BlockMode::IA), IP, bit(R2) | bit(R3));  // top, limit
+  e_.emitLSO(ARMI_LDR, R2, IP, region::kTop);
+  e_.emitLSO(ARMI_LDR, R3, IP, region::kLimit);
   e_.emitDNM(ARMI_ADD, R1, R2, fieldM(R1));
   e_.emitNM(ARMI_CMP, R1, fieldM(R3));
   uint32_t fits = e_.emitBranch(Cond::LS, false, 0);
