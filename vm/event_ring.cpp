@@ -292,8 +292,14 @@ bool Vylo_readEvent(NativeEventRing* ring, NativeEventRecord* out) {
 int32_t Vylo_dispatchEvents() {
   CodeAddress dispatch = 0;
   for (NativeEventRing* ring = EventRings::first(); ring != nullptr; ring = nextRing(ring)) {
+    // The end taken first bounds the round. The committed index is read
+    // again before every record as well: while a listener ran, the ring may
+    // have been closed and another opened in its memory, whose records end
+    // elsewhere (past them the words are stale and reading them crashes).
     int32_t end = ring->committed.load(std::memory_order_acquire);
-    while (ring->read.load(std::memory_order_relaxed) != end) {
+    while (true) {
+      int32_t read = ring->read.load(std::memory_order_relaxed);
+      if (read == end || read == ring->committed.load(std::memory_order_acquire)) break;
       if (dispatch == 0) dispatch = drainEntry();
       NativeEventRecord record;
       if (!Vylo_readEvent(ring, &record)) return 0;
