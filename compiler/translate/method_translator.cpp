@@ -454,29 +454,28 @@ void MethodTranslator::callEntry(KernelEntry entry, int arguments, int resultWor
   pushResult(resultWords, resultType);
 }
 
-// The invoke instructions of the code: loadedCalls_ never exceeds it.
-int MethodTranslator::countInvokes(const std::vector<uint8_t>& code) {
+// The instructions of the code whose opcode `counted` accepts; malformed
+// code counts as if every byte were one.
+static int countInstructions(const std::vector<uint8_t>& code, bool (*counted)(int op)) {
   int length = static_cast<int>(code.size()), count = 0;
   for (int pc = 0; pc < length;) {
     int n = bc::instructionLength(code.data(), length, pc);
-    if (n <= 0) return length;  // malformed: as if every byte called
-    if (code[pc] >= bc::invokevirtual && code[pc] <= bc::invokeinterface) count++;
+    if (n <= 0) return length;
+    if (counted(code[pc])) count++;
     pc += n;
   }
   return count;
 }
 
+// The invoke instructions of the code: loadedCalls_ never exceeds it.
+int MethodTranslator::countInvokes(const std::vector<uint8_t>& code) {
+  return countInstructions(code, [](int op) { return op >= bc::invokevirtual && op <= bc::invokeinterface; });
+}
+
 // The new, newarray and anewarray instructions of the code: each is a few
 // bytes of bytecode but some thirty words of code (the allocation in line).
 int MethodTranslator::countAllocations(const std::vector<uint8_t>& code) {
-  int length = static_cast<int>(code.size()), count = 0;
-  for (int pc = 0; pc < length;) {
-    int n = bc::instructionLength(code.data(), length, pc);
-    if (n <= 0) return length;  // malformed: as if every byte allocated
-    if (code[pc] == bc::new_ || code[pc] == bc::newarray || code[pc] == bc::anewarray) count++;
-    pc += n;
-  }
-  return count;
+  return countInstructions(code, [](int op) { return op == bc::new_ || op == bc::newarray || op == bc::anewarray; });
 }
 
 void MethodTranslator::noteCallToMethod(const MethodInfo& callee) {
