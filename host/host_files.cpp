@@ -13,6 +13,10 @@ namespace {
 
 std::unique_ptr<platform::FileSystem> current;
 
+platform::Caller callerOf(int32_t forMidlet) {
+  return forMidlet != 0 ? platform::Caller::kMidlet : platform::Caller::kSystem;
+}
+
 std::u16string text(const uint16_t* chars, int32_t count) {
   if (chars == nullptr || count <= 0) return std::u16string();
   return std::u16string(reinterpret_cast<const char16_t*>(chars), static_cast<size_t>(count));
@@ -37,6 +41,7 @@ platform::FileSystem& fileSystem() {
 }  // namespace vylo::host
 
 using vylo::host::fileSystem;
+using vylo::host::callerOf;
 using vylo::host::text;
 
 void OPL_file_initialize() { fileSystem(); }
@@ -44,7 +49,7 @@ void OPL_file_initialize() { fileSystem(); }
 void OPL_file_finalize() { vylo::host::current.reset(); }
 
 int32_t OPL_file_open(const uint16_t* path, int32_t count, int32_t flags, int32_t* handle) {
-  return fileSystem().open(text(path, count), flags, handle);
+  return fileSystem().open(text(path, count), flags & 3, handle, callerOf(flags & kOpenForMidlet));
 }
 
 int32_t OPL_file_read(int32_t handle, uint8_t* buffer, int32_t count) {
@@ -67,17 +72,22 @@ int32_t OPL_file_size(const uint16_t* path, int32_t count) { return fileSystem()
 
 int32_t OPL_file_kind(const uint16_t* path, int32_t count) { return fileSystem().kind(text(path, count)); }
 
-int32_t OPL_file_delete(const uint16_t* path, int32_t count) { return fileSystem().remove(text(path, count)); }
+int32_t OPL_file_delete(const uint16_t* path, int32_t count, int32_t forMidlet) {
+  return fileSystem().remove(text(path, count), callerOf(forMidlet));
+}
 
-int32_t OPL_file_rename(const uint16_t* from, int32_t fromCount, const uint16_t* to, int32_t toCount) {
-  return fileSystem().rename(text(from, fromCount), text(to, toCount));
+int32_t OPL_file_rename(const uint16_t* from, int32_t fromCount, const uint16_t* to, int32_t toCount,
+                        int32_t forMidlet) {
+  return fileSystem().rename(text(from, fromCount), text(to, toCount), callerOf(forMidlet));
 }
 
 int32_t OPL_file_renameReplacing(const uint16_t* from, int32_t fromCount, const uint16_t* to, int32_t toCount) {
   return fileSystem().renameReplacing(text(from, fromCount), text(to, toCount));
 }
 
-int32_t OPL_file_mkdir(const uint16_t* path, int32_t count) { return fileSystem().mkdir(text(path, count)); }
+int32_t OPL_file_mkdir(const uint16_t* path, int32_t count, int32_t forMidlet) {
+  return fileSystem().mkdir(text(path, count), callerOf(forMidlet));
+}
 
 int32_t OPL_file_listOpen(int32_t* state) {
   vylo::platform::FileSystem::listOpen(state);
@@ -105,12 +115,12 @@ int64_t OPL_file_lastModified(const uint16_t* path, int32_t count) {
   return fileSystem().lastModified(text(path, count));
 }
 
-int32_t OPL_file_setHidden(const uint16_t* path, int32_t count, int32_t hidden) {
-  return fileSystem().setHidden(text(path, count), hidden != 0);
+int32_t OPL_file_setHidden(const uint16_t* path, int32_t count, int32_t hidden, int32_t forMidlet) {
+  return fileSystem().setHidden(text(path, count), hidden != 0, callerOf(forMidlet));
 }
 
-int32_t OPL_file_setWritable(const uint16_t* path, int32_t count, int32_t writable) {
-  return fileSystem().setWritable(text(path, count), writable != 0);
+int32_t OPL_file_setWritable(const uint16_t* path, int32_t count, int32_t writable, int32_t forMidlet) {
+  return fileSystem().setWritable(text(path, count), writable != 0, callerOf(forMidlet));
 }
 
 // Every file is readable.

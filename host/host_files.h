@@ -3,6 +3,9 @@
 // -1 failure, -3 end of file). They work on one process-wide
 // platform::FileSystem over the file root, whose quota and base directory
 // come from the properties "File.maxStorageSize" and "File.basedir".
+// forMidlet (and bit 2 of the open flags) marks a change made for a MIDlet:
+// it may not reach the closed folders (platform/file_system.h), and a
+// refused change answers -2.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +13,8 @@
 #include <memory>
 
 #include "platform/file_system.h"
+
+constexpr int32_t kOpenForMidlet = 4;  // open flag: made for a MIDlet
 
 extern "C" {
 // Start and end of the run loop: the file system over the root is made,
@@ -27,10 +32,10 @@ int32_t OPL_file_flush(int32_t handle);
 
 int32_t OPL_file_size(const uint16_t* path, int32_t count);
 int32_t OPL_file_kind(const uint16_t* path, int32_t count);
-int32_t OPL_file_delete(const uint16_t* path, int32_t count);
-int32_t OPL_file_rename(const uint16_t* from, int32_t fromCount, const uint16_t* to, int32_t toCount);
+int32_t OPL_file_delete(const uint16_t* path, int32_t count, int32_t forMidlet);
+int32_t OPL_file_rename(const uint16_t* from, int32_t fromCount, const uint16_t* to, int32_t toCount, int32_t forMidlet);
 int32_t OPL_file_renameReplacing(const uint16_t* from, int32_t fromCount, const uint16_t* to, int32_t toCount);
-int32_t OPL_file_mkdir(const uint16_t* path, int32_t count);
+int32_t OPL_file_mkdir(const uint16_t* path, int32_t count, int32_t forMidlet);
 
 int32_t OPL_file_listOpen(int32_t* state);
 // The entry into name (capacity characters), its length; 0 at the end.
@@ -42,8 +47,8 @@ int32_t OPL_file_freeQuota(const uint16_t* path, int32_t count);
 int32_t OPL_file_directorySize(const uint16_t* path, int32_t count, int32_t recursive);
 int64_t OPL_file_lastModified(const uint16_t* path, int32_t count);
 
-int32_t OPL_file_setHidden(const uint16_t* path, int32_t count, int32_t hidden);
-int32_t OPL_file_setWritable(const uint16_t* path, int32_t count, int32_t writable);
+int32_t OPL_file_setHidden(const uint16_t* path, int32_t count, int32_t hidden, int32_t forMidlet);
+int32_t OPL_file_setWritable(const uint16_t* path, int32_t count, int32_t writable, int32_t forMidlet);
 int32_t OPL_file_setReadable(const uint16_t* path, int32_t count, int32_t readable);
 int32_t OPL_file_isHidden(const uint16_t* path, int32_t count);
 int32_t OPL_file_canWrite(const uint16_t* path, int32_t count);

@@ -36,7 +36,8 @@ int32_t vylo_native_NativeFile_nativeOpen(ObjectHeader* self, int32_t mode) {
   NativeCalls::pushRoot(&self);
   auto* path = fieldOf<StringObject*>(self, layout::field_path);
   int32_t handle = 0;
-  int32_t result = OPL_file_open(charsOf(path), countOf(path), mode, &handle);
+  int32_t flags = mode | (fieldOf<uint8_t>(self, layout::field_forMidlet) != 0 ? kOpenForMidlet : 0);
+  int32_t result = OPL_file_open(charsOf(path), countOf(path), flags, &handle);
   if (result == 0) {
     fieldOf<int32_t>(self, layout::field_handle) = handle;
     fieldOf<uint8_t>(self, layout::field_isOpen) = 1;
@@ -75,19 +76,21 @@ int32_t vylo_native_NativeFile_nativeSize(StringObject* path) { return OPL_file_
 
 int32_t vylo_native_NativeFile_nativeKind(StringObject* path) { return OPL_file_kind(charsOf(path), countOf(path)); }
 
-int32_t vylo_native_NativeFile_nativeDelete(StringObject* path) {
-  return OPL_file_delete(charsOf(path), countOf(path));
+int32_t vylo_native_NativeFile_nativeDelete(StringObject* path, int32_t forMidlet) {
+  return OPL_file_delete(charsOf(path), countOf(path), forMidlet);
 }
 
-int32_t vylo_native_NativeFile_nativeRename(StringObject* from, StringObject* to) {
-  return OPL_file_rename(charsOf(from), countOf(from), charsOf(to), countOf(to));
+int32_t vylo_native_NativeFile_nativeRename(StringObject* from, StringObject* to, int32_t forMidlet) {
+  return OPL_file_rename(charsOf(from), countOf(from), charsOf(to), countOf(to), forMidlet);
 }
 
 int32_t vylo_native_NativeFile_nativeRenameReplacing(StringObject* from, StringObject* to) {
   return OPL_file_renameReplacing(charsOf(from), countOf(from), charsOf(to), countOf(to));
 }
 
-int32_t vylo_native_NativeFile_nativeMkdir(StringObject* path) { return OPL_file_mkdir(charsOf(path), countOf(path)); }
+int32_t vylo_native_NativeFile_nativeMkdir(StringObject* path, int32_t forMidlet) {
+  return OPL_file_mkdir(charsOf(path), countOf(path), forMidlet);
+}
 
 int32_t vylo_native_NativeFile_nativeListOpen(StringObject*, ArrayObject* state) {
   if (!inRange(state, 0, 2)) return -1;
@@ -121,12 +124,12 @@ int64_t vylo_native_NativeFile_nativeLastModified(StringObject* path) {
   return OPL_file_lastModified(charsOf(path), countOf(path));
 }
 
-int32_t vylo_native_NativeFile_nativeSetHidden(StringObject* path, int32_t flag) {
-  return OPL_file_setHidden(charsOf(path), countOf(path), flag);
+int32_t vylo_native_NativeFile_nativeSetHidden(StringObject* path, int32_t flag, int32_t forMidlet) {
+  return OPL_file_setHidden(charsOf(path), countOf(path), flag, forMidlet);
 }
 
-int32_t vylo_native_NativeFile_nativeSetWritable(StringObject* path, int32_t flag) {
-  return OPL_file_setWritable(charsOf(path), countOf(path), flag);
+int32_t vylo_native_NativeFile_nativeSetWritable(StringObject* path, int32_t flag, int32_t forMidlet) {
+  return OPL_file_setWritable(charsOf(path), countOf(path), flag, forMidlet);
 }
 
 int32_t vylo_native_NativeFile_nativeSetReadable(StringObject* path, int32_t flag) {

@@ -64,6 +64,13 @@ void syncDirectoryOf(const std::string& path) {
   ::close(fd);
 }
 
+// inner is outer or lies below it, ignoring ASCII case as the device's
+// names do.
+bool isWithin(const std::string& inner, const std::string& outer, const std::string& root) {
+  return inner.size() >= outer.size() && equalIgnoringAsciiCase(inner.substr(0, outer.size()), outer) &&
+         (inner.size() == outer.size() || inner[outer.size()] == '/' || outer == root);
+}
+
 }  // namespace
 
 FileSystem::FileSystem(const std::string& root, std::function<const char*(const char*)> property)
@@ -127,24 +134,25 @@ int32_t FileSystem::maxStorage() {
   return quota_;
 }
 
-int32_t FileSystem::quotaLeft() {
-  if (quotaLeft_ < 0) {
-    const char* base = property_("File.basedir");
-    std::optional<std::u16string> path = base != nullptr ? utf16FromUtf8(base) : std::nullopt;
-    int32_t free = path && path->size() <= kSearchLimit ? freeQuota(*path) : -1;
-    quotaLeft_ = free < 0 ? 0 : free;
-  }
+// Everything below the root counts, whichever run wrote it.
+int32_t FileSystem::measureQuotaLeft() {
+  int64_t sum = sumDirectory(root_, 1, true);
+  int64_t free = sum < 0 ? 0 : maxStorage() - sum;
+  quotaLeft_ = free < 0 ? 0 : static_cast<int32_t>(free);
   return quotaLeft_;
 }
 
+int32_t FileSystem::quotaLeft() { return quotaLeft_ < 0 ? measureQuotaLeft() : quotaLeft_; }
+
 // ---------------------------------------------------------------- files
 
-int32_t FileSystem::open(const std::u16string& path, int32_t flags, int32_t* handle) {
+int32_t FileSystem::open(const std::u16string& path, int32_t flags, int32_t* handle, Caller caller) {
   if ((flags & 3) == 0) return -1;
   bool write = (flags & 2) != 0;
   if (write) quotaLeft();
   std::optional<std::string> host = hostPath(path, true);
   if (!host || *host == root_) return -1;
+  if (guard(*host, caller, false) != 0) return kRefused;
   struct stat st;
   bool exists = lstat(host->c_str(), &st) == 0;
   if (exists) {
@@ -249,11 +257,13 @@ int32_t FileSystem::kind(const std::u16string& path) {
   return S_ISDIR(st.st_mode) ? 2 : 1;
 }
 
-int32_t FileSystem::remove(const std::u16string& path) {
+int32_t FileSystem::remove(const std::u16string& path, Caller caller) {
   quotaLeft();
   std::optional<std::string> host = hostPath(path, false);
   struct stat st;
-  if (!host || *host == root_ || lstat(host->c_str(), &st) != 0) return -1;
+  if (!host || *host == root_) return -1;
+  if (guard(*host, caller, true) != 0) return kRefused;
+  if (lstat(host->c_str(), &st) != 0) return -1;
   if (S_ISDIR(st.st_mode)) {
     if (rmdir(host->c_str()) != 0 &&
         (errno != ENOTEMPTY || !removeLoneHiddenList(*host) || rmdir(host->c_str()) != 0)) {
@@ -287,20 +297,23 @@ int32_t FileSystem::renameWithoutReplacing(const std::string& from, const std::s
   return 0;
 }
 
-int32_t FileSystem::rename(const std::u16string& from, const std::u16string& to) {
+int32_t FileSystem::rename(const std::u16string& from, const std::u16string& to, Caller caller) {
   std::optional<std::string> source = hostPath(from, false), target = hostPath(to, false);
   struct stat st;
   if (!source || !target || *source == root_ || *target == root_) return -1;
+  if (guard(*source, caller, true) != 0 || guard(*target, caller, true) != 0) return kRefused;
   if (lstat(source->c_str(), &st) != 0 || lstat(target->c_str(), &st) == 0) return -1;
   if (renameWithoutReplacing(*source, *target, true) != 0) return -1;
   moveListed(*source, *target);
   return 0;
 }
 
-int32_t FileSystem::renameReplacing(const std::u16string& from, const std::u16string& to) {
+int32_t FileSystem::renameReplacing(const std::u16string& from, const std::u16string& to, Caller caller) {
   std::optional<std::string> source = hostPath(from, false), target = hostPath(to, false);
   struct stat st;
-  if (!source || !target || *source == root_ || *target == root_ || lstat(source->c_str(), &st) != 0) return -1;
+  if (!source || !target || *source == root_ || *target == root_) return -1;
+  if (guard(*source, caller, true) != 0 || guard(*target, caller, true) != 0) return kRefused;
+  if (lstat(source->c_str(), &st) != 0) return -1;
   int64_t replaced = lstat(target->c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : 0;
   if (::rename(source->c_str(), target->c_str()) != 0) return -1;
   syncDirectoryOf(*target);
@@ -309,9 +322,11 @@ int32_t FileSystem::renameReplacing(const std::u16string& from, const std::u16st
   return 0;
 }
 
-int32_t FileSystem::mkdir(const std::u16string& path) {
+int32_t FileSystem::mkdir(const std::u16string& path, Caller caller) {
   std::optional<std::string> host = hostPath(path, false);
-  if (!host || *host == root_ || ::mkdir(host->c_str(), 0777) != 0) return -1;
+  if (!host || *host == root_) return -1;
+  if (guard(*host, caller, false) != 0) return kRefused;
+  if (::mkdir(host->c_str(), 0777) != 0) return -1;
   setListed(*host, false);
   return 0;
 }
@@ -426,16 +441,13 @@ int32_t FileSystem::directorySize(const std::u16string& path, bool recursive) {
   return sum < 0 ? -1 : clampToInt(sum);
 }
 
+// One budget for the whole root: the answer is what a write may still use,
+// wherever the path lies.
 int32_t FileSystem::freeQuota(const std::u16string& path) {
   if (path.empty() || path.size() > kPrefixLimit) return -1;
-  std::u16string directory = directoryPart(path);
-  std::optional<Components> components = devicePathComponents(directory);
-  std::optional<std::string> host = components ? resolveBelowRoot(root_, *components, true) : std::nullopt;
-  if (!host) return -1;
-  int64_t sum = sumDirectory(*host, directory.size(), true);
-  if (sum < 0) return -1;
-  int64_t free = maxStorage() - sum;
-  return free < 0 ? 0 : static_cast<int32_t>(free);
+  std::optional<Components> components = devicePathComponents(directoryPart(path));
+  if (!components || !resolveBelowRoot(root_, *components, true)) return -1;
+  return measureQuotaLeft();
 }
 
 int32_t FileSystem::totalSize(const std::u16string& path) {
@@ -462,10 +474,12 @@ int64_t FileSystem::lastModified(const std::u16string& path) {
   return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
 }
 
-int32_t FileSystem::setHidden(const std::u16string& path, bool hidden) {
+int32_t FileSystem::setHidden(const std::u16string& path, bool hidden, Caller caller) {
   std::optional<std::string> host = hostPath(path, true);
   struct stat st;
-  if (!host || lstat(host->c_str(), &st) != 0) return -1;
+  if (!host) return -1;
+  if (guard(*host, caller, false) != 0) return kRefused;
+  if (lstat(host->c_str(), &st) != 0) return -1;
   if (!hiddenListsOnly_) {
     const char* at = host->c_str();
     int rc = hidden ? setxattr(at, kHiddenAttribute, "1", 1, 0) : removexattr(at, kHiddenAttribute);
@@ -529,10 +543,12 @@ void FileSystem::moveListed(const std::string& from, const std::string& to) {
   setListed(to, hidden);
 }
 
-int32_t FileSystem::setWritable(const std::u16string& path, bool writable) {
+int32_t FileSystem::setWritable(const std::u16string& path, bool writable, Caller caller) {
   std::optional<std::string> host = hostPath(path, true);
   struct stat st;
-  if (!host || lstat(host->c_str(), &st) != 0) return -1;
+  if (!host) return -1;
+  if (guard(*host, caller, false) != 0) return kRefused;
+  if (lstat(host->c_str(), &st) != 0) return -1;
   mode_t mode = st.st_mode & 07777;
   mode = writable ? mode | S_IWUSR : mode & ~(S_IWUSR | S_IWGRP | S_IWOTH);
   return chmod(host->c_str(), mode) == 0 ? 0 : -1;
@@ -553,37 +569,53 @@ int32_t FileSystem::checkName(const std::u16string& name, int32_t mode) {
   return 0;
 }
 
-bool FileSystem::isBelowDirectory(const std::string& host, const std::string& directory) {
-  std::optional<std::u16string> device = utf16FromUtf8(directory);
-  std::optional<std::string> resolved = device ? hostPath(*device, true) : std::nullopt;
-  if (!resolved) return true;  // a closed directory that cannot be resolved closes everything
-  return host.size() >= resolved->size() && equalIgnoringAsciiCase(host.substr(0, resolved->size()), *resolved) &&
-         (host.size() == resolved->size() || host[resolved->size()] == '/' || *resolved == root_);
-}
-
 // Besides the installed suites, the security files and the trusted-root
 // directories are closed: a suite that could write there could plant a
 // root certificate or a policy granting itself anything. So are the
 // install folders, where it could place a suite for the manager to install.
-int32_t FileSystem::accessMode(const std::u16string& path) {
+std::vector<std::string> FileSystem::closedFolders() {
   const char* baseDir = property_("File.basedir");
-  if (baseDir == nullptr) return 0;
-  std::optional<std::string> host = hostPath(path, true);
-  if (!host) return 0;  // what cannot be resolved is not reachable
+  if (baseDir == nullptr) return {};
   const char* securityRoot = property_("Ams.securityroot");
   const char* rootDir = property_("File.rootdir");
   std::string certBase = rootDir != nullptr ? rootDir : "/";
-  for (const std::string& closed :
-       {std::string(baseDir), std::string(securityRoot != nullptr ? securityRoot : baseDir),
-        certBase + "certs/SIM/WIM/trustedCertificates/", certBase + "certs/SIM/DF/trustedCertificates/",
-        certBase + "certs/DEVICE/", std::string(kPreinstallFolder)}) {
-    if (isBelowDirectory(*host, closed)) return 0;
-  }
+  std::vector<std::string> folders = {baseDir,
+                                      securityRoot != nullptr ? securityRoot : baseDir,
+                                      certBase + "certs/SIM/WIM/trustedCertificates/",
+                                      certBase + "certs/SIM/DF/trustedCertificates/",
+                                      certBase + "certs/DEVICE/",
+                                      kPreinstallFolder};
   for (const char* key : {"Ams.pending-install-dir", "Ams.local-install-dir"}) {
     const char* folder = property_(key);
-    if (folder != nullptr && *folder != '\0' && isBelowDirectory(*host, folder)) return 0;
+    if (folder != nullptr && *folder != '\0') folders.push_back(folder);
   }
-  return 3;
+  return folders;
+}
+
+uint32_t FileSystem::standing(const std::string& host) {
+  std::vector<std::string> folders = closedFolders();
+  if (folders.empty()) return kInsideOne;
+  uint32_t result = 0;
+  for (const std::string& folder : folders) {
+    std::optional<std::u16string> device = utf16FromUtf8(folder);
+    std::optional<std::string> resolved = device ? hostPath(*device, true) : std::nullopt;
+    if (!resolved) return kIsOne;  // one that cannot be resolved closes everything
+    if (isWithin(host, *resolved, root_)) result |= host.size() == resolved->size() ? kIsOne : kInsideOne;
+    else if (isWithin(*resolved, host, root_)) result |= kHoldsOne;
+  }
+  return result;
+}
+
+int32_t FileSystem::guard(const std::string& host, Caller caller, bool movesOrRemoves) {
+  uint32_t s = standing(host);
+  if (caller == Caller::kMidlet) return s == 0 ? 0 : kRefused;
+  return movesOrRemoves && (s & (kIsOne | kHoldsOne)) != 0 ? kRefused : 0;
+}
+
+int32_t FileSystem::accessMode(const std::u16string& path) {
+  std::optional<std::string> host = hostPath(path, true);
+  if (!host) return 0;  // what cannot be resolved is not reachable
+  return (standing(*host) & (kIsOne | kInsideOne)) != 0 ? 0 : 3;
 }
 
 int32_t FileSystem::staysBelow(const std::u16string& path, const std::u16string& directory) {

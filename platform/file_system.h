@@ -6,8 +6,9 @@
 // Every path is refused (-1) when it is empty, has 259 characters or more,
 // or does not stay below the root. The quota ("File.maxStorageSize",
 // 16 MB unless set) is charged with every byte a file grows by and credited
-// with every byte a file loses; what is left starts as the quota less the
-// files below "File.basedir". A file whose owner write bit is clear is
+// with every byte a file loses; what is left starts as the quota less every
+// file below the root, so one budget holds across runs and what
+// freeQuota answers is what a write may still use. A file whose owner write bit is clear is
 // read-only: it opens for reading only. Hidden is the extended attribute
 // "user.vylo.hidden"; where the file system has no user attributes, the
 // name is kept in its directory's hidden list (platform/hidden_list.h),
@@ -15,6 +16,15 @@
 //
 // Handles and listings are small positive numbers naming entries of tables,
 // so a stale or made-up number gives -1.
+//
+// The closed folders (see accessMode) hold what the runtime trusts: its
+// suites and registry, the security files, the trusted roots and the
+// install folders. Every change that would move, replace or remove one of
+// them, or an ancestor of one, is refused (kRefused) whoever asks: a folder
+// renamed into their place would bring its own contents along. A change
+// made for a MIDlet (Caller::kMidlet) reaches nothing in them either: no
+// open, creation, deletion, rename or attribute change of a path that is a
+// closed folder, lies inside one or holds one.
 #pragma once
 
 #include <dirent.h>
@@ -34,10 +44,15 @@ namespace vylo::platform {
 // installed without a question.
 constexpr const char* kPreinstallFolder = "/Windows/VPreinstall/";
 
+// Who a change is made for: the runtime itself, or a MIDlet through its
+// file connection.
+enum class Caller { kSystem, kMidlet };
+
 class FileSystem {
  public:
   static constexpr int32_t kDefaultQuota = 16 * 1024 * 1024;
   static constexpr int32_t kEndOfFile = -3;
+  static constexpr int32_t kRefused = -2;  // the change would touch a closed folder
 
   // property: the value of a property, or null when unset.
   FileSystem(const std::string& root, std::function<const char*(const char*)> property);
@@ -51,7 +66,7 @@ class FileSystem {
   static int32_t parseMaxStorage(const char* text);
 
   // Files. flags: bit 0 read, bit 1 write (creates a missing file).
-  int32_t open(const std::u16string& path, int32_t flags, int32_t* handle);
+  int32_t open(const std::u16string& path, int32_t flags, int32_t* handle, Caller caller = Caller::kSystem);
   int32_t read(int32_t handle, uint8_t* buffer, int32_t count);
   int32_t write(int32_t handle, const uint8_t* buffer, int32_t count);
   int32_t seek(int32_t handle, int32_t position);
@@ -62,12 +77,12 @@ class FileSystem {
   // Paths.
   int32_t size(const std::u16string& path);
   int32_t kind(const std::u16string& path);  // -1 missing, 1 file, 2 directory
-  int32_t remove(const std::u16string& path);
+  int32_t remove(const std::u16string& path, Caller caller = Caller::kSystem);
   // Never replaces: fails when `to` exists.
-  int32_t rename(const std::u16string& from, const std::u16string& to);
+  int32_t rename(const std::u16string& from, const std::u16string& to, Caller caller = Caller::kSystem);
   // Replaces `to` in one step (a file written under a temporary name).
-  int32_t renameReplacing(const std::u16string& from, const std::u16string& to);
-  int32_t mkdir(const std::u16string& path);
+  int32_t renameReplacing(const std::u16string& from, const std::u16string& to, Caller caller = Caller::kSystem);
+  int32_t mkdir(const std::u16string& path, Caller caller = Caller::kSystem);
 
   // Listing: the entries of the prefix's directory whose names begin with
   // the rest of the prefix, as the prefix's directory part + name, a
@@ -83,8 +98,8 @@ class FileSystem {
   int32_t directorySize(const std::u16string& path, bool recursive);
   int64_t lastModified(const std::u16string& path);
 
-  int32_t setHidden(const std::u16string& path, bool hidden);
-  int32_t setWritable(const std::u16string& path, bool writable);
+  int32_t setHidden(const std::u16string& path, bool hidden, Caller caller = Caller::kSystem);
+  int32_t setWritable(const std::u16string& path, bool writable, Caller caller = Caller::kSystem);
   int32_t isHidden(const std::u16string& path);  // 0 yes, -1 no
   int32_t canWrite(const std::u16string& path);  // 0 yes, -1 no
   // Keeps hidden names in the lists even where attributes work (tests).
@@ -106,6 +121,7 @@ class FileSystem {
 
   int32_t maxStorage();
   int32_t quotaLeft();  // computes it first when unknown
+  int32_t measureQuotaLeft();  // the quota less every file below the root, from the disk
 
   // The rename that never replaces, by the system call or by link and unlink.
   static int32_t renameWithoutReplacing(const std::string& from, const std::string& to, bool bySystemCall);
@@ -120,10 +136,20 @@ class FileSystem {
     DIR* dir = nullptr;
   };
 
+  // Where a resolved path stands against the closed folders: bits of the
+  // ones it is, lies inside, or holds (an ancestor); 0 when it is clear of all.
+  static constexpr uint32_t kIsOne = 1, kInsideOne = 2, kHoldsOne = 4;
+
   std::optional<std::string> hostPath(const std::u16string& path, bool followLast);
-  // host is the directory (a device path, resolved here) or lies below it;
-  // also true when the directory cannot be resolved.
-  bool isBelowDirectory(const std::string& host, const std::string& directory);
+  // The closed folders as device paths; empty without a base directory.
+  std::vector<std::string> closedFolders();
+  // kIsOne or kInsideOne also when a closed folder cannot be resolved, or
+  // there is no base directory: then nothing is clear.
+  uint32_t standing(const std::string& host);
+  // 0 when the change of host may be made for caller; kRefused otherwise.
+  // Moving or removing reaches the closed folders themselves and what holds
+  // them; writing and creating do not.
+  int32_t guard(const std::string& host, Caller caller, bool movesOrRemoves);
   OpenFile* fileOf(int32_t handle);
   int64_t sumDirectory(const std::string& host, size_t pathChars, bool recursive);
   void credit(int64_t bytes);

@@ -52,7 +52,7 @@ void makeBaseDirectory() {
   for (size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1)) {
     std::u16string part = deviceText(dir.substr(0, slash));
     if (OPL_file_kind(units(part), length(part)) < 0) {
-      OPL_file_mkdir(units(part), length(part));
+      OPL_file_mkdir(units(part), length(part), 0);
     }
   }
 }
@@ -141,13 +141,13 @@ bool pushListClose(bool commit) {
   if (OPL_file_close(handle) != 0) ok = false;
   std::u16string temp = pathOf("pushlist.tmp");
   if (!ok) {
-    OPL_file_delete(units(temp), length(temp));
+    OPL_file_delete(units(temp), length(temp), 0);
     return false;
   }
   checkpoint(kSynced);
   std::u16string path = pathOf("pushlist.txt");
   if (OPL_file_renameReplacing(units(temp), length(temp), units(path), length(path)) != 0) {
-    OPL_file_delete(units(temp), length(temp));
+    OPL_file_delete(units(temp), length(temp), 0);
     return false;
   }
   checkpoint(kRenamed);

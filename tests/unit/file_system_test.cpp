@@ -99,6 +99,29 @@ TEST_F(FileSystemTest, GrowthIsChargedAndARefusedWriteWritesNothing) {
   EXPECT_EQ(fs().close(h), 0);
 }
 
+// The budget covers every file below the root, whichever run wrote it: a
+// new run starts from what is on the disk, and the free size it reports is
+// what a write may still use.
+TEST_F(FileSystemTest, QuotaHoldsAcrossRunsOverEveryFileBelowTheRoot) {
+  properties_["File.maxStorageSize"] = "1000";
+  makeDir("/base");
+  makeDir("/card");
+  makeFile("/base/f", 100);
+  uint8_t bytes[600] = {};
+  int32_t h = openFile("/card/a", 3);
+  EXPECT_EQ(fs().write(h, bytes, 600), 600);
+  EXPECT_EQ(fs().close(h), 0);
+  fs_.reset();  // the next run
+  EXPECT_EQ(fs().quotaLeft(), 300);
+  EXPECT_EQ(fs().freeQuota(u("/card/x")), 300);
+  EXPECT_EQ(fs().freeQuota(u("/base/x")), 300);
+  h = openFile("/card/b", 3);
+  EXPECT_EQ(fs().write(h, bytes, 301), -1);
+  EXPECT_EQ(fs().write(h, bytes, 300), 300);
+  EXPECT_EQ(fs().freeQuota(u("/x")), 0);
+  EXPECT_EQ(fs().close(h), 0);
+}
+
 TEST_F(FileSystemTest, TruncateCreditsWhatTheFileLostAndReportsFailure) {
   makeDir("/base");
   makeFile("/base/f", 100);
@@ -282,6 +305,114 @@ TEST_F(FileSystemTest, AccessModeClosesTheInstallFolders) {
   }
 }
 
+// The closed folders of a device laid out as the runtime's own, with one
+// of the trusted-root folders still missing.
+class ClosedFolderTest : public FileSystemTest {
+ protected:
+  void SetUp() override {
+    FileSystemTest::SetUp();
+    properties_["File.basedir"] = "/Mini SD/VYlo/JAR/";
+    properties_["File.rootdir"] = "/Windows/";
+    properties_["Ams.pending-install-dir"] = "/Windows/PendingInstall/";
+    properties_["Ams.local-install-dir"] = "/Windows/LocalInstall/";
+    for (const char* d : {"/Mini SD", "/Mini SD/VYlo", "/Mini SD/VYlo/JAR", "/Windows", "/Windows/certs",
+                          "/Windows/certs/DEVICE", "/Windows/VPreinstall", "/Windows/PendingInstall", "/outside"}) {
+      makeDir(d);
+    }
+    makeFile("/Mini SD/VYlo/JAR/selector.utf", 10);
+    makeFile("/Windows/certs/DEVICE/root.cer", 20);
+    makeFile("/outside/a.txt", 5);
+  }
+
+  // Every path below the root with its size, to show that nothing moved.
+  std::string tree() {
+    std::string out;
+    std::vector<std::string> pending = {root_};
+    while (!pending.empty()) {
+      std::string d = pending.back();
+      pending.pop_back();
+      DIR* dir = opendir(d.c_str());
+      if (dir == nullptr) continue;
+      std::vector<std::string> names;
+      while (struct dirent* e = readdir(dir)) names.push_back(e->d_name);
+      closedir(dir);
+      std::sort(names.begin(), names.end());
+      for (const std::string& n : names) {
+        if (n == "." || n == "..") continue;
+        struct stat st;
+        std::string p = d + "/" + n;
+        lstat(p.c_str(), &st);
+        out += p.substr(root_.size()) + (S_ISDIR(st.st_mode) ? "/" : " " + std::to_string(st.st_size)) + "\n";
+        if (S_ISDIR(st.st_mode)) pending.push_back(p);
+      }
+    }
+    return out;
+  }
+};
+
+// For a MIDlet, every change that is, lies inside or holds a closed folder
+// is refused, whether it renames, creates, deletes or changes attributes,
+// and whether the folder is there yet or not.
+TEST_F(ClosedFolderTest, AMidletChangesNothingThatIsInsideOrHoldsAClosedFolder) {
+  const Caller m = Caller::kMidlet;
+  const std::vector<std::string> closed = {"/Mini SD/VYlo/JAR", "/Windows/certs/SIM/WIM/trustedCertificates",
+                                           "/Windows/certs/SIM/DF/trustedCertificates", "/Windows/certs/DEVICE",
+                                           "/Windows/VPreinstall", "/Windows/PendingInstall", "/Windows/LocalInstall"};
+  const std::vector<std::string> holders = {"/Mini SD", "/Mini SD/VYlo", "/Windows", "/Windows/certs",
+                                            "/Windows/certs/SIM", "/Windows/certs/SIM/WIM", "/Windows/certs/SIM/DF"};
+  std::string before = tree();
+  auto refused = [&](const std::string& path) {
+    int32_t handle = 0;
+    EXPECT_EQ(fs().rename(u(path), u("/moved"), m), FileSystem::kRefused) << path;
+    EXPECT_EQ(fs().rename(u("/outside"), u(path), m), FileSystem::kRefused) << path;
+    EXPECT_EQ(fs().renameReplacing(u("/outside/a.txt"), u(path), m), FileSystem::kRefused) << path;
+    EXPECT_EQ(fs().remove(u(path), m), FileSystem::kRefused) << path;
+    EXPECT_EQ(fs().mkdir(u(path), m), FileSystem::kRefused) << path;
+    EXPECT_EQ(fs().open(u(path), 3, &handle, m), FileSystem::kRefused) << path;
+    EXPECT_EQ(fs().setHidden(u(path), true, m), FileSystem::kRefused) << path;
+    EXPECT_EQ(fs().setWritable(u(path), false, m), FileSystem::kRefused) << path;
+  };
+  for (const std::string& folder : closed) {
+    refused(folder);
+    refused(folder + "/inside.cer");
+    int32_t handle = 0;
+    EXPECT_EQ(fs().open(u(folder + "/inside.cer"), 1, &handle, m), FileSystem::kRefused) << folder;
+  }
+  for (const std::string& holder : holders) refused(holder);
+  refused("/mini sd/vylo/jar/selector.utf");  // however it is spelled
+  EXPECT_EQ(tree(), before);
+
+  // Beside them everything works as usual.
+  EXPECT_EQ(fs().mkdir(u("/Windows/evil"), m), 0);
+  EXPECT_EQ(fs().rename(u("/Windows/evil"), u("/Windows/fine"), m), 0);
+  EXPECT_EQ(fs().rename(u("/outside/a.txt"), u("/Windows/fine/a.txt"), m), 0);
+  EXPECT_EQ(fs().setHidden(u("/Windows/fine/a.txt"), true, m), 0);
+  EXPECT_EQ(fs().remove(u("/Windows/fine/a.txt"), m), 0);
+}
+
+// The runtime writes inside its closed folders, but nobody moves or
+// removes one of them, or a folder that holds one: a folder renamed into
+// their place would bring its own contents along.
+TEST_F(ClosedFolderTest, TheRuntimeWritesInsideButNeverMovesAClosedFolder) {
+  int32_t handle = 0;
+  ASSERT_EQ(fs().open(u("/Mini SD/VYlo/JAR/s1_.jah"), 3, &handle), 0);
+  EXPECT_EQ(fs().close(handle), 0);
+  EXPECT_EQ(fs().renameReplacing(u("/Mini SD/VYlo/JAR/s1_.jah"), u("/Mini SD/VYlo/JAR/selector.utf")), 0);
+  EXPECT_EQ(fs().mkdir(u("/Windows/LocalInstall")), 0);
+  std::string before = tree();
+  for (const char* path : {"/Mini SD", "/Mini SD/VYlo", "/Mini SD/VYlo/JAR", "/Windows", "/Windows/certs",
+                           "/Windows/certs/DEVICE", "/Windows/LocalInstall"}) {
+    EXPECT_EQ(fs().rename(u(path), u("/moved")), FileSystem::kRefused) << path;
+    EXPECT_EQ(fs().rename(u("/outside"), u(path)), FileSystem::kRefused) << path;
+    EXPECT_EQ(fs().remove(u(path)), FileSystem::kRefused) << path;
+  }
+  EXPECT_EQ(fs().mkdir(u("/Windows/stage")), 0);
+  EXPECT_EQ(fs().rename(u("/Windows/stage"), u("/Windows/certs/SIM")), FileSystem::kRefused);
+  EXPECT_EQ(fs().rename(u("/Windows/stage"), u("/Windows/VPreinstall")), FileSystem::kRefused);
+  EXPECT_EQ(fs().remove(u("/Windows/stage")), 0);
+  EXPECT_EQ(tree(), before);
+}
+
 // A path stays below a directory when it does after its links are followed.
 TEST_F(FileSystemTest, StaysBelowFollowsLinks) {
   makeDir("/r1");
@@ -371,7 +502,7 @@ TEST_F(FileSystemTest, LinksInsideTheRootResolveAndSumsNeverFollowLinks) {
   properties_["File.maxStorageSize"] = "1K";
   fs_.reset();
   EXPECT_EQ(fs().freeQuota(u("/d/x")), 24);
-  EXPECT_EQ(fs().freeQuota(u("/d/sub/x")), 624);
+  EXPECT_EQ(fs().freeQuota(u("/d/sub/x")), 24);  // one budget wherever the path lies
   EXPECT_EQ(fs().totalSize(u("/d")), 1024);
 }
 

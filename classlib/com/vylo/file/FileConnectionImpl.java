@@ -82,6 +82,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
             throw new SecurityException();
         }
         rootPath = root[1];
+        forMidlet = true;
         initialize(realPath, mode);
         return this;
     }
@@ -323,7 +324,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
             path += "/";
             name += "/";
         }
-        NativeFile.mkdir(path);
+        mkdir(path, true);
     }
 
     // The file's own streams go first: POSIX would unlink a file still
@@ -337,7 +338,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
         }
         closeStreams();
         closeNative();
-        NativeFile.delete(path);
+        delete(path, true);
     }
 
     public void rename(String newName) throws IOException {
@@ -363,7 +364,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
         String[] root = FileSystemRegistryImpl.getInstance().rootOf(newUrlPath);
         String newRealPath = root[1] + newUrlPath.substring(root[0].length());
         checkConfined(newRealPath, root[1]);
-        NativeFile.rename(path, newRealPath);
+        rename(path, newRealPath, true);
         urlPath = newUrlPath;
         name = newName;
         path = newRealPath;
@@ -387,9 +388,7 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
 
     public void setHidden(boolean hidden) throws IOException {
         checkFlagChange();
-        if (NativeFile.setHidden(path, hidden) < 0) {
-            throw new IOException();
-        }
+        changed(setHidden(path, hidden, true));
     }
 
     public void setReadable(boolean readable) throws IOException {
@@ -401,7 +400,14 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
 
     public void setWritable(boolean writable) throws IOException {
         checkFlagChange();
-        if (NativeFile.setWritable(path, writable) < 0) {
+        changed(setWritable(path, writable, true));
+    }
+
+    private void changed(int result) throws IOException {
+        if (result == REFUSED) {
+            throw new SecurityException();
+        }
+        if (result < 0) {
             throw new IOException();
         }
     }

@@ -37,6 +37,12 @@ public class NativeFile implements Cleanup, ContentConnection {
     protected int mode;
     protected String path;
     int handle;
+    // Set on a MIDlet's file connection: the file layer keeps every open and
+    // change of it out of the folders the runtime trusts.
+    protected boolean forMidlet;
+
+    // A change the file layer refused because it would reach such a folder.
+    protected static final int REFUSED = -2;
 
     protected NativeFile(String path, int mode) {
         this.path = path;
@@ -163,9 +169,7 @@ public class NativeFile implements Cleanup, ContentConnection {
         while (AsyncNative.step()) {
             result = nativeOpen(mode);
         }
-        if (result != 0) {
-            throw new IOException(path);
-        }
+        judge(result, path);
         length = -1;
         cachedLength();
         openFiles.addElement(this);
@@ -391,28 +395,43 @@ public class NativeFile implements Cleanup, ContentConnection {
         return result;
     }
 
-    // Closes every open file of the path first.
-    public static void delete(String path) throws IOException {
-        closeAllFor(path);
-        int result = -1;
-        while (AsyncNative.step()) {
-            result = nativeDelete(path);
+    // A refused change is a SecurityException, any other failure an
+    // IOException whose message is the path.
+    private static void judge(int result, String path) throws IOException {
+        if (result == REFUSED) {
+            throw new SecurityException(path);
         }
         if (result != 0) {
             throw new IOException(path);
         }
     }
 
-    // Renames or moves; fails when to exists.
+    public static void delete(String path) throws IOException {
+        delete(path, false);
+    }
+
+    // Closes every open file of the path first.
+    protected static void delete(String path, boolean forMidlet) throws IOException {
+        closeAllFor(path);
+        int result = -1;
+        while (AsyncNative.step()) {
+            result = nativeDelete(path, forMidlet);
+        }
+        judge(result, path);
+    }
+
     public static void rename(String from, String to) throws IOException {
+        rename(from, to, false);
+    }
+
+    // Renames or moves; fails when to exists.
+    protected static void rename(String from, String to, boolean forMidlet) throws IOException {
         closeAllFor(from);
         int result = -1;
         while (AsyncNative.step()) {
-            result = nativeRename(from, to);
+            result = nativeRename(from, to, forMidlet);
         }
-        if (result != 0) {
-            throw new IOException(from);
-        }
+        judge(result, from);
     }
 
     // Puts from in the place of to in one step, replacing it: a file
@@ -424,15 +443,20 @@ public class NativeFile implements Cleanup, ContentConnection {
         while (AsyncNative.step()) {
             result = nativeRenameReplacing(from, to);
         }
-        if (result != 0) {
-            throw new IOException(from);
-        }
+        judge(result, from);
     }
 
     public static void mkdir(String path) throws IOException {
+        mkdir(path, false);
+    }
+
+    protected static void mkdir(String path, boolean forMidlet) throws IOException {
         int result = -1;
         while (AsyncNative.step()) {
-            result = nativeMkdir(path);
+            result = nativeMkdir(path, forMidlet);
+        }
+        if (result == REFUSED) {
+            throw new SecurityException(path);
         }
         if (result != 0) {
             throw new IOException();
@@ -589,19 +613,27 @@ public class NativeFile implements Cleanup, ContentConnection {
         return result == 0;
     }
 
-    // 0 done, -1 failed.
+    // 0 done, -1 failed, REFUSED for a MIDlet's change of a closed folder.
     public static int setHidden(String path, boolean hidden) {
+        return setHidden(path, hidden, false);
+    }
+
+    protected static int setHidden(String path, boolean hidden, boolean forMidlet) {
         int result = -1;
         while (AsyncNative.step()) {
-            result = nativeSetHidden(path, hidden);
+            result = nativeSetHidden(path, hidden, forMidlet);
         }
         return result;
     }
 
     public static int setWritable(String path, boolean writable) {
+        return setWritable(path, writable, false);
+    }
+
+    protected static int setWritable(String path, boolean writable, boolean forMidlet) {
         int result = -1;
         while (AsyncNative.step()) {
-            result = nativeSetWritable(path, writable);
+            result = nativeSetWritable(path, writable, forMidlet);
         }
         return result;
     }
@@ -695,13 +727,13 @@ public class NativeFile implements Cleanup, ContentConnection {
 
     private static native int nativeKind(String path);
 
-    private static native int nativeDelete(String path);
+    private static native int nativeDelete(String path, boolean forMidlet);
 
-    private static native int nativeRename(String from, String to);
+    private static native int nativeRename(String from, String to, boolean forMidlet);
 
     private static native int nativeRenameReplacing(String from, String to);
 
-    private static native int nativeMkdir(String path);
+    private static native int nativeMkdir(String path, boolean forMidlet);
 
     private static native int nativeListOpen(String prefix, int[] state);
 
@@ -717,9 +749,9 @@ public class NativeFile implements Cleanup, ContentConnection {
 
     private static native long nativeLastModified(String path);
 
-    private static native int nativeSetHidden(String path, boolean flag);
+    private static native int nativeSetHidden(String path, boolean flag, boolean forMidlet);
 
-    private static native int nativeSetWritable(String path, boolean flag);
+    private static native int nativeSetWritable(String path, boolean flag, boolean forMidlet);
 
     private static native int nativeSetReadable(String path, boolean flag);
 
