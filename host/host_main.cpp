@@ -8,6 +8,7 @@
 
 #include "host/host_command_line.h"
 #include "host/host_first_start.h"
+#include "host/host_forward.h"
 #include "host/host_locale.h"
 #include "host/host_loop.h"
 #include "host/host_neighbours.h"
@@ -39,15 +40,16 @@ std::mutex forwardedLock;
 std::string forwardedUrl;
 bool forwardedWaiting = false;
 
-void receiveForwarded(uint32_t kind, const std::string& payload, void*) {
+// The answer the later start gets: true only when the request was taken.
+bool receiveForwarded(uint32_t kind, const std::string& payload, void*) {
+  if (kind != kForwardInstallUrl && kind != kForwardActivate) return false;
   // The form window takes it when there is one; without it an install URL
   // goes to the manager's channel all the same, which keeps it until it opens.
-  if (OPL_ui_forwardRequest(kind, payload.data(), static_cast<uint32_t>(payload.size())) != 0) return;
-  if (kind == kForwardInstallUrl) {
-    OPL_ams_postInstallRequest(payload.c_str());
-  } else {
-    OPL_os_wakeVM();
-  }
+  int32_t byWindow = OPL_ui_forwardRequest(kind, payload.data(), static_cast<uint32_t>(payload.size()));
+  if (byWindow >= 0) return byWindow == 1;
+  if (kind == kForwardInstallUrl) return OPL_ams_postInstallRequest(payload.c_str()) == 1;
+  OPL_os_wakeVM();  // no window to raise: the running instance is all there is
+  return true;
 }
 
 void* OPL_os_vmThreadMain(void* parameter) {
@@ -70,13 +72,6 @@ bool OPL_os_startVMThread(HostArguments* record) {
   bool started = pthread_create(&thread, &attributes, OPL_os_vmThreadMain, record) == 0;
   pthread_attr_destroy(&attributes);
   return started;
-}
-
-int forwardToFirst(platform::SingleInstance& instance, const std::string& url) {
-  bool sent = url.empty() ? instance.send(kForwardActivate, "") : instance.send(kForwardInstallUrl, url);
-  if (sent) return exit_status::kOk;
-  std::fprintf(stderr, "vylo: the running instance did not take the request\n");
-  return exit_status::kForwardFailed;
 }
 
 }  // namespace
@@ -125,14 +120,13 @@ int OPL_os_main(std::vector<std::string> args, const HostStart& start) {
     return exit_status::kFirstUnreachable;
   }
 
-  std::string url;
+  if (role == platform::SingleInstance::Role::kSecond) return forwardToFirst(instance, args);
   for (size_t i = 1; i + 1 < args.size(); i++) {
     if (args[i] == "-ginstall") {
-      url = args[i + 1] = installUrl(args[i + 1]);
+      args[i + 1] = installUrl(args[i + 1]);
       break;
     }
   }
-  if (role == platform::SingleInstance::Role::kSecond) return forwardToFirst(instance, url);
   if (!instance.listen(receiveForwarded, nullptr)) {
     std::fprintf(stderr, "vylo: cannot listen on \"%s\"; requests of later starts are lost\n",
                  instance.socketPath().c_str());

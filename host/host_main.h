@@ -1,6 +1,6 @@
 // The host process: entry, single instance, options, VM thread, exit status.
-// A second instance forwards "-ginstall" URLs to the running one; the exit
-// statuses are in vm/exit_status.h.
+// A second instance hands its start to the running one (host_forward.h); the
+// exit statuses are in vm/exit_status.h.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +19,6 @@ extern "C" void OPL_os_setExitStatus(int32_t status);
 
 namespace vylo::host {
 
-constexpr uint32_t kForwardInstallUrl = 0x8002;  // request kinds sent to a running instance
-constexpr uint32_t kForwardActivate = 0;
 constexpr int32_t kMemoryMargin = 65536;
 
 struct HostStart {

@@ -9,7 +9,8 @@ extern "C" {
 int32_t OPL_ui_start();
 void OPL_ui_stop();
 int32_t OPL_ui_isInBackground();
-// A later start's request to the form window; 0 when there is none.
+// A later start's request to the form window: 1 taken, 0 refused, -1 when
+// there is no form window.
 int32_t OPL_ui_forwardRequest(uint32_t kind, const char* bytes, uint32_t length);
 void loadPushRegistry(int32_t arm);
 void pollPushRegistry();
@@ -39,7 +40,7 @@ void OPL_file_initialize();
 void OPL_file_finalize();
 // The manager's channel 111: posted into while it is open (native/ams_channel.h).
 void OPL_ams_postRunLevel(int32_t level);
-void OPL_ams_postInstallRequest(const char* url);
+int32_t OPL_ams_postInstallRequest(const char* url);
 void OPL_ams_releaseChannel();
 // ms to the next native deadline, 0 when a signal is pending, kNoTimer none.
 int32_t Vylo_runTimers();

@@ -56,15 +56,15 @@ void OPL_ams_releaseChannel() {
 
 void* OPL_ams_getChannel() { return channel.load(std::memory_order_acquire); }
 
-void OPL_ams_postInstallRequest(const char* url) {
-  if (url == nullptr || *url == '\0') return;
+int32_t OPL_ams_postInstallRequest(const char* url) {
+  if (url == nullptr || *url == '\0') return 0;
   std::lock_guard<std::mutex> guard(channelLock);
   NativeEventRing* ring = channel.load(std::memory_order_relaxed);
   if (ring == nullptr) {
     vylo::host::keepForwardedInstall(url);  // the lock orders this against an open taking it
-    return;
+    return 1;
   }
-  vylo::ams::postInstallUrl(ring, url);
+  return vylo::ams::postInstallUrl(ring, url) ? 1 : 0;
 }
 
 void OPL_ams_postRunLevel(int32_t level) {

@@ -37,9 +37,9 @@ void OPL_ams_releaseChannel();
 // The ring, or null while the channel is closed.
 void* OPL_ams_getChannel();
 // A later start's install URL (from the form window): posted while the
-// channel is open, else kept in the host until it opens. Null or empty:
-// nothing.
-void OPL_ams_postInstallRequest(const char* url);
+// channel is open, else kept in the host until it opens; 1 then. 0 when
+// it was not taken: null or empty, or no room left on the channel.
+int32_t OPL_ams_postInstallRequest(const char* url);
 // The host's new run level, posted only while the channel is open.
 void OPL_ams_postRunLevel(int32_t level);
 }

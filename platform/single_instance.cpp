@@ -15,8 +15,6 @@
 namespace vylo::platform {
 
 namespace {
-constexpr int kIoTimeoutSeconds = 5;
-
 bool addressOf(const std::string& path, sockaddr_un& address) {
   std::memset(&address, 0, sizeof address);
   address.sun_family = AF_UNIX;
@@ -26,7 +24,7 @@ bool addressOf(const std::string& path, sockaddr_un& address) {
 }
 
 void setIoTimeout(int fd) {
-  timeval tv = {kIoTimeoutSeconds, 0};
+  timeval tv = {SingleInstance::kIoTimeoutSeconds, 0};
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
   setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
 }
@@ -162,26 +160,26 @@ void SingleInstance::serve(int connection) {
     std::string payload(header[1], '\0');
     if (readFully(connection, payload.data(), payload.size()) &&
         payload.find('\0') == std::string::npos) {
-      accepted = 1;
-      receiver_(header[0], payload, user_);
+      accepted = receiver_(header[0], payload, user_) ? 1 : 0;
     }
   }
   writeFully(connection, &accepted, 1);
 }
 
-bool SingleInstance::send(uint32_t kind, const std::string& payload) {
+SingleInstance::Answer SingleInstance::send(uint32_t kind, const std::string& payload) {
   sockaddr_un address;
-  if (payload.size() > kMaxPayload || !addressOf(socketPath(), address)) return false;
+  if (payload.size() > kMaxPayload || !addressOf(socketPath(), address)) return Answer::kRefused;
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  setIoTimeout(fd);
+  if (fd < 0) return Answer::kNoAnswer;
+  setIoTimeout(fd);  // bounds the connect as well as the answer
   uint32_t header[2] = {kind, static_cast<uint32_t>(payload.size())};
-  uint8_t accepted = 0;
-  bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-            writeFully(fd, header, sizeof header) && writeFully(fd, payload.data(), payload.size()) &&
-            readFully(fd, &accepted, 1) && accepted == 1;
+  uint8_t taken = 0;
+  bool answered = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                  writeFully(fd, header, sizeof header) && writeFully(fd, payload.data(), payload.size()) &&
+                  readFully(fd, &taken, 1);
   close(fd);
-  return ok;
+  if (!answered) return Answer::kNoAnswer;
+  return taken == 1 ? Answer::kTaken : Answer::kRefused;
 }
 
 }  // namespace vylo::platform

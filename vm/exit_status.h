@@ -11,6 +11,7 @@
 namespace vylo::exit_status {
 
 constexpr int kOk = 0;
+constexpr int kNotForwardable = 249;    // another instance runs and cannot carry out the command
 constexpr int kFatalError = 250;        // the VM stopped on a fatal error
 constexpr int kMemoryShort = 251;       // free memory below the heap size + 64 KB
 constexpr int kStartFailed = 252;       // no home directory, lock file or VM thread

@@ -203,9 +203,11 @@ int32_t softKeyBarHeightFor(int32_t screenWidth);
 }  // namespace vylo::form
 
 extern "C" {
-// The application manager's install request (a zero-terminated URL).
-void OPL_ams_postInstallRequest(const char* url);
+// The application manager's install request (a zero-terminated URL); 1
+// when it was posted or kept for the manager.
+int32_t OPL_ams_postInstallRequest(const char* url);
 // A later start's request (kind 0x8002 an install URL of `length` bytes, 0
-// activation) to the form window; 0 when there is none to take it.
+// activation) to the form window: 1 taken, 0 refused, -1 when there is no
+// form window to take it.
 int32_t OPL_ui_forwardRequest(uint32_t kind, const char* bytes, uint32_t length);
 }

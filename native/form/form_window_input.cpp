@@ -308,14 +308,14 @@ bool FormWnd::PreTranslateMessage(const MSG& msg) {
 }
 
 // The install URL of a later start: its bytes by their count, "wsp://" read as "http://".
+// 1 when the manager has it (posted or kept), the answer the later start gets.
 LRESULT FormWnd::onCopyData(LPARAM lParam) {
   const auto* data = reinterpret_cast<const CopyData*>(static_cast<uintptr_t>(static_cast<uint32_t>(lParam)));
   if (data == nullptr || data->dwData != kCopyDataInstallUrl) return 0;
   std::string url(static_cast<const char*>(data->lpData), data->lpData == nullptr ? 0 : data->cbData);
   if (url.compare(0, 6, "wsp://") == 0) url = "http://" + url.substr(6);
   traceLine("copydata install " + url);
-  OPL_ams_postInstallRequest(url.c_str());
-  return 0;
+  return OPL_ams_postInstallRequest(url.c_str());
 }
 
 }  // namespace vylo::form
@@ -323,15 +323,14 @@ LRESULT FormWnd::onCopyData(LPARAM lParam) {
 using namespace vylo::form;
 
 // A later start's request: the install URL to the form window, an
-// activation raises it. False when there is no form window to take it.
+// activation raises it. -1 when there is no form window to take it.
 int32_t OPL_ui_forwardRequest(uint32_t kind, const char* bytes, uint32_t length) {
   HWND window = g_formWnd;
-  if (window == nullptr) return 0;
+  if (window == nullptr) return -1;
   if (kind == kCopyDataInstallUrl) {
     CopyData data{kCopyDataInstallUrl, length, bytes};
-    SendMessage(window, kMsgCopyData, 0, static_cast<LPARAM>(reinterpret_cast<uintptr_t>(&data)));
-  } else {
-    SendMessage(window, kMsgRaise, 0, 0);
+    return SendMessage(window, kMsgCopyData, 0, static_cast<LPARAM>(reinterpret_cast<uintptr_t>(&data))) == 1 ? 1 : 0;
   }
+  SendMessage(window, kMsgRaise, 0, 0);
   return 1;
 }

@@ -7,7 +7,7 @@ public class ParsedUrlCases implements Runnable {
     static final String[] WHOLE = {
         "http://h:8080/a/b?x=1#f", "x", "a/b?c", "http://h/", "http://h", "http://h:", "http://[::1]:80/x",
         "http://1.2.3.4/", "http://host.a.b/", "scheme:text", "file:///tmp/x/a.jad", "http://h:8x/", "http://:80/",
-        "http://a b/", "mailto:",
+        "http://a b/", "mailto:", "http://Shop.Good.CO.UK./",
     };
     static final String[][] RESOLVE = {
         {"c.jar", "http://h/x/y.jad"}, {"/c.jar", "http://h/x/y.jad"}, {"c.jar", "http://h"},
@@ -23,6 +23,25 @@ public class ParsedUrlCases implements Runnable {
         {"http://www.example.com/a.jad", "file:///tmp/a.jad"},
         {"file:///tmp/a.jad", "file:///elsewhere/a.jad"},
         {"http://10.0.0.1/a.jad", "http://10.0.0.2/a.jad"},
+        {"http://10.0.0.1/a.jad", "http://10.0.0.1:8080/b.jad"},
+        {"http://good.com/a.jad", "http://evil.com/a.jad"},
+        {"http://good.com/a.jad", "http://a.good.com/a.jad"},
+        {"http://a.good.com/a.jad", "http://b.good.com/a.jad"},
+        {"http://www.good.com/a.jad", "http://www.evil.com/a.jad"},
+        {"http://GOOD.com./a.jad", "https://www.good.COM/a.jad"},
+        {"http://localhost/a.jad", "http://otherhost/a.jad"},
+        {"http://localhost/a.jad", "http://LocalHost:8080/a.jad"},
+        {"http://localhost/a.jad", "http://localhost.evil.com/a.jad"},
+        {"http://good.co.uk/a.jad", "http://evil.co.uk/a.jad"},
+        {"http://a.good.co.uk/a.jad", "http://b.good.co.uk/a.jad"},
+        {"http://shop.good.com.au/a.jad", "http://good.com.au/a.jad"},
+        {"http://www.good.ne.jp/a.jad", "http://www.evil.ne.jp/a.jad"},
+        {"http://a.good.uk/a.jad", "http://b.good.uk/a.jad"},
+        {"http://good.co/a.jad", "http://evil.co/a.jad"},
+        {"http://good.com/a.jad", "http://good.com.evil.com/a.jad"},
+        {"http://[::1]/a.jad", "http://[::2]/a.jad"},
+        {"http://a..com/a.jad", "http://b..com/a.jad"},
+        {"http://good.com/a.jad", "http://a b/a.jad"},
     };
 
     public void run() {

@@ -6,8 +6,11 @@
 #   running: the URL is sent while the suite's MIDlet runs.
 #   early:   it is sent while no suite runs, then the suite starts; the
 #            URL waited in the host and comes in once the channel opens.
-# The second start must end with status 0 and print nothing; the first
-# with status 0 and exactly the expected lines.
+# The second start must end with status 0 and print the one line saying
+# the install went to the running instance; the first with status 0 and
+# exactly the expected lines. In the running case a start with a command
+# the running instance cannot carry out ("-remove") comes first: it must
+# say so and end with status 249, and the first run goes on unchanged.
 # Usage: forwarded_install.sh CASE RUNNER EMULATOR...
 set -u
 case_name=$1 runner=$2
@@ -46,10 +49,17 @@ else
   await_line "Course startApp [5]"
 fi
 
+if [ "$case_name" = running ]; then
+  second=$(env -u DISPLAY VYLO_HOME="$home" VYLO_HEADLESS=1 "${emulator[@]}" "$runner" -remove Other 2>&1)
+  status=$?
+  [ $status -eq 249 ] || fail "the start with -remove ended with status $status: $second"
+  [ "$second" = "vylo: another instance runs in this home and takes only -ginstall or a plain start; not carried out: -remove Other" ] ||
+    fail "the start with -remove printed: $second"
+fi
 second=$(env -u DISPLAY VYLO_HOME="$home" VYLO_HEADLESS=1 "${emulator[@]}" "$runner" -ginstall "$url" 2>&1)
 status=$?
 [ $status -eq 0 ] || fail "the second start ended with status $status: $second"
-[ -z "$second" ] || fail "the second start printed: $second"
+[ "$second" = "vylo: the install of $url went to the running instance" ] || fail "the second start printed: $second"
 [ "$case_name" = early ] && touch "$home/files/go"
 
 for _ in $(seq 600); do

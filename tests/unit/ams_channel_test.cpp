@@ -79,18 +79,18 @@ TEST_F(AmsChannel, AnInstallUrlGoesInTheSlotItsEndingNames) {
   };
   ASSERT_EQ(OPL_ams_openChannel(), 1);
   for (const Case& c : cases) {
-    OPL_ams_postInstallRequest(c.url);
+    EXPECT_EQ(OPL_ams_postInstallRequest(c.url), 1) << c.url;
     EXPECT_EQ(takeRecordText(channelRing()), c.record) << c.url;
   }
-  OPL_ams_postInstallRequest(nullptr);
-  OPL_ams_postInstallRequest("");
+  EXPECT_EQ(OPL_ams_postInstallRequest(nullptr), 0);
+  EXPECT_EQ(OPL_ams_postInstallRequest(""), 0);
   EXPECT_EQ(takeRecordText(channelRing()), "");
 }
 
 TEST_F(AmsChannel, AUrlForwardedWhileClosedIsPostedOnceWhenItOpens) {
-  OPL_ams_postInstallRequest("http://h/one.jad");
-  OPL_ams_postInstallRequest("http://h/two.jar");  // the last one wins
-  OPL_ams_postInstallRequest(nullptr);
+  EXPECT_EQ(OPL_ams_postInstallRequest("http://h/one.jad"), 1);  // kept: taken
+  EXPECT_EQ(OPL_ams_postInstallRequest("http://h/two.jar"), 1);  // the last one wins
+  EXPECT_EQ(OPL_ams_postInstallRequest(nullptr), 0);
   ASSERT_EQ(OPL_ams_openChannel(), 1);
   EXPECT_EQ(takeRecordText(channelRing()), R"(111 2 "" "http://h/two.jar")");
   EXPECT_EQ(takeRecordText(channelRing()), "");
@@ -104,7 +104,7 @@ TEST_F(AmsChannel, AUrlTooLongForTheRingIsRefused) {
   ASSERT_EQ(OPL_ams_openChannel(), 1);
   std::string url = "http://h/" + std::string(2100, 'x') + ".jad";
   ::testing::internal::CaptureStderr();
-  OPL_ams_postInstallRequest(url.c_str());
+  EXPECT_EQ(OPL_ams_postInstallRequest(url.c_str()), 0);
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("no room on the manager's channel"), std::string::npos);
   EXPECT_EQ(takeRecordText(channelRing()), "");
 }

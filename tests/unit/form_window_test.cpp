@@ -386,8 +386,8 @@ TEST_F(FormWindowTest, TitleIsTheScreensOrJava) {
 }
 
 // A later start's install URL: read by its byte count, "wsp://" read as
-// "http://", other marks ignored, posted on the manager's channel; its
-// activation raises the window.
+// "http://", other marks ignored, posted on the manager's channel (and
+// answered taken); its activation raises the window.
 TEST_F(FormWindowTest, LaterStartsRequestsReachTheFormWindow) {
   start("240x320");
   ASSERT_EQ(OPL_ams_openChannel(), 1);
@@ -408,7 +408,7 @@ TEST_F(FormWindowTest, LaterStartsRequestsReachTheFormWindow) {
   for (const Row& r : rows) {
     vylo::form::CopyData data{r.mark, r.length, r.data};
     EXPECT_EQ(SendMessage(g_formWnd, vylo::form::kMsgCopyData, 0, static_cast<LPARAM>(reinterpret_cast<uintptr_t>(&data))),
-              0);
+              r.posted.empty() ? 0 : 1);  // the answer a later start gets
     EXPECT_EQ(takeTrace(), r.traced);
     EXPECT_EQ(vylo::test::takeRecordText(channel), r.posted);
   }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <thread>
 
 #include "platform/event.h"
 #include "platform/home_dir.h"
@@ -21,14 +22,16 @@ namespace {
 struct Received {
   uint32_t kind = 0;
   std::string payload;
+  bool take = true;  // the receiver's answer
   Event done{true, false};
 };
 
-void receive(uint32_t kind, const std::string& payload, void* user) {
+bool receive(uint32_t kind, const std::string& payload, void* user) {
   auto* r = static_cast<Received*>(user);
   r->kind = kind;
   r->payload = payload;
   r->done.set();
+  return r->take;
 }
 
 TEST(SingleInstance, FirstRemovesAStaleSocketAndTakesRequestsOfTheSecond) {
@@ -45,17 +48,47 @@ TEST(SingleInstance, FirstRemovesAStaleSocketAndTakesRequestsOfTheSecond) {
 
   SingleInstance second(home.path());
   ASSERT_EQ(second.acquire(), SingleInstance::Role::kSecond);
-  ASSERT_TRUE(second.send(0x8002, "http://h/a b.jad"));
+  ASSERT_EQ(second.send(0x8002, "http://h/a b.jad"), SingleInstance::Answer::kTaken);
   ASSERT_TRUE(received.done.wait(10000));
   EXPECT_EQ(received.kind, 0x8002u);
   EXPECT_EQ(received.payload, "http://h/a b.jad");
 
   // Bounded and without zero bytes: refused, and the receiver hears nothing.
-  EXPECT_FALSE(second.send(0x8002, std::string(SingleInstance::kMaxPayload + 1, 'u')));
-  EXPECT_FALSE(second.send(0x8002, std::string("http://h/\0-Dx=y", 15)));
-  EXPECT_TRUE(second.send(0x8002, std::string(SingleInstance::kMaxPayload, 'u')));
+  EXPECT_EQ(second.send(0x8002, std::string(SingleInstance::kMaxPayload + 1, 'u')), SingleInstance::Answer::kRefused);
+  EXPECT_EQ(second.send(0x8002, std::string("http://h/\0-Dx=y", 15)), SingleInstance::Answer::kRefused);
+  EXPECT_EQ(second.send(0x8002, std::string(SingleInstance::kMaxPayload, 'u')), SingleInstance::Answer::kTaken);
   ASSERT_TRUE(received.done.wait(10000));
   EXPECT_EQ(received.payload.size(), SingleInstance::kMaxPayload);
+
+  // The answer is the receiver's own: a request it does not take is refused.
+  received.take = false;
+  EXPECT_EQ(second.send(0, ""), SingleInstance::Answer::kRefused);
+  ASSERT_TRUE(received.done.wait(10000));
+  EXPECT_EQ(received.kind, 0u);
+}
+
+// A first instance that hangs up without answering (it died while reading)
+// is no answer: the request is not taken for done.
+TEST(SingleInstance, AFirstThatHangsUpWithoutAnsweringGivesNoAnswer) {
+  testing::ScratchHome home;
+  SingleInstance holder(home.path());
+  ASSERT_EQ(holder.acquire(), SingleInstance::Role::kFirst);
+  int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", holder.socketPath().c_str());
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  std::thread hangUp([listener] {
+    int connection = accept(listener, nullptr, nullptr);
+    uint32_t header[2];
+    (void)!read(connection, header, sizeof header);
+    close(connection);
+  });
+  SingleInstance second(home.path());
+  EXPECT_EQ(second.send(0x8002, "http://h/a.jad"), SingleInstance::Answer::kNoAnswer);
+  hangUp.join();
+  close(listener);
 }
 
 TEST(SingleInstance, AHeaderClaimingTooManyBytesIsRefusedWithoutReading) {

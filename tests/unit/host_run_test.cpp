@@ -12,7 +12,9 @@
 #include <iterator>
 #include <thread>
 
+#include "host/host_command_line.h"
 #include "host/host_first_start.h"
+#include "host/host_forward.h"
 #include "host/host_loop.h"
 #include "host/host_main.h"
 #include "host/host_properties.h"
@@ -260,22 +262,72 @@ TEST(HostFatal, FatalErrorEndsTheProcessWithItsStatus) {
   EXPECT_EXIT(fatalError("broken heap"), ::testing::ExitedWithCode(exit_status::kFatalError), "OPL_os_fatalError: broken heap");
 }
 
+// Each later start is a process of its own (forked): the lock, the socket
+// and the peer check work across processes. Its one line goes to stderr in
+// the child so that the death test can read it.
 TEST_F(HostRun, SecondInstanceForwardsItsInstallUrlToTheFirst) {
   vm.waitForForward = true;
   vm.endReasons = {0};
   int firstStatus = -1;
   std::thread first([&] { firstStatus = run({"vylo.exe", "-run", "A"}); });
   ASSERT_TRUE(platform::Event::find("test-fake-vm-running")->wait(60000));  // the first holds the lock and listens
-  // The second is a process of its own (forked): the lock, the socket and
-  // the peer check work across processes. The URL carries blanks and an
-  // option-like tail: it arrives as one argument.
-  EXPECT_EXIT(std::_Exit(run({"vylo.exe", "-ginstall", "wsp://host\\suites\\a b.jad -Dx=y"})),
-              ::testing::ExitedWithCode(exit_status::kOk), "");
+  struct Row {
+    Args args;
+    int status;
+    const char* line;
+  };
+  const Row rows[] = {
+      {{"vylo.exe", "-remove", "A"}, exit_status::kNotForwardable, "takes only -ginstall or a plain start; not carried out: -remove A"},
+      {{"vylo.exe", "-install", "http://h/a.jad"}, exit_status::kNotForwardable, "not carried out: -install http://h/a.jad"},
+      {{"vylo.exe", "-Dx=y", "-ginstall", "http://h/a.jad"}, exit_status::kNotForwardable, "not carried out: -Dx=y -ginstall"},
+      {{"vylo.exe"}, exit_status::kOk, "^vylo: the start went to the running instance\n$"},
+      // The URL carries blanks and an option-like tail: it arrives as one argument.
+      {{"vylo.exe", "-ginstall", "wsp://host\\suites\\a b.jad -Dx=y"}, exit_status::kOk,
+       "^vylo: the install of http://host/suites/a b.jad -Dx=y went to the running instance\n$"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EXIT(
+        {
+          dup2(2, 1);
+          std::_Exit(run(row.args));
+        },
+        ::testing::ExitedWithCode(row.status), row.line);
+  }
   first.join();
   EXPECT_EQ(firstStatus, 0);
   EXPECT_EQ(vm.forwarded, R"(111 2 "" "http://host/suites/a b.jad -Dx=y")");
-  EXPECT_EQ(vm.started.size(), 1u);  // the second started no VM
+  EXPECT_EQ(vm.started.size(), 1u);  // no later start ran a VM
   EXPECT_EQ(OPL_os_getProperty("x"), nullptr);
+}
+
+// What a later start may hand over, before any socket.
+TEST(HostForward, OnlyAnInstallUrlOrAPlainStartGoesToTheRunningInstance) {
+  struct Row {
+    Args args;
+    bool possible;
+    uint32_t kind;
+    std::string payload;
+  };
+  const Row rows[] = {
+      {{"vylo.exe"}, true, kForwardActivate, ""},
+      {wince_commandLineToArgv(kPreinstallCommand), true, kForwardActivate, ""},  // a plain first start
+      {{"vylo.exe", "-ginstall", "file:\\x\\a.jad"}, true, kForwardInstallUrl, "file:///x/a.jad"},
+      {{"vylo.exe", "-ginstall", "http://h/a.jad", "-manage"}, true, kForwardInstallUrl, "http://h/a.jad"},
+      {{"vylo.exe", "-manage", "-ginstall", "wsp://h/a.jad"}, true, kForwardInstallUrl, "http://h/a.jad"},
+      {{"vylo.exe", "-ginstall"}, false, 0, ""},
+      {{"vylo.exe", "-manage"}, false, 0, ""},
+      {{"vylo.exe", "-ginstall", "http://h/a.jad", "-run", "A"}, false, 0, ""},
+      {{"vylo.exe", "-ginstall", "http://h/a.jad", "-ginstall", "http://h/b.jad"}, false, 0, ""},
+      {{"vylo.exe", "-run", "A"}, false, 0, ""},
+      {{"vylo.exe", "-list"}, false, 0, ""},
+      {{"vylo.exe", "-heapsize", "1M"}, false, 0, ""},
+  };
+  for (const Row& row : rows) {
+    ForwardRequest request = forwardRequestOf(row.args);
+    EXPECT_EQ(request.possible, row.possible) << row.args.back();
+    EXPECT_EQ(request.kind, row.kind) << row.args.back();
+    EXPECT_EQ(request.payload, row.payload) << row.args.back();
+  }
 }
 
 TEST_F(HostRun, SecondInstanceThatCannotReachTheFirstFailsWithoutRunning) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "host/host_main.h"
+#include "host/host_forward.h"
 #include "host/host_run_state.h"
 #include "platform/home_dir.h"
 #include "platform/single_instance.h"
@@ -24,7 +24,7 @@ extern "C" int32_t vylo_test_Host_forwardInstall(VyloString url) {
   std::thread second([bytes, &taken] {
     vylo::platform::SingleInstance instance(vylo::platform::homeDirectory());
     taken = instance.acquire() == vylo::platform::SingleInstance::Role::kSecond &&
-            instance.send(vylo::host::kForwardInstallUrl, bytes);
+            instance.send(vylo::host::kForwardInstallUrl, bytes) == vylo::platform::SingleInstance::Answer::kTaken;
   });
   second.join();
   delete[] bytes;

@@ -775,19 +775,20 @@ public final class Installer {
         }
     }
 
-    // An update must come from the installed suite's domain or from a host
-    // inside it; a host that merely begins with the old domain's text is
-    // another site. Two URLs without a domain (files, addresses) agree.
+    // An update must come from the installed suite's site: the same
+    // registrable domain (a.good.com and b.good.com agree, good.com and
+    // evil.com do not), the same address, or the same single-label host.
+    // Two URLs without a host (local files) agree; a host against none, or a
+    // URL that does not parse, asks.
     public static boolean sameOrigin(String oldUrl, String newUrl) {
         ParsedURL oldParsed = parseQuietly(oldUrl);
         ParsedURL newParsed = parseQuietly(newUrl);
-        String oldDomain = oldParsed == null ? null : oldParsed.domain;
-        String newDomain = newParsed == null ? null : newParsed.domain;
-        if (oldDomain == null || newDomain == null) {
-            return oldDomain == newDomain;
+        if (oldParsed == null || newParsed == null) {
+            return false;
         }
-        String old = oldDomain.toLowerCase();
-        return newDomain.toLowerCase().equals(old) || newParsed.host.toLowerCase().endsWith("." + old);
+        String oldSite = oldParsed.domain;
+        String newSite = newParsed.domain;
+        return oldSite == null ? newSite == null : oldSite.equals(newSite);
     }
 
     private static ParsedURL parseQuietly(String url) {

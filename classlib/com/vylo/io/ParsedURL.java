@@ -11,8 +11,14 @@ public final class ParsedURL {
     public String fragment;
     public String host;
     public int port = -1;
-    // The host after its first '.', for names only (not addresses).
+    // The site the host belongs to, in lower case: its registrable domain
+    // (see siteOf); null when there is no host.
     public String domain;
+
+    // Second-level labels under which a two-letter country code registers
+    // names: "good.co.uk" and "shop.good.co.uk" belong to the site
+    // "good.co.uk", never to "co.uk".
+    private static final String[] SECOND_LEVELS = {"ac", "co", "com", "edu", "gov", "ne", "net", "or", "org"};
 
     private ParsedURL() {
     }
@@ -104,14 +110,52 @@ public final class ParsedURL {
         if (host.length() == 0) {
             throw new IllegalArgumentException("empty host");
         }
-        char first = host.charAt(0);
-        if ((first >= '0' && first <= '9') || first == '[') {
-            return;
+        domain = siteOf(host.toLowerCase());
+    }
+
+    // The last two labels of a name, three when the last is a two-letter
+    // country code and the one before it a registration label such as "co"
+    // in "co.uk". An address or a name of a single label is its own site:
+    // no two such hosts share one, nor do names with an empty label.
+    static String siteOf(String host) {
+        String name = host.endsWith(".") ? host.substring(0, host.length() - 1) : host;
+        if (name.length() == 0 || name.startsWith(".") || name.indexOf("..") >= 0 || isAddress(name)) {
+            return host;
         }
-        int dot = host.indexOf('.');
-        if (dot >= 0) {
-            domain = host.substring(dot + 1);
+        int last = name.lastIndexOf('.');
+        if (last < 0) {
+            return name;
         }
+        int second = name.lastIndexOf('.', last - 1);
+        if (second < 0) {
+            return name;
+        }
+        if (name.length() - last - 1 == 2 && isSecondLevel(name.substring(second + 1, last))) {
+            second = name.lastIndexOf('.', second - 1);
+        }
+        return name.substring(second + 1);
+    }
+
+    private static boolean isAddress(String host) {
+        if (host.charAt(0) == '[') {
+            return true;
+        }
+        for (int i = host.length() - 1; i >= 0; i--) {
+            char c = host.charAt(i);
+            if (c != '.' && (c < '0' || c > '9')) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    private static boolean isSecondLevel(String label) {
+        for (int i = 0; i < SECOND_LEVELS.length; i++) {
+            if (SECOND_LEVELS[i].equals(label)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // Completes this relative reference from the base URL.

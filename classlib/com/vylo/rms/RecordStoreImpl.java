@@ -147,6 +147,7 @@ public final class RecordStoreImpl {
         boolean failed = false;
         try {
             if (freeHead != 0 || lostSpace) {
+                // Without room for the packed copy the store closes as it is.
                 new StoreCompactor(this).run();
             } else if (file.length() > dataEnd + RecordStoreFile.HEADER_SIZE) {
                 // Deleted last blocks left the file longer than its data.

@@ -8,29 +8,43 @@ import com.vylo.io.NativeFile;
 // order to a copy beside the store, with fresh back links and an empty free
 // list; the copy is synced and renamed over the store. The rename is the
 // commit, so a kill at any point leaves the old store or the packed one.
+// Packing only gives space back: when the copy cannot be made (no room
+// under the storage quota, or the device refuses it) the copy goes and the
+// store stays as it was, whole, with its free blocks.
 final class StoreCompactor {
     private final RecordStoreImpl s;
     private final byte[] out = new byte[BlockWindow.SIZE];
     private static final byte[] PADDING = new byte[16];
     private int outLength;
     private NativeFile copy;
+    // Set when the store itself could not be read: that is reported.
+    private boolean storeUnreadable;
 
     StoreCompactor(RecordStoreImpl s) {
         this.s = s;
     }
 
-    void run() throws IOException {
+    // True when the store was packed, false when it stays as it was
+    // because the copy could not be made; IOException when the store
+    // could not be read.
+    boolean run() throws IOException {
         RecordStoreFile file = s.file;
         String temp = file.temporaryPath();
-        if (NativeFile.exists(temp)) {
-            NativeFile.delete(temp);
+        try {
+            if (NativeFile.exists(temp)) {
+                NativeFile.delete(temp);
+            }
+            copy = NativeFile.open(temp, 3);
+        } catch (IOException e) {
+            return false;
         }
-        copy = NativeFile.open(temp, 3);
         try {
             byte[] fileHeader = new byte[RecordStoreFile.HEADER_SIZE];
+            storeUnreadable = true;
             if (file.readFileHeader(fileHeader) != fileHeader.length) {
                 throw new IOException();
             }
+            storeUnreadable = false;
             emit(fileHeader, 0, fileHeader.length);
             emit(new byte[RecordStoreImpl.STORE_HEADER], 0, RecordStoreImpl.STORE_HEADER);
             int d = s.dataStart;
@@ -38,7 +52,7 @@ final class StoreCompactor {
             BlockWindow w = new BlockWindow(file, s.dataEnd);
             byte[] header = new byte[RecordHeader.SIZE];
             for (int at = s.dataStart; at < s.dataEnd;) {
-                int o = w.at(at, RecordHeader.SIZE, false);
+                int o = read(w, at, RecordHeader.SIZE);
                 int id = Bytes.getInt(w.bytes, o);
                 int size = Bytes.getInt(w.bytes, o + 8);
                 int length = Bytes.getInt(w.bytes, o + 12);
@@ -73,21 +87,32 @@ final class StoreCompactor {
             copy.closeNative();
             file.close();
             NativeFile.renameReplacing(temp, file.path);
+            return true;
         } catch (IOException e) {
             try {
                 copy.closeNative();
                 NativeFile.delete(temp);
             } catch (IOException ignored) {
-                // the store itself is untouched
+                // the store itself is untouched; the next open drops the copy
             }
-            throw e;
+            if (storeUnreadable) {
+                throw e;
+            }
+            return false;
         }
+    }
+
+    private int read(BlockWindow w, int at, int count) throws IOException {
+        storeUnreadable = true;
+        int o = w.at(at, count, false);
+        storeUnreadable = false;
+        return o;
     }
 
     private void copyData(BlockWindow w, int from, int count) throws IOException {
         while (count > 0) {
             int n = Math.min(count, BlockWindow.SIZE);
-            int o = w.at(from, n, false);
+            int o = read(w, from, n);
             emit(w.bytes, o, n);
             from += n;
             count -= n;
