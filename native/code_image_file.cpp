@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "native/security/hmac_sha1.h"
 #include "native/vylo_zip.h"
 #include "vm/host_text.h"
 
@@ -83,7 +84,8 @@ bool inflateBody(const uint8_t* in, size_t length, size_t limit, std::vector<uin
 }  // namespace
 
 bool write(const PageGroupWriter& closed, image_header::BuildWords build, uint32_t expected,
-           const std::vector<uint8_t>& tables, std::vector<uint8_t>* file, std::string* error) {
+           const std::vector<uint8_t>& tables, const Binding& binding, std::vector<uint8_t>* file,
+           std::string* error) {
   file->assign(image_header::kSize, 0);
   if (!deflateInto(closed.body(), *file)) {
     *error = "deflate failed";
@@ -95,15 +97,19 @@ bool write(const PageGroupWriter& closed, image_header::BuildWords build, uint32
   putWord(*file, ids);
   for (uint32_t id = 1; id <= ids; id++) putWord(*file, closed.addressOfId(id));
   file->insert(file->end(), tables.begin(), tables.end());
+  file->insert(file->end(), binding.classHash.begin(), binding.classHash.end());
   uint32_t crc = Vylo_crc32(0, file->data() + image_header::kSize,
                             static_cast<uint32_t>(file->size() - image_header::kSize));
   putWord(*file, crc);
   image_header::write(file->data(), build, expected, trailer);
+  uint8_t seal[kSealSize];
+  security::hmacSha1(binding.key.data(), binding.key.size(), file->data(), file->size(), seal);
+  file->insert(file->end(), seal, seal + kSealSize);
   return true;
 }
 
 image_header::Check read(const uint8_t* file, size_t length, image_header::BuildWords running, uint32_t expected,
-                         Contents* contents, std::string* error) {
+                         const Binding& binding, Contents* contents, std::string* error) {
   using image_header::Check;
   uint32_t trailer = 0;
   Check header = image_header::read(file, length, running, expected, &trailer);
@@ -111,9 +117,25 @@ image_header::Check read(const uint8_t* file, size_t length, image_header::Build
     *error = header == Check::Damaged ? "no whole header or trailer" : "refused by its header";
     return header;
   }
-  const uint8_t* end = file + length - 4;
-  uint32_t crc = Vylo_crc32(0, file + image_header::kSize, static_cast<uint32_t>(length - 4 - image_header::kSize));
-  if (crc != wordAt(end)) return refuse(error, "checksum differs");
+  // The trailer ends in the class hash, the CRC word and the seal, after at
+  // least its two counts.
+  if (length - trailer < 8 + kClassHashSize + 4 + kSealSize) return refuse(error, "trailer too short");
+  const uint8_t* seal = file + length - kSealSize;
+  const uint8_t* end = seal - 4;
+  const uint8_t* classHash = end - kClassHashSize;
+  uint8_t made[kSealSize];
+  security::hmacSha1(binding.key.data(), binding.key.size(), file, length - kSealSize, made);
+  if (!security::sameMac(made, seal, kSealSize)) {
+    uint32_t crc = Vylo_crc32(0, file + image_header::kSize, static_cast<uint32_t>(end - file) - image_header::kSize);
+    if (crc != wordAt(end)) return refuse(error, "checksum differs");
+    *error = "not sealed by this runtime";
+    return Check::Unsealed;
+  }
+  if (std::memcmp(classHash, binding.classHash.data(), kClassHashSize) != 0) {
+    *error = "compiled from other classes";
+    return Check::OtherClasses;
+  }
+  end = classHash;
   const uint8_t* t = file + trailer;
   if (end - t < 8) return refuse(error, "trailer too short");
   contents->pageCount = wordAt(t);

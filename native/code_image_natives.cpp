@@ -17,6 +17,7 @@
 #include "native/code_image_file.h"
 #include "native/image_code_state.h"
 #include "native/run_time_compiler.h"
+#include "platform/home_secret.h"
 #include "vm/native_handle_holder.h"
 #include "vm/lock_table.h"
 #include "vm/heap.h"
@@ -60,12 +61,33 @@ image_header::BuildWords runningBuild() {
   return {VmRoots::slot(root::kImageDisplacement), reinterpret_cast<uint32_t>(VmRoots::romRootTable())};
 }
 
+// The key that seals this runtime's images: in its home, outside "files".
+constexpr const char* kImageKeyFile = "image.key";
+
+// The binding of a suite's class hash (20 bytes) under the image key; false
+// when the hash is not one or there is no key.
+bool bindingOf(ArrayObject* classHash, code_image_file::Binding* binding, std::string* error) {
+  if (classHash == nullptr || classHash->length != static_cast<int32_t>(code_image_file::kClassHashSize)) {
+    *error = "no class hash of the suite";
+    return false;
+  }
+  std::memcpy(binding->classHash.data(), arrayData<uint8_t>(classHash), code_image_file::kClassHashSize);
+  if (!platform::homeSecret(kImageKeyFile, binding->key.data(), binding->key.size())) {
+    *error = "no image key";
+    return false;
+  }
+  return true;
+}
+
 // Why the image cannot be installed, or empty. Everything C++ of the check
 // is gone when it returns.
-__attribute__((noinline)) std::string refusalOf(const uint8_t* bytes, size_t length, uint32_t expected) {
+__attribute__((noinline)) std::string refusalOf(const uint8_t* bytes, size_t length, uint32_t expected,
+                                                const code_image_file::Binding& binding) {
   code_image_file::Contents contents;
   std::string error;
-  image_header::Check check = code_image_file::read(bytes, length, runningBuild(), expected, &contents, &error);
+  image_header::Check check =
+      code_image_file::read(bytes, length, runningBuild(), expected, binding, &contents, &error);
+  if (check == image_header::Check::Damaged) return "damaged: " + error;
   if (check != image_header::Check::Ok) return error;
   ImageTables tables;
   uint32_t ids = static_cast<uint32_t>(contents.idAddresses.size() - 1);
@@ -174,7 +196,9 @@ __attribute__((noinline)) std::string savedVerifyFailure(ClassDescriptor* cls) {
 // The image of the pending classes, or empty with *error set.
 // With the run's code when every class and every word of it can be saved,
 // else with the classes alone (their install translates them again).
-__attribute__((noinline)) std::vector<uint8_t> imageOfPending(uint32_t expected, std::string* error) {
+__attribute__((noinline)) std::vector<uint8_t> imageOfPending(uint32_t expected,
+                                                              const code_image_file::Binding& binding,
+                                                              std::string* error) {
   std::vector<ImageClass>& classes = pendingClasses();
   const CodeSpace& space = RunTimeCompiler::get().store();
   auto store = std::make_unique<PageGroupWriter>();
@@ -194,7 +218,7 @@ __attribute__((noinline)) std::vector<uint8_t> imageOfPending(uint32_t expected,
   std::vector<uint8_t> file;
   if (!writer.writeObjects(error)) return file;
   store->close();
-  if (!code_image_file::write(*store, runningBuild(), expected, writer.tables(), &file, error)) file.clear();
+  if (!code_image_file::write(*store, runningBuild(), expected, writer.tables(), binding, &file, error)) file.clear();
   return file;
 }
 
@@ -226,12 +250,17 @@ int32_t vylo_native_CodeImage_lockTableSize() { return static_cast<int32_t>(Lock
 
 int32_t vylo_native_CodeImage_romRootTable() { return static_cast<int32_t>(runningBuild().second); }
 
-StringObject* vylo_native_CodeImage_check(ArrayObject* image, int32_t expected) {
+StringObject* vylo_native_CodeImage_check(ArrayObject* image, int32_t expected, ArrayObject* classHash) {
   if (image == nullptr) Throw::raise(KnownClass::NullPointerException);
   acceptedClasses().clear();
   // The bytes are copied first: making the answer allocates, and image may move.
   std::vector<uint8_t> bytes(arrayData<uint8_t>(image), arrayData<uint8_t>(image) + image->length);
-  std::string why = refusalOf(bytes.data(), bytes.size(), static_cast<uint32_t>(expected));
+  code_image_file::Binding binding;
+  std::string why;
+  if (bindingOf(classHash, &binding, &why)) {
+    why = refusalOf(bytes.data(), bytes.size(), static_cast<uint32_t>(expected), binding);
+  }
+  binding.key.fill(0);
   if (why.empty()) return nullptr;
   char text[160];
   std::strncpy(text, why.c_str(), sizeof text - 1);
@@ -327,11 +356,27 @@ void vylo_native_CodeImage_finishInstall() {
   savedCode().reset();
 }
 
-// The image of the classes added since the last drop, which it drops; an
-// Error saying why when it cannot be written.
-ArrayObject* vylo_native_CodeImage_writeImage(int32_t expected) {
+// Whether images can be sealed: the key is made here at first need.
+int32_t vylo_native_CodeImage_keyReady() {
+  code_image_file::Binding binding;
+  bool ready = platform::homeSecret(kImageKeyFile, binding.key.data(), binding.key.size());
+  binding.key.fill(0);
+  return ready ? 1 : 0;
+}
+
+// The image of the classes added since the last drop, which it drops, bound
+// to the class hash of the suite they came from and sealed; an Error saying
+// why when it cannot be written.
+ArrayObject* vylo_native_CodeImage_writeImage(int32_t expected, ArrayObject* classHash) {
   std::string error;
-  std::vector<uint8_t> file = imageOfPending(static_cast<uint32_t>(expected), &error);
+  code_image_file::Binding binding;
+  std::vector<uint8_t> file;
+  if (bindingOf(classHash, &binding, &error)) {
+    file = imageOfPending(static_cast<uint32_t>(expected), binding, &error);
+  } else {
+    std::vector<ImageClass>().swap(pendingClasses());
+  }
+  binding.key.fill(0);
   if (file.empty()) {
     char text[160];
     std::snprintf(text, sizeof text, "code image not written: %s", error.c_str());

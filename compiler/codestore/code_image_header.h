@@ -23,7 +23,9 @@ enum class Check : int {
   BadMagic = 1,
   OtherBuild = 2,
   OtherExpected = 3,
-  Damaged = 4,  // no whole header, or a trailer offset outside the file
+  Damaged = 4,       // no whole header, or a trailer offset outside the file
+  Unsealed = 5,      // its seal is not the runtime's key's over its bytes
+  OtherClasses = 6,  // compiled from other classes than the suite's
 };
 
 void write(uint8_t out[kSize], BuildWords build, uint32_t expected, uint32_t trailerOffset);

@@ -13,10 +13,8 @@ import com.vylo.zip.ZipArchive;
 // A suite compiled into a saved code image, then installed from it, run and
 // released twenty times: each run prints the same, and the lock table's size
 // and the code pages in use stay where the first cycle left them. Then
-// seeded random damages of the image: each is refused and leaves no class
-// and no page behind, unless it changed only header words nothing reads;
-// those behind a checksum made to match reach the trailer, the pages and
-// the class records, and are refused or install whole classes. Last, a
+// seeded random damages of the image, some behind a checksum made to match:
+// the seal refuses each, and none leaves a class or a page behind. Last, a
 // suite with classes that fail keeps its other classes' code in the image,
 // and installed, the failing classes fail again as they did when compiled.
 public class SavedImageCycles implements Runnable {
@@ -66,7 +64,7 @@ public class SavedImageCycles implements Runnable {
         for (int cycle = 1; cycle <= 20; cycle++) {
             String ran;
             try {
-                SuiteCompiler.loadImage(null, PATH);
+                SuiteCompiler.loadImage(new Folder(SUITE), PATH);
                 ran = Class.forName("CycleMain").newInstance().toString();
             } catch (CompilerExit e) {
                 ran = "refused: " + e.code;
@@ -97,7 +95,7 @@ public class SavedImageCycles implements Runnable {
             String[] suite = {"CycleMain.class", "CycleBroken.class", "CycleUnverified.class", "CycleHelper.class"};
             SuiteCompiler.compile(new Folder(suite), null, 1, out, 0);
             out.close();
-            SuiteCompiler.loadImage(null, PATH);
+            SuiteCompiler.loadImage(new Folder(suite), PATH);
             String broken;
             try {
                 broken = Class.forName("CycleBroken").newInstance().toString();
@@ -139,34 +137,30 @@ public class SavedImageCycles implements Runnable {
             return;
         }
         int pages = ClassPasses.codePagesInUse();
-        int[] refused = new int[2], installed = new int[2];
+        int[] refused = new int[2];
         java.util.Random random = new java.util.Random(24);
+        // The image ends in the class hash, the CRC word and the seal (20 bytes).
+        int crcAt = whole.length - 24;
         for (int i = 0; i < 400; i++) {
             byte[] image = new byte[whole.length];
             System.arraycopy(whole, 0, image, 0, whole.length);
             int sealed = i & 1;
             int flips = 1 + random.nextInt(4);
-            // The header's words at 16 and 20 are never read: a damage there alone changes nothing.
-            boolean seen = false;
             for (int k = 0; k < flips; k++) {
-                int at = sealed == 1 ? CodeImage.HEADER_SIZE + random.nextInt(whole.length - CodeImage.HEADER_SIZE - 4)
+                int at = sealed == 1 ? CodeImage.HEADER_SIZE + random.nextInt(crcAt - CodeImage.HEADER_SIZE)
                         : random.nextInt(whole.length);
                 image[at] ^= (byte) (1 + random.nextInt(255));
-                seen |= at < 16 || at >= 24;
             }
             if (sealed == 1) {
-                int crc = ZipArchive.crc32(image, CodeImage.HEADER_SIZE, image.length - 4 - CodeImage.HEADER_SIZE);
+                int crc = ZipArchive.crc32(image, CodeImage.HEADER_SIZE, crcAt - CodeImage.HEADER_SIZE);
                 for (int k = 0; k < 4; k++) {
-                    image[image.length - 4 + k] = (byte) (crc >> (24 - 8 * k));
+                    image[crcAt + k] = (byte) (crc >> (24 - 8 * k));
                 }
             }
             try {
                 write(image);
-                SuiteCompiler.loadImage(null, PATH);
-                installed[sealed]++;
-                if (sealed == 0 && seen) {
-                    System.out.println("damage " + i + ": installed");
-                }
+                SuiteCompiler.loadImage(new Folder(SUITE), PATH);
+                System.out.println("damage " + i + ": installed");
             } catch (CompilerExit e) {
                 if (e.code != 3 || ClassPasses.findVisible("CycleMain") != null) {
                     System.out.println("damage " + i + ": CompilerExit " + e.code + " left a class");
@@ -180,11 +174,9 @@ public class SavedImageCycles implements Runnable {
                 System.out.println("damage " + i + ": pages in use " + ClassPasses.codePagesInUse());
             }
         }
-        // How many of each kind install depends on where the seeded damages
-        // fall in this build's image, so only the outcome is printed.
-        System.out.println("damaged images: " + (refused[0] + installed[0])
-                + " of 200 refused or, changed only where nothing reads, installed");
-        System.out.println("behind a matching checksum: " + (refused[1] + installed[1])
-                + " of 200 refused or installed, no class or page left behind");
+        // The seal covers every byte, and no CRC remakes it.
+        System.out.println("damaged images: " + refused[0] + " of 200 refused");
+        System.out.println("behind a matching checksum: " + refused[1]
+                + " of 200 refused, no class or page left behind");
     }
 }

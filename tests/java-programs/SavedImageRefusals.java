@@ -5,17 +5,33 @@ import com.vylo.vm.CodeImage;
 import com.vylo.vm.CodeImageException;
 import com.vylo.vm.CompilerExit;
 import com.vylo.vm.ResourceFinder;
+import com.vylo.vm.SuiteClassSource;
 import com.vylo.vm.SuiteCompiler;
 import com.vylo.zip.ZipArchive;
 
-// Saved code images the loader must refuse, one row each: none at all, a
-// wrong magic, another build, another expected word, a cut header, a body
-// that is not what its header promises. Each is a CompilerExit (2 for none,
+// Saved code images the loader must refuse, one row each with its reason:
+// none at all, a wrong magic, another build, another expected word, a cut
+// header, a body that is not what its header promises. Each is a
+// CompilerExit (2 for none,
 // 3 for the rest, on which launches compile in memory), leaves no page in
 // use and no resource finder changed. A compilation into an image that
 // fails leaves no file.
 public class SavedImageRefusals implements Runnable {
     static final String PATH = "/suite.obj";
+    // A suite without classes: what the images are checked against.
+    static final SuiteClassSource NO_CLASSES = new SuiteClassSource() {
+        public int entryCount() {
+            return 0;
+        }
+
+        public String entryName(int i) {
+            return null;
+        }
+
+        public byte[] readEntry(int i) {
+            return null;
+        }
+    };
 
     public void run() {
         ResourceFinder before = ResourceFinder.installed();
@@ -34,7 +50,7 @@ public class SavedImageRefusals implements Runnable {
         for (int i = 0; i < 20; i++) {
             try {
                 write(header(CodeImage.MAGIC, CodeImage.buildWord(), 0, 32));
-                SuiteCompiler.loadImage(null, PATH);
+                SuiteCompiler.loadImage(NO_CLASSES, PATH);
             } catch (CompilerExit e) {
                 // refused as every time
             } catch (Exception e) {
@@ -109,10 +125,10 @@ public class SavedImageRefusals implements Runnable {
                     }
                 }
             }
-            SuiteCompiler.loadImage(null, PATH);
+            SuiteCompiler.loadImage(NO_CLASSES, PATH);
             line.append(" loaded");
         } catch (CompilerExit e) {
-            line.append(" CompilerExit ").append(e.code);
+            line.append(" CompilerExit ").append(e.code).append(" (").append(e.getMessage()).append(')');
         } catch (Exception e) {
             line.append(" unexpected ").append(e);
         }

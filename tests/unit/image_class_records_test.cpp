@@ -58,8 +58,8 @@ void load(const std::vector<ImageClass>& classes, Loaded* out) {
   ASSERT_TRUE(writer.writeObjects(&error)) << error;
   store.close();
   std::vector<uint8_t> file;
-  ASSERT_TRUE(code_image_file::write(store, kBuild, 0, writer.tables(), &file, &error)) << error;
-  ASSERT_EQ(code_image_file::read(file.data(), file.size(), kBuild, 0, &out->contents, &error),
+  ASSERT_TRUE(code_image_file::write(store, kBuild, 0, writer.tables(), {}, &file, &error)) << error;
+  ASSERT_EQ(code_image_file::read(file.data(), file.size(), kBuild, 0, {}, &out->contents, &error),
             image_header::Check::Ok);
   uint32_t ids = static_cast<uint32_t>(out->contents.idAddresses.size() - 1);
   ASSERT_TRUE(ImageTables::read(out->contents.tables, ids, out->contents.pageCount, &out->tables, &error)) << error;

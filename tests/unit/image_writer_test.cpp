@@ -51,10 +51,10 @@ TEST(ImageWriter, StringsResolveToTheLoadedCopiesLongOnesThroughTheTrailer) {
   EXPECT_EQ(writer.lockCount(), kLayout.lockTableSize + 3);
   store.close();
   std::vector<uint8_t> file;
-  ASSERT_TRUE(code_image_file::write(store, kBuild, 0, writer.tables(), &file, &error)) << error;
+  ASSERT_TRUE(code_image_file::write(store, kBuild, 0, writer.tables(), {}, &file, &error)) << error;
 
   code_image_file::Contents contents;
-  ASSERT_EQ(code_image_file::read(file.data(), file.size(), kBuild, 0, &contents, &error), image_header::Check::Ok);
+  ASSERT_EQ(code_image_file::read(file.data(), file.size(), kBuild, 0, {}, &contents, &error), image_header::Check::Ok);
   ImageTables tables;
   uint32_t ids = static_cast<uint32_t>(contents.idAddresses.size() - 1);
   ASSERT_TRUE(ImageTables::read(contents.tables, ids, contents.pageCount, &tables, &error)) << error;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A longer campaign of random damage to saved code images than ctest runs:
 # the unit tests of CodeImageFile's random damage over several seeds, each
-# with COUNT damaged images (default 20000): damage the checksum sees must
-# all be refused; damage behind a matching checksum is refused or loads,
-# never a crash. Needs a build (tools/build.sh).
+# with COUNT damaged images (default 20000): every one must be refused,
+# damage behind a checksum made to match too, since the image's seal covers
+# every byte and its key is not in the file. Needs a build (tools/build.sh).
 #   tools/image_damage_campaign/run.sh [first seed] [seeds] [count]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)

@@ -6,7 +6,6 @@ import com.vylo.io.NativeFile;
 import com.vylo.security.PermissionSet;
 import com.vylo.vm.CompilerExit;
 import com.vylo.vm.ResourceFinder;
-import com.vylo.vm.SuiteCompiler;
 import com.vylo.zip.JarLookup;
 import com.vylo.zip.ZipArchive;
 
@@ -56,9 +55,12 @@ public class InstalledSuite extends Suite {
         closeArchive();
     }
 
+    // Opens the archive and makes the suite's classes runnable from its
+    // saved code image, or, when that image cannot be used, compiles them
+    // again (SuiteLoader.load).
     public void loadImage() throws IOException, CompilerExit {
         openArchive();
-        SuiteCompiler.loadImage(archive, storagePath + ".obj");
+        SuiteLoader.load(archive, storagePath + ".obj");
     }
 
     public byte[] getResourceBytes(String name) throws IOException {

@@ -1146,6 +1146,8 @@ public final class Installer {
                 if (l != null) {
                     l.compileStatus(267, true);
                 }
+                // Every member, the classes too: a launch that cannot use the
+                // image compiles the suite again from this archive.
                 out = AmsStorage.openOutput(temp + ".jah");
                 if (!ZipArchive.repack(archive, out, 5, l)) {
                     throw new InstallException(61);

@@ -12,8 +12,6 @@ import com.vylo.midp.MIDletMap;
 import com.vylo.util.I18nText;
 import com.vylo.vm.AppErrorHandler;
 import com.vylo.vm.AppErrorListeners;
-import com.vylo.vm.CompilerExit;
-import com.vylo.vm.SuiteCompiler;
 import com.vylo.vm.VM;
 
 // The application manager's entry, run by the main thread once the class
@@ -353,7 +351,9 @@ public final class Main {
         }
         state.status = -1;
         try {
-            open(suite);
+            // An image that cannot be used is refused and the suite
+            // compiled again from its archive.
+            suite.loadImage();
             suite.getPermissionSet();
         } catch (Throwable t) {
             suite.release();
@@ -367,16 +367,6 @@ public final class Main {
             suite.release();
         }
         state.status = 0;
-    }
-
-    // The suite's archive and its saved code image; an image that is
-    // missing or belongs to another build is compiled in memory instead.
-    private static void open(InstalledSuite suite) throws IOException, CompilerExit {
-        try {
-            suite.loadImage();
-        } catch (CompilerExit e) {
-            SuiteCompiler.compileInMemory(suite.archive, null, 0);
-        }
     }
 
     public static void remove(CommandState state) throws IOException {

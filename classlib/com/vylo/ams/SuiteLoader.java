@@ -8,13 +8,14 @@ import com.vylo.zip.ZipArchive;
 // Opens a suite's JAR and compiles it into memory, so its classes run; or
 // compiles it into a saved code image, or installs it from one.
 final class SuiteLoader {
+    private static final String IMAGE_LINE = "com.vylo.ams.Main: saved code image ";
+
     private SuiteLoader() {
     }
 
     // False, with the reason on the console, when the suite cannot be run.
-    // With image set, the suite's classes come from that saved code image;
-    // one that is missing or refused is reported and the suite compiled in
-    // memory instead.
+    // With image set, the suite's classes come from that saved code image
+    // (load).
     static boolean compile(String path, String image) {
         try {
             ZipArchive jar = open(path);
@@ -22,15 +23,10 @@ final class SuiteLoader {
                 return false;
             }
             if (image != null) {
-                try {
-                    SuiteCompiler.loadImage(jar, image);
-                    return true;
-                } catch (CompilerExit e) {
-                    System.err.println("com.vylo.ams.Main: saved code image " + image + " not used (" + e.getMessage()
-                            + "), compiling " + path + " in memory");
-                }
+                load(jar, image);
+            } else {
+                SuiteCompiler.compileInMemory(jar, null, 0);
             }
-            SuiteCompiler.compileInMemory(jar, null, 0);
             return true;
         } catch (CompilerExit e) {
             System.err.println("com.vylo.ams.Main: suite " + path + " has no classes to run");
@@ -38,6 +34,35 @@ final class SuiteLoader {
             System.err.println("com.vylo.ams.Main: cannot compile " + path + ": " + t);
         }
         return false;
+    }
+
+    // Makes the classes of the suite in jar runnable from its saved code
+    // image when that image is whole, sealed by this runtime and made from
+    // exactly the JAR's classes. Any other image is refused with a console
+    // line saying why, the suite is compiled from its JAR into a fresh image
+    // and runs from that; when none can be written it is compiled in memory.
+    // Only a JAR that cannot be compiled stops it.
+    static void load(ZipArchive jar, String image) throws CompilerExit {
+        try {
+            SuiteCompiler.loadImage(jar, image);
+            return;
+        } catch (CompilerExit e) {
+            System.err.println(IMAGE_LINE + image + " not used (" + e.getMessage() + "), compiling the suite again");
+        }
+        String why;
+        try {
+            SuiteCompiler.compileToFile(jar, image, null);
+            SuiteCompiler.loadImage(jar, image);
+            System.err.println(IMAGE_LINE + image + " written again");
+            return;
+        } catch (CompilerExit e) {
+            why = e.getMessage();
+        } catch (Throwable t) {
+            // whatever stopped the image, the suite may still compile in memory
+            why = t.toString();
+        }
+        System.err.println(IMAGE_LINE + image + " not written again (" + why + "), compiling in memory");
+        SuiteCompiler.compileInMemory(jar, null, 0);
     }
 
     // Compiles the suite into the saved code image at image; false, with the

@@ -7,8 +7,12 @@ import com.vylo.io.IOUtil;
 
 // The saved code image of a suite: a 28-byte header of seven big-endian
 // words (magic, the writer's two build words, the expected word, two fixed
-// words, the trailer's offset), deflated page groups, and a trailer closed
-// by a CRC-32 of everything after the header.
+// words, the trailer's offset), deflated page groups, and a trailer that
+// ends in the hash of the suite's classes it was compiled from
+// (SuiteClassHash), a CRC-32 of everything after the header, and a seal:
+// HMAC-SHA1 of every byte before it under a key the runtime keeps in its
+// home, outside the files MIDlets reach. Only an image this runtime wrote
+// for exactly the suite's classes is used.
 public final class CodeImage {
     public static final int MAGIC = 0xCAFEB00B;
     public static final int HEADER_SIZE = 28;
@@ -37,16 +41,17 @@ public final class CodeImage {
     }
 
     // Loads a whole image read into memory: its classes, for the definer to
-    // install. Everything in it is checked before any of it is used; a
-    // damaged image is an IOException saying what, and leaves nothing in use.
-    public static SuiteClassSource load(byte[] image, int expected) throws IOException {
+    // install. Everything in it is checked before any of it is used, its seal
+    // and its binding to classHash (the suite's SuiteClassHash) first; an
+    // image that fails is an IOException saying why, and leaves nothing in use.
+    public static SuiteClassSource load(byte[] image, int expected, byte[] classHash) throws IOException {
         if (image.length < HEADER_SIZE) {
-            throw new IOException("code image damaged: no whole header");
+            throw new IOException("damaged: no whole header");
         }
         checkHeader(image, expected);
-        String refusal = check(image, expected);
+        String refusal = check(image, expected, classHash);
         if (refusal != null) {
-            throw new IOException("code image damaged: " + refusal);
+            throw new IOException(refusal);
         }
         int count = acceptedCount();
         String[] names = new String[count];
@@ -79,10 +84,10 @@ public final class CodeImage {
     // Entries of the running machine's lock table.
     public static native int lockTableSize();
 
-    // Checks and loads the image's pages into a page cache of their own, and
-    // gives them back: null when the image is whole and could be installed,
-    // else why not.
-    private static native String check(byte[] image, int expected);
+    // Checks the image's seal and class hash, then loads its pages into a
+    // page cache of their own and gives them back: null when the image is
+    // whole and could be installed, else why not.
+    private static native String check(byte[] image, int expected, byte[] classHash);
 
     // The classes of the image check() accepted last, in their order.
     private static native int acceptedCount();
@@ -96,9 +101,13 @@ public final class CodeImage {
 
     static native void dropClasses();
 
-    // The saved code image of the classes added, which it forgets. After a
-    // run that recorded its code, the image holds that code.
-    static native byte[] writeImage(int expected);
+    // The saved code image of the classes added, which it forgets, bound to
+    // classHash and sealed. After a run that recorded its code, the image
+    // holds that code.
+    static native byte[] writeImage(int expected, byte[] classHash);
+
+    // Whether images can be sealed: the runtime's key exists or was just made.
+    static native boolean keyReady();
 
     // Whether the image load() accepted holds its classes' code.
     static native boolean holdsCode();

@@ -12,7 +12,8 @@ public class CodeImageException extends IOException {
     public final int code;
 
     public CodeImageException(int code) {
-        super("code image refused: " + code);
+        super(code == BAD_MAGIC ? "not a code image" : code == OTHER_BUILD ? "made by another build"
+                : "another image version");
         this.code = code;
     }
 }

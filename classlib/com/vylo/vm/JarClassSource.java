@@ -42,8 +42,4 @@ final class JarClassSource extends SuiteClassSource {
         System.arraycopy(data, range[0], exact, 0, range[1]);
         return exact;
     }
-
-    public void markProcessed(int i) {
-        entries()[i].processed = true;
-    }
 }

@@ -11,8 +11,4 @@ public abstract class SuiteClassSource {
 
     // The entry's bytes, or null when there are none.
     public abstract byte[] readEntry(int i) throws IOException;
-
-    // The compiler has dealt with the entry.
-    public void markProcessed(int i) {
-    }
 }

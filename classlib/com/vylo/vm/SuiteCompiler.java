@@ -23,6 +23,9 @@ public final class SuiteCompiler {
     private static Object currentStore;
     // The store of mode 1: the classes defined are collected for the image.
     private static final Object IMAGE_STORE = new Object();
+    // Mode 1: the hash of the class entries the round read, which binds the
+    // image to them.
+    private static SuiteClassHash imageHash;
 
     private SuiteCompiler() {
     }
@@ -35,9 +38,13 @@ public final class SuiteCompiler {
     }
 
     // Compiles every class of the suite's JAR into its saved code image at
-    // imagePath. A failed run leaves no file.
+    // imagePath. A failed run leaves no file; without a key to seal the
+    // image nothing is compiled (an IOException).
     public static void compileToFile(ZipArchive jar, String imagePath, InstallListener listener)
             throws CompilerExit, IOException {
+        if (!CodeImage.keyReady()) {
+            throw new IOException("no key to seal code images");
+        }
         BinaryOutputStream out = null;
         try {
             out = NativeFile.openOutputStream(imagePath, 2);
@@ -58,12 +65,23 @@ public final class SuiteCompiler {
     }
 
     // Loads the suite's saved code image: CompilerExit 2 when there is none,
-    // 3 when it cannot be used (another build, another image version, or
-    // damaged: the launcher then compiles the suite in memory). Nothing of a
-    // refused image stays in use, and the resource finder stays as it was.
+    // 3 with the reason when it cannot be used (another build or image
+    // version, damaged, not sealed by this runtime, or compiled from other
+    // classes than the JAR's: the launcher then compiles the suite again).
+    // Nothing of a refused image stays in use, and the resource finder stays
+    // as it was.
     public static void loadImage(ZipArchive jar, String imagePath) throws CompilerExit {
+        loadImage(jar == null ? null : new JarClassSource(jar), imagePath);
+        if (jar != null) {
+            ResourceFinder.install(new SuiteResourceFinder(jar));
+        }
+    }
+
+    // The same for the classes of suite, from elsewhere; no resource finder
+    // changes. Without a suite there are no classes to bind the image to.
+    public static void loadImage(SuiteClassSource suite, String imagePath) throws CompilerExit {
         if (!NativeFile.exists(imagePath)) {
-            throw new CompilerExit(2);
+            throw new CompilerExit(2, "missing");
         }
         BinaryInputStream in = null;
         byte[] image;
@@ -71,35 +89,40 @@ public final class SuiteCompiler {
             int size = NativeFile.fileSize(imagePath);
             in = NativeFile.openInputStream(imagePath, 1);
             if (in == null) {
-                throw new CompilerExit(2);
+                throw new CompilerExit(2, "missing");
             }
             image = new byte[size];
             IOUtil.readFully(in, image, 0, size);
             in.close();
             in = null;
         } catch (IOException e) {
-            throw new CompilerExit(3);
+            throw new CompilerExit(3, "unreadable");
         } finally {
             closeQuietly(in);
+        }
+        byte[] classHash = null;
+        try {
+            if (suite != null) {
+                classHash = SuiteClassHash.of(suite);
+            }
+        } catch (IOException e) {
+            throw new CompilerExit(3, "the suite's classes unreadable");
         }
         // The image's checked code waits in CodeImage for the install, and a
         // compilation into an image collects there too: one at a time.
         synchronized (SuiteCompiler.class) {
-            install(image);
-        }
-        if (jar != null) {
-            ResourceFinder.install(new SuiteResourceFinder(jar));
+            install(image, classHash);
         }
     }
 
-    private static void install(byte[] image) throws CompilerExit {
+    private static void install(byte[] image, byte[] classHash) throws CompilerExit {
         SuiteClassSource classes;
         try {
-            classes = CodeImage.load(image, 0);
+            classes = CodeImage.load(image, 0, classHash);
         } catch (IOException e) {
             // A bad magic as well: what launches do with a damaged image is
             // to compile the suite again.
-            throw new CompilerExit(3);
+            throw new CompilerExit(3, e.getMessage());
         }
         // The definer remakes the image's classes as the compiling run made
         // them, and they take the image's code instead of a translation.
@@ -109,14 +132,16 @@ public final class SuiteCompiler {
             if (!CodeImage.holdsCode()) {
                 // Written when its code could not be saved: translating its
                 // classes is compiling the suite again.
-                throw new CompilerExit(3);
+                throw new CompilerExit(3, "holds no code");
             }
             SuiteClassDefiner.setImageCode(true);
             compile(classes, null, 0, null, 0);
         } catch (OutOfMemoryError e) {
             throw e;
+        } catch (CompilerExit e) {
+            throw e.code == 3 ? e : new CompilerExit(3, "no classes to install");
         } catch (Throwable t) {
-            throw new CompilerExit(3);
+            throw new CompilerExit(3, "not installed: " + t);
         } finally {
             SuiteClassDefiner.setImageCode(false);
             CodeImage.dropClasses();
@@ -203,6 +228,7 @@ public final class SuiteCompiler {
 
     private static void closeRound(int mode, boolean succeeded, boolean swapping) {
         currentStore = null;
+        imageHash = null;
         if (mode == 1) {
             CodeImage.dropClasses();
         }
@@ -234,30 +260,36 @@ public final class SuiteCompiler {
         throw new Error(t.toString());
     }
 
-    // True when a class entry was met and the loop was not cancelled.
+    // True when a class entry was met and the loop was not cancelled. Into
+    // an image, every class entry read is hashed as well, the platform's
+    // classes it may not override too: the image is bound to all of them.
     public static boolean defineClasses(SuiteClassSource jar) throws IOException {
         int count = jar.entryCount();
         boolean met = false;
+        SuiteClassHash hash = imageHash;
         for (int i = 0; i < count && !SuiteClassDefiner.isCancelled(); i++) {
             String entry = jar.entryName(i);
-            if (!entry.endsWith(".class")) {
+            if (!SuiteClassHash.isClassEntry(entry)) {
                 continue;
             }
             String name = entry.substring(0, entry.length() - 6).replace('/', '.');
             Class visible = ClassPasses.findVisible(name);
             if (visible != null && (ClassPasses.flags(visible) & ClassPasses.COMPILED) != 0) {
                 System.out.println("QORL Warning: attempt to override class " + visible.getName());
+                if (hash != null) {
+                    hash.add(entry, jar.readEntry(i));
+                }
             } else {
                 byte[] data = jar.readEntry(i);
                 if (data == null) {
                     throw new Error(name + " not found");
                 }
-                if (currentStore == IMAGE_STORE) {
+                if (hash != null) {
+                    hash.add(entry, data);
                     CodeImage.addClass(name, data, data.length);
                 }
                 SuiteClassDefiner.define(name, data, 0, data.length);
             }
-            jar.markProcessed(i);
             met = true;
         }
         return met && !SuiteClassDefiner.isCancelled();
@@ -267,7 +299,7 @@ public final class SuiteCompiler {
         int count = 0;
         int n = jar.entryCount();
         for (int i = 0; i < n; i++) {
-            if (jar.entryName(i).endsWith(".class")) {
+            if (SuiteClassHash.isClassEntry(jar.entryName(i))) {
                 count++;
             }
         }
@@ -289,6 +321,7 @@ public final class SuiteCompiler {
         if (mode == 1) {
             CodeImage.dropClasses();
             CodeImage.recordCode();
+            imageHash = new SuiteClassHash();
             return IMAGE_STORE;
         }
         if (mode >= 2 && mode <= 3) {
@@ -299,7 +332,7 @@ public final class SuiteCompiler {
 
     public static int finishCodeStore(Object store, BinaryOutputStream out, int mode, int flags) throws IOException {
         if (store == IMAGE_STORE) {
-            byte[] image = CodeImage.writeImage(0);
+            byte[] image = CodeImage.writeImage(0, imageHash.finish());
             out.write(image, 0, image.length);
         }
         return 0;

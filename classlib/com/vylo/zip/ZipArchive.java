@@ -290,9 +290,11 @@ public final class ZipArchive extends Archive {
     private static final int COPY_CHUNK = 4096;
     private static final int STORE_LIMIT = 0x100000;
 
-    // Writes the members the compiler did not take into out, as a minimal
-    // archive: bare local headers, a full central directory under the
-    // central directory's names. A deflated member that compresses by less
+    // Writes the members not marked processed into out (at installation
+    // that is every member: the classes stay, so that the suite's saved
+    // code image can always be made again), as a minimal archive: bare local
+    // headers, a full central directory under the central directory's
+    // names. A deflated member that compresses by less
     // than thresholdPercent (of its compressed size) goes in uncompressed,
     // after it inflated to its size and CRC. False when the listener asked
     // to stop, or when such a member is damaged.
