@@ -446,7 +446,9 @@ int32_t FileSystem::directorySize(const std::u16string& path, bool recursive) {
 int32_t FileSystem::freeQuota(const std::u16string& path) {
   if (path.empty() || path.size() > kPrefixLimit) return -1;
   std::optional<Components> components = devicePathComponents(directoryPart(path));
-  if (!components || !resolveBelowRoot(root_, *components, true)) return -1;
+  std::optional<std::string> directory = components ? resolveBelowRoot(root_, *components, true) : std::nullopt;
+  struct stat st;
+  if (!directory || (lstat(directory->c_str(), &st) == 0 && !S_ISDIR(st.st_mode))) return -1;
   return measureQuotaLeft();
 }
 

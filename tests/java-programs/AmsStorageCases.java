@@ -258,14 +258,15 @@ public class AmsStorageCases implements Runnable {
         show("acceptable", line.toString());
     }
 
-    // The base directory replaced by a file: the quota query fails.
+    // A base directory that is a file: the quota query fails. (The real
+    // base directory cannot be removed, not even by the runtime.)
     void noQuota() throws IOException {
         System.out.println("-- no quota");
-        AmsStorage.removeAll("/appdb/", false);
-        NativeFile.delete("/appdb");
-        OutputStream out = NativeFile.openOutputStream("/appdb", 2);
+        OutputStream out = NativeFile.openOutputStream("/notadir", 2);
         out.close();
+        setHostProperty("File.basedir", "/notadir/");
         show("tempJarFree", new Integer(AmsStorage.tempJarFree(null)));
         show("freeSpace", new Integer(AmsStorage.freeSpace()));
+        setHostProperty("File.basedir", "/appdb/");
     }
 }
