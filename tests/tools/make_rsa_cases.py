@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Writes HOME/files/rsa/cases.txt for the RsaHostKeys program: RSA keys the
-host's openssl makes now (1024 and 2048 bits, exponents 3 and 65537),
-signatures openssl makes with them, blocks raised to the private exponent so
-that the public operation yields exactly a crafted encoding, and signatures
-forged with integer cube roots against the exponent-3 keys. The keys live
-only in that file of the test's own home; nothing is printed.
+host's openssl makes now (1024 and 2048 bits with exponents 3 and 65537;
+512, 1000, 1032 and 4096 bits with 65537, the odd sizes having blocks of
+125 and 129 bytes), signatures openssl makes with them (which the program
+must verify and also make itself), openssl's encryption of a secret, blocks
+raised to the private exponent so that the public operation yields exactly
+a crafted encoding, and signatures forged with integer cube roots against
+the exponent-3 keys. The keys live only in that file of the test's own
+home; nothing is printed.
 Usage: make_rsa_cases.py HOME"""
 import hashlib
 import os
@@ -113,10 +116,13 @@ def main():
     lines = []
     with tempfile.TemporaryDirectory() as work:
         data_path = os.path.join(work, "data.bin")
-        for bits, e in ((1024, 3), (1024, 65537), (2048, 3), (2048, 65537)):
+        sizes = ((1024, 3), (1024, 65537), (2048, 3), (2048, 65537), (512, 65537), (1000, 65537), (1032, 65537),
+                 (4096, 65537))
+        for bits, e in sizes:
             name = "rsa%de%d" % (bits, e)
             path, n, e, d = make_key(work, bits, e)
-            k = bits // 8
+            assert n.bit_length() == bits
+            k = (bits + 7) // 8
             lines.append("key %s %d %x %x %x" % (name, bits, n, e, d))
             data = ("a suite's archive signed with %s" % name).encode()
             with open(data_path, "wb") as f:
@@ -129,8 +135,14 @@ def main():
                 lines.append("sig %s %d %s %s true %s_openssl_signature" % (name, ALGORITHM[alg], data.hex(), sig.hex(), alg))
                 lines.append("sig %s %d %s %s false %s_one_byte_flipped" % (name, ALGORITHM[alg], data.hex(), bytes(flipped).hex(), alg))
                 lines.append("sig %s %d %s %s false %s_another_message" % (name, ALGORITHM[alg], (data + b"!").hex(), sig.hex(), alg))
+                lines.append("sign %s %d %s %s %s" % (name, ALGORITHM[alg], data.hex(), sig.hex(), alg))
             # Decryption of blocks made here: the right form and broken ones.
             message = b"pre-master secret"
+            with open(data_path, "wb") as f:
+                f.write(message)
+            encrypted = openssl("pkeyutl", "-encrypt", "-inkey", path, "-pkeyopt", "rsa_padding_mode:pkcs1",
+                                "-in", data_path)
+            lines.append("dec %s %s openssl_encryption" % (name, encrypted.hex()))
             padding = bytes((i * 7) % 255 + 1 for i in range(k - 3 - len(message)))
             blocks = {
                 "type_2_block": b"\x00\x02" + padding + b"\x00" + message,
