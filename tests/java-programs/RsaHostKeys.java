@@ -128,10 +128,43 @@ public class RsaHostKeys implements Runnable {
                     verify(w);
                 } else if (w[0].equals("sign")) {
                     sign(w);
+                } else if (w[0].equals("sweep")) {
+                    sweep(w);
                 }
             } catch (CryptoFailure e) {
                 System.out.println(w[1] + " line " + i + ": " + outcome(e));
             }
+        }
+        System.out.println("sweep of " + sweepSizes + " key sizes from " + sweepLeast + " to " + sweepMost
+                + " bits: " + sweepVerified + " signatures verified, " + sweepRefused + " on another message refused");
+    }
+
+    private int sweepSizes;
+    private int sweepLeast;
+    private int sweepMost;
+    private int sweepVerified;
+    private int sweepRefused;
+
+    // sweep BITS MODULUS DATA SIGNATURE: a key of exactly BITS bits and a
+    // SHA-1 signature made outside; only a size that fails is named.
+    private void sweep(String[] w) throws CryptoFailure {
+        int bits = Integer.parseInt(w[1]);
+        byte[] modulus = fromHex(w[2]);
+        RsaKey key = key(Key.RSA_PUBLIC, bits, modulus, new byte[] {1, 0, 1});
+        byte[] data = fromHex(w[3]);
+        byte[] value = fromHex(w[4]);
+        RsaSignature signature = (RsaSignature) Signature.getInstance(Signature.RSA_SHA1);
+        signature.initKey(key, RsaSignature.MODE_VERIFY);
+        boolean verified = signature.verify(data, 0, data.length, value, 0, value.length);
+        boolean refused = !signature.verify(data, 0, data.length - 1, value, 0, value.length);
+        sweepSizes++;
+        sweepLeast = sweepSizes == 1 ? bits : Math.min(sweepLeast, bits);
+        sweepMost = Math.max(sweepMost, bits);
+        sweepVerified += verified ? 1 : 0;
+        sweepRefused += refused ? 1 : 0;
+        if (!verified || !refused) {
+            System.out.println("sweep " + bits + " bits: " + (verified ? "verified" : "refused") + ", "
+                    + (refused ? "refused" : "verified") + " on another message");
         }
     }
 
