@@ -90,10 +90,12 @@ chain() { # NAME CERT...
     for c in "$@"; do cp "$c.der" "$out/chains/$name/$i.der"; i=$((i + 1)); done
 }
 
+# The intermediate's and the server's keys are no whole number of 64-bit
+# words: their blocks are 129 and 125 bytes long.
 key root 2048 65537
 key other_root 1024 65537
-key inter 1024 65537
-key server 1024 65537
+key inter 1032 65537
+key server 1000 65537
 key root_e3 2048 3
 issue root "/O=Vylo Tests/CN=Vylo SSL Test Root" root - - root 20200101000000Z 20601231235959Z sha256
 issue other_root "/O=Vylo Tests/CN=Vylo SSL Unknown Root" other_root - - root

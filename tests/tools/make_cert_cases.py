@@ -266,7 +266,10 @@ def main():
         m.cert("old_root", "/O=Vylo Tests/CN=Vylo Old Root", "old_root", dates=("20000101000000Z", "20101231235959Z"),
                extensions="root")
         m.cert("root_e3", "/O=Vylo Tests/CN=Vylo Exponent 3 Root", "root_e3", dates=TO_2060, extensions="root")
-        roots = ["root", "old_root", "root_e3"]
+        # A root that signed itself with MD5: nothing relies on that signature.
+        m.key("root_md5")
+        m.cert("root_md5", "/O=Vylo Tests/CN=Vylo MD5 Root", "root_md5", dates=TO_2060, extensions="root", md="md5")
+        roots = ["root", "old_root", "root_e3", "root_md5"]
 
         def under_root(name, subject, **kw):
             kw.setdefault("extensions", "plain")
@@ -307,6 +310,12 @@ def main():
         m.cert("leaf_via_no_cert_sign", "/CN=Leaf via no keyCertSign", "leaf", "inter_without_cert_sign", "inter",
                extensions="plain")
         m.cert("other_inter", "/O=Vylo Tests/CN=Another Intermediate", "inter_a", "root", "root", extensions="ca")
+        # MD5 anywhere below a root: an intermediate the root signed so, and
+        # a chain up to the root that signed itself with MD5.
+        m.cert("inter_md5", "/O=Vylo Tests/CN=MD5 Intermediate", "inter_a", "root", "root", extensions="ca", md="md5")
+        m.cert("leaf_via_inter_md5", "/CN=Leaf via MD5 intermediate", "leaf", "inter_md5", "inter_a",
+               extensions="plain")
+        m.cert("leaf_under_md5_root", "/CN=Leaf under MD5 root", "leaf", "root_md5", "root_md5", extensions="plain")
 
         pairs = [("0", "none"), ("0", "0"), ("1", "0"), ("3", "none"), ("5", "3"), ("none", "none")]
         chains = []
@@ -330,6 +339,9 @@ def main():
             ("sha256_leaf", -1, -1, ["leaf_sha256"]),
             ("md2_leaf", -1, -1, ["leaf_md2"]),
             ("md4_leaf", -1, -1, ["leaf_md4"]),
+            ("md5_intermediate", -1, -1, ["leaf_via_inter_md5", "inter_md5"]),
+            ("root_signed_itself_with_md5", -1, -1, ["leaf_under_md5_root"]),
+            ("md5_root_as_the_chain", -1, -1, ["root_md5"]),
             ("expired_leaf", -1, -1, ["leaf_expired"]),
             ("not_yet_valid_leaf", -1, -1, ["leaf_not_yet_valid"]),
             ("leaf_valid_until_2060", -1, -1, ["leaf_until_2060"]),

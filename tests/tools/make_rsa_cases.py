@@ -1,13 +1,22 @@
 #!/usr/bin/env python3
 """Writes HOME/files/rsa/cases.txt for the RsaHostKeys program: RSA keys the
-host's openssl makes now (1024 and 2048 bits, exponents 3 and 65537),
-signatures openssl makes with them, blocks raised to the private exponent so
-that the public operation yields exactly a crafted encoding, and signatures
-forged with integer cube roots against the exponent-3 keys. The keys live
-only in that file of the test's own home; nothing is printed.
+host's openssl makes now (1024 and 2048 bits with exponents 3 and 65537;
+512, 1000, 1032 and 4096 bits with 65537, the odd sizes having blocks of
+125 and 129 bytes), signatures openssl makes with them (which the program
+must verify and also make itself), openssl's encryption of a secret, blocks
+raised to the private exponent so that the public operation yields exactly
+a crafted encoding, and signatures forged with integer cube roots against
+the exponent-3 keys. Then a sweep over key sizes from 512 to 4096 bits in
+steps of 31 (so every size modulo 64 comes up): moduli made here of
+62-bit primes and one last prime that gives the exact size (weak keys, but
+RSA keys all the same), each with a SHA-1 signature made through the
+Chinese remainder theorem. The keys live only in that file of the test's
+own home; nothing is printed.
 Usage: make_rsa_cases.py HOME"""
 import hashlib
+import math
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -42,6 +51,61 @@ def make_key(work, bits, e):
     d = field("privateExponent")
     assert pow(pow(12345, e, n), d, n) == 12345
     return path, n, e, d
+
+
+MILLER_RABIN_BASES = (2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37)
+
+
+def is_prime(n):
+    for p in MILLER_RABIN_BASES:
+        if n % p == 0:
+            return n == p
+    d, s = n - 1, 0
+    while d % 2 == 0:
+        d //= 2
+        s += 1
+    for a in MILLER_RABIN_BASES:
+        x = pow(a, d, n)
+        if x in (1, n - 1):
+            continue
+        for _ in range(s - 1):
+            x = x * x % n
+            if x == n - 1:
+                break
+        else:
+            return False
+    return True
+
+
+def prime_between(lo, hi, r):
+    """A prime p in [lo, hi) with p - 1 prime to 65537."""
+    while True:
+        p = r.randrange(lo, hi) | 1
+        if p < hi and (p - 1) % 65537 and is_prime(p):
+            return p
+
+
+def sweep_primes(bits, r):
+    """Distinct primes whose product has exactly bits bits."""
+    primes, n = [], 1
+    while n.bit_length() < bits - 120:
+        p = prime_between(1 << 61, 1 << 62, r)
+        if p not in primes:
+            primes.append(p)
+            n *= p
+    primes.append(prime_between(-(-(1 << (bits - 1)) // n), ((1 << bits) - 1) // n, r))
+    assert len(set(primes)) == len(primes)
+    return primes
+
+
+def private_operation(value, primes):
+    """value to the private exponent of (product of primes, 65537), by the remainders."""
+    n = math.prod(primes)
+    out = 0
+    for p in primes:
+        rest = n // p
+        out += pow(value % p, pow(65537, -1, p - 1), p) * rest * pow(rest % p, -1, p)
+    return out % n
 
 
 def hexed(value, length):
@@ -113,10 +177,13 @@ def main():
     lines = []
     with tempfile.TemporaryDirectory() as work:
         data_path = os.path.join(work, "data.bin")
-        for bits, e in ((1024, 3), (1024, 65537), (2048, 3), (2048, 65537)):
+        sizes = ((1024, 3), (1024, 65537), (2048, 3), (2048, 65537), (512, 65537), (1000, 65537), (1032, 65537),
+                 (4096, 65537))
+        for bits, e in sizes:
             name = "rsa%de%d" % (bits, e)
             path, n, e, d = make_key(work, bits, e)
-            k = bits // 8
+            assert n.bit_length() == bits
+            k = (bits + 7) // 8
             lines.append("key %s %d %x %x %x" % (name, bits, n, e, d))
             data = ("a suite's archive signed with %s" % name).encode()
             with open(data_path, "wb") as f:
@@ -129,8 +196,14 @@ def main():
                 lines.append("sig %s %d %s %s true %s_openssl_signature" % (name, ALGORITHM[alg], data.hex(), sig.hex(), alg))
                 lines.append("sig %s %d %s %s false %s_one_byte_flipped" % (name, ALGORITHM[alg], data.hex(), bytes(flipped).hex(), alg))
                 lines.append("sig %s %d %s %s false %s_another_message" % (name, ALGORITHM[alg], (data + b"!").hex(), sig.hex(), alg))
+                lines.append("sign %s %d %s %s %s" % (name, ALGORITHM[alg], data.hex(), sig.hex(), alg))
             # Decryption of blocks made here: the right form and broken ones.
             message = b"pre-master secret"
+            with open(data_path, "wb") as f:
+                f.write(message)
+            encrypted = openssl("pkeyutl", "-encrypt", "-inkey", path, "-pkeyopt", "rsa_padding_mode:pkcs1",
+                                "-in", data_path)
+            lines.append("dec %s %s openssl_encryption" % (name, encrypted.hex()))
             padding = bytes((i * 7) % 255 + 1 for i in range(k - 3 - len(message)))
             blocks = {
                 "type_2_block": b"\x00\x02" + padding + b"\x00" + message,
@@ -183,6 +256,18 @@ def main():
                     break
             else:
                 raise RuntimeError("no forgery inside the padding found")
+    r = random.Random(20261217)
+    data = b"signed at every key size"
+    t = DIGEST_INFO["sha1"] + hashlib.sha1(data).digest()
+    for bits in range(512, 4097, 31):
+        primes = sweep_primes(bits, r)
+        n = math.prod(primes)
+        assert n.bit_length() == bits
+        k = (bits + 7) // 8
+        em = int.from_bytes(b"\x00\x01" + b"\xff" * (k - 3 - len(t)) + b"\x00" + t, "big")
+        s = private_operation(em, primes)
+        assert pow(s, 65537, n) == em
+        lines.append("sweep %d %x %s %s" % (bits, n, data.hex(), hexed(s, k)))
     with open(os.path.join(out_dir, "cases.txt"), "w") as f:
         f.write("\n".join(lines) + "\n")
 

@@ -82,7 +82,7 @@ public class HttpExchanges implements Runnable {
 
     public void run() {
         String[] requests = {"get", "post-100", "post-5000", "flush-10", "host-header", "same-key", "lower-ua",
-                             "head-method", "refused"};
+                             "head-method", "blanks", "refused"};
         for (int i = 0; i < requests.length; i++) {
             try {
                 request(requests[i]);
@@ -93,16 +93,12 @@ public class HttpExchanges implements Runnable {
         String[] answers = {"continue", "early-hints", "head", "to-close", "chunk-ext", "folded", "dates",
                             "no-status", "no-space", "not-http", "no-reason", "bad-code", "long-code", "no-colon",
                             "empty-key", "long-line", "long-fold", "many-fields", "interims", "no-chunk-size",
-                            "bad-chunk-size", "bad-chunk-end", "cut-body"};
-        for (int i = 0; i < answers.length; i++) {
-            try {
-                answer(answers[i]);
-            } catch (IOException e) {
-                System.out.println(answers[i] + ": " + name(e));
-            } catch (Throwable t) {
-                System.out.println(answers[i] + ": NOT AN IOException " + name(t));
-            }
-        }
+                            "bad-chunk-size", "bad-chunk-end", "cut-body", "cut-head"};
+        answers("/r/", answers);
+        // The server keeps these open: each read must end on what the
+        // answer itself says, never on the server's close.
+        answers("/k/", new String[] {"continue", "head", "head-chunked", "no-content", "not-modified", "switching",
+                                     "identity-chunked", "negative-length", "bare-status"});
         try {
             streams();
         } catch (Throwable t) {
@@ -110,8 +106,22 @@ public class HttpExchanges implements Runnable {
         }
     }
 
+    void answers(String prefix, String[] names) {
+        for (int i = 0; i < names.length; i++) {
+            String label = prefix.equals("/k/") ? "kept " + names[i] : names[i];
+            try {
+                answer(prefix, names[i], label);
+            } catch (IOException e) {
+                System.out.println(label + ": " + name(e));
+            } catch (Throwable t) {
+                System.out.println(label + ": NOT AN IOException " + name(t));
+            }
+        }
+    }
+
     void request(String c) throws IOException {
-        HttpConnection h = open("/echo/" + c + "?q=1#frag");
+        // Blanks and letters beyond ASCII cannot stand in a request line.
+        HttpConnection h = open(c.equals("blanks") ? "/echo/a b/\u00e9?q=x y#frag" : "/echo/" + c + "?q=1#frag");
         if (c.equals("post-100") || c.equals("post-5000") || c.equals("flush-10")) {
             h.setRequestMethod(HttpConnection.POST);
             OutputStream out = h.openOutputStream();
@@ -184,13 +194,13 @@ public class HttpExchanges implements Runnable {
         }
     }
 
-    void answer(String c) throws IOException {
-        HttpConnection h = open("/r/" + c);
+    void answer(String prefix, String c, String label) throws IOException {
+        HttpConnection h = open(prefix + c);
         try {
-            if (c.equals("head")) {
+            if (c.startsWith("head")) {
                 h.setRequestMethod(HttpConnection.HEAD);
             }
-            StringBuffer b = new StringBuffer(c + ": " + h.getResponseCode() + " " + h.getResponseMessage());
+            StringBuffer b = new StringBuffer(label + ": " + h.getResponseCode() + " " + h.getResponseMessage());
             for (int i = 0; h.getHeaderFieldKey(i) != null; i++) {
                 b.append(" [").append(h.getHeaderFieldKey(i)).append('=').append(h.getHeaderField(i)).append(']');
             }
@@ -201,7 +211,7 @@ public class HttpExchanges implements Runnable {
             System.out.println(b.toString());
             InputStream in = h.openInputStream();
             byte[] got = readAll(in);
-            System.out.println(c + " body [" + new String(got) + "] then " + in.read());
+            System.out.println(label + " body [" + new String(got) + "] then " + in.read());
             in.close();
         } finally {
             h.close();

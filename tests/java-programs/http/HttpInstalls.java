@@ -9,12 +9,15 @@ import com.vylo.ams.AmsUtil;
 import com.vylo.ams.InstallException;
 import com.vylo.ams.InstallRequest;
 import com.vylo.ams.Installer;
+import com.vylo.ams.RetryWait;
 
 // Forced installs from install_server.py: the answer a URL gets (installed,
 // or the installer's reason), and what the server saw meanwhile (status
-// reports, credentials sent to another host).
+// reports, credentials sent to another host). The waits before asking a
+// busy server again are recorded instead of slept.
 public class HttpInstalls implements Runnable {
     static final ByteArrayOutputStream requests = new ByteArrayOutputStream();
+    static final StringBuffer waits = new StringBuffer();
 
     static String base() {
         return "http://127.0.0.1:" + System.getProperty("net.http") + "/";
@@ -24,7 +27,13 @@ public class HttpInstalls implements Runnable {
         try {
             System.out.println("registry loaded whole: " + Installer.startUp());
             AmsUtil.requestLog = new PrintStream(requests);
-            String[] paths = {"plain/one.jad", "retry/one.jad", "auth/one.jad", "auth/one.jad user pw",
+            RetryWait.current = new RetryWait() {
+                public void await(int seconds, InstallRequest r) {
+                    waits.append(" ").append(seconds);
+                }
+            };
+            String[] paths = {"plain/one.jad", "retry/one.jad", "busy/0/one.jad", "busy/-5/one.jad",
+                              "busy/999999999/one.jad", "busy/7/one.jad", "auth/one.jad", "auth/one.jad user pw",
                               "digest/one.jad", "403/one.jad", "404/one.jad", "gzip/one.jad", "cut/one.jad",
                               "away/one.jad user pw", "filejar.jad", "socket/one.jad", "big.jad"};
             for (int i = 0; i < paths.length; i++) {
@@ -58,6 +67,10 @@ public class HttpInstalls implements Runnable {
         }
         Installer.getInstance().cleanup(r);
         requests.reset();
+        if (waits.length() > 0) {
+            result += ", waited" + waits;
+            waits.setLength(0);
+        }
         System.out.println(line + ": " + masked(result) + events());
     }
 

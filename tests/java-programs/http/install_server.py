@@ -10,6 +10,7 @@ becomes the server's URL, and status reports to notify.example.com come
 here too. What the program should not see itself goes to a list that
 "/events" answers (and empties):
   plain   the file                 retry   503 "Retry-After: 1" the first time
+  busy    503 "Retry-After: " + the next path part, always (an event each time)
   auth    401 Basic unless user:pw digest  401 Digest
   403     403                      404     404
   gzip    the file with a Content-Encoding
@@ -117,6 +118,9 @@ def serve(c, local):
         return answer(c, 200, "OK", text, ["Content-Type: " + TYPES[".jad"]])
     if local == "127.0.0.2" or kind == "heard":
         event("%s asked for %s %s credentials" % (local, path, "with" if "authorization" in fields else "without"))
+    if kind == "busy":
+        event("busy " + name.split("/")[0])
+        return answer(c, 503, "Busy", headers=["Retry-After: " + name.split("/")[0]])
     if kind == "retry" and path not in retried:
         retried.add(path)
         return answer(c, 503, "Busy", headers=["Retry-After: 1"])

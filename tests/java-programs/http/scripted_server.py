@@ -5,8 +5,10 @@ Usage: scripted_server.py COMMAND...  Listens on a free port, runs COMMAND
 with VYLO_EXTRA_ARGS extended by -Dnet.http=<port>, and exits with its
 status. Every request is read whole (head, then its Content-Length or its
 chunks). "/echo..." answers 200 with the exact request bytes as the body;
-"/r/NAME" answers the bytes RESPONSES[NAME] and closes; "/fuzz/SEED" one
-of them with random edits made from SEED.
+"/r/NAME" answers the bytes RESPONSES[NAME] and closes; "/k/NAME" answers
+them and keeps the connection open until the client closes it, as a
+keep-alive server does (a client that waits for the close never ends);
+"/fuzz/SEED" one of them with random edits made from SEED.
 """
 import os
 import random
@@ -43,6 +45,16 @@ RESPONSES = {
     "bad-chunk-size": b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n0\r\n\r\n",
     "bad-chunk-end": b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhelloXX0\r\n\r\n",
     "cut-body": b"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc",
+    "cut-head": b"HTTP/1.1 200 OK\r\nContent-Le",
+    # answers whose end a client must see without the server closing
+    "no-content": b"HTTP/1.1 204 No Content\r\nX-After: 1\r\n\r\n",
+    "not-modified": b"HTTP/1.1 304 Not Modified\r\nETag: \"v1\"\r\nContent-Length: 42\r\n\r\n",
+    "switching": b"HTTP/1.1 101 Switching Protocols\r\nUpgrade: x\r\n\r\n",
+    "head-chunked": b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
+    "identity-chunked": (b"HTTP/1.1 200 OK\r\nTransfer-Encoding: identity, chunked\r\n\r\n"
+                         b"5\r\nhello\r\n0\r\n\r\n"),
+    "negative-length": b"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nhello",
+    "bare-status": b"HTTP/1.1 200\r\nContent-Length: 2\r\n\r\nhi",
     # a megabyte for bench/http.sh, with a length and in chunks
     "mb": b"HTTP/1.1 200 OK\r\nContent-Length: 1048576\r\n\r\n" + bytes(range(256)) * 4096,
     "mb-chunked": (b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
@@ -123,6 +135,10 @@ def serve(c):
         return
     if path.startswith("/r/"):
         c.sendall(RESPONSES[path[3:]])
+    elif path.startswith("/k/"):
+        c.sendall(RESPONSES[path[3:]])
+        while c.recv(65536):
+            pass
     elif path.startswith("/fuzz/"):
         c.sendall(mutated(int(path[6:])))
     else:

@@ -116,6 +116,27 @@ public class SmsReceiving implements Runnable, MessageListener {
         ask("hostile");
         System.out.println("senders and headers:");
         receive(hostile, 6);
+
+        // A network may name the sender: the address still reads, and a
+        // reply to it is refused with the address named.
+        MessageConnection named = server(6011);
+        ask("named");
+        System.out.println("named senders and their replies:");
+        for (int i = 0; i < 3; i++) {
+            Message m = named.receive();
+            System.out.println("  " + show(m) + ", reply: " + reply(named, m));
+        }
+    }
+
+    static String reply(MessageConnection c, Message m) {
+        try {
+            TextMessage r = (TextMessage) c.newMessage(MessageConnection.TEXT_MESSAGE, m.getAddress());
+            r.setPayloadText("re");
+            c.send(r);
+            return "sent";
+        } catch (Exception e) {
+            return e.toString();
+        }
     }
 
     void blockedReceives() throws Exception {

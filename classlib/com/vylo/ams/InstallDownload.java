@@ -13,7 +13,6 @@ import com.vylo.util.Base64;
 // is copied.
 final class InstallDownload {
     private static final int MAX_REDIRECTS = 5;
-    private static final int MAX_RETRY_SECONDS = 60;
 
     private final Installer installer;
     private final String[] acceptTypes;
@@ -35,6 +34,7 @@ final class InstallDownload {
     HttpConnection connect(String url, String[] headerNames, String[] headerValues) throws IOException {
         InstallRequest r = installer.request;
         int redirects = 0;
+        int retries = 0;
         for (;;) {
             HttpConnection c = open(url, headerNames, headerValues, r);
             boolean keep = false;
@@ -48,10 +48,11 @@ final class InstallDownload {
                         continue;
                     }
                 }
-                if (code == 503) {
+                if (code == 503 && retries < RetryWait.MOST_RETRIES) {
                     String retry = c.getHeaderField("Retry-After");
                     if (retry != null) {
-                        waitSeconds(retry, r);
+                        retries++;
+                        RetryWait.current.await(RetryWait.seconds(retry), r);
                         if (r.cancelled) {
                             installer.sendStatus(2, false);
                             throw new InstallException(74);
@@ -208,19 +209,6 @@ final class InstallDownload {
             return p.toString();
         } catch (IllegalArgumentException e) {
             return null;
-        }
-    }
-
-    private void waitSeconds(String text, InstallRequest r) {
-        int seconds = Math.min(parsePositive(text.trim()), MAX_RETRY_SECONDS);
-        long end = System.currentTimeMillis() + seconds * 1000L;
-        // Slices, so a cancel ends the wait early.
-        while (!r.cancelled && System.currentTimeMillis() < end) {
-            try {
-                Thread.sleep(Math.min(100, end - System.currentTimeMillis()) + 1);
-            } catch (InterruptedException e) {
-                return;
-            }
         }
     }
 

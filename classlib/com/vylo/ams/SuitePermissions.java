@@ -23,12 +23,17 @@ public final class SuitePermissions {
         Suite suite = TaskManager.currentSuite;
         if (suite == null) {
             // Threads of a finished run go on after it: only system code passes.
-            if (!trustedCaller()) {
+            if (!callerHas(MIDletMap.TRUSTED)) {
                 throw new SecurityException("Operation not permitted");
             }
             return;
         }
         if (TaskManager.isManagerRunning()) {
+            // The manager's domain is its own code's: a thread left over from
+            // an application's run keeps that run's context and gets nothing.
+            if (!callerHas(MIDletMap.TRUSTED | MIDletMap.MANAGER)) {
+                throw new SecurityException("Operation not permitted");
+            }
             return;
         }
         int state = suite.getPermissionSet().getState(name);
@@ -39,9 +44,9 @@ public final class SuitePermissions {
     }
 
     // A thread without a context is the kernel's or the system's own.
-    private static boolean trustedCaller() {
+    private static boolean callerHas(int flags) {
         MIDletMap context = MIDletMap.current();
-        return context == null || (context.trustFlags() & MIDletMap.TRUSTED) != 0;
+        return context == null || (context.trustFlags() & flags) != 0;
     }
 
     // One prompt at a time: a second asker waits on the class lock, and is

@@ -74,7 +74,9 @@ final class TaskLoop {
     private static void startFirstMidlet(Suite suite) {
         String className = suite.getMainClassName();
         MIDletMap saved = MIDletMap.current();
-        MIDletMap.setCurrent(new MIDletMap(false));
+        MIDletMap context = new MIDletMap(false);
+        context.setTrustFlags(MIDletMap.MANAGER, TaskManager.isManagerRunning());
+        MIDletMap.setCurrent(context);
         try {
             if (!TaskManager.isManagerRunning()) {
                 AmsUtil.platformRequest(15, 9, Boolean.TRUE);

@@ -37,7 +37,7 @@ public final class RsaCipher extends Cipher {
         if (mode == 0) {
             throw new CryptoFailure(CryptoFailure.INVALID_INITIALIZATION);
         }
-        int k = key.getSize() / 8;
+        int k = key.blockLength();
         if (length < 0 || !fits(input, inputOffset, length) || !fits(output, outputOffset, k)) {
             throw new CryptoFailure(CryptoFailure.ILLEGAL_USE);
         }
@@ -108,18 +108,22 @@ public final class RsaCipher extends Cipher {
     }
 
     // input[offset, offset + k) raised to the key's exponent, as k bytes with
-    // leading zeros. A value not below the modulus is no RSA block.
+    // leading zeros, k being the key's block length. A value not below the
+    // modulus is no RSA block.
     static byte[] modExp(RsaKey key, byte[] input, int offset, int k) throws CryptoFailure {
-        byte[] modulus = new byte[k];
-        byte[] exponent = new byte[k];
-        if (key.getModulus(modulus, 0) == 0) {
+        int stored = key.getSize() / 8;
+        byte[] held = new byte[stored];
+        byte[] exponent = new byte[stored];
+        if (key.getModulus(held, 0) == 0) {
             throw new CryptoFailure(CryptoFailure.UNINITIALIZED_KEY);
         }
+        byte[] modulus = new byte[k];
+        System.arraycopy(held, stored - k, modulus, 0, k);
         int exponentLength = key.getExponent(exponent, 0);
         if (exponentLength == 0) {
             throw new CryptoFailure(CryptoFailure.UNINITIALIZED_KEY);
         }
-        if (exponentLength < k) {
+        if (exponentLength < stored) {
             byte[] exact = new byte[exponentLength];
             System.arraycopy(exponent, 0, exact, 0, exponentLength);
             exponent = exact;

@@ -38,6 +38,20 @@ public final class RsaKey implements AsymmetricKey {
         return getSize() / 8;
     }
 
+    // The length of an RSA block under this key: the modulus's length in
+    // bytes, whatever the size rounding (a 1000-bit modulus has 125-byte
+    // blocks, not 128).
+    public int blockLength() {
+        if (modulus == null) {
+            return byteLength();
+        }
+        int first = 0;
+        while (first < modulus.length && modulus[first] == 0) {
+            first++;
+        }
+        return modulus.length - first;
+    }
+
     // Leading zero bytes of a modulus field do not count against the size.
     public void setModulus(byte[] source, int offset, int length) throws CryptoFailure {
         checkRange(source, offset, length);

@@ -63,7 +63,7 @@ public final class RsaSignature extends Signature {
         }
         byte[] hash = new byte[digest.getDigestLength()];
         digest.digest(data, offset, length, hash, 0);
-        int k = key.getSize() / 8;
+        int k = key.blockLength();
         if (signatureLength != k || !Cipher.fits(signature, signatureOffset, k)) {
             return false;
         }

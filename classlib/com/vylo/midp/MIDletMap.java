@@ -4,6 +4,8 @@ package com.vylo.midp;
 // Each thread carries one; a new thread inherits its creator's.
 public final class MIDletMap {
     public static final int TRUSTED = 1;
+    // The context the built-in manager suite's MIDlets run in.
+    public static final int MANAGER = 2;
 
     public Object midlet;  // the first MIDlet constructed in this context
     public Object display; // the Display its first getDisplay bound

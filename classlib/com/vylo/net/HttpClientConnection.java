@@ -512,14 +512,14 @@ public abstract class HttpClientConnection implements HttpConnection, ProtocolHa
         transportOutput.write(head.toString().getBytes("ISO8859_1"));
     }
 
-    private void writeRequestLine(StringBuffer head) {
+    private void writeRequestLine(StringBuffer head) throws IOException {
         head.append(method).append(' ');
         if (proxy != null && !tunnel) {
             head.append(protocol).append("://").append(parsedUrl.authority);
         }
-        head.append(parsedUrl.path == null ? "/" : parsedUrl.path);
+        HttpFieldSyntax.appendTarget(head, parsedUrl.path == null ? "/" : parsedUrl.path);
         if (parsedUrl.query != null) {
-            head.append('?').append(parsedUrl.query);
+            HttpFieldSyntax.appendTarget(head.append('?'), parsedUrl.query);
         }
         head.append(" HTTP/1.1\r\n");
     }
@@ -529,6 +529,8 @@ public abstract class HttpClientConnection implements HttpConnection, ProtocolHa
             setRequestField("Content-Length", String.valueOf(writeCount));
         }
         setRequestField("Host", parsedUrl.authority);
+        // The transport is never reused: the server need not keep it open.
+        setRequestField("Connection", "close");
         String ua = requestHeaders.getProperty("User-Agent");
         boolean decorate = ua == null;
         if (decorate) {
@@ -694,12 +696,10 @@ public abstract class HttpClientConnection implements HttpConnection, ProtocolHa
         }
         responseVersion = version;
         String rest = line.substring(space + 1);
+        // Servers may leave the reason phrase out altogether.
         int second = rest.indexOf(' ');
-        if (second < 0) {
-            throw new IOException("cannot find reason phrase in response");
-        }
-        responseCode = statusCode(rest.substring(0, second));
-        responseMessage = rest.substring(second + 1);
+        responseCode = statusCode(second < 0 ? rest : rest.substring(0, second));
+        responseMessage = second < 0 ? "" : rest.substring(second + 1);
     }
 
     private static String first10(String s) {
@@ -735,7 +735,10 @@ public abstract class HttpClientConnection implements HttpConnection, ProtocolHa
             } catch (IOException e) {
                 throw new IOException(e.getMessage());
             }
-            if (line == null || line.length() == 0) {
+            if (line == null) {
+                throw new IOException("unexpected end of stream");
+            }
+            if (line.length() == 0) {
                 break;
             }
             char c = line.charAt(0);
@@ -759,13 +762,9 @@ public abstract class HttpClientConnection implements HttpConnection, ProtocolHa
             String key = line.substring(0, colon).toLowerCase();
             String value = line.substring(colon + 1).trim();
             if (key.equals("transfer-encoding")) {
-                chunkedResponse = "chunked".startsWith(value.toLowerCase());
+                chunkedResponse = lastCodingChunked(value);
             } else if (key.equals("content-length")) {
-                try {
-                    contentLength = Integer.parseInt(value);
-                } catch (NumberFormatException e) {
-                    // not a length
-                }
+                contentLength = lengthValue(value, contentLength);
             }
             if (responseHeaders.size() == MAX_FIELDS) {
                 throw new IOException("too many header fields");
@@ -774,11 +773,39 @@ public abstract class HttpClientConnection implements HttpConnection, ProtocolHa
         }
     }
 
+    // Chunked framing applies when chunked is the last coding applied.
+    private static boolean lastCodingChunked(String value) {
+        String last = value.substring(value.lastIndexOf(',') + 1).trim();
+        return "chunked".startsWith(last.toLowerCase());
+    }
+
+    // A length that is no number is ignored; a negative one makes the
+    // answer's end unknowable.
+    private static int lengthValue(String value, int previous) throws IOException {
+        int n;
+        try {
+            n = Integer.parseInt(value);
+        } catch (NumberFormatException e) {
+            return previous;
+        }
+        if (n < 0) {
+            throw new IOException("negative content length " + value);
+        }
+        return n;
+    }
+
+    // Answers to HEAD, interim answers, 204 and 304 never carry a body,
+    // whatever their headers say: reading one would wait for a close that
+    // a keep-alive server never makes.
+    private boolean hasNoBody() {
+        return method.equals(HEAD) || responseCode / 100 == 1 || responseCode == 204 || responseCode == 304;
+    }
+
     private void startBody() throws IOException {
-        if (chunkedResponse) {
-            bodyLength = readChunkSize();
-        } else if (method.equals(HEAD)) {
+        if (hasNoBody()) {
             bodyLength = 0;
+        } else if (chunkedResponse) {
+            bodyLength = readChunkSize();
         } else {
             bodyLength = contentLength;
         }

@@ -1,5 +1,7 @@
 package com.vylo.net;
 
+import java.io.IOException;
+
 // What a request may carry: header names that are tokens, values without
 // line breaks of their own, and URLs without control characters. Each of
 // them would let a caller write request lines of its choosing.
@@ -46,6 +48,23 @@ final class HttpFieldSyntax {
             }
         }
         return true;
+    }
+
+    private static final char[] HEX = "0123456789ABCDEF".toCharArray();
+
+    // A path or query as the request line carries it: blanks and
+    // characters beyond ASCII would split or garble the line, so they go
+    // percent-encoded (the latter as UTF-8); the rest stays as given.
+    static void appendTarget(StringBuffer line, String text) throws IOException {
+        byte[] bytes = text.getBytes("UTF-8");
+        for (int i = 0; i < bytes.length; i++) {
+            int b = bytes[i] & 0xFF;
+            if (b > ' ' && b < 0x7F) {
+                line.append((char) b);
+            } else {
+                line.append('%').append(HEX[b >> 4]).append(HEX[b & 15]);
+            }
+        }
     }
 
     static boolean hasControl(String text) {

@@ -1,11 +1,11 @@
 package com.vylo.net;
 
-import com.vylo.crypto.AsymmetricKey;
 import com.vylo.crypto.Bytes;
 import com.vylo.crypto.Cipher;
 import com.vylo.crypto.CryptoFailure;
 import com.vylo.crypto.Digest;
 import com.vylo.crypto.PseudoRandom;
+import com.vylo.crypto.RsaKey;
 import com.vylo.security.RootStore;
 import com.vylo.security.X509Certificate;
 import java.io.IOException;
@@ -53,7 +53,7 @@ public final class SslHandshake {
     private boolean clientCertRequested;
     private byte[] preMaster;
     private byte[] master;
-    private AsymmetricKey exchangeKey;
+    private RsaKey exchangeKey;
     private X509Certificate serverCertificate;
     private final Digest md5;
     private final Digest sha;
@@ -371,7 +371,7 @@ public final class SslHandshake {
             record.sendAlert(SslRecord.FATAL, SslRecord.NO_CERTIFICATE);
             throw new IOException("No client cert");
         }
-        int k = exchangeKey.getSize() / 8;
+        int k = exchangeKey.blockLength();
         byte[] message = new byte[4 + k];
         message[0] = CLIENT_KEY_EXCHANGE;
         message[1] = (byte) (k >> 16);

@@ -1,5 +1,6 @@
 package com.vylo.security;
 
+import com.vylo.crypto.Bytes;
 import com.vylo.crypto.Cipher;
 import com.vylo.crypto.CryptoFailure;
 import com.vylo.crypto.Digest;
@@ -13,7 +14,8 @@ import javax.microedition.pki.CertificateException;
 
 // An X.509 certificate with an RSA key, parsed from DER, and the checks of
 // a chain of them against trusted roots. Signatures are PKCS#1 v1.5 with
-// MD2, MD5 or SHA-1; any other algorithm parses but never verifies.
+// SHA-1, or MD2 and MD5 on a root's own certificate; any other algorithm
+// parses but never verifies.
 public final class X509Certificate implements Certificate {
     public static final int KEY_CERT_SIGN = 0x20;
     private static final int RSA_ENCRYPTION = 1;
@@ -347,14 +349,24 @@ public final class X509Certificate implements Certificate {
         if (tbsDigest == null) {
             throw new CertificateException(this, CertificateException.UNSUPPORTED_SIGALG);
         }
+        // Collisions make these forgeable; only a root's signature on itself,
+        // which nothing relies on, may still use them.
+        if ((signatureAlgorithm == MD2_WITH_RSA || signatureAlgorithm == MD5_WITH_RSA) && !selfSigned(issuerKey)) {
+            throw new CertificateException(this, CertificateException.UNSUPPORTED_SIGALG);
+        }
         byte[] info = signatureAlgorithm == MD2_WITH_RSA ? MD2_INFO
                 : signatureAlgorithm == MD5_WITH_RSA ? MD5_INFO : SHA1_INFO;
-        byte[] block = new byte[issuerKey.getSize() / 8];
+        int k = ((RsaKey) issuerKey).blockLength();
+        byte[] value = rightAligned(signature, k);
+        byte[] block = new byte[k];
         int n;
         try {
+            if (value == null) {
+                throw new CryptoFailure(CryptoFailure.ILLEGAL_USE);
+            }
             Cipher rsa = Cipher.getInstance(Cipher.RSA);
             rsa.init(issuerKey, Cipher.MODE_DECRYPT);
-            n = rsa.doFinal(signature, 0, signature.length, block, 0);
+            n = rsa.doFinal(value, 0, k, block, 0);
         } catch (CryptoFailure e) {
             throw new CertificateException(this, CertificateException.VERIFICATION_FAILED);
         }
@@ -362,6 +374,39 @@ public final class X509Certificate implements Certificate {
                 || !startsWith(block, info.length, tbsDigest)) {
             throw new CertificateException(this, CertificateException.VERIFICATION_FAILED);
         }
+    }
+
+    // The signature as a block of k bytes: the value is held in whole
+    // 64-bit words, so a modulus of another length leaves zeros in front.
+    private static byte[] rightAligned(byte[] value, int k) {
+        int first = 0;
+        while (first < value.length && value[first] == 0) {
+            first++;
+        }
+        int length = value.length - first;
+        if (length > k) {
+            return null;
+        }
+        byte[] out = new byte[k];
+        System.arraycopy(value, first, out, k - length, length);
+        return out;
+    }
+
+    // Issued by itself: the same name and the key it carries.
+    private boolean selfSigned(Key issuerKey) {
+        if (publicKey == null || !getSubject().equals(getIssuer())) {
+            return false;
+        }
+        RsaKey other = (RsaKey) issuerKey;
+        return sameValue(publicKey, other, true) && sameValue(publicKey, other, false);
+    }
+
+    private static boolean sameValue(RsaKey a, RsaKey b, boolean modulus) {
+        byte[] x = new byte[a.getSize() / 8];
+        byte[] y = new byte[b.getSize() / 8];
+        int m = modulus ? a.getModulus(x, 0) : a.getExponent(x, 0);
+        int n = modulus ? b.getModulus(y, 0) : b.getExponent(y, 0);
+        return m == n && m > 0 && Bytes.rangeEquals(x, 0, y, 0, m);
     }
 
     private static boolean startsWith(byte[] block, byte[] prefix) {

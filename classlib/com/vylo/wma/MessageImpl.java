@@ -63,18 +63,27 @@ public abstract class MessageImpl implements Message {
             newHost = null;
             newPort = parsePort(url.substring(colon + 1));
         } else if (colon > 6 && portFollows) {
-            newHost = url.substring(6, colon);
-            SmsConnection.parseAddress(newHost);
+            newHost = number(url.substring(6, colon), url);
             newPort = parsePort(url.substring(colon + 1));
         } else if (colon < 0) {
-            newHost = url.substring(6);
-            SmsConnection.parseAddress(newHost);
+            newHost = number(url.substring(6), url);
             newPort = -1;
         } else {
             throw new IllegalArgumentException("Invalid argument: " + url);
         }
         host = newHost;
         port = newPort;
+    }
+
+    // Senders need not be numbers (a network may give a name), and their
+    // addresses come back here when the application replies: say which.
+    private static String number(String text, String url) {
+        try {
+            SmsConnection.parseAddress(text);
+        } catch (IllegalArgumentException e) {
+            throw new IllegalArgumentException("Invalid address: " + url);
+        }
+        return text;
     }
 
     static int parsePort(String text) {

@@ -218,7 +218,9 @@ public class SmsConnection extends ConnectionBase implements MessageConnection {
             throw new IllegalArgumentException();
         }
         if (message.host == null) {
-            throw new IllegalArgumentException();
+            // "sms://:" + port names no number, a sender's address included.
+            String address = message.address;
+            throw new IllegalArgumentException(address == null ? null : "Invalid address: " + address);
         }
         if (segments(message) == 0) {
             throw new IOException();

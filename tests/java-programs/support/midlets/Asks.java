@@ -4,6 +4,7 @@ import java.util.Vector;
 
 import com.vylo.ams.SuitePermissions;
 import com.vylo.ams.TaskManager;
+import com.vylo.midp.MIDletMap;
 
 // Permission checks of a running suite, on a thread of its own since a
 // check waits for the user. What each check gives is noted for the program
@@ -36,10 +37,19 @@ public class Asks extends Recorded {
         worker.start();
     }
 
-    // The manager is never asked about, and its query does not ask either.
+    // The manager is never asked about, and its query does not ask either;
+    // a thread in an application's context gains nothing from it.
     void manager() {
         note("currentSuiteFlag", "" + TaskManager.currentSuiteFlag());
         note(HTTP, check(HTTP, "http://example.com/"));
+        Thread other = new Thread() {
+            public void run() {
+                MIDletMap.setThreadContext(new MIDletMap(false));
+                note("an application's thread under the manager, " + HTTP, check(HTTP, ""));
+            }
+        };
+        other.start();
+        join(other);
         note("checkPermission", checkPermissions());
         notifyDestroyed();
     }
