@@ -26,7 +26,7 @@ public class AmsStorageCases implements Runnable {
             removal();
             storageNames();
             userNames();
-            noQuota();
+            baseStays();
         } catch (Throwable t) {
             System.out.println("failed: " + t);
         }
@@ -258,15 +258,18 @@ public class AmsStorageCases implements Runnable {
         show("acceptable", line.toString());
     }
 
-    // A base directory that is a file: the quota query fails. (The real
-    // base directory cannot be removed, not even by the runtime.)
-    void noQuota() throws IOException {
-        System.out.println("-- no quota");
-        OutputStream out = NativeFile.openOutputStream("/notadir", 2);
-        out.close();
-        setHostProperty("File.basedir", "/notadir/");
-        show("tempJarFree", new Integer(AmsStorage.tempJarFree(null)));
-        show("freeSpace", new Integer(AmsStorage.freeSpace()));
-        setHostProperty("File.basedir", "/appdb/");
+    // Emptied, the base directory stays: nothing may remove it, the runtime
+    // included, so the quota query keeps its answer.
+    void baseStays() throws IOException {
+        System.out.println("-- the base directory stays");
+        AmsStorage.removeAll("/appdb/", false);
+        try {
+            NativeFile.delete("/appdb");
+            show("delete of the base directory", "done");
+        } catch (SecurityException e) {
+            show("delete of the base directory", "SecurityException");
+        }
+        show("tempJarFree positive", new Boolean(AmsStorage.tempJarFree(null) > 0));
+        show("freeSpace positive", new Boolean(AmsStorage.freeSpace() > 0));
     }
 }

@@ -119,6 +119,7 @@ TEST_F(FileSystemTest, QuotaHoldsAcrossRunsOverEveryFileBelowTheRoot) {
   EXPECT_EQ(fs().write(h, bytes, 301), -1);
   EXPECT_EQ(fs().write(h, bytes, 300), 300);
   EXPECT_EQ(fs().freeQuota(u("/x")), 0);
+  EXPECT_EQ(fs().freeQuota(u("/card/a/x")), -1);  // below a file
   EXPECT_EQ(fs().close(h), 0);
 }
 
