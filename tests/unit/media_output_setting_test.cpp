@@ -1,5 +1,5 @@
 // The output setting of the PCM players: a stand-in aplay (first on PATH)
-// records how it was started and what it was sent; outputs that cannot work
+// records how it was started and what the mix sent it; outputs that cannot work
 // (a missing directory, an aplay that quits at once, an unknown setting)
 // never fail playback.
 #include <gtest/gtest.h>
@@ -56,14 +56,26 @@ class MediaOutputSettingTest : public ::testing::Test {
   TestCaller caller_;
 };
 
-TEST_F(MediaOutputSettingTest, AlsaStartsAplayWithoutAShellAndPipesTheSamples) {
-  fakeAplay("echo \"$@\" > '" + dir_.path() + "/args'\ncat > '" + dir_.path() + "/played'");
+// Two players one after the other: one aplay, started without a shell for
+// the mix's format, gets both, each resampled from 8000 Hz (1000 frames make
+// 2756 at 22050 Hz), with silence around them.
+TEST_F(MediaOutputSettingTest, AlsaStartsOneAplayForAllPlayersWithoutAShell) {
+  fakeAplay("echo \"$@\" >> '" + dir_.path() + "/args'\ncat > '" + dir_.path() + "/played'");
   setenv("VYLO_AUDIO", "alsa", 1);
   playAll();
-  std::string args;
-  std::getline(std::ifstream(dir_.path() + "/args"), args);
-  EXPECT_EQ(args, "-q -t raw -f S16_LE -r 8000 -c 2 -");
-  EXPECT_EQ(fileBytes(dir_.path() + "/played"), samples_);
+  playAll();
+  CPL_media_shutdown();  // the mixed output closes, and aplay reads to the end
+  std::ifstream args(dir_.path() + "/args");
+  std::string line;
+  std::vector<std::string> lines;
+  while (std::getline(args, line)) lines.push_back(line);
+  EXPECT_EQ(lines, std::vector<std::string>{"-q -t raw -f S16_LE -r 22050 -c 2 -B 80000 -"});
+  std::vector<uint8_t> played = fileBytes(dir_.path() + "/played");
+  int32_t sounding = 0;
+  for (size_t i = 0; i + 3 < played.size(); i += 4) {
+    if ((played[i] | played[i + 1] | played[i + 2] | played[i + 3]) != 0) sounding++;
+  }
+  EXPECT_NEAR(sounding, 2 * 2756, 4);
 }
 
 TEST_F(MediaOutputSettingTest, OutputsThatCannotWorkNeverFailPlayback) {
