@@ -48,20 +48,20 @@ int32_t PcmMix::addLane(const PcmFormat& format) {
   return lastId_;
 }
 
+// Every mix frame whose time in the source has come: between the previous
+// source frame and this one, at this one's time included.
 void PcmMix::push(Lane& lane, int32_t l, int32_t r) {
-  if (lane.step == kOne) {
+  if (!lane.primed) {
     lane.frames.push_back(static_cast<int16_t>(l));
     lane.frames.push_back(static_cast<int16_t>(r));
-    return;
-  }
-  if (!lane.primed) {
     lane.previous[0] = l;
     lane.previous[1] = r;
     lane.primed = true;
+    lane.phase = lane.step;
     return;
   }
-  while (lane.phase < kOne) {
-    auto fraction = static_cast<int32_t>(lane.phase >> 17);
+  while (lane.phase <= kOne) {
+    auto fraction = static_cast<int32_t>(lane.phase >> 17);  // 0..32768
     lane.frames.push_back(static_cast<int16_t>(lane.previous[0] + ((l - lane.previous[0]) * fraction >> 15)));
     lane.frames.push_back(static_cast<int16_t>(lane.previous[1] + ((r - lane.previous[1]) * fraction >> 15)));
     lane.phase += lane.step;
@@ -107,8 +107,6 @@ void PcmMix::setHolding(int32_t id, bool holding) {
 void PcmMix::closeLane(int32_t id) {
   Lane* lane = find(id);
   if (lane == nullptr) return;
-  // The frame the interpolation still owes.
-  if (lane->placed && lane->primed && lane->step != kOne) push(*lane, lane->previous[0], lane->previous[1]);
   lane->closed = true;
   lane->holding = false;
   if (lane->queued() == 0) lanes_.erase(lanes_.begin() + (lane - lanes_.data()));

@@ -64,7 +64,7 @@ class PcmMix {
     bool holding = false;
     bool closed = false;
     uint64_t step = 0;   // source frames a mix frame, 32.32
-    uint64_t phase = 0;  // between the previous source frame and the next, 32.32
+    uint64_t phase = 0;  // the next mix frame's time after the previous source frame, 32.32
     bool primed = false;
     int32_t previous[2] = {0, 0};
     int64_t queued() const { return static_cast<int64_t>(frames.size() - head) / 2; }

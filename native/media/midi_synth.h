@@ -50,7 +50,7 @@ class MidiSynth : public SongRenderer {
   void releaseAll() override { releaseChannel(-1); }
   bool sounding() const override;
   int32_t renderVoices(int16_t* out, int32_t frames, bool ending) override;
-  int32_t span() const override { return 1 << 30; }
+  int32_t span() const override { return 256; }
   void tune(Voice& v);
   int32_t next(Voice& v);
   void releaseChannel(int channel);

@@ -8,6 +8,8 @@ void SongRenderer::seek(int64_t frame) {
   reset();
   nextEvent_ = 0;
   endReleased_ = false;
+  span_.clear();
+  spanAt_ = 0;
   position_ = std::max<int64_t>(frame, 0);
   const auto& events = song_->events;
   while (nextEvent_ < events.size() && frameAt(events[nextEvent_].micros) < position_) apply(events[nextEvent_++], true);
@@ -45,20 +47,28 @@ int32_t SongRenderer::render(int16_t* out, int32_t count) {
   int32_t channels = format().channels;
   int32_t written = 0;
   while (written < count) {
+    if (spanAt_ < span_.size()) {
+      size_t n = std::min<size_t>((span_.size() - spanAt_) / channels, static_cast<size_t>(count - written));
+      std::copy_n(span_.begin() + static_cast<std::ptrdiff_t>(spanAt_), n * channels, out + channels * written);
+      spanAt_ += n * channels;
+      written += static_cast<int32_t>(n);
+      position_ += static_cast<int64_t>(n);
+      continue;
+    }
     while (nextEvent_ < events.size() && frameAt(events[nextEvent_].micros) <= position_) apply(events[nextEvent_++], false);
     if (!endReleased_ && nextEvent_ == events.size() && position_ >= endFrame) {
       releaseAll();  // notes never released end with the song
       endReleased_ = true;
     }
     if (endReleased_ && !sounding()) break;
-    int64_t until = position_ + (count - written);
+    int64_t until = position_ + span();
     if (nextEvent_ < events.size()) until = std::min(until, frameAt(events[nextEvent_].micros));
     if (!endReleased_) until = std::min(until, std::max(endFrame, position_ + 1));
     auto frames = static_cast<int32_t>(std::clamp<int64_t>(until - position_, 1, span()));
-    int32_t made = renderVoices(out + channels * written, frames, endReleased_);
-    written += made;
-    position_ += made;
-    if (made < frames) break;  // the last release is over: the output ends here
+    span_.resize(static_cast<size_t>(frames * channels));
+    int32_t made = renderVoices(span_.data(), frames, endReleased_);
+    span_.resize(static_cast<size_t>(made * channels));  // fewer: the last release is over, the output ends there
+    spanAt_ = 0;
   }
   return written;
 }

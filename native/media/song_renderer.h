@@ -2,10 +2,14 @@
 // a SoundFont bank, or the built-in one when there is none. This base walks
 // the song: each channel event is applied at its frame (seeking replays the
 // earlier ones without sounding their notes), and after the song's last
-// event every voice is released; the output ends when no voice sounds.
+// event every voice is released; the output ends when no voice sounds. The
+// voices render in spans that end at events or after span() frames, never
+// where a caller's count ends, so the samples do not depend on how the
+// song is asked for.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "native/media/midi_file.h"
 #include "platform/pcm_sink.h"
@@ -23,7 +27,7 @@ class SongRenderer {
   // Up to count frames (interleaved when stereo); 0 once the song and its
   // releases are over.
   int32_t render(int16_t* out, int32_t count);
-  int64_t position() const { return position_; }
+  int64_t position() const { return position_; }  // the frames handed out
   int64_t frameAt(int64_t micros) const { return micros * format().rate / 1000000; }
 
  protected:
@@ -49,6 +53,8 @@ class SongRenderer {
   size_t nextEvent_ = 0;
   int64_t position_ = 0;
   bool endReleased_ = false;
+  std::vector<int16_t> span_;  // rendered, not yet handed out
+  size_t spanAt_ = 0;
 };
 
 }  // namespace vylo::media

@@ -58,7 +58,7 @@ class MediaOutputSettingTest : public ::testing::Test {
 
 // Two players one after the other: one aplay, started without a shell for
 // the mix's format, gets both, each resampled from 8000 Hz (1000 frames make
-// 2756 at 22050 Hz), with silence around them.
+// 2754 at 22050 Hz), with silence around them.
 TEST_F(MediaOutputSettingTest, AlsaStartsOneAplayForAllPlayersWithoutAShell) {
   fakeAplay("echo \"$@\" >> '" + dir_.path() + "/args'\ncat > '" + dir_.path() + "/played'");
   setenv("VYLO_AUDIO", "alsa", 1);
@@ -75,7 +75,7 @@ TEST_F(MediaOutputSettingTest, AlsaStartsOneAplayForAllPlayersWithoutAShell) {
   for (size_t i = 0; i + 3 < played.size(); i += 4) {
     if ((played[i] | played[i + 1] | played[i + 2] | played[i + 3]) != 0) sounding++;
   }
-  EXPECT_NEAR(sounding, 2 * 2756, 4);
+  EXPECT_NEAR(sounding, 2 * 2754, 4);
 }
 
 TEST_F(MediaOutputSettingTest, OutputsThatCannotWorkNeverFailPlayback) {

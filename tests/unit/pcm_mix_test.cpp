@@ -105,8 +105,8 @@ TEST(PcmMix, ResamplingKeepsTheTimeAndInterpolatesBetweenFrames) {
   struct Row {
     int32_t rate;
     int32_t sourceFrames;
-    int32_t mixFrames;  // the interpolation owes the last source frame's share until the lane closes
-  } rows[] = {{11025, 100, 200}, {44100, 200, 100}, {8000, 800, 2206}, {22050, 100, 100}};
+    int32_t mixFrames;  // up to the last source frame's time
+  } rows[] = {{11025, 100, 199}, {44100, 200, 100}, {8000, 800, 2203}, {22050, 100, 100}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.rate);
     MixRig rig(false);
@@ -123,7 +123,7 @@ TEST(PcmMix, ResamplingKeepsTheTimeAndInterpolatesBetweenFrames) {
     ASSERT_EQ(rig.out.frames(), kLag + row.mixFrames);
     // A ramp stays a ramp: each mix frame at its time in the source.
     for (int32_t k = 0; k < row.mixFrames; k++) {
-      double at = std::min(k * static_cast<double>(row.rate) / 22050, row.sourceFrames - 1.0);
+      double at = k * static_cast<double>(row.rate) / 22050;
       ASSERT_NEAR(rig.out.samples[2 * (kLag + k)], at * rise, 1.5) << k;
     }
   }
