@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/pcm_mix.h"
 #include "platform/pcm_output.h"
 #include "tests/unit/media_test_support.h"
 
@@ -76,6 +77,29 @@ TEST_F(MediaOutputSettingTest, AlsaStartsOneAplayForAllPlayersWithoutAShell) {
     if ((played[i] | played[i + 1] | played[i + 2] | played[i + 3]) != 0) sounding++;
   }
   EXPECT_NEAR(sounding, 2 * 2754, 4);
+}
+
+// The same two players mixed into one WAV file: the mix's format, both
+// players' frames, and before each sound the mix's lag (the time in
+// between, when nothing played, is not in the file).
+TEST_F(MediaOutputSettingTest, WavmixWritesEveryPlayerIntoOneFile) {
+  std::string file = dir_.path() + "/mix.out";
+  setenv("VYLO_AUDIO", ("wavmix:" + file).c_str(), 1);
+  playAll();
+  playAll();
+  CPL_media_shutdown();
+  std::vector<uint8_t> bytes = fileBytes(file);
+  ASSERT_GE(bytes.size(), 44u);
+  EXPECT_EQ(bytes[22] | bytes[23] << 8, 2) << "channels";
+  EXPECT_EQ(bytes[24] | bytes[25] << 8 | bytes[26] << 16, 22050) << "rate";
+  std::vector<uint8_t> played = wavData(file);
+  int32_t sounding = 0;
+  for (size_t i = 0; i + 3 < played.size(); i += 4) {
+    if ((played[i] | played[i + 1] | played[i + 2] | played[i + 3]) != 0) sounding++;
+  }
+  EXPECT_NEAR(sounding, 2 * 2754, 4);
+  EXPECT_GE(static_cast<int64_t>(played.size() / 4), 2 * (2754 + platform::PcmMix::kLagFrames));
+  EXPECT_TRUE(dir_.files().empty()) << "no file of a player's own";
 }
 
 TEST_F(MediaOutputSettingTest, OutputsThatCannotWorkNeverFailPlayback) {
