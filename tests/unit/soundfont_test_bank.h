@@ -28,8 +28,9 @@ struct BankSample {
   uint8_t key = 60;
 };
 
+// Little-endian; bytes past the fourth are zeros.
 inline void putLe(std::vector<uint8_t>* out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; i++) out->push_back(static_cast<uint8_t>(value >> (8 * i)));
+  for (int i = 0; i < bytes; i++) out->push_back(i < 4 ? static_cast<uint8_t>(value >> (8 * i)) : 0);
 }
 
 inline void putName(std::vector<uint8_t>* out, const std::string& name) {
