@@ -2,7 +2,6 @@ import com.vylo.file.FileSystemRegistryImpl;
 import com.vylo.io.NativeFile;
 import com.vylo.media.MediaSupport;
 import com.vylo.vm.NativeEventDispatcher;
-import java.util.Vector;
 import javax.microedition.media.Manager;
 import javax.microedition.media.Player;
 import javax.microedition.media.PlayerListener;
@@ -65,19 +64,7 @@ public class MidiBankPlayback implements Runnable, PlayerListener {
         MediaSupport.startService();
         FileSystemRegistryImpl.start(true, 1);
         try {
-            Vector found = NativeFile.list("/media/");
-            String[] names = new String[found.size()];
-            for (int i = 0; i < names.length; i++) {
-                String path = (String) found.elementAt(i);
-                names[i] = path.substring(path.lastIndexOf('/') + 1);
-            }
-            for (int i = 1; i < names.length; i++) {
-                for (int j = i; j > 0 && names[j - 1].compareTo(names[j]) > 0; j--) {
-                    String t = names[j];
-                    names[j] = names[j - 1];
-                    names[j - 1] = t;
-                }
-            }
+            String[] names = CardFiles.names("/media/");
             boolean together = false;
             for (int i = 0; i < names.length; i++) {
                 together |= names[i].startsWith("effect-");
