@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/pcm_mix.h"
+
 namespace vylo::platform {
 namespace {
 
@@ -20,7 +22,7 @@ int64_t nowNanos() {
   return static_cast<int64_t>(t.tv_sec) * kNanos + t.tv_nsec;
 }
 
-// The audio thread runs while some output is open.
+// The audio thread runs while some output is open or the mix has work.
 std::mutex lock;
 std::condition_variable changed;
 std::vector<PcmOutput*> outputs;
@@ -38,15 +40,17 @@ void serve() {
   std::unique_lock<std::mutex> held(lock);
   std::vector<Work> work;
   std::vector<uint8_t> buffer;
-  while (!outputs.empty()) {
+  while (!outputs.empty() || mixBusy()) {
     int64_t now = nowNanos();
     work.clear();
+    mixBegin(now);
     for (PcmOutput* output : outputs) {
       PcmOutput::Due due = output->advance(now);
       if (due.chunksDone == 0 && !due.wantsFill && !due.ended) continue;
       output->inCallback = true;
       work.push_back({output, due, output->generationLocked(), output->generationLocked(), output->fillWanted()});
     }
+    mixEnd();
     if (!work.empty()) {
       held.unlock();
       for (Work& w : work) {
@@ -118,7 +122,12 @@ void PcmOutput::play() {
   std::lock_guard<std::mutex> held(lock);
   if (!playing_) lastNanos_ = nowNanos();
   playing_ = true;
+  hold();
   changed.notify_all();
+}
+
+void PcmOutput::hold() {
+  if (sink_ != nullptr) sink_->setHolding(pulls_ && playing_ && !sourceDone_);
 }
 
 void PcmOutput::pause() {
@@ -130,6 +139,7 @@ void PcmOutput::pause() {
     emit(static_cast<int32_t>(std::min(target - frames_, ready)) * format_.frameBytes());
   }
   playing_ = false;
+  hold();
 }
 
 bool PcmOutput::playing() {
@@ -149,6 +159,7 @@ void PcmOutput::reset(int64_t frames) {
   frames_ = 0;
   playedNanos_ = 0;
   lastNanos_ = nowNanos();
+  hold();
   changed.notify_all();
 }
 
@@ -244,6 +255,7 @@ void PcmOutput::takeFill(const uint8_t* data, int32_t length, uint32_t generatio
   if (generation != generation_) return;  // a reset came between
   if (length <= 0) {
     sourceDone_ = true;
+    hold();
     return;
   }
   bytes_.insert(bytes_.end(), data, data + length);

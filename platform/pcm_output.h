@@ -1,4 +1,5 @@
-// PCM outputs paced by the monotonic clock, all served by one audio thread.
+// PCM outputs paced by the monotonic clock, all served by one audio thread,
+// which also steps the process's mix (pcm_mix.h).
 //
 // An output plays the bytes queued to it at its byte rate while it plays:
 // after t seconds of playing time t × rate frames have gone to its sink
@@ -73,6 +74,7 @@ class PcmOutput {
  private:
   PcmOutput(const PcmFormat& format, std::unique_ptr<PcmSink> sink, Owner* owner, bool pulls);
   void account(int64_t nowNanos);
+  void hold();
   void emit(int32_t bytes);
 
   PcmFormat format_;

@@ -1,5 +1,7 @@
 #include "platform/pcm_sink.h"
 
+#include "platform/pcm_mix.h"
+
 #include <fcntl.h>
 #include <glob.h>
 #include <signal.h>
@@ -83,8 +85,9 @@ class AplaySink : public PcmSink {
     if (pipe2(fds, O_CLOEXEC) != 0) return;
     std::string rate = std::to_string(format.rate), channels = std::to_string(format.channels);
     const char* sampleFormat = format.bits == 8 ? "U8" : "S16_LE";
-    const char* argv[] = {aplay.c_str(), "-q", "-t", "raw", "-f", sampleFormat, "-r", rate.c_str(), "-c", channels.c_str(), "-",
-                          nullptr};
+    // A short buffer: the stream never runs dry, and the buffer is the delay.
+    const char* argv[] = {aplay.c_str(), "-q", "-t", "raw", "-f", sampleFormat, "-r", rate.c_str(), "-c", channels.c_str(),
+                          "-B", "80000", "-", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
@@ -156,9 +159,17 @@ std::unique_ptr<PcmSink> openPcmSink(const std::string& setting, int32_t sequenc
     std::string path = chosen.substr(4) + "/" + std::to_string(sequence) + "-" + std::to_string(code) + ".wav";
     return std::make_unique<WavFileSink>(path, format);
   }
+  if (chosen.compare(0, 7, "wavmix:") == 0 && chosen.size() > 7) {
+    std::string path = chosen.substr(7);
+    return openMixLane(
+        chosen, [path] { return std::make_unique<WavFileSink>(path, PcmMix::format()); }, false, format);
+  }
   if (chosen == "alsa") {
     std::string aplay = findAplay();
-    if (!aplay.empty()) return std::make_unique<AplaySink>(aplay, format);
+    if (!aplay.empty()) {
+      return openMixLane(
+          "alsa:" + aplay, [aplay] { return std::make_unique<AplaySink>(aplay, PcmMix::format()); }, true, format);
+    }
   }
   return std::make_unique<NullSink>();
 }

@@ -1,6 +1,7 @@
-// Where the samples of a PCM output go once played: a WAV file, the host's
-// aplay, or nowhere. A sink that fails keeps taking samples and drops them,
-// so playback never fails because of its output.
+// Where the samples of a PCM output go once played: the process's one mixed
+// output (to the host's aplay or to one WAV file), a WAV file of the output's
+// own, or nowhere. A sink that fails keeps taking samples and drops them, so
+// playback never fails because of its output.
 #pragma once
 
 #include <cstdint>
@@ -22,11 +23,16 @@ class PcmSink {
  public:
   virtual ~PcmSink() = default;
   virtual void write(const uint8_t* data, size_t length) = 0;
+  // Whether the output pulls from a source that has not ended while it
+  // plays (a mix waits for such a source's samples).
+  virtual void setHolding(bool) {}
 };
 
-// The setting: "wav:<dir>" writes <dir>/<sequence>-<code>.wav, "alsa" pipes
-// to aplay, "none" drops; empty picks "alsa" when aplay and a sound device
-// exist, else "none". An unknown setting counts as "none".
+// The setting: "alsa" mixes into one stream piped to one aplay (see
+// pcm_mix.h), "wavmix:<file>" mixes into one WAV file, "wav:<dir>" writes
+// each output unmixed to <dir>/<sequence>-<code>.wav, "none" drops; empty
+// picks "alsa" when aplay and a sound device exist, else "none". An unknown
+// setting counts as "none".
 std::unique_ptr<PcmSink> openPcmSink(const std::string& setting, int32_t sequence, int32_t code, const PcmFormat& format);
 // What an empty setting stands for on this machine.
 std::string defaultPcmSinkSetting();

@@ -36,6 +36,10 @@ font_files=(/usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf
 # and python3-mido, and check WAV files and the players' output with sox and soxi.
 host_tools+=(sox soxi csvmidi abc2midi)
 host_pkgs+=(sox midicsv abcmidi python3-mido)
+# The MIDI synthesizer plays the General MIDI instruments of this SoundFont
+# bank; its tests render notes and check them against the bank's samples.
+host_pkgs+=(timgm6mb-soundfont)
+data_files=(/usr/share/sounds/sf2/TimGM6mb.sf2)
 # The certificate tests make keys, roots and chains with openssl.
 host_tools+=(openssl)
 host_pkgs+=(openssl)
@@ -53,7 +57,7 @@ missing=0
 for t in "${host_tools[@]}"; do command -v "$t" >/dev/null || missing=1; done
 /usr/bin/python3 -c 'import mido' 2>/dev/null || missing=1
 /usr/bin/python3 -c 'import vobject' 2>/dev/null || missing=1
-for f in "${font_files[@]}"; do [ -f "$f" ] || missing=1; done
+for f in "${font_files[@]}" "${data_files[@]}"; do [ -f "$f" ] || missing=1; done
 stamp="$sysroot/.complete"
 if [ "$missing" = 0 ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "${armel_pkgs[*]}" ]; then
   exit 0

@@ -10,6 +10,7 @@
 #include "native/media/media_player_table.h"
 #include "native/media/native_midi_player.h"
 #include "native/media/native_pcm_player.h"
+#include "platform/pcm_mix.h"
 #include "vm/event_ring.h"
 
 extern "C" void OPL_os_wakeVM();
@@ -88,6 +89,8 @@ void CPL_media_shutdown() {
     held->shutdown();
     held->close();
   }
+  // What the players played last still reaches the output, which then closes.
+  vylo::platform::closeMixedOutput();
 }
 
 int32_t CPL_media_createPlayer(int32_t code, const void* data, int32_t length) {

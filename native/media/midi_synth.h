@@ -1,17 +1,18 @@
-// The MIDI player's synthesizer: 22050 Hz mono 16-bit, 16 triangle voices
-// (the oldest is stolen) with a linear attack and release, note velocity,
-// channel volume (controller 7) and pitch bend (two semitones); channel 10
-// plays noise bursts. After the song's last event every voice is released,
+// The MIDI player's built-in synthesizer, for when there is no SoundFont
+// bank: 22050 Hz mono 16-bit, 16 triangle voices (the oldest is stolen)
+// with a linear attack and release, note velocity, channel volume
+// (controller 7) and pitch bend (two semitones); channel 10 plays noise
+// bursts. After the song's last event every voice is released,
 // and the output ends when the last release has faded.
 #pragma once
 
 #include <cstdint>
 
-#include "native/media/midi_file.h"
+#include "native/media/song_renderer.h"
 
 namespace vylo::media {
 
-class MidiSynth {
+class MidiSynth : public SongRenderer {
  public:
   static constexpr int32_t kRate = 22050;
   static constexpr int32_t kVoices = 16;
@@ -19,13 +20,8 @@ class MidiSynth {
   static constexpr int32_t kReleaseSamples = kRate * 30 / 1000;
   static constexpr int32_t kDrumSamples = kRate * 120 / 1000;
 
-  explicit MidiSynth(const MidiSong* song) : song_(song) { seek(0); }
-  // Starts again at the sample; the events before it change the channels'
-  // state without sounding.
-  void seek(int64_t sample);
-  // Up to count samples; 0 once the song and its releases are over.
-  int32_t render(int16_t* out, int32_t count);
-  int64_t position() const { return position_; }
+  explicit MidiSynth(const MidiSong* song) : SongRenderer(song) { seek(0); }
+  platform::PcmFormat format() const override { return {kRate, 16, 1}; }
   static int64_t sampleAt(int64_t micros) { return micros * kRate / 1000000; }
 
  private:
@@ -45,21 +41,24 @@ class MidiSynth {
     uint32_t noise = 1;
   };
 
-  void apply(const MidiEvent& e, bool silent);
-  void noteOn(uint8_t channel, uint8_t note, uint8_t velocity);
-  void noteOff(uint8_t channel, uint8_t note);
+  void reset() override;
+  void noteOn(int channel, int key, int velocity) override;
+  void noteOff(int channel, int key) override;
+  void control(int channel, int number, int value) override;
+  void program(int, int) override {}  // every voice is a triangle
+  void bend(int channel, int value) override;
+  void releaseAll() override { releaseChannel(-1); }
+  bool sounding() const override;
+  int32_t renderVoices(int16_t* out, int32_t frames, bool ending) override;
+  int32_t span() const override { return 256; }
   void tune(Voice& v);
   int32_t next(Voice& v);
-  void releaseAll(int channel);
+  void releaseChannel(int channel);
 
-  const MidiSong* song_;
   Voice voices_[kVoices];
   uint8_t volume_[16];
   int32_t bend_[16];
   uint32_t ages_ = 0;
-  size_t nextEvent_ = 0;
-  int64_t position_ = 0;
-  bool endReleased_ = false;
 };
 
 }  // namespace vylo::media

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "native/media/media_natives.h"
+#include "native/media/midi_soundfont.h"
+#include "native/media/midi_synth.h"
+#include "native/media/wavetable_synth.h"
 
 namespace vylo::media {
 
@@ -19,8 +22,12 @@ int32_t NativeMidiPlayer::realize() {
   if (!readMidiFile(data_.data(), data_.size(), &song_).empty()) return -1;
   data_.clear();
   data_.shrink_to_fit();
-  synth_ = std::make_unique<MidiSynth>(&song_);
-  platform::PcmFormat format{MidiSynth::kRate, 16, 1};
+  if (std::shared_ptr<const SoundFontBank> bank = midiSoundFont()) {
+    synth_ = std::make_unique<WavetableSynth>(&song_, std::move(bank));
+  } else {
+    synth_ = std::make_unique<MidiSynth>(&song_);
+  }
+  platform::PcmFormat format = synth_->format();
   // The audio thread may ask for samples before open returns: it waits here.
   std::lock_guard<std::mutex> held(lock_);
   output_ = platform::PcmOutput::open(format, openSink(kCode, format), this, true);
@@ -34,7 +41,8 @@ int32_t NativeMidiPlayer::fill(uint8_t* buffer, int32_t max, uint32_t* generatio
   if (synth_ == nullptr || output_ == nullptr) return 0;
   *generation = output_->generation();  // seeks reset the output under this lock
   int16_t samples[2048];
-  int32_t made = synth_->render(samples, std::min<int32_t>(max / 2, 2048));
+  int32_t channels = synth_->format().channels;
+  int32_t made = synth_->render(samples, std::min<int32_t>(max / 2, 2048) / channels) * channels;
   for (int32_t i = 0; i < made; i++) {
     buffer[2 * i] = static_cast<uint8_t>(samples[i]);
     buffer[2 * i + 1] = static_cast<uint8_t>(samples[i] >> 8);
@@ -73,7 +81,7 @@ int32_t NativeMidiPlayer::pause() {
 int32_t NativeMidiPlayer::rewind() { return setMediaTime(0) < 0 ? -1 : 0; }
 
 void NativeMidiPlayer::seekLocked(int32_t ms) {
-  synth_->seek(MidiSynth::sampleAt(static_cast<int64_t>(ms) * 1000));
+  synth_->seek(synth_->frameAt(static_cast<int64_t>(ms) * 1000));
   output_->reset(synth_->position());
   finished_ = false;
 }

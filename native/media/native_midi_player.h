@@ -1,5 +1,6 @@
 // The player of format code 2: a Standard MIDI File given at creation,
-// rendered by the synthesizer into its own output just ahead of the clock.
+// rendered just ahead of the clock by the wavetable synthesizer over the
+// SoundFont bank, or by the built-in synthesizer when there is none.
 // When the last release has played, end of media is posted on channel 301.
 #pragma once
 
@@ -8,7 +9,7 @@
 #include <vector>
 
 #include "native/media/midi_file.h"
-#include "native/media/midi_synth.h"
+#include "native/media/song_renderer.h"
 #include "native/media/native_player.h"
 #include "platform/pcm_output.h"
 
@@ -43,7 +44,7 @@ class NativeMidiPlayer : public NativePlayer, private platform::PcmOutput::Owner
   std::mutex lock_;
   std::vector<uint8_t> data_;
   MidiSong song_;
-  std::unique_ptr<MidiSynth> synth_;
+  std::unique_ptr<SongRenderer> synth_;
   platform::PcmOutput* output_ = nullptr;
   int32_t volume_ = 100;
   bool finished_ = false;

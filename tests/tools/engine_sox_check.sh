@@ -67,7 +67,7 @@ def audible_seconds(path):
     last = 0
     for i in range(0, len(data) - 1, 2):
         if data[i] or data[i + 1]:
-            last = i // 2 + 1
+            last = i // width + 1
     return last / rate
 
 failures = 0

@@ -69,12 +69,15 @@ class MediaMidiPlayerTest : public ::testing::Test {
   WavOutputDir out;
 };
 
-// Seconds up to the last sample that is not silent.
+// Seconds up to the last frame that is not silent (16-bit, mono or stereo:
+// the built-in synthesizer's output or the SoundFont synthesizer's).
 double audibleSeconds(const std::string& wav) {
   std::vector<uint8_t> data = wavData(wav);
+  std::vector<uint8_t> header = fileBytes(wav);
+  size_t frameBytes = header.size() > 22 && header[22] == 2 ? 4 : 2;
   size_t last = 0;
   for (size_t i = 0; i + 1 < data.size(); i += 2) {
-    if (data[i] != 0 || data[i + 1] != 0) last = i / 2 + 1;
+    if (data[i] != 0 || data[i + 1] != 0) last = i / frameBytes + 1;
   }
   return static_cast<double>(last) / MidiSynth::kRate;
 }

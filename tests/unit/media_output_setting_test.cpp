@@ -1,5 +1,5 @@
 // The output setting of the PCM players: a stand-in aplay (first on PATH)
-// records how it was started and what it was sent; outputs that cannot work
+// records how it was started and what the mix sent it; outputs that cannot work
 // (a missing directory, an aplay that quits at once, an unknown setting)
 // never fail playback.
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/pcm_mix.h"
 #include "platform/pcm_output.h"
 #include "tests/unit/media_test_support.h"
 
@@ -56,14 +57,49 @@ class MediaOutputSettingTest : public ::testing::Test {
   TestCaller caller_;
 };
 
-TEST_F(MediaOutputSettingTest, AlsaStartsAplayWithoutAShellAndPipesTheSamples) {
-  fakeAplay("echo \"$@\" > '" + dir_.path() + "/args'\ncat > '" + dir_.path() + "/played'");
+// Two players one after the other: one aplay, started without a shell for
+// the mix's format, gets both, each resampled from 8000 Hz (1000 frames make
+// 2754 at 22050 Hz), with silence around them.
+TEST_F(MediaOutputSettingTest, AlsaStartsOneAplayForAllPlayersWithoutAShell) {
+  fakeAplay("echo \"$@\" >> '" + dir_.path() + "/args'\ncat > '" + dir_.path() + "/played'");
   setenv("VYLO_AUDIO", "alsa", 1);
   playAll();
-  std::string args;
-  std::getline(std::ifstream(dir_.path() + "/args"), args);
-  EXPECT_EQ(args, "-q -t raw -f S16_LE -r 8000 -c 2 -");
-  EXPECT_EQ(fileBytes(dir_.path() + "/played"), samples_);
+  playAll();
+  CPL_media_shutdown();  // the mixed output closes, and aplay reads to the end
+  std::ifstream args(dir_.path() + "/args");
+  std::string line;
+  std::vector<std::string> lines;
+  while (std::getline(args, line)) lines.push_back(line);
+  EXPECT_EQ(lines, std::vector<std::string>{"-q -t raw -f S16_LE -r 22050 -c 2 -B 80000 -"});
+  std::vector<uint8_t> played = fileBytes(dir_.path() + "/played");
+  int32_t sounding = 0;
+  for (size_t i = 0; i + 3 < played.size(); i += 4) {
+    if ((played[i] | played[i + 1] | played[i + 2] | played[i + 3]) != 0) sounding++;
+  }
+  EXPECT_NEAR(sounding, 2 * 2754, 4);
+}
+
+// The same two players mixed into one WAV file: the mix's format, both
+// players' frames, and before each sound the mix's lag (the time in
+// between, when nothing played, is not in the file).
+TEST_F(MediaOutputSettingTest, WavmixWritesEveryPlayerIntoOneFile) {
+  std::string file = dir_.path() + "/mix.out";
+  setenv("VYLO_AUDIO", ("wavmix:" + file).c_str(), 1);
+  playAll();
+  playAll();
+  CPL_media_shutdown();
+  std::vector<uint8_t> bytes = fileBytes(file);
+  ASSERT_GE(bytes.size(), 44u);
+  EXPECT_EQ(bytes[22] | bytes[23] << 8, 2) << "channels";
+  EXPECT_EQ(bytes[24] | bytes[25] << 8 | bytes[26] << 16, 22050) << "rate";
+  std::vector<uint8_t> played = wavData(file);
+  int32_t sounding = 0;
+  for (size_t i = 0; i + 3 < played.size(); i += 4) {
+    if ((played[i] | played[i + 1] | played[i + 2] | played[i + 3]) != 0) sounding++;
+  }
+  EXPECT_NEAR(sounding, 2 * 2754, 4);
+  EXPECT_GE(static_cast<int64_t>(played.size() / 4), 2 * (2754 + platform::PcmMix::kLagFrames));
+  EXPECT_TRUE(dir_.files().empty()) << "no file of a player's own";
 }
 
 TEST_F(MediaOutputSettingTest, OutputsThatCannotWorkNeverFailPlayback) {

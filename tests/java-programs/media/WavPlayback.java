@@ -3,7 +3,6 @@ import com.vylo.io.NativeFile;
 import com.vylo.media.MediaSupport;
 import com.vylo.vm.NativeEventDispatcher;
 import java.io.IOException;
-import java.util.Vector;
 import javax.microedition.media.Manager;
 import javax.microedition.media.MediaException;
 import javax.microedition.media.Player;
@@ -86,20 +85,7 @@ public class WavPlayback implements Runnable, PlayerListener {
         MediaSupport.startService();
         FileSystemRegistryImpl.start(true, 1);
         try {
-            Vector found = NativeFile.list("/media/");
-            String[] names = new String[found.size()];
-            for (int i = 0; i < names.length; i++) {
-                String path = (String) found.elementAt(i);
-                names[i] = path.substring(path.lastIndexOf('/') + 1);
-            }
-            // Listing order is the file system's: sorted, runs repeat.
-            for (int i = 1; i < names.length; i++) {
-                for (int j = i; j > 0 && names[j - 1].compareTo(names[j]) > 0; j--) {
-                    String t = names[j];
-                    names[j] = names[j - 1];
-                    names[j - 1] = t;
-                }
-            }
+            String[] names = CardFiles.names("/media/");
             for (int i = 0; i < names.length; i++) {
                 play(names[i], "stream");
                 play(names[i], "file");

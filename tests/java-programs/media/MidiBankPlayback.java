@@ -1,0 +1,87 @@
+import com.vylo.file.FileSystemRegistryImpl;
+import com.vylo.io.NativeFile;
+import com.vylo.media.MediaSupport;
+import com.vylo.vm.NativeEventDispatcher;
+import javax.microedition.media.Manager;
+import javax.microedition.media.Player;
+import javax.microedition.media.PlayerListener;
+
+// Plays the files of the card "media" that tests/tools/soundfont_check.sh
+// makes: each MIDI file to its end, one after the other; or, when the card
+// holds effect WAV files, the MIDI file and the effects started together,
+// as a game starts its music and its sounds. One line per play: the file
+// names and the events.
+public class MidiBankPlayback implements Runnable, PlayerListener {
+    final StringBuffer events = new StringBuffer();
+    int ends;
+
+    public synchronized void playerUpdate(Player player, String event, Object data) {
+        if (END_OF_MEDIA.equals(event)) {
+            ends++;
+            events.append(events.length() == 0 ? "" : ", ").append(event);
+            notifyAll();
+        }
+    }
+
+    synchronized String waitForEnds(int n) throws InterruptedException {
+        long end = System.currentTimeMillis() + 120000;
+        while (ends < n && System.currentTimeMillis() < end) {
+            wait(500);
+        }
+        String s = events.toString();
+        events.setLength(0);
+        ends = 0;
+        return s;
+    }
+
+    Player open(String name) throws Exception {
+        String type = name.endsWith(".mid") ? "audio/midi" : "audio/x-wav";
+        Player p = Manager.createPlayer(NativeFile.openInputStream("/media/" + name, 1), type);
+        p.addPlayerListener(this);
+        p.prefetch();
+        return p;
+    }
+
+    void play(String[] names) throws Exception {
+        Player[] players = new Player[names.length];
+        StringBuffer line = new StringBuffer("play");
+        for (int i = 0; i < names.length; i++) {
+            players[i] = open(names[i]);
+            line.append(' ').append(names[i]);
+        }
+        for (int i = 0; i < names.length; i++) {
+            players[i].start();
+        }
+        line.append(": ").append(waitForEnds(names.length));
+        for (int i = 0; i < names.length; i++) {
+            players[i].close();
+        }
+        System.out.println(line);
+    }
+
+    public void run() {
+        NativeEventDispatcher.getInstance().ensureThread();
+        MediaSupport.startService();
+        FileSystemRegistryImpl.start(true, 1);
+        try {
+            String[] names = CardFiles.names("/media/");
+            boolean together = false;
+            for (int i = 0; i < names.length; i++) {
+                together |= names[i].startsWith("effect-");
+            }
+            if (together) {
+                play(names);
+            } else {
+                for (int i = 0; i < names.length; i++) {
+                    play(new String[] {names[i]});
+                }
+            }
+        } catch (Exception e) {
+            System.out.println("failed: " + e);
+        }
+        FileSystemRegistryImpl.stop();
+        MediaSupport.stopService();
+        // The event dispatcher's thread would keep the run alive.
+        System.exit(0);
+    }
+}
