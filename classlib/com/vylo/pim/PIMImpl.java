@@ -118,9 +118,19 @@ public final class PIMImpl extends PIM implements Cleanup {
         if (enc == null) {
             enc = "UTF-8";
         }
-        Vector items = new VCardParser(is, target, enc).parse();
+        Vector items;
+        try {
+            items = new VCardParser(is, target, enc).parse();
+        } catch (RuntimeException e) {
+            // malformed input of any kind is the caller's PIMException
+            items = null;
+        }
         if (items == null) {
             throw new PIMException("Internal error", PIMException.GENERAL_ERROR);
+        }
+        if (items.isEmpty()) {
+            // an object was read, but none of its items could be made
+            throw new PIMException("The item could not be read", PIMException.GENERAL_ERROR);
         }
         PIMItem[] result = new PIMItem[items.size()];
         items.copyInto(result);
