@@ -21,18 +21,16 @@ while [ "$round" -le "$rounds" ]; do
   # Started directly, so that the kill reaches the runtime itself.
   $emulator "$runner" -Dcom.vylo.ams.Main.program=PimCrash -DPimCrash.mode=write > "$work/acks" 2>/dev/null &
   writer=$!
-  if ! kill_after_acks "$writer" "$work/acks" "$$$round" 200; then
+  if kill_after_acks "$writer" "$work/acks" "$$$round" 200; then
+    $emulator "$runner" -Dcom.vylo.ams.Main.program=PimCrash -DPimCrash.mode=list > "$work/items" 2>&1
+    acked=$(grep -c '^\[JAVA\]ack ' "$work/acks")
+    missing=$(sed -n 's/^\[JAVA\]ack /[JAVA]item /p' "$work/acks" | grep -c -v -x -F -f "$work/items")
+    echo "round $round: killed once $killed_after commits were acknowledged, $acked in all, $missing not read back"
+    if [ "$missing" -ne 0 ] || grep -q unexpected "$work/items"; then
+      failures=$((failures + 1))
+    fi
+  else
     echo "round $round: the writer ended without acknowledging a commit"
-    failures=$((failures + 1))
-    rm -rf "$home"
-    round=$((round + 1))
-    continue
-  fi
-  $emulator "$runner" -Dcom.vylo.ams.Main.program=PimCrash -DPimCrash.mode=list > "$work/items" 2>&1
-  acked=$(grep -c '^\[JAVA\]ack ' "$work/acks")
-  missing=$(sed -n 's/^\[JAVA\]ack /[JAVA]item /p' "$work/acks" | grep -c -v -x -F -f "$work/items")
-  echo "round $round: killed once $killed_after commits were acknowledged, $acked in all, $missing not read back"
-  if [ "$missing" -ne 0 ] || grep -q unexpected "$work/items"; then
     failures=$((failures + 1))
   fi
   rm -rf "$home"

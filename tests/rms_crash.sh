@@ -22,20 +22,18 @@ while [ "$round" -le "$rounds" ]; do
   $emulator "$runner" -Dcom.vylo.ams.Main.program=RmsCrash -DFile.basedir=/rms/ -Drms.crash=write \
     > "$work/acks" 2>/dev/null &
   writer=$!
-  if ! kill_after_acks "$writer" "$work/acks" "$$$round" 900; then
-    echo "round $round: the writer ended without acknowledging a step"
-    failures=$((failures + 1))
-    rm -rf "$home"
-    round=$((round + 1))
-    continue
+  result="the writer ended without acknowledging a step"
+  if kill_after_acks "$writer" "$work/acks" "$$$round" 900; then
+    acked=$(grep -c '^\[JAVA\]ack ' "$work/acks")
+    cut=""
+    if ls "$home"/files/rms/*.new >/dev/null 2>&1; then
+      cut=" (in a compaction)"
+    fi
+    result=$($emulator "$runner" -Dcom.vylo.ams.Main.program=RmsCrash -DFile.basedir=/rms/ -Drms.acked="$acked" 2>&1)
+    echo "round $round: killed once $killed_after steps were acknowledged$cut, $acked in all: $result"
+  else
+    echo "round $round: $result"
   fi
-  acked=$(grep -c '^\[JAVA\]ack ' "$work/acks")
-  cut=""
-  if ls "$home"/files/rms/*.new >/dev/null 2>&1; then
-    cut=" (in a compaction)"
-  fi
-  result=$($emulator "$runner" -Dcom.vylo.ams.Main.program=RmsCrash -DFile.basedir=/rms/ -Drms.acked="$acked" 2>&1)
-  echo "round $round: killed once $killed_after steps were acknowledged$cut, $acked in all: $result"
   case "$result" in
     "[JAVA]consistent") ;;
     *) failures=$((failures + 1)) ;;
