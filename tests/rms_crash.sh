@@ -18,6 +18,9 @@ while [ "$round" -le "$rounds" ]; do
   home="$work/home$round"
   mkdir -p "$home"
   export VYLO_HOME="$home"
+  # Emptied here, not only by the writer's redirection: the count of its
+  # acknowledgements must not start from the last round's.
+  : > "$work/acks"
   # Started directly, so that the kill reaches the runtime itself.
   $emulator "$runner" -Dcom.vylo.ams.Main.program=RmsCrash -DFile.basedir=/rms/ -Drms.crash=write \
     > "$work/acks" 2>/dev/null &
