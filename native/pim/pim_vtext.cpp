@@ -21,20 +21,27 @@ bool telCharacter(unsigned char c) {
          c == ' ' || c == '\t' || c == ',' || c == '(' || c == ')' || c == '#' || c == '*' || c == '+';
 }
 
+bool isBlank(unsigned char c) { return c == ' ' || c == '\t'; }
+
+// The reader trims a plain value, so blanks at its ends need encoding too.
 bool needsEncoding(const std::string& name, const std::string& value) {
   bool tel = name == "TEL";
+  if (!value.empty() && (isBlank(value.front()) || isBlank(value.back()))) return true;
   for (unsigned char c : value) {
     if (c == '\r' || c == '\n' || (tel && !telCharacter(c))) return true;
   }
   return false;
 }
 
-// The whole value as "=XX" wherever the reader could stumble; no soft breaks.
+// The whole value as "=XX" wherever the reader could stumble, blanks at
+// either end included; no soft breaks.
 std::string encodeForReader(const std::string& name, const std::string& value) {
   bool tel = name == "TEL";
   std::string out;
-  for (unsigned char c : value) {
-    bool plain = tel ? telCharacter(c) : c >= 32 && c < 127 && c != '=';
+  for (size_t i = 0; i < value.size(); i++) {
+    auto c = static_cast<unsigned char>(value[i]);
+    bool end = i == 0 || i + 1 == value.size();
+    bool plain = (tel ? telCharacter(c) : c >= 32 && c < 127 && c != '=') && !(end && isBlank(c));
     if (plain) {
       out += static_cast<char>(c);
     } else {
@@ -62,7 +69,9 @@ std::string quotedPrintable(const std::string& utf8) {
   int column = 0;
   for (size_t i = 0; i < utf8.size(); i++) {
     auto c = static_cast<unsigned char>(utf8[i]);
-    if ((c >= 33 && c <= 60) || (c >= 62 && c <= 126) || ((c == ' ' || c == '\t') && column < 64)) {
+    // A blank that starts a line or ends the value would be trimmed away.
+    bool blankKept = (c == ' ' || c == '\t') && column > 0 && column < 64 && i + 1 < utf8.size();
+    if ((c >= 33 && c <= 60) || (c >= 62 && c <= 126) || blankKept) {
       out += static_cast<char>(c);
       column++;
     } else {

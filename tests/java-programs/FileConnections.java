@@ -9,6 +9,7 @@ import javax.microedition.io.file.FileConnection;
 import javax.microedition.io.file.FileSystemListener;
 import javax.microedition.io.file.FileSystemRegistry;
 
+import com.vylo.ams.PermissionProbe;
 import com.vylo.file.FileSystemRegistryImpl;
 import com.vylo.io.FileInputStreamImpl;
 import com.vylo.io.FileOutputStreamImpl;
@@ -158,7 +159,31 @@ public class FileConnections implements Runnable, FileSystemListener {
         deleteWithOpenStreams();
         rootChanges();
         race();
+        questionsAfterChecks();
         FileSystemRegistryImpl.stop();
+    }
+
+    // A suite whose file reading is a question: a name the file layer
+    // refuses is refused with its own exception, before anybody is asked;
+    // only a name that would open reaches the question (which, with no run
+    // to show it, ends in its own SecurityException).
+    static void questionsAfterChecks() {
+        System.out.println("the question comes after the name's checks:");
+        String read = "javax.microedition.io.Connector.file.read";
+        PermissionProbe.runWith("untrusted", new String[] {read}, new char[] {'D'});
+        String[] urls = {"file:///root1/a.txt", "file:///root1/a/../b", "file:///nowhere/a.txt",
+            "file://otherhost/root1/", "file:///root1/out"};
+        for (int i = 0; i < urls.length; i++) {
+            String result;
+            try {
+                Connector.open(urls[i], Connector.READ).close();
+                result = "opened";
+            } catch (Throwable t) {
+                result = shortName(t) + (t.getMessage() == null ? "" : ": " + t.getMessage());
+            }
+            System.out.println("  " + urls[i] + ": " + result);
+        }
+        PermissionProbe.stop();
     }
 
     // ---------------------------------------------------------------- the tables

@@ -74,11 +74,13 @@ public class PimEnumeration implements Runnable {
     static void storedValues(ContactList contacts, EventList events) throws Exception {
         Contact c = contacts.createContact();
         c.addString(Contact.TEL, Contact.ATTR_HOME, "555.123.4567");
-        c.addString(Contact.NOTE, 0, "line one\r\nline two");
+        c.addString(Contact.NOTE, 0, "line one\r\nline two ");
+        c.addString(Contact.FORMATTED_NAME, 0, "  Ann Smith ");
         c.addStringArray(Contact.NAME, 0, new String[] {"Smith;Jones", "Ann", null, null, null});
         c.commit();
         Event ev = events.createEvent();
-        ev.addString(Event.NOTE, 0, "Caf\u00e9");
+        ev.addString(Event.NOTE, 0, " Caf\u00e9\r\n");
+        ev.addString(Event.SUMMARY, 0, "\tStand-up ");
         ev.addDate(Event.START, 0, NOON);
         ev.commit();
         PIMItem back = only(contacts.items());

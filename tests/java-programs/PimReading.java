@@ -121,6 +121,9 @@ public class PimReading implements Runnable {
             b.append(ids[i] == RepeatRule.END ? VCalendarWriter.formatDateTime(r.getDate(ids[i]))
                 : "0x" + Integer.toHexString(r.getInt(ids[i])));
         }
+        for (Enumeration e = r.getExceptDates(); e.hasMoreElements();) {
+            b.append(" except ").append(VCalendarWriter.formatDateTime(((java.util.Date) e.nextElement()).getTime()));
+        }
         return b.append("}").toString();
     }
 
@@ -160,7 +163,7 @@ public class PimReading implements Runnable {
 
     static void fixtures() throws Exception {
         String[] files = {"vobject-cards.vcf", "gammu-cards.vcf", "gammu-calendar.vcs", "vobject-dotted-tel.vcf",
-            "gammu-dotted-tel.vcf", "gammu-cards-lf.vcf"};
+            "gammu-dotted-tel.vcf", "gammu-cards-lf.vcf", "vobject-numbers.vcf", "gammu-numbers.vcf"};
         for (int i = 0; i < files.length; i++) {
             readAll(files[i], NativeFile.open("/pim-reading/" + files[i], 1).getInputStream());
         }
@@ -188,7 +191,7 @@ public class PimReading implements Runnable {
                 + "BEGIN:VCARD\r\nVERSION:3.0\r\nTEL;TYPE=CELL,PREF:3\r\nEND:VCARD\r\n"},
             {"group prefix skipped, empty FN takes the next line", CARD + "item1.TEL:1\r\n more\r\nFN:\r\nN:Doe;J\r\n"
                 + "END:VCARD\r\n"},
-            {"2.1 CLASS drops the card", CARD + "FN:x\r\nCLASS:PRIVATE\r\nEND:VCARD\r\n"},
+            {"2.1 CLASS and CATEGORIES", CARD + "FN:x\r\nCLASS:PRIVATE\r\nCATEGORIES:Work,VIP\r\nEND:VCARD\r\n"},
             {"dates", CARD + "BDAY:19700102\r\nREV:20070802T120000Z\r\nEND:VCARD\r\n"},
         };
         for (int i = 0; i < cases.length; i++) {
@@ -251,6 +254,8 @@ public class PimReading implements Runnable {
             {"CR without LF", CARD + "FN:x\rN:y\r\nEND:VCARD\r\n"},
             {"dangling = in quoted-printable", CARD + "FN;ENCODING=QUOTED-PRINTABLE:ab=4\r\nEND:VCARD\r\n"},
             {"Base64 of the wrong length", CARD + "FN;ENCODING=BASE64:abc\r\nEND:VCARD\r\n"},
+            {"Base64 with a character outside it", CARD + "NOTE;ENCODING=BASE64:ab*d\r\nEND:VCARD\r\n"},
+            {"Base64 in an event", CALENDAR + "SUMMARY;ENCODING=BASE64:abc\r\n" + CALENDAR_END},
             {"unknown CHARSET", CARD + "FN;CHARSET=X-NONE:x\r\nEND:VCARD\r\n"},
             {"200 nested BEGIN lines", nested.toString()},
             {"NUL bytes", CARD + "F\u0000N:x\r\nEND:VCARD\r\n"},
@@ -337,14 +342,19 @@ public class PimReading implements Runnable {
         addStringArray(c, Contact.NAME, 0, new String[] {"Smith;Jones", "A\\;B", "", "Dr.", "x,y"});
         addStringArray(c, Contact.ADDR, Contact.ATTR_HOME, new String[] {null, null, "1; Main", "Town", null, "1", "X"});
         addString(c, Contact.TEL, Contact.ATTR_MOBILE, "+1 (555) 010-0000");
+        addString(c, Contact.TEL, Contact.ATTR_HOME, "555.123.4567");
+        addString(c, Contact.TEL, Contact.ATTR_WORK, "+44 20 7946 0958 ext. 12");
+        addString(c, Contact.TEL, Contact.ATTR_FAX, "030/1234567,,22");
         addString(c, Contact.EMAIL, Contact.ATTR_WORK, "a@example.com");
         addString(c, Contact.ORG, 0, "Acme, Inc.");
         addInt(c, Contact.CLASS, 0, Contact.CLASS_PRIVATE);
         addDate(c, Contact.BIRTHDAY, 0, 1186056000000L);
         roundTrip(c, "VCARD/2.1");
-        // vCard 3.0 has no way to keep blanks at a value's ends
-        c.setString(Contact.FORMATTED_NAME, 0, 0, HOSTILE.trim());
-        c.setString(Contact.NOTE, 0, 0, HOSTILE.trim());
+        roundTrip(c, "VCARD/3.0");
+        // blanks alone, and a CR LF with blanks around it
+        c.setString(Contact.FORMATTED_NAME, 0, 0, "   ");
+        c.setString(Contact.NOTE, 0, 0, " a \r\n b ");
+        roundTrip(c, "VCARD/2.1");
         roundTrip(c, "VCARD/3.0");
 
         EventList writableEvents = (EventList) pim.openPIMList(PIM.EVENT_LIST, PIM.READ_WRITE);
@@ -367,6 +377,8 @@ public class PimReading implements Runnable {
             r.setInt(RepeatRule.INTERVAL, 1);
             r.setInt(rules[i][1], rules[i][2]);
             r.setInt(rules[i][3], rules[i][4]);
+            // a cancelled occurrence stays cancelled
+            r.addExceptDate(1186056000000L + 7 * 86400000L);
             e.setRepeat(r);
             roundTrip(e, "VCALENDAR/1.0");
         }

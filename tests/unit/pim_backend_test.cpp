@@ -121,6 +121,13 @@ TEST_F(PimBackendTest, ExportEdgeCases) {
        "\r\nSTATUS:COMPLETED\r\nCOMPLETED:20070802T100000\r\n"},
       {"description of 100 letters", 3, item({{104, {text(std::string(100, 'q'))}}}), "GMT",
        "\r\nDESCRIPTION;ENCODING=QUOTED-PRINTABLE:" + std::string(65, 'q') + "=\r\n" + std::string(35, 'q') + "\r\n"},
+      // The reader trims plain values and takes a blank after a line break for folding.
+      {"blanks at a value's ends", 1, item({{105, {text("  Bob ")}}}), "GMT",
+       "\r\nFN;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:=20 Bob=20\r\n"},
+      {"blanks at a description's ends", 3, item({{104, {text(" a b\t")}}}), "GMT",
+       "\r\nDESCRIPTION;ENCODING=QUOTED-PRINTABLE:=20a b=09\r\n"},
+      {"a blank after a soft break", 3, item({{104, {text(std::string(65, 'q') + " r")}}}), "GMT",
+       "\r\nDESCRIPTION;ENCODING=QUOTED-PRINTABLE:" + std::string(65, 'q') + "=\r\n=20r\r\n"},
   };
   for (Case& c : cases) {
     OPL_os_setProperty("com.vylo.system.timezone", c.zone);

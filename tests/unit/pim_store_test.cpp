@@ -133,9 +133,10 @@ TEST(PimStore, ADamagedCounterRefusesNewIds) {
 // Crash safety: a child process creates, rewrites and removes items and
 // reports each step over a pipe ("N id" before a new item's write, "U id v"
 // before a rewrite, "R id" before a removal, "A" once the step is durable);
-// it is killed by SIGKILL at a random moment after its first line, "S". The reopened store must hold
-// every acknowledged step whole, the step in flight either whole or not at
-// all, no temporary file and no id given out twice.
+// it is killed by SIGKILL at a random moment after its first "A". The
+// reopened store must hold every acknowledged step whole, the step in
+// flight either whole or not at all, no temporary file and no id given out
+// twice.
 
 namespace {
 
@@ -282,17 +283,24 @@ TEST(PimStoreCrash, EveryAcknowledgedStepSurvivesSigkill) {
       runCrashChild(root, model.items, pipeEnds[1], random());
     }
     close(pipeEnds[1]);
-    // The kill comes at a random moment after the writer has started.
-    char ready[2];
-    ASSERT_EQ(read(pipeEnds[0], ready, 2), 2) << "round " << round;
+    // The kill comes at a random moment after the writer's first
+    // acknowledged step: a round killed before it would test nothing.
+    std::string report;
+    char buffer[4096];
+    while (report.find("\nA\n") == std::string::npos) {
+      ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
+      ASSERT_GT(n, 0) << "round " << round << ": the writer ended before its first acknowledgement";
+      report.append(buffer, n);
+    }
     usleep(random() % 60000);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer failed with " << WEXITSTATUS(status);
-    std::string report;
-    char buffer[4096];
     for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+    // The start line is no step.
+    ASSERT_EQ(report.compare(0, 2, "S\n"), 0) << "round " << round;
+    report.erase(0, 2);
     close(pipeEnds[0]);
     std::string pending;
     std::string problem = applyReport(model, report, pending);

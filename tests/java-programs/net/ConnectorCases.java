@@ -31,6 +31,7 @@ public class ConnectorCases implements Runnable {
         {"unsigned", "3", "datagram://:5000"},
         {"unsigned", "3", "ssl://h:8443"},
         {"unsigned", "3", "sms://+123"},
+        // a file name in no root: refused before any question
         {"unsigned", "3", "file:///a%20b"},
         // host and port syntax, before any question
         {"unsigned", "3", "socket://127.0.0.1"},

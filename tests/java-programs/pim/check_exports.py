@@ -67,8 +67,9 @@ CARDS = {
     "other fields VCARD/2.1": OTHER + [("X-VYLO-CLASS", set(), "PRIVATE")],
     "other fields VCARD/3.0": OTHER + [("CLASS", set(), "PRIVATE")],
     "hostile VCARD/2.1": HOSTILE,
-    # 3.0 text escapes turn the note's CR LF into a plain line feed.
-    "hostile VCARD/3.0": [("NOTE", set(), "\nEND:VCARD\nBEGIN:VCARD\nFN:x")] + HOSTILE[1:],
+    # 3.0 text has no escape for CR: the note goes as Base64 (RFC 2425),
+    # which vobject hands over as its bytes.
+    "hostile VCARD/3.0": [("NOTE", set(), "\r\nEND:VCARD\r\nBEGIN:VCARD\r\nFN:x".encode())] + HOSTILE[1:],
     "escapes VCARD/3.0": [("NOTE", set(), "a,b;c\\d"), ("FN", set(), " Ann, the 2nd "),
                           ("CATEGORIES", set(), ["Work", "Friends, old"])],
 }

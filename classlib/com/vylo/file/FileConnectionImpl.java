@@ -44,6 +44,19 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
     // ---------------------------------------------------------------- opening
 
     public Connection openPrim(String rest, int mode, boolean timeouts) throws IOException {
+        if (rootPath == null) {
+            checkName(rest, mode);
+        }
+        // the real path the checks settled on
+        initialize(path, mode);
+        return this;
+    }
+
+    // Every check a name meets before the connection opens: its form, its
+    // root, its place below the root and the access the mode needs. The
+    // caller's permission question comes after these, so nobody is asked
+    // about a name that is refused anyway.
+    public void checkName(String rest, int mode) throws IOException {
         String text = StringUtil.unescapeURI(rest);
         if (!text.startsWith("//")) {
             throw new IllegalArgumentException();
@@ -83,8 +96,6 @@ public final class FileConnectionImpl extends NativeFile implements FileConnecti
         }
         rootPath = root[1];
         forMidlet = true;
-        initialize(realPath, mode);
-        return this;
     }
 
     // Paths are never normalised, so dot segments are refused outright.

@@ -31,15 +31,24 @@ public final class ConnectorCore {
         }
         Connector.checkProtocol(scheme, rest);
         checkSyntax(scheme, rest);
+        ProtocolHandler handler = null;
         if (!internal) {
             boolean server = scheme.equals("socket") && rest.startsWith("//:");
             String effective = server ? "serversocket" : scheme;
             if (!TaskManager.currentSuiteCall() && (effective.equals("socket") || effective.equals("ssl"))) {
                 checkUnsignedPort(effective, rest);
             }
+            if (scheme.equals("file")) {
+                // a name the file layer refuses is refused before the user is asked about it
+                handler = createHandler(scheme, rest, mode, timeouts);
+                ((com.vylo.file.FileConnectionImpl) handler).checkName(rest, mode);
+            }
             checkPermission(scheme, name, rest, mode);
         }
-        return createHandler(scheme, rest, mode, timeouts).openPrim(rest, mode, timeouts);
+        if (handler == null) {
+            handler = createHandler(scheme, rest, mode, timeouts);
+        }
+        return handler.openPrim(rest, mode, timeouts);
     }
 
     // ---------------------------------------------------------------- schemes

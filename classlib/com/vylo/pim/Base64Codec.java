@@ -57,6 +57,19 @@ public final class Base64Codec {
     }
 
     public static String decode(String s) {
+        return new String(decodeChecked(s));
+    }
+
+    // The bytes of Base64 text, or null when the text is not Base64.
+    public static byte[] decodeBytes(String s) {
+        try {
+            return decodeChecked(s);
+        } catch (IllegalArgumentException e) {
+            return null;
+        }
+    }
+
+    private static byte[] decodeChecked(String s) {
         int length = s.length();
         if (length % 4 != 0) {
             throw new IllegalArgumentException("String length must be a multiple of four.");
@@ -92,6 +105,6 @@ public final class Base64Codec {
                 out[o] = (byte) (b << 4 | valueOf(s.charAt(i + 2)) >> 2);
             }
         }
-        return new String(out);
+        return out;
     }
 }

@@ -15,6 +15,7 @@ import javax.microedition.pim.PIMList;
 import javax.microedition.pim.RepeatRule;
 
 import com.vylo.ams.SuitePermissions;
+import com.vylo.util.I18nText;
 import com.vylo.vm.AsyncNative;
 import com.vylo.vm.Cleanup;
 
@@ -22,6 +23,9 @@ import com.vylo.vm.Cleanup;
 // and serial formats. It holds one use of the store's connection.
 public final class PIMImpl extends PIM implements Cleanup {
     private static final String[] PERMISSION_LISTS = {"ContactList", "EventList", "ToDoList"};
+    // The question names what is read or changed: "your contacts", "your
+    // calendar", "your to-do list".
+    private static final int DATA_TEXTS = 353;
 
     public PIMImpl() {
         int result = -1;
@@ -40,12 +44,11 @@ public final class PIMImpl extends PIM implements Cleanup {
 
     public PIMList openPIMList(int type, int mode, String name) throws PIMException {
         checkArguments(type, mode, name);
-        String list = "javax.microedition.pim." + PERMISSION_LISTS[type - 1];
         if ((mode & PIM.READ_ONLY) != 0) {
-            SuitePermissions.check(list + ".read");
+            checkPermission(type, ".read");
         }
         if ((mode & PIM.WRITE_ONLY) != 0) {
-            SuitePermissions.check(list + ".write");
+            checkPermission(type, ".write");
         }
         return openChecked(type, mode, name);
     }
@@ -85,8 +88,13 @@ public final class PIMImpl extends PIM implements Cleanup {
 
     public String[] listPIMLists(int type) {
         checkListType(type);
-        SuitePermissions.check("javax.microedition.pim." + PERMISSION_LISTS[type - 1] + ".read");
+        checkPermission(type, ".read");
         return decodeNameList(nativeListNames(type));
+    }
+
+    private static void checkPermission(int type, String access) {
+        SuitePermissions.check("javax.microedition.pim." + PERMISSION_LISTS[type - 1] + access,
+            I18nText.text(DATA_TEXTS + type - 1));
     }
 
     public String[] supportedSerialFormats(int type) {
@@ -118,9 +126,19 @@ public final class PIMImpl extends PIM implements Cleanup {
         if (enc == null) {
             enc = "UTF-8";
         }
-        Vector items = new VCardParser(is, target, enc).parse();
+        Vector items;
+        try {
+            items = new VCardParser(is, target, enc).parse();
+        } catch (RuntimeException e) {
+            // malformed input of any kind is the caller's PIMException
+            items = null;
+        }
         if (items == null) {
             throw new PIMException("Internal error", PIMException.GENERAL_ERROR);
+        }
+        if (items.isEmpty()) {
+            // an object was read, but none of its items could be made
+            throw new PIMException("The item could not be read", PIMException.GENERAL_ERROR);
         }
         PIMItem[] result = new PIMItem[items.size()];
         items.copyInto(result);

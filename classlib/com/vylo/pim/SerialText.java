@@ -72,6 +72,21 @@ final class SerialText {
         return false;
     }
 
+    // A vCard 3.0 value its escapes cannot carry: a CR or another control
+    // character than line feed and tab, or nothing but blanks (which a
+    // reader takes for no value).
+    static boolean needsBase64(String s) {
+        boolean blanksOnly = s.length() > 0;
+        for (int i = 0; i < s.length(); i++) {
+            char c = s.charAt(i);
+            if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) {
+                return true;
+            }
+            blanksOnly &= isBlank(c);
+        }
+        return blanksOnly;
+    }
+
     private static boolean isBlank(char c) {
         return c == ' ' || c == '\t';
     }

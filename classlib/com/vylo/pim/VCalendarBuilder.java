@@ -56,7 +56,7 @@ final class VCalendarBuilder {
     }
 
     // The value after its ENCODING parameters, also kept as the property's
-    // value; null for malformed quoted-printable.
+    // value; null for malformed quoted-printable or Base64.
     private static String decode(VCardParser p, VCardProperty property) {
         String value = property.value;
         for (int i = 0; i < property.parameters.size(); i++) {
@@ -65,8 +65,11 @@ final class VCalendarBuilder {
                 continue;
             }
             String how = parameter.firstValue();
-            if ("BASE64".equalsIgnoreCase(how)) {
-                value = Base64Codec.decode(value);
+            if (VCardBuilder.isBase64(how)) {
+                value = VCardBuilder.base64Text(p, property, value);
+                if (value == null) {
+                    return null;
+                }
             } else if ("QUOTED-PRINTABLE".equalsIgnoreCase(how)) {
                 value = QuotedPrintable.decode(value);
                 if (value == null) {
@@ -89,6 +92,7 @@ final class VCalendarBuilder {
         EventImpl event = (EventImpl) ((EventListImpl) list).createEvent();
         Date pendingAlarm = null;
         boolean alarmSeen = false;
+        Vector exceptions = new Vector(4);
         for (int i = 0; i < component.properties.size(); i++) {
             VCardProperty property = (VCardProperty) component.properties.elementAt(i);
             if (property.value == null || property.value.length() == 0) {
@@ -138,11 +142,14 @@ final class VCalendarBuilder {
                 ok = readRepeatRule(event, value);
             } else if (name.equals("RNUM")) {
                 readRepeatCount(event, value);
+            } else if (name.equals("EXDATE")) {
+                readExceptions(value, exceptions);
             }
             if (!ok) {
                 return null;
             }
         }
+        addExceptions(event, exceptions);
         if (p.target == null) {
             event.list = null;
         }
@@ -479,6 +486,37 @@ final class VCalendarBuilder {
             changed |= readToken(rule, kind, token, masks) > 0;
         }
         return setMasks(rule, kind, masks) | changed;
+    }
+
+    // EXDATE: dates or date-times separated by ";" (or "," as iCalendar
+    // writes them); a piece that is no date is passed over.
+    static void readExceptions(String value, Vector into) {
+        int from = 0;
+        for (int i = 0; i <= value.length(); i++) {
+            if (i == value.length() || value.charAt(i) == ';' || value.charAt(i) == ',') {
+                Date d = VCardBuilder.parseDateTime(value.substring(from, i).trim());
+                if (d != null) {
+                    into.addElement(new Long(d.getTime()));
+                }
+                from = i + 1;
+            }
+        }
+    }
+
+    // The exception dates belong to the event's rule, whichever line came
+    // first; an event that does not repeat has none.
+    private static void addExceptions(EventImpl event, Vector exceptions) {
+        if (exceptions.isEmpty()) {
+            return;
+        }
+        RepeatRule rule = event.getRepeat();
+        if (rule == null) {
+            return;
+        }
+        for (int i = 0; i < exceptions.size(); i++) {
+            rule.addExceptDate(((Long) exceptions.elementAt(i)).longValue());
+        }
+        event.setRepeat(rule);
     }
 
     // RNUM: the count of occurrences.

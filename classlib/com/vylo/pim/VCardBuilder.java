@@ -109,8 +109,13 @@ final class VCardBuilder {
             && property.parameter("ENCODING") != null;
     }
 
+    // Base64 by its 2.1 name or its 3.0 one ("b", RFC 2426).
+    static boolean isBase64(String how) {
+        return "BASE64".equalsIgnoreCase(how) || "B".equalsIgnoreCase(how);
+    }
+
     // The value text after its ENCODING parameters; null for malformed
-    // quoted-printable. Base64 that is not valid throws.
+    // quoted-printable or Base64.
     private static String decodeContactValue(VCardParser p, VCardProperty property) {
         boolean binary = isBinary(property);
         String value = property.value;
@@ -120,17 +125,36 @@ final class VCardBuilder {
                 continue;
             }
             String how = parameter.firstValue();
-            if ("BASE64".equalsIgnoreCase(how) && !binary) {
-                value = Base64Codec.decode(value);
+            if (isBase64(how) && !binary) {
+                value = base64Text(p, property, value);
+                if (value == null) {
+                    return null;
+                }
+                property.exact = true;
             } else if ("QUOTED-PRINTABLE".equalsIgnoreCase(how)) {
                 value = QuotedPrintable.decode(value);
                 if (value == null) {
                     return null;
                 }
                 value = binary ? base64OfBytes(value) : inCharset(p, property, value);
+                property.decoded = true;
             }
         }
         return value.length() == 0 ? property.value.trim() : value;
+    }
+
+    // Base64 text read in the property's CHARSET, else in the stream's
+    // encoding; null when it is not Base64.
+    static String base64Text(VCardParser p, VCardProperty property, String value) {
+        byte[] bytes = Base64Codec.decodeBytes(value);
+        if (bytes == null) {
+            return null;
+        }
+        char[] chars = new char[bytes.length];
+        for (int i = 0; i < bytes.length; i++) {
+            chars[i] = (char) (bytes[i] & 0xFF);
+        }
+        return inCharset(p, property, new String(chars));
     }
 
     // Quoted-printable decodes to one char per byte: binary data keeps those bytes.
@@ -150,9 +174,21 @@ final class VCardBuilder {
         return VCardText.inCharset(bytesAsChars, name != null ? name.trim() : p.streamEncoding);
     }
 
-    // One text value as the card's version writes it.
-    private static String text(VCardParser p, String value) {
-        return p.version.equals("3.0") ? VCardText.unescape30(value) : value;
+    // A value as written before its escapes are read: in a 3.0 card, where
+    // blanks are part of the text, untrimmed; otherwise the trimmed or
+    // decoded value.
+    private static String written(VCardParser p, VCardProperty property, String value) {
+        return p.version.equals("3.0") && !property.exact && !property.decoded && property.raw != null
+            ? property.raw : value;
+    }
+
+    // One text value as the card's version writes it; Base64 gives the
+    // text itself.
+    private static String text(VCardParser p, VCardProperty property, String value) {
+        if (!p.version.equals("3.0") || property.exact) {
+            return value;
+        }
+        return VCardText.unescape30(written(p, property, value));
     }
 
     private static String piece(VCardParser p, String value, char separator) {
@@ -164,17 +200,19 @@ final class VCardBuilder {
         String name = property.name.toUpperCase();
         boolean v30 = p.version.equals("3.0");
         if (name.equals("N")) {
-            return addStringArray(p, c, Contact.NAME, value, 0, list);
+            return addStringArray(p, c, Contact.NAME, written(p, property, value), 0, list);
         } else if (name.equals("ADR")) {
-            return addStringArray(p, c, Contact.ADDR, value, attributes(property, false, ADDRESS), list);
+            return addStringArray(p, c, Contact.ADDR, written(p, property, value), attributes(property, false, ADDRESS),
+                list);
         } else if (name.equals("EMAIL")) {
-            return addValue(c, Contact.EMAIL, text(p, value), attributes(property, true, ADDRESS), list);
+            return addValue(c, Contact.EMAIL, text(p, property, value), attributes(property, true, ADDRESS), list);
         } else if (name.equals("LABEL")) {
-            return addValue(c, Contact.FORMATTED_ADDR, text(p, value), attributes(property, true, ADDRESS), list);
+            return addValue(c, Contact.FORMATTED_ADDR, text(p, property, value), attributes(property, true, ADDRESS),
+                list);
         } else if (name.equals("TEL")) {
-            return addValue(c, Contact.TEL, value, attributes(property, true, TELEPHONE), list);
-        } else if (name.equals("NICKNAME") && v30) {
-            VCardValueList pieces = new VCardValueList(value, ",");
+            return addValue(c, Contact.TEL, text(p, property, value), attributes(property, true, TELEPHONE), list);
+        } else if (name.equals("NICKNAME") && v30 && !property.exact) {
+            VCardValueList pieces = new VCardValueList(written(p, property, value), ",");
             for (String s = pieces.next(); s != null; s = pieces.next()) {
                 if (!addValue(c, Contact.NICKNAME, VCardText.unescape30(s), 0, list)) {
                     return false;
@@ -189,18 +227,17 @@ final class VCardBuilder {
             return addPhoto(p, c, property, value, list);
         } else if (name.equals("KEY")) {
             return addBinary(c, Contact.PUBLIC_KEY, value, list);
-        } else if (name.equals("X-VYLO-CLASS") || (name.equals("CLASS") && v30)) {
+        } else if (name.equals("X-VYLO-CLASS") || name.equals("CLASS")) {
+            // CLASS and CATEGORIES are 3.0 names that 2.1 writers use as well
             return addClass(c, value, list);
-        } else if (name.equals("X-VYLO-CATEGORIES") || (name.equals("CATEGORIES") && v30)) {
+        } else if (name.equals("X-VYLO-CATEGORIES") || name.equals("CATEGORIES")) {
             return addCategories(p, c, value, list);
-        } else if (name.equals("CLASS") || name.equals("CATEGORIES")) {
-            return false;  // not in a 2.1 card
         } else if (name.equals("UID")) {
             setUid(c, value);
         } else {
             int field = simpleField(name);
             if (field >= 0) {
-                return addValue(c, field, text(p, value), 0, list);
+                return addValue(c, field, text(p, property, value), 0, list);
             }
         }
         return true;
@@ -394,8 +431,8 @@ final class VCardBuilder {
             PIMListImpl list) {
         VCardParameter kind = property.parameter("VALUE");
         if (kind != null) {
-            return !"URL".equalsIgnoreCase(kind.firstValue()) || addValue(item, Contact.PHOTO_URL, text(p, value), 0,
-                list);
+            return !"URL".equalsIgnoreCase(kind.firstValue()) || addValue(item, Contact.PHOTO_URL,
+                text(p, property, value), 0, list);
         }
         return addBinary(item, Contact.PHOTO, value, list);
     }

@@ -522,16 +522,9 @@ public final class VCardParser {
         }
     }
 
-    private boolean isTelChar(char c) {
-        return isLetter(c) || isDigit(c) || c == '-' || isBlank(c) || c == ',' || c == CR || c == '(' || c == ')'
-            || c == '#' || c == '*' || c == '+' || (c == '=' && encoding == 2);
-    }
-
+    // Every value is free text, TEL's too: numbers from other writers carry
+    // dots, slashes, "ext." and escaped commas.
     private void propertyValue() {
-        if (property.name.equalsIgnoreCase("TEL") && !isTelChar(ch)) {
-            state = ERROR;
-            return;
-        }
         if (ch != CR) {
             token.append(ch);
             return;
@@ -558,7 +551,8 @@ public final class VCardParser {
             state = ERROR;
             return;
         }
-        property.value = takeToken().trim();
+        property.raw = takeToken();
+        property.value = property.raw.trim();
         if (property.name.equalsIgnoreCase("VERSION")) {
             version = property.value;
         }

@@ -2,12 +2,18 @@ package com.vylo.pim;
 
 import java.util.Vector;
 
-// One property line: its name as written, its parameters in order and its
-// trimmed value, which the builders replace by the decoded text.
+// One property line: its name as written, its parameters in order, its
+// trimmed value, which the builders replace by the decoded text, and the
+// value as written (vCard 3.0 text keeps its outer blanks).
 final class VCardProperty {
     String name;
     final Vector parameters = new Vector(10);
     String value;
+    String raw;
+    // The value was decoded from Base64 (the text itself) or from
+    // quoted-printable.
+    boolean exact;
+    boolean decoded;
 
     // The first parameter of that name, ignoring case, or null.
     VCardParameter parameter(String parameterName) {

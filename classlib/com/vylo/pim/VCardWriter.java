@@ -48,6 +48,11 @@ public final class VCardWriter {
     }
 
     private void line(String name, String value, boolean escaped) throws IOException {
+        if (!escaped && version30 && SerialText.needsBase64(value)) {
+            // 3.0 text has no escape for CR or blanks alone; RFC 2425 encodes such values
+            out.write(name + ";ENCODING=b:" + folded(Base64Codec.encode(value.getBytes(encoding))) + "\r\n");
+            return;
+        }
         SerialText.writeLine(out, name, escaped ? value : text(value), version30, encoding);
     }
 

@@ -22,10 +22,9 @@ final class IdIndex {
         }
     }
 
+    // Grows only when the id takes an empty slot: an id already held, or
+    // one that reuses a deleted slot, never allocates.
     void put(int id, int position) {
-        if ((used + 1) * 4 >= ids.length * 3) {
-            grow();
-        }
         int mask = ids.length - 1;
         int free = -1;
         for (int i = hash(id) & mask;; i = (i + 1) & mask) {
@@ -39,6 +38,11 @@ final class IdIndex {
             }
             if (k == 0) {
                 if (free < 0) {
+                    if (full()) {
+                        grow();
+                        put(id, position);
+                        return;
+                    }
                     free = i;
                     used++;
                 }
@@ -47,6 +51,19 @@ final class IdIndex {
                 return;
             }
         }
+    }
+
+    // Room for one more id: a change makes it before it writes anything.
+    void makeRoom() {
+        if (full()) {
+            grow();
+        }
+    }
+
+    // Three quarters of the slots used or deleted; an empty slot always
+    // remains to end a probe.
+    private boolean full() {
+        return (used + 1) * 4 >= ids.length * 3;
     }
 
     void remove(int id) {
@@ -67,11 +84,15 @@ final class IdIndex {
         return id * 0x9E3779B1 >>> 7;
     }
 
+    // Both new tables are made before the old ones are let go, so a
+    // failed allocation leaves the index whole.
     private void grow() {
         int[] oldIds = ids;
         int[] oldPositions = positions;
-        ids = new int[oldIds.length * 2];
-        positions = new int[oldIds.length * 2];
+        int[] newIds = new int[oldIds.length * 2];
+        int[] newPositions = new int[oldIds.length * 2];
+        ids = newIds;
+        positions = newPositions;
         used = 0;
         for (int i = 0; i < oldIds.length; i++) {
             if (oldIds[i] > 0) {

@@ -14,6 +14,9 @@ public final class RecordHeader {
     int blockSize;
     int dataLength;
     private final byte[] buffer = new byte[SIZE];
+    // buffer holds the header the file has at this position: it was read or
+    // written there (-1: neither).
+    private int loadedAt = -1;
     private final RecordStoreImpl store;
 
     RecordHeader(RecordStoreImpl store) {
@@ -21,19 +24,29 @@ public final class RecordHeader {
     }
 
     void read(int at) throws IOException {
+        loadedAt = -1;
         if (store.file.read(at, buffer, 0, SIZE) != SIZE) {
             throw new IOException();
         }
         position = at;
+        loadedAt = at;
         id = Bytes.getInt(buffer, 0);
         previous = Bytes.getInt(buffer, 4);
         blockSize = Bytes.getInt(buffer, 8);
         dataLength = Bytes.getInt(buffer, 12);
     }
 
+    // What the file held here goes to the store's undo first; it is read
+    // again unless this object read or wrote it last.
     void write() throws IOException {
+        if (loadedAt == position) {
+            store.undo.keep(position, buffer);
+        } else {
+            store.undo.keepFromFile(store, position);
+        }
         fill(buffer);
         store.file.write(position, buffer, 0, SIZE);
+        loadedAt = position;
     }
 
     void fill(byte[] b) {

@@ -27,8 +27,10 @@ public final class RecordStoreFile {
     static final String TEMP_ENDING = ".new";
 
     // Test hook: when 0 or more, the write after that many more fails, as
-    // a full or failing device would make it.
+    // a full or failing device would make it, or, with failAsOutOfMemory,
+    // as a heap run out on the way would.
     public static int writesBeforeFailure = -1;
+    public static boolean failAsOutOfMemory;
 
     // P + "_d" + store name -> {path, store name}.
     private static final Hashtable names = new Hashtable(4);
@@ -258,6 +260,9 @@ public final class RecordStoreFile {
             return;
         }
         if (writesBeforeFailure >= 0 && writesBeforeFailure-- == 0) {
+            if (failAsOutOfMemory) {
+                throw new OutOfMemoryError();
+            }
             throw new IOException();
         }
         file.setPosition(pos + HEADER_SIZE);

@@ -20,12 +20,18 @@ import javax.microedition.rms.RecordStoreNotFoundException;
 // free list on disk before it is reused (so it is at worst lost space, never
 // on the list and live at once); a set writes a new block under a pending id
 // (-2 - id) and marks it live only after the old one is freed. The walk at
-// open (StoreCheck) settles what a kill left half done.
+// open (StoreCheck) settles what a kill left half done. A change that fails
+// in the running store, by an I/O error or an OutOfMemoryError, is undone
+// at once (StoreUndo).
 public final class RecordStoreImpl {
     static final int STORE_HEADER = 40;
     static final int DATA_START = 40;
     // A free block is split when at least this much is left over.
     static final int SPLIT_MIN = 32;
+    // A new block up to this size is written in one piece; a larger one
+    // straight from the caller's array, never copied whole (the copy of a
+    // large record would take a second share of the heap).
+    static final int COPY_MAX = 4096;
 
     String name;
     String storePrefix;
@@ -48,6 +54,7 @@ public final class RecordStoreImpl {
     IdIndex index;
     // Free blocks off the list (left by a kill), for compaction to drop.
     boolean lostSpace;
+    final StoreUndo undo = new StoreUndo();
 
     public static int blockSize(int length) {
         return (length + RecordHeader.SIZE + 15) & ~15;
@@ -115,11 +122,16 @@ public final class RecordStoreImpl {
     }
 
     void writeStoreHeader() throws IOException {
+        undo.touched();
         file.write(0, fillStoreHeader());
     }
 
     byte[] fillStoreHeader() {
-        lastModified = System.currentTimeMillis();
+        return fillStoreHeader(System.currentTimeMillis());
+    }
+
+    byte[] fillStoreHeader(long stamp) {
+        lastModified = stamp;
         byte[] b = headerBuffer;
         Bytes.putInt(b, 0, numRecords);
         Bytes.putInt(b, 4, mode);
@@ -292,15 +304,24 @@ public final class RecordStoreImpl {
     }
 
     // A reused block gets its data before its header, so it turns live only
-    // whole. An appended block lies past the committed data end and is
-    // written in one piece, padding included, so the file always covers
-    // the data end.
+    // whole. An appended block lies past the committed data end; its last
+    // write reaches the block's end, padding included, so the file covers
+    // the data end before the store header names it.
     private void writeBlock(RecordHeader h, byte[] data, int offset) throws IOException {
         if (h.position < savedDataEnd) {
             if (data != null) {
                 h.writeData(data, offset);
             }
             h.write();
+            return;
+        }
+        if (h.blockSize > COPY_MAX && data != null && h.dataLength > 0) {
+            h.write();
+            h.writeData(data, offset);
+            int used = RecordHeader.SIZE + h.dataLength;
+            if (used < h.blockSize) {
+                file.write(h.position + used, new byte[h.blockSize - used]);
+            }
             return;
         }
         byte[] block = new byte[h.blockSize];
@@ -311,94 +332,101 @@ public final class RecordStoreImpl {
         file.write(h.position, block);
     }
 
-    // A block that failed to take its record goes back on the free list.
-    private void giveBack(RecordHeader h) {
-        if (h.position >= savedDataEnd) {
-            chainHead = savedChainHead;
-            dataEnd = savedDataEnd;
-            return;
-        }
-        try {
-            h.id = -1;
-            h.dataLength = freeHead;
-            h.write();
-            freeHead = h.position;
-            writeStoreHeader();
-        } catch (IOException e) {
-            // the block stays lost space until compaction
-            lostSpace = true;
-        }
-    }
-
     // ---------------------------------------------------------------- records
 
+    // Every change runs between undo.begin and undo.end; whatever it throws
+    // on the way (a refused write, an OutOfMemoryError), the finally clause
+    // puts the store back, in memory and in the file, and the throwable
+    // goes on to the caller. The id index has room for the change's id
+    // before anything is written, so no growth can fail half way.
+
     public int addRecord(byte[] data, int offset, int numBytes) throws RecordStoreException {
+        index.makeRoom();
         int id = nextId;
         savedChainHead = chainHead;
         savedDataEnd = dataEnd;
-        RecordHeader h;
+        undo.begin(this);
+        boolean done = false;
         try {
-            h = allocate(id, numBytes);
-        } catch (IOException e) {
-            throw new RecordStoreFullException();
+            RecordHeader h;
+            try {
+                h = allocate(id, numBytes);
+                writeBlock(h, data, offset);
+            } catch (IOException e) {
+                throw new RecordStoreFullException();
+            }
+            cache.put(h);
+            index.put(id, h.position);
+            nextId++;
+            numRecords++;
+            version++;
+            try {
+                commit();
+            } catch (IOException e) {
+                throw new RecordStoreException();
+            }
+            done = true;
+            return id;
+        } finally {
+            if (done) {
+                undo.end();
+            } else {
+                cache.remove(id);
+                index.remove(id);
+                undo.rollBack(this);
+            }
         }
-        try {
-            writeBlock(h, data, offset);
-        } catch (IOException e) {
-            giveBack(h);
-            throw new RecordStoreFullException();
-        }
-        cache.put(h);
-        index.put(id, h.position);
-        nextId++;
-        numRecords++;
-        version++;
-        try {
-            commit();
-        } catch (IOException e) {
-            nextId--;
-            numRecords--;
-            version--;
-            throw new RecordStoreException();
-        }
-        return id;
     }
 
     public void deleteRecord(int id) throws RecordStoreException {
+        int at = 0;
+        undo.begin(this);
+        boolean done = false;
         try {
             RecordHeader h = findRecord(id, false);
+            at = h.position;
             freeBlock(h);
             numRecords--;
             version++;
             commit();
+            done = true;
         } catch (IOException e) {
             throw new RecordStoreException();
+        } finally {
+            if (done) {
+                undo.end();
+            } else {
+                cache.remove(id);
+                if (at != 0) {
+                    index.put(id, at);
+                }
+                undo.rollBack(this);
+            }
         }
     }
 
     // The new data goes to a block of its own; the old block is freed only
     // once the new one is whole, so a kill leaves one of the two.
     public void setRecord(int id, byte[] data, int offset, int numBytes) throws RecordStoreException {
-        RecordHeader h;
+        int oldAt = 0;
+        undo.begin(this);
+        boolean done = false;
         try {
             findRecord(id, false);
+            oldAt = index.get(id);
             savedChainHead = chainHead;
             savedDataEnd = dataEnd;
+            RecordHeader h;
             try {
                 h = allocate(pendingId(id), numBytes);
-            } catch (IOException e) {
-                throw new RecordStoreFullException();
-            }
-            try {
                 writeBlock(h, data, offset);
             } catch (IOException e) {
-                giveBack(h);
                 throw new RecordStoreFullException();
             }
             writeStoreHeader();
             // A split may have changed the old block's previous link.
             RecordHeader old = new RecordHeader(this);
-            old.read(index.get(id));
+            old.read(oldAt);
             freeBlock(old);
             h.id = id;
             h.write();
@@ -406,8 +434,19 @@ public final class RecordStoreImpl {
             index.put(id, h.position);
             version++;
             commit();
+            done = true;
         } catch (IOException e) {
             throw new RecordStoreException();
+        } finally {
+            if (done) {
+                undo.end();
+            } else {
+                cache.remove(id);
+                if (oldAt != 0) {
+                    index.put(id, oldAt);
+                }
+                undo.rollBack(this);
+            }
         }
     }
 

@@ -5,6 +5,10 @@ import com.vylo.vm.AppErrorListeners;
 // A snapshot of a store's record ids, filtered and sorted, walked both
 // ways; kept up to date, when asked, as a listener of the store. nextIndex
 // and previousIndex are -1 while the walk stands before the first element.
+// Locks are taken in one order, the enumeration's before the store's: the
+// store tells its listeners with its own lock released. Changes are told
+// after the fact and threads may overtake each other, so each event is
+// checked against the store as it is now.
 final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
     private RecordStore store;
     private RecordFilter filter;
@@ -212,7 +216,19 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
             return;
         }
         synchronized (store.lock) {
-            insert(recordId);
+            // a rebuild since may hold it already, a delete since may have taken it
+            if (indexOf(recordId) < 0 && exists(recordId)) {
+                insert(recordId);
+            }
+        }
+    }
+
+    private boolean exists(int id) {
+        try {
+            store.getRecordSize(id);
+            return true;
+        } catch (RecordStoreException e) {
+            return false;
         }
     }
 
@@ -224,7 +240,9 @@ final class RecordEnumerationImpl implements RecordEnumeration, RecordListener {
             int k = indexOf(recordId);
             if (k >= 0) {
                 removeAt(k);
-                insert(recordId);
+                if (exists(recordId)) {
+                    insert(recordId);
+                }
             }
         }
     }

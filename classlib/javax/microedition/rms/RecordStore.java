@@ -10,7 +10,9 @@ import com.vylo.vm.AppErrorListeners;
 // prefix, same name) shares one instance and its open count; the records
 // live in RecordStoreImpl. Opening, deleting and listing lock the class;
 // record operations lock the instance's lock, and the last close takes both
-// (class first) so that no open can meet a store half closed.
+// (class first) so that no open can meet a store half closed. Listeners are
+// told after the lock is released: one that reads an enumeration, opens a
+// store or waits for another thread cannot close a cycle of locks with it.
 public class RecordStore {
     public static final int AUTHMODE_PRIVATE = 0;
     public static final int AUTHMODE_ANY = 1;
@@ -243,11 +245,25 @@ public class RecordStore {
         }
     }
 
-    // Called with lock held, after the change is written. A listener's
+    // The listeners to tell of a change, taken under lock before the change
+    // is made; null when there are none.
+    private Object[] listenersToTell() {
+        if (listeners.isEmpty()) {
+            return null;
+        }
+        Object[] told = new Object[listeners.size()];
+        listeners.copyInto(told);
+        return told;
+    }
+
+    // Called after the change is written, with lock released. A listener's
     // exception does not stop the others.
-    void notifyListeners(int code, int id) {
-        for (int i = 0; i < listeners.size(); i++) {
-            RecordListener l = (RecordListener) listeners.elementAt(i);
+    private void notifyListeners(Object[] told, int code, int id) {
+        if (told == null) {
+            return;
+        }
+        for (int i = 0; i < told.length; i++) {
+            RecordListener l = (RecordListener) told[i];
             try {
                 if (code == RECORD_ADDED) {
                     l.recordAdded(this, id);
@@ -267,23 +283,28 @@ public class RecordStore {
     public int addRecord(byte[] data, int offset, int numBytes)
             throws RecordStoreNotOpenException, RecordStoreException, RecordStoreFullException {
         checkRange(data, offset, numBytes);
+        int id;
+        Object[] told;
         synchronized (lock) {
             checkOpen();
             checkWritable();
-            int id = impl.addRecord(data, offset, numBytes);
-            notifyListeners(RECORD_ADDED, id);
-            return id;
+            told = listenersToTell();
+            id = impl.addRecord(data, offset, numBytes);
         }
+        notifyListeners(told, RECORD_ADDED, id);
+        return id;
     }
 
     public void deleteRecord(int recordId)
             throws RecordStoreNotOpenException, InvalidRecordIDException, RecordStoreException {
+        Object[] told;
         synchronized (lock) {
             checkOpen();
             checkWritable();
+            told = listenersToTell();
             impl.deleteRecord(recordId);
-            notifyListeners(RECORD_DELETED, recordId);
         }
+        notifyListeners(told, RECORD_DELETED, recordId);
     }
 
     public int getRecordSize(int recordId)
@@ -316,15 +337,17 @@ public class RecordStore {
         if (newData != null) {
             checkRange(newData, offset, numBytes);
         }
+        Object[] told;
         synchronized (lock) {
             checkOpen();
             checkWritable();
             if (newData == null && numBytes > 0) {
                 throw new NullPointerException();
             }
+            told = listenersToTell();
             impl.setRecord(recordId, newData, offset, numBytes);
-            notifyListeners(RECORD_CHANGED, recordId);
         }
+        notifyListeners(told, RECORD_CHANGED, recordId);
     }
 
     public RecordEnumeration enumerateRecords(RecordFilter filter, RecordComparator comparator,

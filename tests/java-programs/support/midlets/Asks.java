@@ -2,12 +2,15 @@ package midlets;
 
 import java.util.Vector;
 
+import javax.microedition.pim.PIM;
+import javax.microedition.pim.PIMException;
+
 import com.vylo.ams.SuitePermissions;
 import com.vylo.ams.TaskManager;
 import com.vylo.midp.MIDletMap;
 
 // Permission checks of a running suite, on a thread of its own since a
-// check waits for the user. What each check gives is noted for the program
+// check waits for the user; the contacts are asked about by opening them. What each check gives is noted for the program
 // to print once the run has ended, so that the lines keep one order. The
 // step (PermissionPrompts) says which checks run.
 public class Asks extends Recorded {
@@ -139,8 +142,20 @@ public class Asks extends Recorded {
                     }
                 }
             }
-            String result = check(name, "");
+            String result = name.equals(CONTACTS_READ) ? readContacts() : check(name, "");
             note((held ? "left over from the run, " : "a thread of two, ") + name, result);
+        }
+    }
+
+    // The contacts question as the PIM API asks it, naming what is read.
+    static String readContacts() {
+        try {
+            PIM.getInstance().openPIMList(PIM.CONTACT_LIST, PIM.READ_ONLY).close();
+            return "allowed";
+        } catch (SecurityException e) {
+            return "refused: " + e.getMessage();
+        } catch (PIMException e) {
+            return "no list: " + e.getMessage();
         }
     }
 }
