@@ -427,6 +427,13 @@ public final class UiAccess {
         item.firePointerReleased(x, y);
     }
 
+    // A mutable image that starts all of the ARGB colour, alpha included.
+    public static Image createArgbImage(int width, int height, int argb) {
+        Image image = Image.createImage(width, height);
+        Image.argbFillNative(image, argb);
+        return image;
+    }
+
     public static int getMinContentWidthTrusted(CustomItem item) {
         check(item);
         return item.getMinContentWidthTrusted();
