@@ -281,6 +281,11 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         if (shown instanceof GameCanvas) {
             ScreenRotation.notifySizeChanged((GameCanvas) shown, shown.getWidth(), shown.getHeight());
         }
+        // The window was cleared at its new size: a Canvas is painted whole
+        // again without waiting for the application to ask.
+        if (shown instanceof Canvas) {
+            ((Canvas) shown).repaint();
+        }
     }
 
     // ---------------------------------------------------------------- items and ids
