@@ -178,6 +178,7 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         canvasImage = null;
         shownDisplayable = d;
         if (d == null) {
+            cancelFormUpdate();  // nothing left for a throttled flush's refresh to show
             return;
         }
         mapDisplayableCommands(d);
@@ -1214,6 +1215,8 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
 
     // Item.LAYOUT_LEFT: the alignment of a Form's first item without its own.
     public static native int getDefaultAlignment();
+
+    static native void cancelFormUpdate();
 
     static native int formGetItemWidth(Item item, int kind);
 
