@@ -434,6 +434,15 @@ public final class UiAccess {
         return image;
     }
 
+    // An item's size in a Form that gives it `area` pixels across.
+    public static int getItemWidth(Item item, boolean preferred, int area) {
+        return ItemSizes.width(item, preferred, area);
+    }
+
+    public static int getItemHeight(Item item, boolean preferred, int area) {
+        return ItemSizes.height(item, preferred, area);
+    }
+
     public static int getMinContentWidthTrusted(CustomItem item) {
         check(item);
         return item.getMinContentWidthTrusted();
