@@ -1,5 +1,3 @@
-import com.vylo.ams.CommandState;
-import com.vylo.ams.Main;
 import com.vylo.ams.RunnerProbe;
 
 import midlets.Host;
@@ -10,14 +8,7 @@ import midlets.Recorded;
 // the screen it was for.
 public class MidletExit implements Runnable {
     public void run() {
-        CommandState state = new CommandState();
-        state.tckUrl = "none";  // the test runner's mode: no pictures
-        Main.commandState = state;
-        try {
-            RunnerProbe.runClass("midlets.Flushes");
-        } catch (Throwable t) {
-            System.out.println("run failed: " + t);
-        }
+        RunnerProbe.runInTestRunnerMode("midlets.Flushes");
         Recorded.awaitCallsReturned();
         System.out.println("run ended; an update still pending: " + Host.formUpdatePending());
         System.exit(0);

@@ -22,7 +22,7 @@ final class ItemSizes {
         if (item instanceof Spacer) {
             return ((Spacer) item).getMinWidth();
         }
-        int content = contentWidth(item, preferred, area);
+        int content = content(item, preferred, area)[0];
         String label = item.getLabel();
         if (label == null || label.length() == 0) {
             return content;
@@ -34,7 +34,7 @@ final class ItemSizes {
         if (item instanceof Spacer) {
             return ((Spacer) item).getMinHeight();
         }
-        int content = contentHeight(item, preferred, area);
+        int content = content(item, preferred, area)[1];
         String label = item.getLabel();
         if (label == null || label.length() == 0) {
             return content;
@@ -42,61 +42,41 @@ final class ItemSizes {
         return wrappedLines(labelFont(), label, area) * labelFont().getHeight() + LABEL_GAP + content;
     }
 
-    private static int contentWidth(Item item, boolean preferred, int area) {
+    // The content's width and height, without the label.
+    private static int[] content(Item item, boolean preferred, int area) {
         if (item instanceof StringItem) {
             String text = ((StringItem) item).getText();
             if (text == null || text.length() == 0) {
-                return 0;
-            }
-            int insets = buttonInsets(item, ((StringItem) item).getAppearanceMode());
-            return Math.min(widestLine(Font.getDefaultFont(), text), area - insets) + insets;
-        }
-        if (item instanceof ImageItem) {
-            Image image = ((ImageItem) item).getImage();
-            return image == null ? 0 : image.getWidth() + buttonInsets(item, ((ImageItem) item).getAppearanceMode());
-        }
-        if (item instanceof CustomItem) {
-            CustomItem c = (CustomItem) item;
-            return preferred ? c.getPrefContentWidthTrusted(-1) : c.getMinContentWidthTrusted();
-        }
-        if (item instanceof Gauge) {
-            return ((Gauge) item).getMaxValue() == Gauge.INDEFINITE ? ACTIVITY_SIDE : area * 2 / 3;
-        }
-        if (item instanceof TextField || item instanceof DateField || item instanceof ChoiceGroup) {
-            return area;
-        }
-        return 0;
-    }
-
-    private static int contentHeight(Item item, boolean preferred, int area) {
-        if (item instanceof StringItem) {
-            String text = ((StringItem) item).getText();
-            if (text == null || text.length() == 0) {
-                return 0;
+                return new int[] {0, 0};
             }
             int insets = buttonInsets(item, ((StringItem) item).getAppearanceMode());
             Font f = Font.getDefaultFont();
-            return wrappedLines(f, text, area - insets) * f.getHeight() + insets;
+            return new int[] {Math.min(widestLine(f, text), area - insets) + insets,
+                wrappedLines(f, text, area - insets) * f.getHeight() + insets};
         }
         if (item instanceof ImageItem) {
             Image image = ((ImageItem) item).getImage();
-            return image == null ? 0 : image.getHeight() + buttonInsets(item, ((ImageItem) item).getAppearanceMode());
+            int insets = buttonInsets(item, ((ImageItem) item).getAppearanceMode());
+            return image == null ? new int[] {0, 0}
+                                 : new int[] {image.getWidth() + insets, image.getHeight() + insets};
         }
         if (item instanceof CustomItem) {
             CustomItem c = (CustomItem) item;
-            return preferred ? c.getPrefContentHeightTrusted(-1) : c.getMinContentHeightTrusted();
+            return preferred ? new int[] {c.getPrefContentWidthTrusted(-1), c.getPrefContentHeightTrusted(-1)}
+                             : new int[] {c.getMinContentWidthTrusted(), c.getMinContentHeightTrusted()};
         }
         if (item instanceof Gauge) {
-            return ((Gauge) item).getMaxValue() == Gauge.INDEFINITE ? ACTIVITY_SIDE : GAUGE_HEIGHT;
+            return ((Gauge) item).getMaxValue() == Gauge.INDEFINITE ? new int[] {ACTIVITY_SIDE, ACTIVITY_SIDE}
+                                                                   : new int[] {area * 2 / 3, GAUGE_HEIGHT};
         }
         if (item instanceof TextField || item instanceof DateField) {
-            return FIELD_HEIGHT;
+            return new int[] {area, FIELD_HEIGHT};
         }
         if (item instanceof ChoiceGroup) {
             ChoiceGroup g = (ChoiceGroup) item;
-            return (g.isPopup() ? 1 : Math.max(1, g.size())) * ROW_HEIGHT + FRAME;
+            return new int[] {area, (g.isPopup() ? 1 : Math.max(1, g.size())) * ROW_HEIGHT + FRAME};
         }
-        return 0;
+        return new int[] {0, 0};
     }
 
     // A BUTTON shows its frame only with a command to press.
