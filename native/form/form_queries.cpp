@@ -3,6 +3,7 @@
 // screens, and the alert beep.
 #include <cstdint>
 
+#include "native/form/item_manager.h"
 #include "native/form/java_peers.h"
 #include "native/form/native_form.h"
 #include "native/ui/key_tables.h"
@@ -79,12 +80,9 @@ int32_t OPL_form_getCustomItemGameAction(ObjectHeader*, int32_t keyCode) { retur
 
 int32_t OPL_form_getDefaultAlignment() { return 1; }  // Item.LAYOUT_LEFT
 
-// Every item kind answers one size; the kind is passed and not used.
-constexpr int32_t kItemSize = 100;
-int32_t OPL_form_getItemWidth(ObjectHeader*, int32_t) { return kItemSize; }
-int32_t OPL_form_getItemHeight(ObjectHeader*, int32_t) { return kItemSize; }
-int32_t OPL_form_getItemPreferredWidth(ObjectHeader*, int32_t) { return kItemSize; }
-int32_t OPL_form_getItemPreferredHeight(ObjectHeader*, int32_t) { return kItemSize; }
+// The item manager's item width for the present screen: its sizes follow a
+// rotation before the window does.
+int32_t OPL_form_getItemAreaWidth() { return NativeForm_getScreenWidth() - vylo::form::scrollBarWidth() - 6; }
 
 int32_t OPL_form_clampSpacerWidth(ObjectHeader*, int32_t width) {
   int32_t screen = NativeForm_getScreenWidth();

@@ -3,6 +3,7 @@
 #include "native/form/dialog_templates.h"
 #include "native/form/form_trace.h"
 #include "native/form/item_manager.h"
+#include "native/form/items/native_ticker.h"
 #include "native/form/native_form.h"
 #include "platform/wsys/owner_draw.h"
 #include "native/ui/main_window.h"
@@ -47,6 +48,8 @@ HWND createFormWindow() {
   f.screenWidth = GetSystemMetrics(SM_CXSCREEN);
   f.screenHeight = GetSystemMetrics(SM_CYSCREEN);
   f.softKeyBarHeight = f.topBarHeight = softKeyBarHeightFor(f.screenWidth);
+  f.placedWidth = f.screenWidth;
+  f.placedHeight = f.screenHeight;
   f.fullScreen = false;
   f.currentKind = 0;
   WNDCLASS wc;
@@ -116,6 +119,7 @@ LRESULT FormWnd::dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
       SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
       return 0;
     case WM_VSCROLL: return onVScroll(wParam);
+    case WM_SIZE: return onSize();
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
@@ -160,6 +164,32 @@ LRESULT FormWnd::onDestroy() {
   PostQuitMessage(0);
   HWND main = mainWindow();
   if (main != nullptr) SendMessage(main, WM_DESTROY, 0, 0);
+  return 0;
+}
+
+LRESULT FormWnd::onSize() {
+  handled = false;
+  const int32_t w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  if (w == placedWidth && h == placedHeight) return 0;  // a size of our own making
+  placedWidth = w;
+  placedHeight = h;
+  screenWidth = w;
+  screenHeight = h;
+  softKeyBarHeight = topBarHeight = softKeyBarHeightFor(w);
+  if (fullScreen) {
+    SetWindowPos(hwnd, HWND_TOP, 0, 0, w, h, 0);
+  } else {
+    RECT area;
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    area.bottom -= softKeyBarHeight;
+    MoveWindow(hwnd, area.left, area.top, area.width(), area.height(), 1);
+  }
+  if (ticker != nullptr) ticker->SetStripShown(ticker->stripShown);  // across the new width
+  if (_itemManager != nullptr) {
+    _itemManager->UpdateItemWidth();
+    _itemManager->LayoutFrom(0);
+  }
+  InvalidateRect(hwnd, nullptr, 1);
   return 0;
 }
 

@@ -119,6 +119,8 @@ class FormWnd {
   std::atomic<int32_t> screenHeight{0};
   int32_t softKeyBarHeight = 26;
   int32_t topBarHeight = 26;
+  int32_t placedWidth = 0;  // the screen the window was last placed on
+  int32_t placedHeight = 0;
   wsys::HDC memoryDC = nullptr;
   uint32_t lastPenMoveTime = 0;
   // Canvas keys: the last key-down's virtual key and the code it posted
@@ -148,6 +150,9 @@ class FormWnd {
   // Keys, characters and the pen: a canvas's upcalls, else the main window's.
   LRESULT onInput(UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT onVScroll(WPARAM wParam);
+  // A turn of the screen: the window takes the new work area (or the whole
+  // screen in full-screen mode) and lays its items out at the new width.
+  LRESULT onSize();
   bool focusFirstItem();
   void onCanvasKeyDown(WPARAM virtualKey, LPARAM keyData);
   void onCanvasChar(WPARAM character, LPARAM keyData);

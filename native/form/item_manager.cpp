@@ -54,6 +54,12 @@ BOOL ItemManager::AppendItem(NativeItem* item) {
   return 1;
 }
 
+void ItemManager::FocusIfFirst(NativeItem* item) {
+  if (item == nullptr || focusedItem != nullptr) return;
+  focusedItem = item;
+  SetFocus(item->GetItemWindow());
+}
+
 BOOL ItemManager::PrependItem(NativeItem* item) {
   if (item == nullptr) return 0;
   items.push_back(item);
@@ -212,6 +218,7 @@ void ItemManager::LayoutFrom(int32_t index) {
     }
   }
   UpdateScrollBar();
+  KeepTickerOnTop();
 }
 
 void ItemManager::LayoutFromItem(NativeItem* item) {

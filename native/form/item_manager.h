@@ -45,6 +45,10 @@ class ItemManager {
 
   // 0 for null; else the item gets the form's font, goes last and is laid out.
   BOOL AppendItem(NativeItem* item);
+  // Items are made in the form's order: the first control that takes the
+  // user's input (a text or date field, a choice group, an interactive
+  // gauge) takes the focus, so keys reach it at once.
+  void FocusIfFirst(NativeItem* item);
   // The ticker: in front of every item.
   BOOL PrependItem(NativeItem* item);
   // (item, i, 0) inserts, (null, i, 1) removes, (item, i, 1) replaces. A
@@ -59,6 +63,7 @@ class ItemManager {
   // True when the content is taller than the client area.
   bool UpdateScrollBar();
   void ScrollBy(int32_t delta);
+  void KeepTickerOnTop();
   // Scrolls until the item's window is in view.
   void ScrollIntoView(NativeItem* item);
   void OnItemFocus(NativeItem* item);
@@ -81,6 +86,9 @@ class ItemManager {
   wsys::HGDIOBJ FormFont() const;
   // A child's rectangle in the form window's client coordinates.
   wsys::RECT RectInForm(HWND child) const;
+  // The part of the client area the items scroll through: all of it but a
+  // shown ticker's strip, which stays at the top under the title.
+  wsys::RECT ItemView() const;
 
   // Factories (each takes from its pool or creates, sets up and appends).
   NativeStringItem* CreateStringItem(const char16_t* text, int32_t length, int32_t appearance, int32_t layout);

@@ -4,6 +4,9 @@
 #include <algorithm>
 
 #include "native/form/item_manager.h"
+
+#include "native/form/form_window.h"
+#include "native/form/items/native_ticker.h"
 #include "platform/wsys/metrics.h"
 #include "platform/wsys/scroll_bar.h"
 
@@ -29,13 +32,35 @@ RECT ItemManager::RectInForm(HWND child) const {
   return RECT{a.x, a.y, b.x, b.y};
 }
 
+namespace {
+
+// The ticker when it is the form's first item, else null.
+NativeItem* tickerOf(const std::vector<NativeItem*>& items) {
+  NativeItem* ticker = formWindow().ticker;
+  return !items.empty() && ticker != nullptr && items.front() == ticker ? ticker : nullptr;
+}
+
+}  // namespace
+
+RECT ItemManager::ItemView() const {
+  RECT view = clientOf(window);
+  const NativeTicker* ticker = formWindow().ticker;
+  if (tickerOf(items) != nullptr && ticker->stripShown) view.top += kTickerHeight;
+  return view;
+}
+
 bool ItemManager::UpdateScrollBar() {
   if (items.empty()) return false;
   const auto page = static_cast<uint32_t>(clientOf(window).height());
-  NativeItem* first = items.front();
+  // The fixed ticker strip counts as the content's top: where it stands
+  // when the items are not scrolled.
+  NativeItem* ticker = tickerOf(items);
+  NativeItem* first = ticker != nullptr && items.size() > 1 ? items[1] : items.front();
   NativeStringItem* firstLabel = LabelOf(first);
   HWND topWindow = firstLabel != nullptr ? labelAsItem(firstLabel)->GetItemWindow() : first->GetItemWindow();
-  const int32_t top = RectInForm(topWindow).top;
+  int32_t top = RectInForm(topWindow).top;
+  if (ticker != nullptr && first != ticker)
+    top -= kTickerHeight + ((first->layout & kLayoutNoMargins) != 0 ? 0 : kItemGap);
   const int32_t bottom = RectInForm(items.back()->GetItemWindow()).bottom;
   SCROLLINFO info;
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -66,10 +91,19 @@ void ItemManager::ScrollBy(int32_t delta) {
   }
   ScrollWindowEx(window, 0, -amount, nullptr, nullptr, nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
   SetScrollPos(window, SB_VERT, position + amount, 1);
+  KeepTickerOnTop();
+}
+
+// The ticker does not scroll with the items: back to the top, above them.
+void ItemManager::KeepTickerOnTop() {
+  NativeItem* ticker = tickerOf(items);
+  if (ticker == nullptr) return;
+  const RECT client = clientOf(window);
+  SetWindowPos(ticker->GetItemWindow(), HWND_TOP, client.left, client.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void ItemManager::ScrollIntoView(NativeItem* item) {
-  const RECT client = clientOf(window);
+  const RECT client = ItemView();
   const RECT r = RectInForm(item->GetItemWindow());
   if (r.top < client.top) {
     ScrollBy(r.top - client.top);

@@ -69,8 +69,7 @@ void traverseFromItem(NativeItem&, HWND hwnd, UINT virtualKey) {
   ItemManager* m = manager();
   if (m == nullptr) return;
   HWND form = m->window;
-  RECT client{0, 0, 0, 0};
-  GetClientRect(form, &client);
+  const RECT client = m->ItemView();  // below a ticker's strip
   const int32_t third = client.height() / 3;
   const RECT focused = m->RectInForm(hwnd);
   // One that fits moves on at once, even when a scroll left an edge of it

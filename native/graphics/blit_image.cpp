@@ -108,12 +108,22 @@ void blitImage(const RasterContext& g, const ImageSurface* source, int32_t x, in
   p.alphaStepV = sourceAlpha != nullptr ? k.syv * alphaPitch + k.sxv : 0;
   p.dst = surfaceRow(dest, static_cast<int32_t>(cy1)) + cx1;
   p.dstStride = dest.stride / 2;
-  p.dstAlpha = destAlpha != nullptr ? static_cast<int32_t>(cy1) * dest.width + static_cast<int32_t>(cx1) : 0;
-  p.dstAlphaStride = destAlpha != nullptr ? dest.width : 0;
+  // A transparent mutable destination has a plane of its own to keep.
+  uint8_t* plane = copyAlpha ? destAlpha : g.alphaPlane;
+  p.dstAlpha = plane != nullptr ? static_cast<int32_t>(cy1) * dest.width + static_cast<int32_t>(cx1) : 0;
+  p.dstAlphaStride = plane != nullptr ? dest.width : 0;
 
   const uint16_t flags = source->flags;
   const bool transparent = (flags & kSurfaceTransparent) != 0, keyed = (flags & kSurfaceKeyColour) != 0;
-  if (useAlpha && transparent && keyed) {
+  if (!copyAlpha && plane != nullptr) {
+    const bool keyedSource = useAlpha && transparent && keyed;
+    const uint8_t* alphas = useAlpha && transparent && !keyed ? sourceAlpha : nullptr;
+    const uint16_t key = source->keyColour;
+    eachPixel(p, [=](uint16_t* d, uint16_t s, int32_t a, int32_t da) {
+      const uint32_t alpha = keyedSource ? (s == key ? 0 : 255) : alphas != nullptr ? alphas[a] : 255;
+      compositeOver(d, plane + da, s, alpha);
+    });
+  } else if (useAlpha && transparent && keyed) {
     const uint16_t key = source->keyColour;
     eachPixel(p, [key](uint16_t* d, uint16_t s, int32_t, int32_t) {
       if (s != key) *d = s;

@@ -67,6 +67,15 @@ void transferPixels(const RasterContext& g, int32_t x, int32_t y, int32_t width,
   for (int32_t r = 0; r < c.rows; ++r) {
     uint16_t* d = surfaceRow(*g.surface, c.top + r) + c.left;
     const uint16_t* s = src + r * stepV;
+    if (g.alphaPlane != nullptr) {  // a transparent mutable image: its alpha follows
+      uint8_t* da = g.alphaPlane + static_cast<int64_t>(c.top + r) * g.surface->width + c.left;
+      for (int32_t i = 0; i < c.cols; ++i, s += stepU) {
+        const uint16_t v = *s;
+        const uint32_t a = v >> 12;
+        compositeOver(d + i, da + i, format == kFormat565 ? v : rgb444To565(v), !blend || a == 15 ? 255 : a * 16);
+      }
+      continue;
+    }
     if (format == kFormat565 && stepU == 1) {
       std::memcpy(d, s, static_cast<size_t>(c.cols) * 2);  // the row keeps order and direction
       continue;

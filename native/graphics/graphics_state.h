@@ -29,6 +29,7 @@ inline bool prepare(ObjectHeader* g, RasterContext* rc, int32_t stroke) {
   initRasterContext(rc, s, x1, y1, clipExtent(x1, intField(g, gfx::field_clipX2)),
                     clipExtent(y1, intField(g, gfx::field_clipY2)), static_cast<uint32_t>(intField(g, gfx::field_colour)),
                     stroke);
+  if ((s->flags & kSurfaceMutable) != 0) rc->alphaPlane = imageAlphaPlane(s, refField(g, gfx::field_destination));
   return true;
 }
 

@@ -4,11 +4,13 @@
 // ImageBuilder and restores the native-call state's top on the way out; a
 // throw restores it with the frame.
 #include <cstdint>
+#include <cstring>
 
 #include "generated/rom_layout.h"
 #include "native/graphics/decode_image.h"
 #include "native/graphics/image_builder.h"
 #include "native/graphics/image_fields.h"
+#include "native/graphics/raster_primitives.h"
 #include "vm/native_call_state.h"
 #include "native/graphics/java_fields.h"
 #include "vm/object_layout.h"
@@ -57,6 +59,29 @@ void vylo_native_Image_mutableNative(ObjectHeader* image, int32_t w, int32_t h) 
   allocate(b, w, h);
   b->ops.destroy(b);
   NativeCalls::restoreTop(top);
+}
+
+// A mutable image all of one ARGB colour: below alpha 255 it keeps an alpha
+// plane, drawn into with the pixels, so what is drawn on it blends over that
+// alpha and the image is drawn elsewhere pixel by pixel with it.
+void vylo_native_Image_argbFillNative(ObjectHeader* image, int32_t argb) {
+  stateFieldOffsets();
+  ImageSurface* s = imageSurface(image);
+  if (s == nullptr || (s->flags & kSurfaceMutable) == 0) return;
+  const auto alpha = static_cast<uint8_t>(static_cast<uint32_t>(argb) >> 24);
+  const int32_t w = s->width, h = s->height;
+  if (alpha != 255) {
+    uint32_t* top = NativeCalls::top();
+    NativeCalls::pushRoot(&image);
+    ArrayObject* plane = allocPixelArray(image, w * h, kImageAlphaField);
+    std::memset(arrayData<uint8_t>(plane), alpha, static_cast<size_t>(w) * h);
+    NativeCalls::restoreTop(top);
+    s = imageSurface(image);  // the record may have moved with the allocation
+    s->flags |= kSurfaceTransparent | kSurfacePartialAlpha;
+  }
+  RasterContext rc;
+  initRasterContext(&rc, s, 0, 0, w, h, static_cast<uint32_t>(argb) | 0xFF000000u, kStrokeSolid);
+  rasterFillRect(&rc, 0, 0, w, h);
 }
 
 void vylo_native_Image_copyNative(ObjectHeader* image, int32_t w, int32_t h, ObjectHeader* source) {

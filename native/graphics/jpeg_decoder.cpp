@@ -24,9 +24,12 @@ constexpr int32_t kIllegalArgument = 17;
 constexpr int32_t kOutOfMemory = 18;
 constexpr int32_t kSourceBuffer = 4096;
 
+// The library's messages, warnings about damaged data included, stay here
+// with the decoder (its failure is the exception): nothing goes to stderr.
 struct ErrorManager {
   jpeg_error_mgr pub;
   jmp_buf back;
+  char message[JMSG_LENGTH_MAX];
 };
 
 struct MemorySource {
@@ -37,9 +40,20 @@ struct MemorySource {
   JOCTET* buffer;
 };
 
+void keepMessage(j_common_ptr cinfo) {
+  (*cinfo->err->format_message)(cinfo, reinterpret_cast<ErrorManager*>(cinfo->err)->message);
+}
+
 void errorExit(j_common_ptr cinfo) {
-  (*cinfo->err->output_message)(cinfo);  // on stderr
+  (*cinfo->err->output_message)(cinfo);
   longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->back, 1);
+}
+
+void useErrorManager(jpeg_decompress_struct* cinfo, ErrorManager* err) {
+  cinfo->err = jpeg_std_error(&err->pub);
+  err->pub.error_exit = errorExit;
+  err->pub.output_message = keepMessage;
+  err->message[0] = '\0';
 }
 
 void initSource(j_decompress_ptr) {}
@@ -100,8 +114,7 @@ void useMemory(j_decompress_ptr cinfo, const uint8_t* data, int32_t length) {
 int32_t readSize(const uint8_t* data, int32_t length, int32_t* width, int32_t* height) {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
-  cinfo.err = jpeg_std_error(&err.pub);
-  err.pub.error_exit = errorExit;
+  useErrorManager(&cinfo, &err);
   if (setjmp(err.back) != 0) {
     jpeg_destroy_decompress(&cinfo);
     return 0;
@@ -119,8 +132,7 @@ int32_t readSize(const uint8_t* data, int32_t length, int32_t* width, int32_t* h
 int32_t readPixels(ImageBuilder* builder, const uint8_t* data, int32_t length) {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
-  cinfo.err = jpeg_std_error(&err.pub);
-  err.pub.error_exit = errorExit;
+  useErrorManager(&cinfo, &err);
   if (setjmp(err.back) != 0) {
     jpeg_destroy_decompress(&cinfo);
     return 0;

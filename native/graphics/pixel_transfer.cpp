@@ -45,7 +45,11 @@ void drawRgbNative(const RasterContext& g, ArrayObject* rgb, int32_t offset, int
   for (int64_t row = cy1; row < cy2; ++row, first += scanlength) {
     uint16_t* d = surfaceRow(*g.surface, static_cast<int32_t>(row)) + cx1;
     const uint32_t* s = first;
-    if (processAlpha) {
+    if (g.alphaPlane != nullptr) {
+      uint8_t* da = g.alphaPlane + row * g.surface->width + cx1;
+      for (int32_t c = 0; c < cols; ++c)
+        compositeOver(d + c, da + c, OPL_gfx_rgbTo565(s[c]), processAlpha ? s[c] >> 24 : 255);
+    } else if (processAlpha) {
       for (int32_t c = 0; c < cols; ++c) {
         const uint32_t argb = s[c], alpha = argb >> 24;
         if (alpha == 255) d[c] = OPL_gfx_rgbTo565(argb);

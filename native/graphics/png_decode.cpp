@@ -36,6 +36,9 @@ struct Chunk {
   const uint8_t* data;
 };
 
+// A chunk whose name starts with a capital letter cannot be skipped.
+constexpr bool isCritical(uint32_t type) { return (type & 0x20000000u) == 0; }
+
 // The chunk at pos, its CRC checked, or false when it is malformed: too
 // short a rest, a length beyond the data, a CRC mismatch.
 bool readChunk(const uint8_t* data, int32_t length, int32_t pos, Chunk* chunk) {
@@ -274,10 +277,12 @@ int32_t pngDecode(ImageBuilder* builder, const uint8_t* data, int32_t length) {
     } else if (c.type == kTRNS) {
       takeTransparency(&d, c);
     } else if (c.type == kIEND) {
-      if (!d.haveHeader) Vylo_ThrowByKind(kIllegalArgument);
+      if (!d.haveHeader || !d.idatSeen) Vylo_ThrowByKind(kIllegalArgument);  // no image data at all
       builder->ops.finishAlpha(builder);
       NativeCalls::restoreTop(entryTop);  // the roots above live in this frame
       return 1;
+    } else if (isCritical(c.type) && c.type != kIDAT) {
+      Vylo_ThrowByKind(kIllegalArgument);  // a chunk the image needs that this decoder does not know
     }
   }
 }

@@ -21,6 +21,7 @@ void initRasterContext(RasterContext* rc, ImageSurface* surface, int32_t clipX, 
   rc->dash = 3;
   rc->dash2 = 0;
   rc->alpha = static_cast<uint8_t>(argb >> 24);
+  rc->alphaPlane = nullptr;
 }
 
 void rasterBlendPixel(const RasterContext& rc, int32_t x, int32_t y) {

@@ -19,6 +19,9 @@ struct RasterContext {
   int32_t dash;  // 3 at the start of every primitive
   int32_t dash2;  // 0: the second counter of rounded outlines and arcs
   uint8_t alpha;
+  // A mutable image with transparency keeps its alpha plane (one byte per
+  // pixel, rows of the surface's width) up to date; null for every other.
+  uint8_t* alphaPlane;
 };
 
 // The clip is given as Java ints (x, y, w, h): it may be inverted or larger

@@ -3,7 +3,7 @@
 
 #include "native/graphics/raster_pixel.h"
 #include "native/graphics/raster_primitives.h"
-#include "native/graphics/wide_arithmetic.h"
+#include "native/graphics/raster_walk.h"
 
 namespace vylo::graphics {
 
@@ -15,31 +15,6 @@ void verticalLine(RasterContext* rc, int32_t x, int32_t ya, int32_t yb) {
   ya = std::max(ya, rc->clipY1);
   yb = std::min(yb, rc->clipY2 - 1);
   for (int32_t y = ya; y <= yb; ++y) plotStroked(rc, x, y, &rc->dash);
-}
-
-// After k steps of the walk (major length len, minor length m, both > 0) the
-// minor coordinate has stepped floor((2 m k + len) / (2 len)) times and the
-// error term is 2m - len + 2mk - 2 len * steps: the walk's own values, so a
-// walk entered at step k draws the pixels the full walk would.
-struct WalkState {
-  int64_t steps;
-  int64_t error;
-};
-
-WalkState walkAt(uint64_t len, uint64_t m, uint64_t k) {
-  const QuotientRemainder qr = mulDivMod(2 * m, k, 2 * len);
-  const bool carry = qr.remainder + len >= 2 * len;
-  const int64_t steps = static_cast<int64_t>(qr.quotient) + (carry ? 1 : 0);
-  const int64_t error = static_cast<int64_t>(2 * m) - static_cast<int64_t>(len) + static_cast<int64_t>(qr.remainder) -
-                        (carry ? static_cast<int64_t>(2 * len) : 0);
-  return {steps, error};
-}
-
-// The first step at which the minor coordinate has stepped `steps` times.
-uint64_t firstStepWith(uint64_t len, uint64_t m, uint64_t steps) {
-  if (steps == 0) return 0;
-  const QuotientRemainder qr = mulDivMod(len, 2 * steps - 1, 2 * m);
-  return qr.quotient + (qr.remainder != 0 ? 1 : 0);
 }
 
 // Bresenham along a major axis, walked from its lower end (a0, b0); majorX

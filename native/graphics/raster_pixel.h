@@ -17,6 +17,22 @@ inline uint16_t blend565(uint16_t d, uint16_t s, uint32_t alpha) {
   return static_cast<uint16_t>(out);
 }
 
+// Source over a pixel that has an alpha of its own (a transparent mutable
+// image): the colour takes the source's share of the result, the alpha
+// grows. Over an opaque pixel this is the blend above.
+inline void compositeOver(uint16_t* d, uint8_t* da, uint16_t s, uint32_t a) {
+  if (a == 0) return;
+  if (a == 255) {
+    *d = s;
+    *da = 255;
+    return;
+  }
+  const uint32_t out = a + (*da * (255 - a) + 127) / 255;
+  const uint32_t share = (a * 255 + out / 2) / out;
+  *d = share >= 255 ? s : blend565(*d, s, share);
+  *da = static_cast<uint8_t>(out);
+}
+
 // Dotted stroke: 4 on, 3 off. Returns whether the pixel is drawn and ticks.
 inline bool dashTick(int32_t* counter) {
   const bool on = *counter >= 0;
@@ -31,6 +47,7 @@ inline bool insideClip(const RasterContext& rc, int32_t x, int32_t y) {
 // Writes a pixel known to be inside the clip, ignoring the stroke.
 inline void putPixel(const RasterContext& rc, int32_t x, int32_t y) {
   uint16_t* p = surfaceRow(*rc.surface, y) + x;
+  if (rc.alphaPlane != nullptr) return compositeOver(p, rc.alphaPlane + y * rc.surface->width + x, rc.colour, rc.alpha);
   *p = rc.alpha == 255 ? rc.colour : blend565(*p, rc.colour, rc.alpha);
 }
 

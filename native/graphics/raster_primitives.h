@@ -43,8 +43,9 @@ bool tryRasterFillPolygon(RasterContext* rc, const int32_t* xs, const int32_t* y
 namespace vylo::graphics {
 
 // Degenerate triangles (a repeated vertex, or all x or all y equal) draw the
-// lines 1-2 and 2-3.
-void rasterFillTriangle(RasterContext* rc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3);
+// lines 1-2 and 2-3. Only rows inside the clip are walked: returns how many
+// (a cost that never depends on how far the triangle reaches off the clip).
+int64_t rasterFillTriangle(RasterContext* rc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3);
 
 }  // namespace vylo::graphics
 

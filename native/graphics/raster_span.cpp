@@ -41,6 +41,7 @@ void rasterFillSpan(RasterContext* rc, int32_t xa, int32_t xb, int32_t y) {
       if (dashTick(&rc->dash)) putPixel(*rc, x, y);
   } else if (rc->alpha == 255 && count >= 8) {
     fillWords(row + xa, count, rc->colour);
+    if (rc->alphaPlane != nullptr) std::memset(rc->alphaPlane + y * rc->surface->width + xa, 255, count);
   } else {
     for (int32_t x = xa; x <= xb; ++x) putPixel(*rc, x, y);
   }

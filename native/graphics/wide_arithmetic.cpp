@@ -3,6 +3,7 @@
 namespace vylo::graphics {
 
 QuotientRemainder mulDivMod(uint64_t a, uint64_t b, uint64_t c) {
+  if ((a >> 32) == 0 && (b >> 32) == 0) return {a * b / c, a * b % c};  // the product fits 64 bits
   // 128-bit product from 32-bit limbs.
   const uint64_t aLo = a & 0xFFFFFFFFu, aHi = a >> 32, bLo = b & 0xFFFFFFFFu, bHi = b >> 32;
   const uint64_t lolo = aLo * bLo, lohi = aLo * bHi, hilo = aHi * bLo, hihi = aHi * bHi;

@@ -6,6 +6,7 @@
 #include "generated/rom_layout.h"
 #include "native/media/media_natives.h"
 #include "vm/object_layout.h"
+#include "vm/upcalls.h"
 
 using namespace vylo;
 
@@ -79,6 +80,12 @@ int32_t vylo_native_NativePlayerBridge_nativeStreamWrite(int32_t handle, ArrayOb
 int32_t vylo_native_NativePlayerBridge_nativeCommand(int32_t handle, int32_t code, int32_t command,
                                                      int32_t argument) {
   return CPL_media_command(handle, code, command, argument, nullptr);
+}
+
+// Why the last player creation failed, or null.
+VyloString vylo_native_NativePlayerBridge_nativeRefusal() {
+  const std::string& why = vylo::media::lastRefusal();
+  return why.empty() ? nullptr : Vylo_NewStringUTF(why.c_str());
 }
 
 int32_t vylo_native_NativePlayerBridge_nativeQuery(int32_t code, int32_t property) {

@@ -43,6 +43,20 @@ void closeHeld(NativePlayer* player) {
 }  // namespace
 
 namespace vylo::media {
+std::string& lastRefusal();
+}  // namespace vylo::media
+
+namespace {
+
+// No player: 0, with the reason kept for the Java side.
+int32_t refuse(const std::string& why) {
+  vylo::media::lastRefusal() = why;
+  return 0;
+}
+
+}  // namespace
+
+namespace vylo::media {
 
 std::unique_ptr<platform::PcmSink> openSink(int32_t code, const platform::PcmFormat& format) {
   const char* setting = OPL_os_getProperty("vylo.audio");
@@ -51,6 +65,11 @@ std::unique_ptr<platform::PcmSink> openSink(int32_t code, const platform::PcmFor
 }
 
 int32_t serviceCount() { return services; }
+
+std::string& lastRefusal() {
+  static std::string why;  // the VM thread's, like every create
+  return why;
+}
 
 NativeEventRing* eventRing() {
   std::lock_guard<std::mutex> held(ringLock);
@@ -94,8 +113,10 @@ void CPL_media_shutdown() {
 }
 
 int32_t CPL_media_createPlayer(int32_t code, const void* data, int32_t length) {
-  if (length < 0 || (length > 0 && data == nullptr)) return 0;
-  if (PlayerTable::listed() >= kMaxPlayers) return 0;
+  lastRefusal().clear();
+  if (length < 0 || (length > 0 && data == nullptr)) return refuse("no media data");
+  if (PlayerTable::listed() >= kMaxPlayers)
+    return refuse("too many players: " + std::to_string(kMaxPlayers) + " are open");
   NativePlayer* player;
   switch (code) {
     case NativeMidiPlayer::kCode:
@@ -105,17 +126,19 @@ int32_t CPL_media_createPlayer(int32_t code, const void* data, int32_t length) {
       player = new NativePcmPlayer();
       break;
     default:  // 4 (AMR) and 5 (MP3) have no player here
-      return 0;
+      return refuse("no player for this media type");
   }
   if (player->setData(data, length) < 0 || player->realize() != 0) {
+    const std::string why = player->refusal();
     player->close();
     delete player;
-    return 0;
+    return refuse(why);
   }
   int32_t id = PlayerTable::add(player);
   if (id == 0) {
     player->close();
     delete player;
+    return refuse("too many players: " + std::to_string(kMaxPlayers) + " are open");
   }
   return id;
 }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/pcm_sink.h"
 #include "vm/async_call.h"
@@ -38,6 +39,9 @@ void CPL_media_shutdown();
 }
 
 namespace vylo::media {
+
+// Why the last CPL_media_createPlayer made no player ("" when it made one).
+std::string& lastRefusal();
 
 constexpr int32_t kMaxPlayers = 16;
 constexpr int32_t kEventChannel = 301;

@@ -121,7 +121,7 @@ std::string readMidiFile(const uint8_t* data, size_t length, MidiSong* song) {
   uint32_t headerLength = be(data + 4, 4);
   if (headerLength < 6 || headerLength > length - 8) return "bad header";
   uint32_t format = be(data + 8, 2), declared = be(data + 10, 2), division = be(data + 12, 2);
-  if (format > 1) return "unsupported format";
+  if (format > 1) return "format " + std::to_string(format) + " is not supported";
   if (declared == 0) return "no tracks";
   double microsPerTick = 0;  // SMPTE: fixed; metrical: from the tempo
   if (division & 0x8000) {

@@ -19,7 +19,11 @@ int32_t NativeMidiPlayer::setData(const void* data, int32_t length) {
 }
 
 int32_t NativeMidiPlayer::realize() {
-  if (!readMidiFile(data_.data(), data_.size(), &song_).empty()) return -1;
+  refusal_ = readMidiFile(data_.data(), data_.size(), &song_);
+  if (!refusal_.empty()) {
+    refusal_ = "MIDI file refused: " + refusal_;
+    return -1;
+  }
   data_.clear();
   data_.shrink_to_fit();
   if (std::shared_ptr<const SoundFontBank> bank = midiSoundFont()) {
@@ -31,6 +35,7 @@ int32_t NativeMidiPlayer::realize() {
   // The audio thread may ask for samples before open returns: it waits here.
   std::lock_guard<std::mutex> held(lock_);
   output_ = platform::PcmOutput::open(format, openSink(kCode, format), this, true);
+  if (output_ == nullptr) refusal_ = "no audio output";
   return output_ != nullptr ? 0 : -1;
 }
 

@@ -26,6 +26,7 @@ class NativeMidiPlayer : public NativePlayer, private platform::PcmOutput::Owner
   int32_t rewind() override;
   void shutdown() override { close(); }
   int32_t realize() override;
+  std::string refusal() const override { return refusal_; }
   int32_t close() override;
   int32_t getMediaTime() override;
   int32_t setMediaTime(int32_t ms) override;
@@ -44,6 +45,7 @@ class NativeMidiPlayer : public NativePlayer, private platform::PcmOutput::Owner
   std::mutex lock_;
   std::vector<uint8_t> data_;
   MidiSong song_;
+  std::string refusal_;  // why the last realize failed
   std::unique_ptr<SongRenderer> synth_;
   platform::PcmOutput* output_ = nullptr;
   int32_t volume_ = 100;

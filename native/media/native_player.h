@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "vm/async_call.h"
 
@@ -21,6 +22,8 @@ class NativePlayer {
   virtual int32_t rewind() = 0;
   virtual void shutdown() = 0;
   virtual int32_t realize() = 0;  // 0 success
+  // After a failed realize: why, in words for the application's exception.
+  virtual std::string refusal() const { return "cannot open the media"; }
   virtual int32_t close() = 0;
   virtual int32_t getMediaTime() = 0;
   virtual int32_t setMediaTime(int32_t ms) = 0;

@@ -401,6 +401,23 @@ void OPL_ui_setUpdateTimer(int64_t delayMillis) {
   SetTimer(main, vylo::ui::kFormUpdateTimer, fits ? static_cast<UINT>(delayMillis) : vylo::ui::kOneDayMs, nullptr);
 }
 
+void OPL_ui_cancelFormUpdate() {
+  UiWindowState& s = uiWindowState();
+  {
+    std::lock_guard<std::mutex> held(s.criticalSection);
+    if (s.formUpdateDeadline == 0) return;
+    s.formUpdateDeadline = 0;
+  }
+  HWND main = s.mainWindow;
+  if (main != nullptr) KillTimer(main, vylo::ui::kFormUpdateTimer);
+}
+
+int32_t OPL_ui_formUpdatePending() {
+  UiWindowState& s = uiWindowState();
+  std::lock_guard<std::mutex> held(s.criticalSection);
+  return s.formUpdateDeadline != 0 ? 1 : 0;
+}
+
 void OPL_ui_scheduleFormUpdate(int64_t nowMillis, int64_t deadlineMillis) {
   UiWindowState& s = uiWindowState();
   {

@@ -81,6 +81,10 @@ vylo::wsys::LRESULT OPL_ui_mainWndProc(vylo::wsys::HWND hwnd, vylo::wsys::UINT m
                                        vylo::wsys::LPARAM lParam);
 void OPL_ui_setUpdateTimer(int64_t delayMillis);
 void OPL_ui_scheduleFormUpdate(int64_t nowMillis, int64_t deadlineMillis);
+// Nothing is shown any more: a deferred update would find no screen to refresh.
+void OPL_ui_cancelFormUpdate();
+// 1 while a deferred update waits for its time.
+int32_t OPL_ui_formUpdatePending();
 // 0-3; other angles give the last value of 0, 90, 180 or 270.
 int32_t OPL_ui_readOrientation();
 int32_t OPL_ui_postOrientation(int32_t n);

@@ -69,8 +69,13 @@ void closeEntry(HWND hwnd) {
   PickerState* st = pickerState(hwnd);
   if (st == nullptr || st->typed.empty()) return;
   const int32_t value = typedNumber(st->typed);
+  const PickerField field = st->parts[static_cast<size_t>(st->selected)].field;
+  const bool whole = static_cast<int32_t>(st->typed.size()) >= typedDigits(field);
   st->typed.clear();
   InvalidateRect(hwnd, nullptr, 1);
+  // A half-typed value out of range ("71" of a year) is no value: the field
+  // keeps the one it had rather than a clamped stand-in.
+  if (!whole && (value < fieldMinimum(field) || value > fieldMaximum(field, st->time))) return;
   applyValue(hwnd, st, value);
 }
 

@@ -44,7 +44,8 @@ bool pickerKeyDown(HWND hwnd, int32_t key);  // false: not the control's key
 void pickerChar(HWND hwnd, char16_t ch);
 void pickerPenDown(HWND hwnd, Point p);
 // Ends the selected field's entry: a typed value not yet taken is taken,
-// clamped to the field's limits.
+// clamped to the field's limits when all its digits were typed; a shorter
+// one out of range leaves the field as it was.
 void closeEntry(HWND hwnd);
 // The first selectable part at or after `from` going by `step`, or -1.
 int32_t selectableFrom(const PickerState& st, int32_t from, int32_t step);

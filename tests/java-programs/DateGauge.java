@@ -31,6 +31,10 @@ import support.TestDisplay;
 //             INCREMENTAL_UPDATING again, the second command runs the next
 //             step (the running gauge stopped, a definite gauge switched to
 //             INDEFINITE and back)
+//   focus     three forms in turn, each giving the focus to its first item
+//             the user can act on: two DateFields (the first), a gauge
+//             below display items, a DateField between gauges; the second
+//             command shows the next form
 //   alert     an Alert with an indefinite indicator; after it shows, the
 //             program makes the first -DDateGauge.steps (0 to 3) of these
 //             steps: the indicator replaced, removed, set again (a command
@@ -66,6 +70,8 @@ public class DateGauge implements Runnable, CommandListener, ItemStateListener {
             show(gauges());
         } else if (name.equals("activity")) {
             show(activity());
+        } else if (name.equals("focus")) {
+            show(focusForm(0));
         } else if (name.equals("alert")) {
             show(alert());
             String count = System.getProperty("DateGauge.steps");
@@ -139,6 +145,30 @@ public class DateGauge implements Runnable, CommandListener, ItemStateListener {
         return f;
     }
 
+    private Form focusForm(int n) {
+        Form f;
+        if (n == 0) {
+            f = form("Two dates", new Item[] {
+                    dateField("Start", DateField.DATE, new Date(FEB_13_2009)),
+                    dateField("End", DateField.DATE, new Date(FEB_13_2009))});
+        } else if (n == 1) {
+            f = form("Gauge below", new Item[] {
+                    new Gauge("Shown", false, 10, 4),
+                    new Gauge("Level", true, 10, 6),
+                    dateField("Date", DateField.DATE, new Date(FEB_13_2009))});
+        } else {
+            f = form("Date between", new Item[] {
+                    new Gauge("Shown", false, 10, 4),
+                    dateField("Date", DateField.DATE, new Date(FEB_13_2009)),
+                    new Gauge("Level", true, 10, 6)});
+        }
+        f.addCommand(new Command("Save", Command.OK, 1));
+        if (n < 2) {
+            f.addCommand(new Command(n == 0 ? "Second" : "Third", Command.SCREEN, 1));
+        }
+        return f;
+    }
+
     private Alert alert() {
         clearItems();
         alert = new Alert("Busy", "Working on it", null, null);
@@ -196,6 +226,10 @@ public class DateGauge implements Runnable, CommandListener, ItemStateListener {
         System.out.println("command " + label);
         if (label.equals("Save")) {
             printItems();
+            return;
+        }
+        if (label.equals("Second") || label.equals("Third")) {
+            display.setCurrent(focusForm(label.equals("Second") ? 1 : 2));
             return;
         }
         if (label.equals("Step")) {

@@ -83,6 +83,31 @@ public class DirectGraphicsCases implements Runnable {
                         DirectUtils.createImage(0, 10, 0);
                     }
                 }));
+        int[] colours = {0x00000000, 0x80FF0000, 0xFF00FF00};
+        StringBuffer made = new StringBuffer("createImage starts with the ARGB colour:");
+        for (int i = 0; i < colours.length; i++) {
+            made.append(' ').append(hex(colours[i])).append(" -> ")
+                    .append(hex(pixels(DirectUtils.createImage(3, 3, colours[i]))[4]));
+        }
+        System.out.println(made);
+        // Over a transparent image ARGB drawing blends into the image's own
+        // alpha; the image then draws over white with what it holds.
+        Image clear = DirectUtils.createImage(4, 4, 0);
+        Graphics cg = clear.getGraphics();
+        DirectGraphics cd = DirectUtils.getDirectGraphics(cg);
+        cd.fillTriangle(0, 0, 3, 0, 0, 3, 0x80FF0000);
+        int once = pixels(clear)[0];
+        cd.setARGBColor(0x80FF0000);
+        cg.fillRect(0, 0, 1, 1);
+        int twice = pixels(clear)[0];
+        cg.setColor(0x0000FF);
+        cg.fillRect(1, 0, 1, 1);
+        Image onWhite = white(4, 4, 0xFFFFFF);
+        onWhite.getGraphics().drawImage(clear, 0, 0, Graphics.TOP | Graphics.LEFT);
+        int[] shown = pixels(onWhite);
+        System.out.println("ARGB fills on a transparent image: half red " + hex(once) + ", again " + hex(twice)
+                + ", opaque blue " + hex(pixels(clear)[1]) + ", untouched " + hex(pixels(clear)[15])
+                + "; drawn over white: " + hex(shown[0]) + " " + hex(shown[1]) + " " + hex(shown[15]));
         System.out.println("createImage of bytes keeps the decoder's checks: " + outcome(new Runnable() {
             public void run() {
                 DirectUtils.createImage(new byte[4], 2, 0x7FFFFFFF);

@@ -60,7 +60,7 @@ public class EventLoopRuns implements Runnable {
         loop.post(0x1039);
         loop.post(0x2039);
         loop.post(0x3039);  // another 0x39 code: nothing
-        loop.post(0x59);    // no foreground Display: the guard reports it
+        loop.post(0x59);    // no foreground Display: nothing to update
         loop.post(0x13);    // a key: nothing here
         waitForLoop();
     }

@@ -27,6 +27,7 @@ import support.TestDisplay;
 //           picture, a Spacer and a ticker whose text holds line feeds
 //   scroll  a Form taller than the screen with one item taller than it; its
 //           command "Set text" changes an item's text
+//   tickerscroll  the scroll case's Form under the show case's ticker
 //   pools   20 StringItems deleted one by one, then 20 appended: what
 //           became of the deleted ones' windows, which ones came back
 //   alert   a Form whose command "Alert" shows an Alert with text and image
@@ -61,6 +62,8 @@ public class FormItems implements Runnable, CommandListener, ItemCommandListener
             show();
         } else if (name.equals("scroll")) {
             scroll();
+        } else if (name.equals("tickerscroll")) {
+            scroll(new Ticker("Ticker\nwith\nline feeds"));  // show's text
         } else if (name.equals("pools")) {
             pools();
         } else if (name.equals("alert")) {
@@ -156,7 +159,12 @@ public class FormItems implements Runnable, CommandListener, ItemCommandListener
     }
 
     private void scroll() {
+        scroll(null);
+    }
+
+    private void scroll(Ticker ticker) {
         Form f = form("Scroll");
+        f.setTicker(ticker);
         f.addCommand(new Command("Set text", Command.SCREEN, 1));
         f.append(new StringItem(null, "First"));
         changing = new StringItem(null, "Second");

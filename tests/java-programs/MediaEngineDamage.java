@@ -196,13 +196,48 @@ public class MediaEngineDamage implements Runnable, EngineListener, MetadataList
         }
         byte[] end = {0, (byte) 0xFF, 0x2F, 0};
         track.write(end, 0, end.length);
-        byte[] body = track.toByteArray();
+        return midiOf(track.toByteArray());
+    }
+
+    // A format 0 MIDI file of one track with this body.
+    static byte[] midiOf(byte[] body) {
         byte[] head = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0, 0, 0};
         head[18] = (byte) (body.length >> 24);
         head[19] = (byte) (body.length >> 16);
         head[20] = (byte) (body.length >> 8);
         head[21] = (byte) body.length;
         return join(head, body);
+    }
+
+    // Sixteen MIDI engines prefetched and held; the seventeenth's prefetch.
+    String seventeenth(byte[] midi) {
+        NativePlayerEngine[] held = new NativePlayerEngine[17];
+        String result = "prefetched";
+        try {
+            for (int i = 0; i < held.length; i++) {
+                held[i] = MediaSupport.createEngine(MIDI);
+                MediaParser source = parserFor(MIDI);
+                source.setStream(new ByteArrayInputStream(midi), MIDI, -1);
+                held[i].setSource(source);
+                held[i].parseSource();
+                held[i].open();
+                held[i].prefetch();
+            }
+        } catch (NativeMediaException e) {
+            result = "NativeMediaException " + e.getMessage();
+        } catch (IOException e) {
+            result = "unexpected " + e;
+        } finally {
+            for (int i = 0; i < held.length && held[i] != null; i++) {
+                try {
+                    held[i].close();
+                } catch (NativeMediaException e) {
+                    System.out.println("close: NativeMediaException " + e.getMessage());
+                }
+                held[i].releaseData();
+            }
+        }
+        return result;
     }
 
     static final int RACES = 40;
@@ -289,6 +324,14 @@ public class MediaEngineDamage implements Runnable, EngineListener, MetadataList
                     + drive(MIDI, new OnePass(big), -1, false));
             System.out.println("midi of " + tune.length + " bytes in a one-pass stream: "
                     + drive(MIDI, new OnePass(tune), -1, false));
+
+            // Refused by the player itself, each saying why.
+            byte[] format2 = bigMidi(16);
+            format2[9] = 2;
+            check("midi format 2", MIDI, format2);
+            byte[] delta = {(byte) 0xFF, (byte) 0xFF, (byte) 0xFF, 0x7F, (byte) 0x90, 60, 100, 0, (byte) 0xFF, 0x2F, 0};
+            check("midi delta 0x0fffffff", MIDI, midiOf(delta));
+            System.out.println("17th player: " + seventeenth(tune));
 
             System.out.println("close race: " + closeRace(riff(new Object[] {"fmt ", new Integer(16),
                 fmt(16, 22050), "data", new Integer(22050), samples(22050)})));

@@ -56,7 +56,7 @@ public class MediaManagerTables implements Runnable {
             "capture://audio?encoding=amr", "capture://radio", "capture://video", "capture://barcode",
             "file:///media/absent.wav", "FILE:///media/absent.mid", "file:///media/absent.jts",
             "file:///media/absent.mp3", "file:///media/absent.wav?x=1", "file:///media/absent.txt",
-            "rtsp://host/a.wav", ":a.wav", "nothing"};
+            "rtsp://host/a.wav", ":a.wav", "nothing", "HTTP://127.0.0.1:1/a.mid"};
         for (int i = 0; i < locators.length; i++) {
             locator(locators[i]);
         }

@@ -1,5 +1,4 @@
 import com.vylo.ams.CommandState;
-import com.vylo.ams.Main;
 import com.vylo.ams.RunnerProbe;
 import com.vylo.ams.TaskManager;
 
@@ -11,14 +10,7 @@ import midlets.Recorded;
 // deactivation and activation and an exit request do.
 public class MidletCourse implements Runnable {
     public void run() {
-        CommandState state = new CommandState();
-        state.tckUrl = "none";  // the test runner's mode: no pictures
-        Main.commandState = state;
-        try {
-            RunnerProbe.runClass("midlets.Course");
-        } catch (Throwable t) {
-            System.out.println("run failed: " + t);
-        }
+        CommandState state = RunnerProbe.runInTestRunnerMode("midlets.Course");
         Recorded.awaitCallsReturned();
         System.out.println("run ended: stopping " + TaskManager.isAmsStopping() + ", nextCommand " + state.nextCommand);
         System.exit(0);

@@ -30,10 +30,7 @@ public class RotatedCanvas implements Runnable {
             ScreenRotation.request(ScreenRotation.getState());
         } while (ScreenInfo.screenWidth != 320 && waited < WAIT_LIMIT_MS);
         System.out.println("screen " + ScreenInfo.screenWidth + " x " + ScreenInfo.screenHeight);
-        UiAccess.requestScreenRotation(display);
-        synchronized (UiAccess.getLCDUILock()) {
-            canvas.repaint();
-        }
+        UiAccess.requestScreenRotation(display);  // the look-and-feel paints it again by itself
         TestDisplay.settle(display);
         TestDisplay.settle(display);
         System.out.println("after: " + canvas.getWidth() + " x " + canvas.getHeight() + ", told " + canvas.told()

@@ -16,8 +16,8 @@
 #     than moves in all (at most one per 40 ms). Where there is one, the
 #     values the gauges posted (sub-code 15 of the form trace, as
 #     "15 VALUE") equal FIXTURES/CASE.upcalls. Nothing on stderr says a post
-#     was dropped. Cases: dates datebad gauges activity alert alert1 alert2
-#     (DateGauge), grid gridresize gridscroll custombad (CustomItems), whole
+#     was dropped. Cases: dates datebad gauges activity focus alert alert1
+#     alert2 (DateGauge), grid gridresize gridscroll custombad (CustomItems), whole
 #     (WholeForm).
 #   xvfb: on an Xvfb of its own, the gauges screen grabbed with xwd equals
 #     gauges_shown.png enlarged twice; Right typed by xdotool raises the
@@ -43,7 +43,7 @@ keep_dir=${DATE_GAUGE_CUSTOM_KEEP:-}
 # after N indicator steps, gridresize and gridscroll the grid screen.
 program_case=$case_name steps=0
 case $case_name in
-  dates | datebad | gauges | activity) program=DateGauge ;;
+  dates | datebad | gauges | activity | focus) program=DateGauge ;;
   alert | alert[123]) program=DateGauge program_case=alert steps=${case_name#alert} ;;
   grid | custombad) program=CustomItems ;;
   gridresize | gridscroll) program=CustomItems program_case=grid ;;

@@ -5,10 +5,11 @@
 #     ticker strip left out where the screen has a ticker: it moves with the
 #     clock), a shot NAME_again.png equals NAME.png, a shot NAME_later.png
 #     equals NAME.png and its ticker shows the start of the text of
-#     FIXTURES/CASE_ticker_text.png, the program's lines
+#     FIXTURES/CASE_ticker_text.png (show's for tickerscroll), the program's lines
 #     equal FIXTURES/CASE.lines and, where there is one, the items that got
 #     the focus (by their order of creation, from the form trace) equal
-#     FIXTURES/CASE.focus. Cases: show scroll alert ticker many bad.
+#     FIXTURES/CASE.focus. Cases: show scroll tickerscroll alert ticker many
+#     bad.
 #   xvfb: on an Xvfb of its own, the scroll screen grabbed with xwd equals
 #     scroll_top.png enlarged twice; the Down keys of scroll.script up to its
 #     shot "bottom" typed by xdotool focus the same items and leave the
@@ -47,7 +48,7 @@ focused() {
 # Rows 26 to 44 are the ticker strip of a screen with a ticker.
 masked() {  # image -> prints the path of a copy without the ticker strip
   local out=$work/masked_$(basename "$1")
-  if [ "$case_name" = show ] || [ "$case_name" = ticker ]; then
+  if [ "$case_name" = show ] || [ "$case_name" = ticker ] || [ "$case_name" = tickerscroll ]; then
     convert "$1" -fill black -draw "rectangle 0,26 239,44" "$out" || fail "convert $1"
   else
     cp "$1" "$out"
@@ -55,15 +56,17 @@ masked() {  # image -> prints the path of a copy without the ticker strip
   echo "$out"
 }
 
-# The ticker strip's inside (rows 27 to 43, columns 1 to 238) shows the
+# The ticker strip's inside (rows 27 to 43, from column 1 to the strip's
+# right border: 238, or 225 beside the scroll bar of tickerscroll) shows the
 # start of FIXTURES/CASE_ticker_text.png where its text has come in from
 # the right: the text with its line feeds as spaces, entered by now.
 ticker_shows_text() {  # shot
-  local text=$fixtures/${case_name}_ticker_text.png strip=$work/strip.png at width
-  convert "$1" -crop 238x17+1+27 +repage "$strip" || fail "convert $1"
+  local text=$fixtures/${case_name/tickerscroll/show}_ticker_text.png strip=$work/strip.png at width inside=238
+  [ "$case_name" = tickerscroll ] && inside=225
+  convert "$1" -crop ${inside}x17+1+27 +repage "$strip" || fail "convert $1"
   at=$(convert "$strip" -trim -format '%X' info: 2>/dev/null | tr -d +)
-  [ -n "$at" ] && [ "$at" -lt 238 ] || fail "the ticker strip of $(basename "$1") shows no text"
-  width=$((238 - at))
+  [ -n "$at" ] && [ "$at" -lt "$inside" ] || fail "the ticker strip of $(basename "$1") shows no text"
+  width=$((inside - at))
   [ "$width" -gt "$(identify -format %w "$text")" ] && width=$(identify -format %w "$text")
   convert "$strip" -crop "${width}x17+$at+0" +repage "$work/shown_text.png" &&
     convert "$text" -crop "${width}x17+0+0" +repage "$work/want_text.png" || fail "convert"

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "native/form/item_manager.h"
+#include "native/form/items/marquee.h"
 #include "native/form/items/native_choice_group.h"
 #include "platform/wsys/framebuffer.h"
 #include "platform/wsys/owner_draw.h"
@@ -119,6 +121,42 @@ TEST_F(ListRowsTest, ClosedPopupsWithAndWithoutTheFocus) {
   group(kChoicePopup, {element(u"Alpha", true), element(u"Beta", false)});
   pump();
   expectTopRowsEqualShot("closed-popups.png", 60);
+}
+
+// The screen's rows top .. top + height - 1, full width.
+std::vector<uint16_t> screenRows(int32_t top, int32_t height) {
+  Framebuffer& fb = Framebuffer::screen();
+  std::lock_guard<std::mutex> held(fb.lock());
+  std::vector<uint16_t> rows;
+  for (int32_t y = top; y < top + height; ++y)
+    rows.insert(rows.end(), fb.pixels() + y * fb.width(), fb.pixels() + y * fb.width() + kParentWidth);
+  return rows;
+}
+
+// A highlighted row too wide for the group scrolls its text; a repaint of
+// part of the row (a closed menu uncovering its left half) shows the text
+// at the marquee's offset, as a repaint of the whole row does: never two
+// offsets in one row.
+TEST_F(ListRowsTest, APartlyRepaintedMarqueeRowShowsOneOffset) {
+  NativeChoiceGroup* made = group(kChoiceMultiple, {element(u"A row far too wide for the group: it scrolls to its end",
+                                                            false)});
+  pump();
+  HWND list = made->GetItemWindow();
+  RECT row{0, 0, 0, 0};
+  GetWindowRect(list, &row);
+  const int32_t top = row.top + 1, height = 18;
+  const std::vector<uint16_t> atStart = screenRows(top, height);
+  for (int32_t tick = 0; tick < kMarqueePauseTicks + 10; ++tick) SendMessage(list, WM_TIMER, kMarqueeTimerId, 0);
+  pump();
+  const std::vector<uint16_t> moved = screenRows(top, height);
+  EXPECT_NE(moved, atStart) << "the marquee did not move";
+  RECT left{0, 0, 100, 20};
+  InvalidateRect(list, &left, 1);
+  pump();
+  EXPECT_EQ(screenRows(top, height), moved);
+  InvalidateRect(list, nullptr, 1);
+  pump();
+  EXPECT_EQ(screenRows(top, height), moved);
 }
 
 }  // namespace

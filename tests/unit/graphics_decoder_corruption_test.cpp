@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
 
 #include "tests/unit/graphics_decoder_test.h"
+#include "vm/host_text.h"
 
 namespace vylo::graphics {
 namespace {
@@ -46,6 +48,48 @@ TEST_F(DecoderCorruptionTest, GosInvalidPngsAreRefused) {
   for (const char* name : {"invalid-crc32.png", "invalid-noend.png", "invalid-palette.png", "invalid-trunc.png",
                            "invalid-zlib.png"})
     EXPECT_EQ(decode(readFile(kFixtures + "/go/" + name)).thrown, "IllegalArgumentException") << name;
+}
+
+// A PNG rebuilt from its chunks, each CRC computed afresh: the chunk named
+// `drop` left out, and a chunk `extra` (empty) put in front of IEND.
+std::vector<uint8_t> rebuiltPng(const std::vector<uint8_t>& file, const char* drop, const char* extra) {
+  std::vector<uint8_t> out(file.begin(), file.begin() + 8);
+  auto append = [&out](const uint8_t* typeAndData, uint32_t length) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(length >> shift));
+    out.insert(out.end(), typeAndData, typeAndData + 4 + length);
+    const uint32_t crc = Vylo_crc32(0, typeAndData, 4 + length);
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(crc >> shift));
+  };
+  for (size_t pos = 8; pos + 12 <= file.size();) {
+    const uint32_t length = static_cast<uint32_t>(file[pos] << 24 | file[pos + 1] << 16 | file[pos + 2] << 8 | file[pos + 3]);
+    const uint8_t* type = file.data() + pos + 4;
+    if (std::memcmp(type, "IEND", 4) == 0 && extra != nullptr) append(reinterpret_cast<const uint8_t*>(extra), 0);
+    if (drop == nullptr || std::memcmp(type, drop, 4) != 0) append(type, length);
+    pos += length + 12;
+  }
+  return out;
+}
+
+TEST_F(DecoderCorruptionTest, PngsWithoutImageDataOrWithAnUnknownCriticalChunkAreRefused) {
+  const std::vector<uint8_t> file = readFile(kFixtures + "/pngsuite/basn0g01.png");
+  ASSERT_EQ(decode(rebuiltPng(file, nullptr, nullptr)).thrown, "");
+  EXPECT_EQ(decode(rebuiltPng(file, "IDAT", nullptr)).thrown, "IllegalArgumentException");
+  EXPECT_EQ(decode(rebuiltPng(file, nullptr, "ZZZZ")).thrown, "IllegalArgumentException");
+  EXPECT_EQ(decode(rebuiltPng(file, nullptr, "zzZZ")).thrown, "");  // an unknown ancillary chunk is skipped
+}
+
+// libjpeg's warnings about damaged data stay with the decoder.
+TEST_F(DecoderCorruptionTest, DamagedJpegsPrintNothing) {
+  std::vector<uint8_t> file = readFile(kFixtures + "/go/video-001.jpeg");
+  ASSERT_GT(file.size(), 2000u);
+  std::vector<uint8_t> cut(file.begin(), file.begin() + static_cast<long>(file.size() / 2));  // premature end
+  std::vector<uint8_t> junk = file;
+  for (size_t i = file.size() / 2; i < file.size() / 2 + 40; ++i) junk[i] = 0xFF;  // corrupt data, stray markers
+  ::testing::internal::CaptureStderr();
+  const std::string cutThrown = decode(cut).thrown, junkThrown = decode(junk).thrown;
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(cutThrown.empty() || refusal(cutThrown)) << cutThrown;
+  EXPECT_TRUE(junkThrown.empty() || refusal(junkThrown)) << junkThrown;
 }
 
 TEST_F(DecoderCorruptionTest, DecodesAndRefusalsSurviveACollectionAtEveryAllocation) {

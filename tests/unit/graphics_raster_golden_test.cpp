@@ -57,7 +57,8 @@ void draw(RasterContext* rc, const Scene& scene, int32_t ox, int32_t oy) {
     case Shape::kFillArc:
       return rasterFillArc(rc, ox + a[0], oy + a[1], a[2], a[3], a[4], a[5]);
     case Shape::kTriangle:
-      return rasterFillTriangle(rc, ox + a[0], oy + a[1], ox + a[2], oy + a[3], ox + a[4], oy + a[5]);
+      rasterFillTriangle(rc, ox + a[0], oy + a[1], ox + a[2], oy + a[3], ox + a[4], oy + a[5]);
+      return;
     case Shape::kPolygon: {
       std::vector<int32_t> xs, ys;
       for (size_t i = 0; i + 1 < a.size(); i += 2) {

@@ -176,7 +176,8 @@ TEST(WsysDateTimePicker, DigitsFillTheSelectedFieldAndAFullFieldMovesOn) {
       {u"d'-'M'-'yyyy", at(2024, 3, 5), u"07", "2024-3-7"},
       {u"d'-'M'-'yyyy", at(2024, 3, 5), u"0711", "2024-11-7"},
       {u"d'-'M'-'yyyy", at(2024, 3, 5), u"2541999", "1999-4-25"},        // day 4 fills at once: 40 is no day
-      {u"d'-'M'-'yyyy", at(2024, 3, 5), u"122202", "1601-2-12"},         // month 2 at once; year 202 clamped on leaving
+      {u"d'-'M'-'yyyy", at(2024, 3, 5), u"122202", "2024-2-12"},         // month 2 at once; year 202 half typed: kept
+      {u"d'-'M'-'yyyy", at(2024, 3, 5), u"050371", "2024-3-5"},          // year 71 half typed: never 1601
       {u"d'-'M'-'yyyy", at(2024, 4, 5), u"31", "2024-4-30"},             // past the month's end: its last day
       {u"d'-'M'-'yyyy", at(2023, 2, 5), u"29", "2023-2-28"},
       {u"d'-'M'-'yyyy", at(2023, 2, 5), u"31", "2023-1-3"},              // 30 is no day of February: 3, then month 1
@@ -295,16 +296,14 @@ TEST(WsysDateTimePicker, AFormatWithoutFieldsTakesTheFirstActAsPickingTheHeldTim
 
 TEST(WsysDateTimePicker, AParentGivingAShorterFormatWhileTheUserMovesOnLeavesAValidField) {
   PickerFixture f(u"d'-'M'-'yyyy", at(2024, 3, 5));
-  f.type(u"0");             // no day yet, the entry open
-  f.formatOnChange = u"d";  // answered when leaving the day ends the entry at 1
-  f.key(vk::kRight);        // the month it was going to is gone
-  f.formatOnChange = nullptr;
-  EXPECT_EQ(f.text(), u"1");
-  f.type(u"9");  // the day is still the field typed into
-  EXPECT_EQ(show(f.time()), "2024-3-9 0:0:0.0");
+  f.type(u"0");       // no day yet, the entry open
+  f.key(vk::kRight);  // a half-typed 0 is no day: the day stays, nothing is reported
+  EXPECT_EQ(show(f.time()), "2024-3-5 0:0:0.0");
+  EXPECT_TRUE(f.changes.empty());
+  f.key(vk::kLeft);
   f.type(u"3");
   f.formatOnChange = u"yyyy";
-  f.type(u"1");  // 31, full: ends the entry; there is no next field
+  f.type(u"1");  // 31, full: ends the entry, and the parent's new format has no next field
   f.formatOnChange = nullptr;
   EXPECT_EQ(f.text(), u"2024");
 }

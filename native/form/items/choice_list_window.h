@@ -109,14 +109,18 @@ class ChoiceListBaseT : public ChoiceListBase {
   }
 
   // Draws one element into the rectangle; a highlighted text too wide for
-  // it starts the marquee.
+  // it starts the marquee. A repaint of the row the marquee runs in (a
+  // closed menu uncovering part of it) shows the text where the marquee has
+  // it, so the row never shows two offsets.
   void DrawElement(wsys::HDC dc, const wsys::RECT& rect, const ChoiceElement& element, const RowLook& look) {
     using namespace vylo::wsys;
     HGDIOBJ previous = SelectObject(dc, windowFont(ListWindow()));
     const RowTextPlace place = drawChoiceRow(dc, rect, element, look);
+    const bool wanted = look.highlighted && marqueeWanted(place.textWidth, place.area.width());
+    const bool same = marquee.running() && marquee.text == place.shown && marquee.rect == place.area;
+    if (wanted && same) drawMarqueeText(dc, marquee);
     SelectObject(dc, previous);
-    if (!look.highlighted || !marqueeWanted(place.textWidth, place.area.width())) return;
-    if (marquee.running() && marquee.text == place.shown && marquee.rect == place.area) return;
+    if (!wanted || same) return;
     startMarquee(marquee, place.shown, place.textWidth, place.area);
     SetTimer(ListWindow(), kMarqueeTimerId, kMarqueeIntervalMs, nullptr);
   }

@@ -1,8 +1,8 @@
 // The item manager's factories of DateFields and Gauges. A date field is
 // made anew with everything it shows given at construction; a gauge comes
 // from its pool (under its old window, so its old id) or is made at the
-// placeholder rectangle, and an interactive one takes the focus when no
-// item has it yet.
+// placeholder rectangle. A date field, and an interactive gauge, takes the
+// focus when no item has it yet.
 #include "native/form/item_manager.h"
 #include "native/form/items/native_date_field.h"
 #include "native/form/items/native_gauge.h"
@@ -17,6 +17,7 @@ NativeDateField* ItemManager::CreateDateField(int32_t mode, int32_t dateLow, int
     return nullptr;
   }
   AppendItem(item);
+  FocusIfFirst(item);
   return item;
 }
 
@@ -31,10 +32,7 @@ NativeGauge* ItemManager::CreateGauge(bool interactive, int32_t maxValue, int32_
   }
   item->Setup(interactive, maxValue, value, layout);
   AppendItem(item);
-  if (interactive && focusedItem == nullptr) {
-    focusedItem = item;
-    wsys::SetFocus(item->GetItemWindow());
-  }
+  if (interactive) FocusIfFirst(item);
   return item;
 }
 

@@ -34,10 +34,7 @@ NativeChoiceGroup* ItemManager::CreateChoiceGroup(int32_t choiceType, int32_t la
   }
   item->layout = layout;
   AppendItem(item);
-  if (focusedItem == nullptr) {
-    focusedItem = item;
-    SetFocus(item->GetItemWindow());
-  }
+  FocusIfFirst(item);
   return item;
 }
 

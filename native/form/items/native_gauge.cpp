@@ -14,6 +14,7 @@
 #include "platform/wsys/input.h"
 #include "platform/wsys/metrics.h"
 #include "platform/wsys/paint.h"
+#include "platform/wsys/progress_bar.h"
 #include "platform/wsys/timer.h"
 
 namespace vylo::form {
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int32_t kArrowInset = 3;          // the arrowhead's tip from the edge
 constexpr int32_t kArrowDepth = 6;          // its base from the edge
+constexpr int32_t kFocusFrame = 2;          // the focused gauge's solid frame
 
 bool isArrowKey(WPARAM virtualKey) {
   return virtualKey == static_cast<WPARAM>(vk::kLeft) || virtualKey == static_cast<WPARAM>(vk::kRight);
@@ -171,51 +173,64 @@ void NativeGauge::OnPenDown(LPARAM point) {
 }
 
 // After the bar painted itself: "value/max" in bold, the arrowheads that
-// say which way the value can still go, the focus rectangle.
+// say which way the value can still go, the focus frame. Text and arrows
+// take the highlight's text colour where they lie on the filled part, so
+// they read on the dark bar as on the light one; the focus is a solid frame.
 void NativeGauge::PaintDefiniteOverlay() {
   const bool focused = GetFocus() == m_hWnd;
   if (interactive == 0 && !focused) return;
   HDC dc = GetDC(m_hWnd);
   const RECT client = clientRect(m_hWnd);
+  const COLORREF onBar = GetSysColor(COLOR_HIGHLIGHTTEXT), offBar = GetSysColor(COLOR_WINDOWTEXT);
+  // The filled part as the progress bar draws it, inside its one-pixel frame.
+  const int32_t filledRight =
+      client.left + 1 + progressFilledWidth(0, maxValue, std::clamp(value, 0, maxValue), client.width() - 2);
   if (interactive != 0) {
     HFONT bold = createFontVariant(windowFont(m_hWnd), false, FW_BOLD);
     HGDIOBJ previousFont = SelectObject(dc, bold);
-    const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
-    SetTextColor(dc, text);
     SetBkMode(dc, TRANSPARENT);
-    const std::u16string shown = [this] {
-      const std::string s = std::to_string(value) + "/" + std::to_string(maxValue);
-      return std::u16string(s.begin(), s.end());
-    }();
-    RECT textRect = client;
-    DrawText(dc, shown.data(), static_cast<int32_t>(shown.size()), &textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    const std::string digits = std::to_string(value) + "/" + std::to_string(maxValue);
+    const std::u16string shown(digits.begin(), digits.end());
+    const auto count = static_cast<int32_t>(shown.size());
+    SIZE size{0, 0};
+    GetTextExtentPoint32(dc, shown.data(), count, &size);
+    const int32_t x = client.left + (client.width() - size.cx) / 2, y = client.top + (client.height() - size.cy) / 2;
+    const RECT filled{client.left, client.top, filledRight, client.bottom};
+    const RECT empty{filledRight, client.top, client.right, client.bottom};
+    SetTextColor(dc, onBar);
+    if (!filled.empty()) ExtTextOut(dc, x, y, ETO_CLIPPED, &filled, shown.data(), static_cast<UINT>(count), nullptr);
+    SetTextColor(dc, offBar);
+    if (!empty.empty()) ExtTextOut(dc, x, y, ETO_CLIPPED, &empty, shown.data(), static_cast<UINT>(count), nullptr);
     SelectObject(dc, previousFont);
     DeleteObject(bold);
     if (focused) {
-      HBRUSH brush = CreateSolidBrush(text);
-      HPEN pen = CreatePen(PS_SOLID, 1, text);
-      HGDIOBJ previousBrush = SelectObject(dc, brush);
-      HGDIOBJ previousPen = SelectObject(dc, pen);
       const int32_t middle = client.height() / 2;
-      if (value > 0) {
-        const POINT left[] = {{client.left + kArrowInset, middle},
-                              {client.left + kArrowDepth, middle - 3},
-                              {client.left + kArrowDepth, middle + 3}};
-        Polygon(dc, left, 3);
-      }
-      if (value < maxValue) {
-        const POINT right[] = {{client.right - kArrowInset, middle},
-                               {client.right - kArrowDepth, middle - 3},
-                               {client.right - kArrowDepth, middle + 3}};
-        Polygon(dc, right, 3);
-      }
-      SelectObject(dc, previousPen);
-      SelectObject(dc, previousBrush);
-      DeleteObject(pen);
-      DeleteObject(brush);
+      auto arrow = [&](int32_t tip, int32_t base) {
+        const COLORREF colour = std::min(tip, base) < filledRight ? onBar : offBar;
+        HBRUSH brush = CreateSolidBrush(colour);
+        HPEN pen = CreatePen(PS_SOLID, 1, colour);
+        HGDIOBJ previousBrush = SelectObject(dc, brush);
+        HGDIOBJ previousPen = SelectObject(dc, pen);
+        const POINT points[] = {{tip, middle}, {base, middle - 3}, {base, middle + 3}};
+        Polygon(dc, points, 3);
+        SelectObject(dc, previousPen);
+        SelectObject(dc, previousBrush);
+        DeleteObject(pen);
+        DeleteObject(brush);
+      };
+      if (value > 0) arrow(client.left + kArrowInset, client.left + kArrowDepth);
+      if (value < maxValue) arrow(client.right - kArrowInset, client.right - kArrowDepth);
     }
   }
-  if (focused) DrawFocusRect(dc, &client);
+  if (focused) {
+    HBRUSH frame = CreateSolidBrush(offBar);
+    const RECT sides[] = {{client.left, client.top, client.right, client.top + kFocusFrame},
+                          {client.left, client.bottom - kFocusFrame, client.right, client.bottom},
+                          {client.left, client.top, client.left + kFocusFrame, client.bottom},
+                          {client.right - kFocusFrame, client.top, client.right, client.bottom}};
+    for (const RECT& side : sides) FillRect(dc, &side, frame);
+    DeleteObject(frame);
+  }
   ReleaseDC(m_hWnd, dc);
 }
 

@@ -25,10 +25,7 @@ NativeTextField* ItemManager::CreateTextField(int32_t layout) {
   }
   item->layout = layout;
   AppendItem(item);
-  if (focusedItem == nullptr) {
-    focusedItem = item;
-    wsys::SetFocus(item->GetItemWindow());
-  }
+  FocusIfFirst(item);
   return item;
 }
 

@@ -45,7 +45,7 @@ public class GenericPlayerEngine extends NativePlayerEngine implements Runnable 
     public int command(int cmd, int a, int b, int c, boolean check) throws NativeMediaException {
         int result = bridge.command(cmd, a);
         if (check && result == -1) {
-            throw new NativeMediaException();
+            throw new NativeMediaException("the player refused command " + cmd);
         }
         return result;
     }
@@ -95,7 +95,7 @@ public class GenericPlayerEngine extends NativePlayerEngine implements Runnable 
             }
         }
         if (dataLength == -1) {
-            throw new NativeMediaException();
+            throw new NativeMediaException("no media data");
         }
         Thread reader = new Thread(this);
         synchronized (lock) {
@@ -173,7 +173,8 @@ public class GenericPlayerEngine extends NativePlayerEngine implements Runnable 
 
     protected void nativePrefetch() throws NativeMediaException {
         if (bridge.prefetchNative(data, dataLength) != 0) {
-            throw new NativeMediaException();
+            String why = bridge.refusal();
+            throw new NativeMediaException(why != null ? why : "cannot prefetch the player");
         }
         dataLength = 0;
     }

@@ -13,6 +13,8 @@ public final class NativePlayerBridge {
     final NativePlayerEngine engine;
     // The native player's handle, 0 when there is none; guarded by this.
     private int handle;
+    // Why the last creation made no native player, or null.
+    private String refusal;
 
     NativePlayerBridge(int code, NativePlayerEngine engine) {
         this.code = code;
@@ -55,10 +57,17 @@ public final class NativePlayerBridge {
             h = nativeCreatePlayer(engine, code, bytes, length);
         }
         if (h <= 0) {
+            refusal = nativeRefusal();
             return -1;
         }
+        refusal = null;
         adopt(h);
         return 0;
+    }
+
+    // Why no native player could be made, for the application's exception.
+    String refusal() {
+        return refusal;
     }
 
     // A WAV player takes its PCM format from the engine's WavFileParser.
@@ -137,6 +146,8 @@ public final class NativePlayerBridge {
     private static native int nativeServiceStop();
 
     private static native int nativeCreatePlayer(NativePlayerEngine engine, int code, byte[] bytes, int length);
+
+    private static native String nativeRefusal();
 
     private static native int nativePrefetch(NativePlayerEngine engine, int code, int handle, byte[] bytes, int length);
 

@@ -89,6 +89,10 @@ public class ChoiceGroup extends Item implements Choice {
         }
     }
 
+    boolean isPopup() {
+        return model.choiceType == POPUP;
+    }
+
     public int getFitPolicy() {
         synchronized (Display.LCDUI_LOCK) {
             return model.getFitPolicy();

@@ -129,6 +129,9 @@ public abstract class Image implements Cleanup {
 
     static native void mutableNative(Image image, int width, int height);
 
+    // A mutable image filled with the colour, its alpha kept below 255.
+    static native void argbFillNative(Image image, int argb);
+
     static native void copyNative(Image image, int width, int height, Image source);
 
     static native void regionNative(Image image, Image source, int x, int y, int width, int height, int transform);

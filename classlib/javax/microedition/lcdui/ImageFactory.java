@@ -17,6 +17,11 @@ final class ImageFactory {
         image.height = source.height;
         if (source instanceof ImmutableImage) {
             ((ImmutableImage) image).alpha = ((ImmutableImage) source).alpha;
+        } else if (((MutableImage) source).alpha != null) {
+            byte[] plane = ((MutableImage) source).alpha;  // a snapshot: the source goes on changing
+            byte[] copy = new byte[plane.length];
+            System.arraycopy(plane, 0, copy, 0, plane.length);
+            ((ImmutableImage) image).alpha = copy;
         }
         Image.copyNative(image, image.width, image.height, source);
     }
@@ -29,7 +34,8 @@ final class ImageFactory {
             image.width = w;
             image.height = h;
         }
-        if (source instanceof ImmutableImage && ((ImmutableImage) source).alpha != null) {
+        if (source instanceof ImmutableImage && ((ImmutableImage) source).alpha != null
+                || source instanceof MutableImage && ((MutableImage) source).alpha != null) {
             image.alpha = new byte[w * h];
         }
         Image.regionNative(image, source, x, y, w, h, transform);

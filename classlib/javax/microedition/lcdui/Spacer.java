@@ -43,6 +43,14 @@ public class Spacer extends Item {
         }
     }
 
+    int getMinWidth() {
+        return minWidth;
+    }
+
+    int getMinHeight() {
+        return minHeight;
+    }
+
     SpacerListener getSpacerListener() {
         Screen s = getParent();
         return s instanceof Form ? ((Form) s).getSpacerListener() : null;

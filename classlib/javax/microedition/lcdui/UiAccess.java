@@ -427,6 +427,22 @@ public final class UiAccess {
         item.firePointerReleased(x, y);
     }
 
+    // A mutable image that starts all of the ARGB colour, alpha included.
+    public static Image createArgbImage(int width, int height, int argb) {
+        Image image = Image.createImage(width, height);
+        Image.argbFillNative(image, argb);
+        return image;
+    }
+
+    // An item's size in a Form that gives it `area` pixels across.
+    public static int getItemWidth(Item item, boolean preferred, int area) {
+        return ItemSizes.width(item, preferred, area);
+    }
+
+    public static int getItemHeight(Item item, boolean preferred, int area) {
+        return ItemSizes.height(item, preferred, area);
+    }
+
     public static int getMinContentWidthTrusted(CustomItem item) {
         check(item);
         return item.getMinContentWidthTrusted();

@@ -11,4 +11,8 @@ public final class Host {
     public static native void setRunLevel(int level);
 
     public static native boolean forwardInstall(String url);
+
+    // Whether the form window's deferred update (after a throttled flush)
+    // waits for its time.
+    public static native boolean formUpdatePending();
 }

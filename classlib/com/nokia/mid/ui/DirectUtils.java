@@ -3,9 +3,10 @@ package com.nokia.mid.ui;
 import com.vylo.nokia.NokiaGraphicsImpl;
 import javax.microedition.lcdui.Graphics;
 import javax.microedition.lcdui.Image;
+import javax.microedition.lcdui.UiAccess;
 
 // DirectGraphics views of Graphics contexts, and mutable images made from
-// encoded data or a fill colour.
+// encoded data or an ARGB fill colour (transparent ones too).
 public class DirectUtils {
     public DirectUtils() {
     }
@@ -25,10 +26,6 @@ public class DirectUtils {
         if (width <= 0 || height <= 0) {
             throw new IllegalArgumentException();
         }
-        Image image = Image.createImage(width, height);
-        Graphics g = image.getGraphics();
-        g.setColor(argb);
-        g.fillRect(0, 0, width, height);
-        return image;
+        return UiAccess.createArgbImage(width, height, argb);
     }
 }

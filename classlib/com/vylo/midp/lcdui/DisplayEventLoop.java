@@ -96,7 +96,11 @@ public final class DisplayEventLoop extends EventLoop {
             }
             break;
         case 0x59:
-            UiAccess.refresh(Display.getForegroundDisplay());
+            // The deferred update of what is shown: after an exit nothing is.
+            Display shown = Display.getForegroundDisplay();
+            if (shown != null) {
+                UiAccess.refresh(shown);
+            }
             break;
         default:
             break;

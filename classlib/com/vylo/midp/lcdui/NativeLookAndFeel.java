@@ -178,6 +178,7 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         canvasImage = null;
         shownDisplayable = d;
         if (d == null) {
+            cancelFormUpdate();  // nothing left for a throttled flush's refresh to show
             return;
         }
         mapDisplayableCommands(d);
@@ -280,6 +281,11 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         shown(d, shown, null);
         if (shown instanceof GameCanvas) {
             ScreenRotation.notifySizeChanged((GameCanvas) shown, shown.getWidth(), shown.getHeight());
+        }
+        // The window was cleared at its new size: a Canvas is painted whole
+        // again without waiting for the application to ask.
+        if (shown instanceof Canvas) {
+            ((Canvas) shown).repaint();
         }
     }
 
@@ -805,50 +811,21 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
         throw new IllegalArgumentException(String.valueOf(screen));
     }
 
-    // The sizes of every item kind; the form window answers the same for all.
+    // Sizes follow the item's content and the room the form gives it.
     public int getItemWidth(Item item) {
-        return formGetItemWidth(item, itemKind(item));
+        return UiAccess.getItemWidth(item, false, formGetItemAreaWidth());
     }
 
     public int getItemHeight(Item item) {
-        return formGetItemHeight(item, itemKind(item));
+        return UiAccess.getItemHeight(item, false, formGetItemAreaWidth());
     }
 
     public int getItemPreferredWidth(Item item) {
-        return formGetItemPreferredWidth(item, itemKind(item));
+        return UiAccess.getItemWidth(item, true, formGetItemAreaWidth());
     }
 
     public int getItemPreferredHeight(Item item) {
-        return formGetItemPreferredHeight(item, itemKind(item));
-    }
-
-    // The kind numbers the size natives receive.
-    static int itemKind(Item item) {
-        if (item instanceof ChoiceGroup) {
-            return 1;
-        }
-        if (item instanceof CustomItem) {
-            return 2;
-        }
-        if (item instanceof DateField) {
-            return 3;
-        }
-        if (item instanceof Gauge) {
-            return 4;
-        }
-        if (item instanceof ImageItem) {
-            return 5;
-        }
-        if (item instanceof Spacer) {
-            return 6;
-        }
-        if (item instanceof StringItem) {
-            return 7;
-        }
-        if (item instanceof TextField) {
-            return 8;
-        }
-        return 0;
+        return UiAccess.getItemHeight(item, true, formGetItemAreaWidth());
     }
 
     // Whether the item has a native item on the shown Form.
@@ -1210,13 +1187,10 @@ public final class NativeLookAndFeel implements DisplayCapabilities, DisplayList
     // Item.LAYOUT_LEFT: the alignment of a Form's first item without its own.
     public static native int getDefaultAlignment();
 
-    static native int formGetItemWidth(Item item, int kind);
+    static native void cancelFormUpdate();
 
-    static native int formGetItemHeight(Item item, int kind);
-
-    static native int formGetItemPreferredWidth(Item item, int kind);
-
-    static native int formGetItemPreferredHeight(Item item, int kind);
+    // The width a Form gives each item, beside the scroll bar.
+    static native int formGetItemAreaWidth();
 
     // A Spacer's minimum size, at most the screen's.
     public static native int clampSpacerWidth(Spacer s, int width);

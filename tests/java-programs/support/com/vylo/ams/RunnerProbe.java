@@ -33,6 +33,20 @@ public final class RunnerProbe {
         TaskManager.runSuite(new Suite(descriptorPath, className, "runclass_"));
     }
 
+    // Runs the MIDlet class in the test runner's mode (no pictures); a
+    // failure is printed. The command state is the run's.
+    public static CommandState runInTestRunnerMode(String className) {
+        CommandState state = new CommandState();
+        state.tckUrl = "none";
+        Main.commandState = state;
+        try {
+            runClass(className);
+        } catch (Throwable t) {
+            System.out.println("run failed: " + t);
+        }
+        return state;
+    }
+
     private static MidletProxy proxyOf(Object midlet) {
         MidletProxy[] t = TaskManager.tasks;
         for (int i = 0; t != null && i < TaskManager.taskCount; i++) {
