@@ -169,6 +169,7 @@ TEST(WsysShell, BarsComeFromCodeTablesAndKeepTheirButtons) {
   DestroyWindow(menuBar);
   EXPECT_FALSE(IsMenu(popup)) << "the bar's menu goes with it";
   DestroyWindow(plainBar);
+  applyOrientation(0);  // the next test starts upright
 }
 
 TEST(WsysShell, KeysReachTheBarShownLastAsHotKeysOrSoftKeys) {
@@ -435,6 +436,8 @@ TEST(WsysShell, TheTopBarIsTallerOnWideScreens) {
   RECT r;
   ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &r, 0));
   EXPECT_EQ(r, (Rect{0, 52, 480, 640}));
+  std::lock_guard<std::mutex> held(Framebuffer::screen().lock());
+  Framebuffer::screen().resize(240, 320);  // the next test has the usual screen
 }
 
 TEST(WsysShell, FocusHandBackReachesTheFocusWindow) {
