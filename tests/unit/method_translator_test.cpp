@@ -368,6 +368,8 @@ class MethodTranslatorTest : public testing::ClassSpaceTest {
     compileAll(kCaseClasses);
     EXPECT_EQ(active->failures(), 0);
     size_t firstObject = allocated.size();
+    // The stand-ins count for the whole process: a run counts its own.
+    vylo_test_monitor_enters = vylo_test_monitor_exits = 0;
     std::string line;
     int checked = 0;
     while (std::getline(expected, line)) {

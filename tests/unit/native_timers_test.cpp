@@ -48,7 +48,10 @@ class NativeTimersTest : public ::testing::Test {
     NativeTimers::clear();
     NativeTimers::setClock(&testClock);
   }
-  void TearDown() override { NativeTimers::clear(); }
+  void TearDown() override {
+    NativeTimers::clear();
+    NativeTimers::setClock(nullptr);  // later tests run on the host's clock
+  }
 };
 
 constexpr int64_t kNoDeadline = 0;

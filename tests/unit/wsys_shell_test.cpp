@@ -128,7 +128,23 @@ void expectScreenEqualsGolden(const char* name) {
   }
 }
 
-TEST(WsysShell, BarsComeFromCodeTablesAndKeepTheirButtons) {
+// Each test starts as a process does: no shell, an upright screen of the
+// usual size. A bar made starts the shell on the test's thread, where it
+// would stay for the next test; the test ends it.
+class WsysShell : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (HWND top = shellTopBar()) DestroyWindow(top);
+    applyOrientation(0);
+    {
+      std::lock_guard<std::mutex> held(Framebuffer::screen().lock());
+      Framebuffer::screen().resize(240, 320);
+    }
+    pump();
+  }
+};
+
+TEST_F(WsysShell, BarsComeFromCodeTablesAndKeepTheirButtons) {
   Owner owner(u"Bars");
   SHMENUBARINFO unknown;
   unknown.hwndParent = owner.hwnd;
@@ -169,10 +185,9 @@ TEST(WsysShell, BarsComeFromCodeTablesAndKeepTheirButtons) {
   DestroyWindow(menuBar);
   EXPECT_FALSE(IsMenu(popup)) << "the bar's menu goes with it";
   DestroyWindow(plainBar);
-  applyOrientation(0);  // the next test starts upright
 }
 
-TEST(WsysShell, KeysReachTheBarShownLastAsHotKeysOrSoftKeys) {
+TEST_F(WsysShell, KeysReachTheBarShownLastAsHotKeysOrSoftKeys) {
   Owner owner(u"Keys");
   HWND menuBar = owner.bar(128);
   SendMessage(menuBar, SHCMBM_OVERRIDEKEY, vk::kEscape, kOverride);
@@ -313,7 +328,7 @@ UINT trackWhile(HMENU menu, HWND owner, UINT flags, const std::string& script, R
   return chosen;
 }
 
-TEST(WsysShell, TrackedPopupFollowsKeysAndThePen) {
+TEST_F(WsysShell, TrackedPopupFollowsKeysAndThePen) {
   Owner owner(u"Popup");
   owner.bar(129);
   pump();
@@ -358,7 +373,7 @@ TEST(WsysShell, TrackedPopupFollowsKeysAndThePen) {
   DestroyMenu(menu);
 }
 
-TEST(WsysShell, TallMenusScrollAndLongLabelsAreClipped) {
+TEST_F(WsysShell, TallMenusScrollAndLongLabelsAreClipped) {
   Owner owner(std::u16string(100000, u'T').c_str());
   HWND bar = owner.bar(129);
   setButton(bar, 102, std::u16string(100000, u'L'));
@@ -390,7 +405,7 @@ TEST(WsysShell, TallMenusScrollAndLongLabelsAreClipped) {
   DestroyMenu(wide);
 }
 
-TEST(WsysShell, FullScreenHidesTheTopBarWhileItsWindowIsInFront) {
+TEST_F(WsysShell, FullScreenHidesTheTopBarWhileItsWindowIsInFront) {
   EXPECT_EQ(workArea(), (Rect{0, 0, 240, 320})) << "no shell yet";
   startShell();
   Owner owner(u"Full");
@@ -425,7 +440,7 @@ TEST(WsysShell, FullScreenHidesTheTopBarWhileItsWindowIsInFront) {
   EXPECT_FALSE(SHFullScreen(nullptr, SHFS_HIDETASKBAR));
 }
 
-TEST(WsysShell, TheTopBarIsTallerOnWideScreens) {
+TEST_F(WsysShell, TheTopBarIsTallerOnWideScreens) {
   {
     std::lock_guard<std::mutex> held(Framebuffer::screen().lock());
     Framebuffer::screen().resize(480, 640);
@@ -436,11 +451,9 @@ TEST(WsysShell, TheTopBarIsTallerOnWideScreens) {
   RECT r;
   ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &r, 0));
   EXPECT_EQ(r, (Rect{0, 52, 480, 640}));
-  std::lock_guard<std::mutex> held(Framebuffer::screen().lock());
-  Framebuffer::screen().resize(240, 320);  // the next test has the usual screen
 }
 
-TEST(WsysShell, FocusHandBackReachesTheFocusWindow) {
+TEST_F(WsysShell, FocusHandBackReachesTheFocusWindow) {
   Owner owner(u"Focus");
   SHSendBackToFocusWindow(WM_APP + 7, 1, 2);
   auto seen = owner.log.of(owner.hwnd, {WM_APP + 7});
@@ -449,7 +462,7 @@ TEST(WsysShell, FocusHandBackReachesTheFocusWindow) {
   EXPECT_EQ(seen[0].lParam, 2);
 }
 
-TEST(WsysShell, ShotsOfTheBarsAndAnOpenMenuEqualGoldens) {
+TEST_F(WsysShell, ShotsOfTheBarsAndAnOpenMenuEqualGoldens) {
   Owner owner(u"Contacts");
   HWND plain = owner.bar(129);
   setButton(plain, 102, u"Select");
