@@ -294,6 +294,11 @@ class HostStep : public HostRun {
     createWakeupEvent();
     platform::Event::find("vylowakeup")->reset();
   }
+  void TearDown() override {
+    Vylo_initRunState(0, nullptr, nullptr);  // no run state, callback or hooks for later tests
+    useVmHooks(nullptr);
+    HostRun::TearDown();
+  }
 };
 
 int32_t lastCallback[6];

@@ -51,6 +51,9 @@ class NativeTimersTest : public ::testing::Test {
   void TearDown() override {
     NativeTimers::clear();
     NativeTimers::setClock(nullptr);  // later tests run on the host's clock
+    // The host step's test leaves no run state, callback or hooks behind.
+    Vylo_initRunState(0, nullptr, nullptr);
+    host::useVmHooks(nullptr);
   }
 };
 

@@ -134,13 +134,10 @@ void expectScreenEqualsGolden(const char* name) {
 class WsysShell : public ::testing::Test {
  protected:
   void TearDown() override {
-    if (HWND top = shellTopBar()) DestroyWindow(top);
+    endThisThreadsShell();
     applyOrientation(0);
-    {
-      std::lock_guard<std::mutex> held(Framebuffer::screen().lock());
-      Framebuffer::screen().resize(240, 320);
-    }
-    pump();
+    std::lock_guard<std::mutex> held(Framebuffer::screen().lock());
+    Framebuffer::screen().resize(240, 320);
   }
 };
 
