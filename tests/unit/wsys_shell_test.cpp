@@ -40,7 +40,7 @@ void tap(Point p) {
 
 // The deepest open popup level, once it is shown and painted.
 HWND awaitPopup() {
-  for (int i = 0; i < 5000; ++i) {
+  for (int i = 0; i < 30000; ++i) {  // at most 30 s: a busy machine's bound
     HWND w = trackedPopupWindow();
     if (w != nullptr && wsysQueuesIdle()) return w;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -307,7 +307,7 @@ void actOnPopup(const std::string& script, HWND root) {
         if (word == k.first) press(k.second);
     }
     // Served, or the menu closed (its loop then asks for no more messages).
-    for (int i = 0; i < 5000 && !wsysQueuesIdle() && trackedPopupWindow() != nullptr; ++i)
+    for (int i = 0; i < 30000 && !wsysQueuesIdle() && trackedPopupWindow() != nullptr; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
