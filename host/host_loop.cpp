@@ -7,6 +7,7 @@
 #include "host/host_run_state.h"
 #include "platform/event.h"
 #include "platform/wsys/headless_idle.h"
+#include "vm/async_call.h"
 #include "vm/native_timers.h"
 #include "vm/slice_timer.h"
 
@@ -16,18 +17,31 @@ const vylo::host::VmRunHooks* hooks = nullptr;
 std::atomic<vylo::platform::Event*> wakeup{nullptr};
 std::atomic<void*> systemQueue{nullptr};
 std::atomic<vylo::host::PostedEventObserver> postedObserver{nullptr};
-// The VM thread sleeps with no time-out: every Java thread waits for an event.
-std::atomic<bool> waitingForEvents{false};
+// What the VM thread does: runs, sleeps until a time-out (a Java thread
+// waits for a time: a timer, an animation) or sleeps until woken (every Java
+// thread waits for an event).
+constexpr int32_t kVmRuns = 0, kVmSleepsTimed = 1, kVmSleepsUntilWoken = 2;
+std::atomic<int32_t> vmActivity{kVmRuns};
+// The VM thread's sleeps ended so far: the mark of the host's idle answer.
+std::atomic<uint32_t> sleepsEnded{0};
 // A wake-up given and not yet taken: from the wake until the VM thread has
 // left its wait, the VM counts as busy, or an idle check in between would
 // miss the event that woke it.
 std::atomic<bool> wakePending{false};
 
 // Idle for the input script: the VM thread asleep without a time-out and no
-// network call under way, whose end would wake it without any input.
-bool vmWaitsForEvents() {
-  return waitingForEvents.load(std::memory_order_acquire) && !wakePending.load(std::memory_order_acquire) &&
-         OPL_net_callsInFlight() == 0;
+// native call under way (a network call, a walk of the storage cards), whose
+// end would wake it without any input. Read in the order opposite to the
+// one in which the waking VM thread clears them: the mark, the wake, then
+// what the thread does.
+vylo::wsys::IdleAnswer vmIdle() {
+  const uint32_t mark = sleepsEnded.load(std::memory_order_acquire);
+  const bool woken = wakePending.load(std::memory_order_acquire);
+  const int32_t activity = vmActivity.load(std::memory_order_acquire);
+  if (woken || activity == kVmRuns) return {"the VM is running", 0};
+  if (activity == kVmSleepsTimed) return {"the VM waits for a time (a timer or an animation runs)", 0};
+  if (OPL_net_callsInFlight() != 0 || Vylo_nativeWorkUnderWay() != 0) return {"a native call is under way", 0};
+  return {nullptr, mark};
 }
 
 // Loop flags: stop-loop and restart are set by the state callback on the VM
@@ -82,7 +96,7 @@ void OPL_os_runVM(int32_t argc, const char* const* argv) {
   stopLoop = false;
   exitRequested = false;
   OPL_file_initialize();
-  vylo::wsys::setIdleProbe(vylo::wsys::IdleProbeOwner::kHost, vmWaitsForEvents);
+  vylo::wsys::setIdleProbe(vylo::wsys::IdleProbeOwner::kHost, vmIdle);
   OPL_ui_start();
   loadPushRegistry(1);
   do {
@@ -146,10 +160,11 @@ void OPL_os_waitForWakeup(int32_t ms) {
   vylo::platform::Event* event = wakeup.load(std::memory_order_acquire);
   if (event == nullptr) return;
   const bool forever = ms >= vylo::host::kWaitForever;
-  waitingForEvents.store(forever, std::memory_order_release);
+  vmActivity.store(forever ? kVmSleepsUntilWoken : kVmSleepsTimed, std::memory_order_release);
   event->wait(forever ? vylo::platform::Event::kInfinite : ms);
-  waitingForEvents.store(false, std::memory_order_release);
-  wakePending.store(false, std::memory_order_release);  // after: never both clear while still asleep
+  vmActivity.store(kVmRuns, std::memory_order_release);
+  sleepsEnded.fetch_add(1, std::memory_order_acq_rel);
+  wakePending.store(false, std::memory_order_release);  // last: never all clear while still asleep
 }
 
 void OPL_os_postEvent(int32_t code) {
@@ -171,6 +186,7 @@ namespace vylo::host {
 void createWakeupEvent() { wakeup.store(platform::Event::named("vylowakeup", true, false)); }
 void useVmHooks(const VmRunHooks* h) { hooks = h; }
 int32_t lastEndReason() { return endReason.load(); }
+wsys::IdleAnswer vmIdleAnswer() { return vmIdle(); }
 void observePostedEvents(PostedEventObserver observer) { postedObserver.store(observer, std::memory_order_release); }
 
 }  // namespace vylo::host

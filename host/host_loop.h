@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "host/host.h"
+#include "platform/wsys/headless_idle.h"
 
 extern "C" {
 // One step: starts a requested run, serves timers, events and Java for at
@@ -40,6 +41,10 @@ void createWakeupEvent();
 void useVmHooks(const VmRunHooks* hooks);
 // End reason of the last run (0 before any run ended).
 int32_t lastEndReason();
+// The host's part of the input script's "idle": the VM thread asleep
+// without a time-out, no wake-up pending, no native call under way; the
+// mark counts the VM thread's sleeps that ended.
+wsys::IdleAnswer vmIdleAnswer();
 // Told of every code OPL_os_postEvent is given, on the posting thread,
 // before the queue takes or drops it; null removes it. For tests.
 using PostedEventObserver = void (*)(int32_t code);

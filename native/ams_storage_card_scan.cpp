@@ -55,14 +55,17 @@ void walk(CardScan* scan) {
     found = platform::scanInstallFiles(root, platform::presentStorageCards(),
                                        [&files](const std::u16string& path) { return files->isHidden(path) == 0; });
   }
-  std::lock_guard<std::mutex> held(scanLock);
-  scan->found = std::move(found);
-  scan->done = true;
-  if (scan->abandoned) {
-    delete scan;
-  } else {
-    Vylo_completeTaggedWait(scan->record, scan->tag);
+  {
+    std::lock_guard<std::mutex> held(scanLock);
+    scan->found = std::move(found);
+    scan->done = true;
+    if (scan->abandoned) {
+      delete scan;
+    } else {
+      Vylo_completeTaggedWait(scan->record, scan->tag);
+    }
   }
+  Vylo_nativeWorkEnded();  // after the completion's wake: no moment looks idle
 }
 
 void endScan(AsyncCallRecord* record) {
@@ -125,6 +128,7 @@ extern "C" int32_t OPL_ams_scanStorageCards(ArrayObject* holder) {
   scanWaitOf(record)->scan = scan;
   record->words[async_word::kEnd] = reinterpret_cast<uint32_t>(&endScan);
   park(record);
+  Vylo_nativeWorkStarted();
   std::thread(walk, scan).detach();
   return kAsyncPending;
 }

@@ -2,6 +2,7 @@
 
 #include <sched.h>
 
+#include <atomic>
 #include <cstdlib>
 
 #include "vm/fatal.h"
@@ -179,6 +180,14 @@ void Vylo_completeTaggedWait(AsyncCallRecord* record, uint32_t tag) {
   }
   Vylo_completeWait(record);
 }
+
+namespace {
+std::atomic<int32_t> nativeWork{0};
+}
+
+void Vylo_nativeWorkStarted() { nativeWork.fetch_add(1, std::memory_order_acq_rel); }
+void Vylo_nativeWorkEnded() { nativeWork.fetch_sub(1, std::memory_order_acq_rel); }
+int32_t Vylo_nativeWorkUnderWay() { return nativeWork.load(std::memory_order_acquire); }
 
 void Vylo_runPendingCompletion(ThreadSync* sync) {
   AsyncCallRecord* record = &sync->asyncCall;

@@ -105,6 +105,12 @@ void Vylo_completeWait(vylo::AsyncCallRecord* record);
 // or call that has ended is dropped. Completers on other threads use this.
 uint32_t Vylo_waitTag(vylo::AsyncCallRecord* record);
 void Vylo_completeTaggedWait(vylo::AsyncCallRecord* record, uint32_t tag);
+// Native work on a thread of its own that a parked call waits for (a walk
+// of the storage cards): counted from its start until its completion woke
+// the VM, so that the input script's "idle" waits for it. Any thread.
+void Vylo_nativeWorkStarted();
+void Vylo_nativeWorkEnded();
+int32_t Vylo_nativeWorkUnderWay();
 // Runs the end callback of the sync's record and clears it.
 void Vylo_runPendingCompletion(vylo::ThreadSync* sync);
 // The record a native works with: the timer's while its callback runs, else

@@ -21,6 +21,8 @@ TimerRecord* NativeTimers::head_ = nullptr;
 TimerRecord* NativeTimers::runNext_ = nullptr;
 NativeTimers::Clock NativeTimers::clock_ = &hostMillis;
 
+void NativeTimers::setClock(Clock clock) { clock_ = clock != nullptr ? clock : &hostMillis; }
+
 void NativeTimers::add(TimerRecord* timer) {
   if (contains(timer)) return;
   TimerRecord** link = &head_;

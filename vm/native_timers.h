@@ -54,7 +54,8 @@ class NativeTimers {
   static void clear();  // forgets every timer (tests)
 
   using Clock = int64_t (*)();  // host clock ms
-  static void setClock(Clock clock) { clock_ = clock; }
+  // Tests: the clock the timers read; null goes back to the host's.
+  static void setClock(Clock clock);
   static int64_t now() { return clock_(); }
 
  private:

@@ -1,5 +1,7 @@
 #include "native/form/form_trace.h"
 
+#include <sys/stat.h>
+
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -135,7 +137,11 @@ void traceLine(const std::string& line) {
   const char* name = std::getenv("VYLO_FORM_TRACE");
   if (name == nullptr) return;
   std::lock_guard<std::mutex> held(traceLock);
-  if (traceFile == nullptr || traceName != name) {
+  // A trace removed while open (a reader that starts afresh) is made anew
+  // under its name, not written on unseen.
+  struct stat st;
+  bool removed = traceFile != nullptr && (fstat(fileno(traceFile), &st) != 0 || st.st_nlink == 0);
+  if (traceFile == nullptr || traceName != name || removed) {
     if (traceFile != nullptr) std::fclose(traceFile);
     traceName = name;
     traceFile = std::fopen(name, "a");

@@ -14,6 +14,7 @@
 #include "platform/wsys/front_end.h"
 #include "platform/wsys/input_script_player.h"
 #include "platform/wsys/message.h"
+#include "platform/wsys/shell.h"
 
 using namespace vylo::wsys;
 
@@ -48,4 +49,9 @@ void OPL_ui_runMessageLoop(void* startEvent) {
   if (g_formWnd != nullptr && IsWindow(g_formWnd)) DestroyWindow(g_formWnd);
   g_formWnd = nullptr;
   if (main != nullptr && IsWindow(main)) DestroyWindow(main);
+  // The shell's top bar, when this thread's menu bars started it, goes too:
+  // a later UI thread starts a shell of its own rather than keep a bar no
+  // thread serves.
+  HWND top = shellTopBar();
+  if (top != nullptr && GetWindowThreadProcessId(top, nullptr) == GetCurrentThreadId()) DestroyWindow(top);
 }

@@ -93,6 +93,7 @@ void NativeForm_setScreenSize(int32_t width, int32_t height) {
 void NativeForm_destroyWindow() {
   HWND w = formWindowOrStop(1296);
   SendMessage(w, kMsgDestroyFormWindow, 0, 0);
+  lastFlushTime = 0;  // a later window's first blit is sent
 }
 
 int32_t NativeForm_addCommand(Obj command, int32_t relayout) {

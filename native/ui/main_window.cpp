@@ -247,8 +247,15 @@ void OPL_ui_startUIThread() {
 }
 
 void OPL_ui_threadMain(void* startEvent) {
-  uiWindowState().closing = false;
-  uiWindowState().exitAsked = false;
+  // A new UI thread's window starts active and untouched, whatever the
+  // last one's ended in (a deactivation would leave the VM paused for good).
+  UiWindowState& s = uiWindowState();
+  s.closing = false;
+  s.exitAsked = false;
+  s.paused = false;
+  s.penDown = false;
+  s.actionKey = false;
+  s.platformRequest = false;
   OPL_ui_createMainWindow(startEvent);
   vylo::ui::uiEnded().set();
 }

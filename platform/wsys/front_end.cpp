@@ -20,6 +20,12 @@ std::mutex lock;
 std::unique_ptr<X11FrontEnd> x11;
 std::unique_ptr<HeadlessFrontEnd> headless;
 
+// The window system's part of "idle": its check holds the system's lock, so
+// it needs no mark of its own.
+IdleAnswer windowSystemIdle() {
+  return IdleAnswer{wsysQueuesIdle() ? nullptr : "a window's message, send or repaint is pending", 0};
+}
+
 }  // namespace
 
 bool startFrontEnd(HeadlessFrontEnd::ScriptEnd onEnd, std::string* error) {
@@ -28,7 +34,7 @@ bool startFrontEnd(HeadlessFrontEnd::ScriptEnd onEnd, std::string* error) {
   const DisplaySettings settings = displaySettingsFromEnvironment(&settingsError);
   if (!settingsError.empty()) std::fprintf(stderr, "vylo: %s\n", settingsError.c_str());
   installWindowInput();
-  setIdleProbe(IdleProbeOwner::kWindowSystem, wsysQueuesIdle);
+  setIdleProbe(IdleProbeOwner::kWindowSystem, windowSystemIdle);
   {
     Framebuffer& fb = Framebuffer::screen();
     std::lock_guard<std::mutex> hold(fb.lock());

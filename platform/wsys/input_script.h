@@ -7,7 +7,15 @@
 //   pen down|move|up X Y   framebuffer coordinates
 //   rotate DEGREES     0, 90, 180 or 270
 //   wait MS            sleep
-//   idle               wait until every queue is empty and the VM waits
+//   idle               wait until the system is idle: no input, message,
+//                      send or repaint pending in any window queue, the VM
+//                      asleep until an event comes (every Java thread, the
+//                      display's among them, waiting without a time-out) and
+//                      no native call under way. It fails after
+//                      VYLO_IDLE_TIMEOUT_MS, saying what was busy. An
+//                      application that never goes idle (a running Timer, an
+//                      animation, a Gauge that keeps running) needs "wait MS"
+//                      instead, long enough for what it waits for
 //   shot FILE.png      write the screen as PNG (relative to the working directory)
 //   close              the user closed the window
 //   runlevel 0|1|3     the host's run level, set as the main window sets it

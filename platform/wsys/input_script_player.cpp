@@ -33,7 +33,7 @@ void setScriptHostActions(ScriptHostActions actions) {
 }
 
 InputScriptPlayer::InputScriptPlayer(ScriptPlayerHooks hooks) : hooks_(std::move(hooks)) {
-  if (!hooks_.idle) hooks_.idle = systemIdle;
+  if (!hooks_.idle) hooks_.idle = [](std::string* busy) { return systemIdle(busy); };
   if (!hooks_.shot) hooks_.shot = saveShot;
 }
 
@@ -113,11 +113,15 @@ std::string InputScriptPlayer::run(const ScriptCommand& c) {
       return hooks_.shot(c.path);
     case ScriptOp::kIdle: {
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(hooks_.idleTimeoutMs);
-      while (!hooks_.idle()) {
+      std::string busy;
+      while (!hooks_.idle(&busy)) {
         if (std::chrono::steady_clock::now() >= deadline) {
-          return "idle: still busy after " + std::to_string(hooks_.idleTimeoutMs) +
-                 " ms (a message queue is not empty or the VM is running)";
+          return "idle: still busy after " + std::to_string(hooks_.idleTimeoutMs) + " ms: " +
+                 (busy.empty() ? std::string("something runs") : busy) +
+                 ". An application that never goes idle (a running Timer or animation) needs \"wait MILLISECONDS\" "
+                 "instead";
         }
+        busy.clear();
         if (!pause(kIdlePollMs)) return "stopped";
       }
       return "";

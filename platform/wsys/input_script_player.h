@@ -1,6 +1,8 @@
 // Plays a parsed input script into the installed InputSink, on the calling
 // thread (the headless front end's). Waits sleep on the monotonic clock;
-// "idle" polls a probe until it reports idle or a time-out passes. The run
+// "idle" polls a probe until it reports idle or a time-out passes, then
+// fails saying what was still busy (an application that never goes idle
+// needs "wait"). The run
 // level and system event lines go past the window system to the host,
 // through the actions the host installs (this layer cannot call it).
 #pragma once
@@ -27,7 +29,8 @@ struct ScriptHostActions {
 void setScriptHostActions(ScriptHostActions actions);
 
 struct ScriptPlayerHooks {
-  std::function<bool()> idle;  // systemIdle unless set
+  // True when idle, else false with what is busy; systemIdle unless set.
+  std::function<bool(std::string* busy)> idle;
   int32_t idleTimeoutMs = 10000;
   // Writes a shot; returns "" or why it failed. wsys_saveScreenPNG unless set.
   std::function<std::string(const std::string& path)> shot;

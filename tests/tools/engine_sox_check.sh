@@ -77,8 +77,10 @@ def check(ok, line, why):
         failures += 1
         print('FAIL %s: %s' % (why, line))
 
-if len(lines) != len(outputs):
-    print('%d plays, %d outputs:' % (len(lines), len(outputs)))
+# Every file made above is played at least once: no plays at all is no pass.
+made = len(os.listdir(folder))
+if len(lines) != len(outputs) or len(lines) < made:
+    print('%d plays, %d outputs, %d files made:' % (len(lines), len(outputs), made))
     print('\n'.join(lines))
     sys.exit(1)
 for line, out in zip(lines, outputs):

@@ -36,8 +36,10 @@ outputs = sorted(os.listdir(sink), key=lambda n: int(n.split('-')[0]))
 CHUNK = 22048
 
 failures = 0
-if len(lines) != len(outputs):
-    print('%d plays, %d output files' % (len(lines), len(outputs)))
+# Every file made above is played at least once: no plays at all is no pass.
+made = len([n for n in os.listdir(folder) if n.endswith('.wav')])
+if len(lines) != len(outputs) or len(lines) < made:
+    print('%d plays, %d output files, %d files made' % (len(lines), len(outputs), made))
     print('\n'.join(lines))
     sys.exit(1)
 for line, out in zip(lines, outputs):

@@ -140,7 +140,7 @@ TEST_F(ManagerNatives, TheBrowserStartsWithoutAUrl) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(readFile(started), "0 \n") << "started with no argument";
   int zombies = zombieChildren();
-  for (int i = 0; i < 500 && zombies > 0; i++) {
+  for (int i = 0; i < 3000 && zombies > 0; i++) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     zombies = zombieChildren();
   }

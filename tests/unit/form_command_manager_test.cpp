@@ -159,6 +159,7 @@ class FormCommandManager : public ::testing::Test {
     DestroyWindow(main_);
     resetSoftkeyTableForTests();
     wince_setToggleFlag(0);
+    endThisThreadsShell();
   }
 
   HWND menuBar() const { return CommandManagerProbe::menuBar(*manager_); }

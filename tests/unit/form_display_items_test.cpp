@@ -20,6 +20,7 @@
 #include "platform/wsys/gdi_text.h"
 #include "platform/wsys/paint.h"
 #include "platform/wsys/png_writer.h"
+#include "platform/wsys/timer.h"
 #include "tests/unit/wsys_dib_helpers.h"
 #include "tests/unit/screen_golden.h"
 #include "tests/unit/wsys_png_reader.h"
@@ -184,6 +185,9 @@ TEST_F(DisplayItemsTest, TickerEntersFromTheRightAndComesBackAfterLeaving) {
   EXPECT_EQ(strip, (RECT{0, 0, kParentWidth, 19})) << "across the top, no margins";
   EXPECT_EQ(ticker->tickerRect, (RECT{0, 0, kParentWidth - 2, 17})) << "inside the border";
   EXPECT_EQ(ticker->tickerPosition, kParentWidth - 2);
+  // The test steps the strip itself: its own timer waits until the text is
+  // set again, so a slow run takes no step of its own in between.
+  KillTimer(ticker->GetItemWindow(), kTickerTimer);
   for (int i = 0; i < 60; ++i) SendMessage(ticker->GetItemWindow(), WM_TIMER, kTickerTimer, 0);
   EXPECT_EQ(ticker->tickerPosition, kParentWidth - 2 - 120);
   pump();
@@ -198,14 +202,15 @@ TEST_F(DisplayItemsTest, TickerEntersFromTheRightAndComesBackAfterLeaving) {
   }
   EXPECT_EQ(steps, (kParentWidth - 2 + width) / 2 + 1) << "back at the right edge once wholly out on the left";
 
-  // The timer of the strip's own loop moves it.
+  // The timer of the strip's own loop moves it: its first WM_TIMER, waited
+  // for as a message, is one step.
   ticker->SetTickerText(u"again", -1);
   EXPECT_EQ(ticker->tickerPosition, kParentWidth - 2);
-  for (int i = 0; i < 200 && ticker->tickerPosition == kParentWidth - 2; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    pump();
-  }
-  EXPECT_LT(ticker->tickerPosition, kParentWidth - 2);
+  MSG m;
+  ASSERT_GT(GetMessage(&m, ticker->GetItemWindow(), WM_TIMER, WM_TIMER), 0);
+  EXPECT_EQ(m.wParam, kTickerTimer);
+  DispatchMessage(&m);
+  EXPECT_EQ(ticker->tickerPosition, kParentWidth - 2 - 2);
 }
 
 TEST(CanvasBelowTicker, RegionsMoveDownAndClipAtTheBottom) {

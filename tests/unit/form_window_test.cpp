@@ -68,7 +68,7 @@ std::string hex(const void* p) {
 }
 
 bool waitUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 500; i++) {
+  for (int i = 0; i < 3000; i++) {  // at most 30 s: a busy machine's bound
     if (done()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

@@ -121,11 +121,9 @@ TEST_F(DecoderCorruptionTest, ImagesCutShortAreRefusedOrDecodeWhatTheyHold) {
   // Every image of the cases, cut at every length up to 200 bytes and at ten
   // later points. PNG needs its IEND and WBMP all its rows; a GIF or JPEG may
   // hold a whole image before its end.
-  std::ifstream list(std::string(VYLO_DECODER_CASES) + "/cases.txt");
-  ASSERT_TRUE(list.good());
-  std::string format, file, reference;
-  int32_t w, h;
-  while (list >> format >> w >> h >> file >> reference) {
+  for (const testing::DecoderCase& c : testing::decoderCases()) {
+    const std::string& format = c.format;
+    const std::string& file = c.image;
     const std::vector<uint8_t> whole = readFile(file);
     ASSERT_FALSE(whole.empty()) << file;
     std::vector<size_t> cuts;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -35,6 +36,39 @@ inline int32_t decodeForTest(ImageBuilder* b, const uint8_t* data, int32_t lengt
 inline std::vector<uint8_t> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// One image of the cases made at build time (tests/graphics/make_decoder_cases.sh).
+struct DecoderCase {
+  std::string format;  // png, gif, wbmp, jpeg
+  int32_t width = 0, height = 0;
+  std::string image, reference;
+};
+
+// The least count of cases of each format the script makes from the
+// fixtures: a table cut short (a tool missing, a fixture folder gone) fails
+// here instead of leaving a comparison with nothing to compare.
+struct DecoderCaseMinimum {
+  const char* format;
+  size_t count;
+};
+constexpr DecoderCaseMinimum kDecoderCaseMinimums[] = {{"png", 69}, {"gif", 10}, {"wbmp", 3}, {"jpeg", 15}};
+
+// Every case of the list, after checking that each format has its cases.
+inline std::vector<DecoderCase> decoderCases() {
+  std::vector<DecoderCase> cases;
+  std::ifstream list(std::string(VYLO_DECODER_CASES) + "/cases.txt");
+  EXPECT_TRUE(list.good()) << "no cases: " << VYLO_DECODER_CASES;
+  DecoderCase c;
+  while (list >> c.format >> c.width >> c.height >> c.image >> c.reference) cases.push_back(c);
+  EXPECT_TRUE(list.eof()) << "a line of " << VYLO_DECODER_CASES << "/cases.txt after case " << cases.size()
+                          << " does not read";
+  for (const DecoderCaseMinimum& m : kDecoderCaseMinimums) {
+    const auto n = static_cast<size_t>(
+        std::count_if(cases.begin(), cases.end(), [&](const DecoderCase& e) { return e.format == m.format; }));
+    EXPECT_GE(n, m.count) << m.format << " cases in " << VYLO_DECODER_CASES << "/cases.txt";
+  }
+  return cases;
 }
 
 class DecoderTest : public ImageStoreTest {

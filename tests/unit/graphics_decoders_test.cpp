@@ -22,12 +22,11 @@ class DecoderOracleTest : public DecoderTest {
   // Decodes every case of the format and compares it with its reference
   // (16-bit big-endian RGBA; each sample's high byte is the 8-bit value).
   void matchesReference(const std::string& format) {
-    std::ifstream list(std::string(VYLO_DECODER_CASES) + "/cases.txt");
-    ASSERT_TRUE(list.good()) << "no cases: " << VYLO_DECODER_CASES;
-    std::string kind, image, reference;
-    int32_t w, h;
-    while (list >> kind >> w >> h >> image >> reference) {
-      if (kind != format) continue;
+    for (const testing::DecoderCase& c : testing::decoderCases()) {
+      if (c.format != format) continue;
+      const std::string& image = c.image;
+      const std::string& reference = c.reference;
+      const int32_t w = c.width, h = c.height;
       SCOPED_TRACE(image);
       const Result r = decode(readFile(image));
       ASSERT_EQ(r.thrown, "");

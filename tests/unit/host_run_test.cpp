@@ -26,6 +26,7 @@
 #include "platform/single_instance.h"
 #include "tests/unit/host_home.h"
 #include "tests/unit/ring_records.h"
+#include "vm/async_call.h"
 #include "vm/exit_status.h"
 #include "vm/fatal.h"
 #include "vm/thread_layout.h"
@@ -346,6 +347,11 @@ class HostStep : public HostRun {
     createWakeupEvent();
     platform::Event::find("vylowakeup")->reset();
   }
+  void TearDown() override {
+    Vylo_initRunState(0, nullptr, nullptr);  // no run state, callback or hooks for later tests
+    useVmHooks(nullptr);
+    HostRun::TearDown();
+  }
 };
 
 int32_t lastCallback[6];
@@ -413,6 +419,45 @@ TEST_F(HostStep, NoRequestWritesIntoADetachedRunStateObject) {
   }
   done.store(true, std::memory_order_release);
   ui.join();
+}
+
+// The host's part of the input script's idle, with this thread playing the
+// VM thread's sleeps: busy while it runs or sleeps for a time, idle asleep
+// until woken, busy again from the wake and while a native call works; each
+// sleep that ends moves the mark on.
+TEST_F(HostStep, TheVmIsIdleOnlyAsleepUntilWokenWithNoNativeWork) {
+  auto idleAnswer = [] {  // waits for the sleeping thread to be asleep
+    wsys::IdleAnswer a = vmIdleAnswer();
+    while (a.busy != nullptr && std::string(a.busy) == "the VM is running") {
+      std::this_thread::yield();
+      a = vmIdleAnswer();
+    }
+    return a;
+  };
+  OPL_os_wakeVM();  // a wake the tests before gave is taken, as the loop would take it
+  OPL_os_waitForWakeup(1);
+  EXPECT_STREQ(vmIdleAnswer().busy, "the VM is running");
+  std::thread timed([] { OPL_os_waitForWakeup(kWaitForever - 1); });
+  EXPECT_STREQ(idleAnswer().busy, "the VM waits for a time (a timer or an animation runs)");
+  OPL_os_wakeVM();
+  timed.join();
+  std::thread asleep([] { OPL_os_waitForWakeup(kWaitForever); });
+  const wsys::IdleAnswer first = idleAnswer();
+  EXPECT_EQ(first.busy, nullptr);
+  Vylo_nativeWorkStarted();
+  EXPECT_STREQ(vmIdleAnswer().busy, "a native call is under way");
+  Vylo_nativeWorkEnded();
+  EXPECT_EQ(vmIdleAnswer().busy, nullptr);
+  EXPECT_EQ(vmIdleAnswer().mark, first.mark) << "the same sleep";
+  OPL_os_wakeVM();
+  asleep.join();
+  EXPECT_STREQ(vmIdleAnswer().busy, "the VM is running");
+  std::thread again([] { OPL_os_waitForWakeup(kWaitForever); });
+  const wsys::IdleAnswer second = idleAnswer();
+  EXPECT_EQ(second.busy, nullptr);
+  EXPECT_NE(second.mark, first.mark) << "a sleep ended in between";
+  OPL_os_wakeVM();
+  again.join();
 }
 
 TEST_F(HostStep, ExitRequestPreventsTheRestart) {

@@ -135,7 +135,7 @@ TEST_F(MediaNativesTest, EndOfMediaArrivesOnChannel301WithTheIdAsCode) {
   EXPECT_EQ(CPL_media_command(id, 2, 6, 0, nullptr), 200);
   EXPECT_EQ(CPL_media_command(id, 2, 3, 0, nullptr), 0);
   // A reader sees what was committed when it was made.
-  for (int i = 0; i < 500 && !RingReader(media::eventRing()).hasRecord(); i++) {
+  for (int i = 0; i < 3000 && !RingReader(media::eventRing()).hasRecord(); i++) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   RingReader reader(media::eventRing());

@@ -120,7 +120,8 @@ TEST_F(MediaPcmPlayerTest, APauseHoldsTheMediaTimeAndLeavesNoGap) {
   int32_t id = openPlayer(t);
   ASSERT_EQ(write(id, samples.data(), kChunk), kChunk);
   CPL_media_command(id, 3, 3, 0, nullptr);
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  // Played past 100 ms, as the audio thread gets to it on a busy machine.
+  while (CPL_media_command(id, 3, 7, 0, nullptr) <= 100) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(CPL_media_command(id, 3, 4, 0, nullptr), 0);
   int32_t paused = CPL_media_command(id, 3, 7, 0, nullptr);
   EXPECT_GT(paused, 100);

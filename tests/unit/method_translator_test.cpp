@@ -368,13 +368,17 @@ class MethodTranslatorTest : public testing::ClassSpaceTest {
     compileAll(kCaseClasses);
     EXPECT_EQ(active->failures(), 0);
     size_t firstObject = allocated.size();
+    // The stand-ins count for the whole process: a run counts its own.
+    vylo_test_monitor_enters = vylo_test_monitor_exits = 0;
     std::string line;
     int checked = 0;
+    std::map<std::string, int> inputsOf;
     while (std::getline(expected, line)) {
       std::istringstream fields(line);
       std::string name, want;
       int32_t input;
       fields >> name >> input >> want;
+      inputsOf[name]++;
       // A zero divisor enters the kernel's own arithmetic trap, which these
       // stand-in frames cannot unwind: the throw tests check it at its call site.
       if (want == "!ArithmeticException") continue;
@@ -384,7 +388,16 @@ class MethodTranslatorTest : public testing::ClassSpaceTest {
       EXPECT_EQ(run(m, {static_cast<uint32_t>(input)}), want) << name << "(" << input << ")";
       checked++;
     }
-    EXPECT_GT(checked, 0);
+    // The table holds every public static int m(int) of the case class, each
+    // with the same inputs: a table cut short compares less than it should.
+    size_t caseMethods = 0;
+    const uint16_t intToInt = DescriptorCodec::encodeMethod("(I)I");
+    for (const MethodInfo& m : ClassInfo::of(classes[0])->methods)
+      if (m.is(method::kPublic) && m.isStatic() && m.descriptor == intToInt) caseMethods++;
+    EXPECT_GE(caseMethods, 90u) << "the case class's methods";
+    EXPECT_EQ(inputsOf.size(), caseMethods) << "methods in " << VYLO_TRANSLATOR_EXPECTED;
+    for (const auto& [name, inputs] : inputsOf) EXPECT_EQ(inputs, inputsOf.begin()->second) << name;
+    EXPECT_GE(checked, static_cast<int>(caseMethods) * 16);
     // Every monitor entered was left, by returns and by exceptions alike.
     if (lockAtBirth == kOtherThread) {
       EXPECT_GT(vylo_test_monitor_enters, 0u);

@@ -48,7 +48,13 @@ class NativeTimersTest : public ::testing::Test {
     NativeTimers::clear();
     NativeTimers::setClock(&testClock);
   }
-  void TearDown() override { NativeTimers::clear(); }
+  void TearDown() override {
+    NativeTimers::clear();
+    NativeTimers::setClock(nullptr);  // later tests run on the host's clock
+    // The host step's test leaves no run state, callback or hooks behind.
+    Vylo_initRunState(0, nullptr, nullptr);
+    host::useVmHooks(nullptr);
+  }
 };
 
 constexpr int64_t kNoDeadline = 0;

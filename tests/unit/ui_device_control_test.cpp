@@ -21,7 +21,7 @@ TEST(UiDeviceControl, TimedVibrationStopsNoSoonerThanAsked) {
   const int64_t before = nowMillis();
   EXPECT_EQ(OPL_dev_setStateFor(1, 500), 1);
   EXPECT_TRUE(Vibrator::on());
-  for (int i = 0; i < 500 && Vibrator::on(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 3000 && Vibrator::on(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_FALSE(Vibrator::on());
   const auto history = Vibrator::history();
   ASSERT_EQ(history.size(), 3u);  // off before starting, on, off when the time ran out

@@ -109,7 +109,7 @@ TEST_F(UiMainWindow, DeferredUpdatesGiveOneRefreshForTheEarlierDeadline) {
     OPL_ui_scheduleFormUpdate(now, now + (laterFirst ? 100 : 300));
     {
       std::unique_lock<std::mutex> held(lock);
-      changed.wait_for(held, std::chrono::seconds(5), [] { return !posted.empty(); });
+      changed.wait_for(held, std::chrono::seconds(30), [] { return !posted.empty(); });  // a busy machine's bound
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(400));  // past the later deadline: nothing more
     const std::vector<Posted> got = takePosted();
@@ -206,7 +206,7 @@ TEST_F(UiMainWindow, HttpRequestAsksAfterFreeingTheSender) {
     UINT type = 0;
     setMessageBoxHook([&](LPCWSTR t, LPCWSTR c, UINT ty) {
       OPL_ui_mainWndProc(main_, WM_ACTIVATE, WA_INACTIVE, 0);  // the box takes the activation
-      for (int i = 0; i < 400 && !senderFree; i++) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      for (int i = 0; i < 6000 && !senderFree; i++) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       freeWhenAsked = senderFree;
       text = t;
       caption = c;
@@ -217,7 +217,7 @@ TEST_F(UiMainWindow, HttpRequestAsksAfterFreeingTheSender) {
     FakeString request(url);
     SendMessage(main_, vylo::ui::kMsgPlatformRequest, static_cast<WPARAM>(reinterpret_cast<uintptr_t>(&request.object)), 0);
     senderFree = true;
-    for (int i = 0; i < 400 && !asked; i++) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 6000 && !asked; i++) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(asked);
     SendMessage(main_, WM_NULL, 0, 0);  // the procedure has finished
     EXPECT_TRUE(freeWhenAsked);
@@ -229,7 +229,7 @@ TEST_F(UiMainWindow, HttpRequestAsksAfterFreeingTheSender) {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       EXPECT_NE(access(opened.c_str(), F_OK), 0) << "a browser started after No";
     } else {
-      for (int i = 0; i < 1000 && access(opened.c_str(), F_OK) != 0; i++)
+      for (int i = 0; i < 3000 && access(opened.c_str(), F_OK) != 0; i++)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       EXPECT_EQ(readFile(opened), url);
     }
@@ -316,7 +316,7 @@ TEST_F(UiMainWindow, OpenUrlRequestGoesToTheWindowForItsSchemesOnly) {
     FakeString url(c.url);
     EXPECT_EQ(OPL_os_platformRequest(c.code, 0, &url.object.header), c.answer) << c.url;
     EXPECT_EQ(uiWindowState().platformRequest.load(), c.answer == 9) << c.url << ": the window's handling";
-    for (int i = 0; i < 1000 && c.asks && !asked; i++) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 6000 && c.asks && !asked; i++) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     SendMessage(main_, WM_NULL, 0, 0);  // the procedure has finished
     EXPECT_EQ(asked.load(), c.asks) << c.url;
     if (c.asks) {

@@ -3,6 +3,7 @@
 // the display settings.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -148,15 +149,19 @@ TEST_F(WsysInputScript, ScriptPlaysTheExpectedCallsIntoTheSink) {
 TEST_F(WsysInputScript, IdleWaitsForTheProbeAndFailsAfterItsTimeOut) {
   const ParsedScript script = parseInputScript("key 1\nidle\nkey 2\n");
   ScriptPlayerHooks never;
-  never.idle = [] { return false; };
+  never.idle = [](std::string* busy) {
+    *busy = "the VM waits for a time (a timer or an animation runs)";
+    return false;
+  };
   never.idleTimeoutMs = 50;
   EXPECT_EQ(InputScriptPlayer(never).play(script.commands),
-            "line 2: idle: still busy after 50 ms (a message queue is not empty or the VM is running)");
+            "line 2: idle: still busy after 50 ms: the VM waits for a time (a timer or an animation runs). An "
+            "application that never goes idle (a running Timer or animation) needs \"wait MILLISECONDS\" instead");
   EXPECT_EQ(sink_.log(), "key 0x31 down\nkey 0x31 up\n");
 
   int polls = 0;
   ScriptPlayerHooks third;
-  third.idle = [&polls] { return ++polls == 3; };
+  third.idle = [&polls](std::string*) { return ++polls == 3; };
   EXPECT_EQ(InputScriptPlayer(third).play(script.commands), "");
   EXPECT_EQ(polls, 3);
 }
@@ -191,16 +196,38 @@ TEST_F(WsysInputScript, HostLinesReachTheHostActionsInOrder) {
             "line 1: sysevent: no host runs to take it");
 }
 
-bool yes() { return true; }
-bool no() { return false; }
+IdleAnswer yes() { return {nullptr, 7}; }
+IdleAnswer no() { return {"the VM is running", 0}; }
 
 TEST(WsysIdleProbes, IdleOnlyWhenEveryInstalledProbeSaysSo) {
-  EXPECT_FALSE(systemIdle()) << "nothing installed";
+  std::string busy;
+  EXPECT_FALSE(systemIdle(&busy)) << "nothing installed";
+  EXPECT_EQ(busy, "nothing reports on the system");
   setIdleProbe(IdleProbeOwner::kWindowSystem, yes);
   EXPECT_TRUE(systemIdle());
   setIdleProbe(IdleProbeOwner::kHost, no);
-  EXPECT_FALSE(systemIdle());
+  EXPECT_FALSE(systemIdle(&busy));
+  EXPECT_EQ(busy, "the VM is running");
   setIdleProbe(IdleProbeOwner::kHost, yes);
+  EXPECT_TRUE(systemIdle());
+  setIdleProbe(IdleProbeOwner::kWindowSystem, nullptr);
+  setIdleProbe(IdleProbeOwner::kHost, nullptr);
+}
+
+// The host is asked after the window system: a VM that worked, handed the
+// window system a repaint and went back to sleep between the questions
+// answers idle both times, but its mark has moved on: not idle.
+std::atomic<int> hostAnswers{0};
+IdleAnswer sleptAgainEachTime() { return {nullptr, static_cast<uint64_t>(++hostAnswers)}; }
+IdleAnswer sameSleep() { return {nullptr, 3}; }
+
+TEST(WsysIdleProbes, AnOwnerThatWorkedBetweenTwoLooksIsNotIdle) {
+  std::string busy;
+  setIdleProbe(IdleProbeOwner::kWindowSystem, yes);
+  setIdleProbe(IdleProbeOwner::kHost, sleptAgainEachTime);
+  EXPECT_FALSE(systemIdle(&busy));
+  EXPECT_EQ(busy, "work ran between two looks");
+  setIdleProbe(IdleProbeOwner::kHost, sameSleep);
   EXPECT_TRUE(systemIdle());
   setIdleProbe(IdleProbeOwner::kWindowSystem, nullptr);
   setIdleProbe(IdleProbeOwner::kHost, nullptr);

@@ -8,6 +8,8 @@
 
 #include "platform/wsys/input.h"
 #include "platform/wsys/input_dispatch.h"
+#include "platform/wsys/message_queue.h"
+#include "platform/wsys/window_tree.h"
 #include "tests/unit/wsys_test_support.h"
 
 namespace vylo::testing {
@@ -103,7 +105,10 @@ TEST(WsysMessages, ASendToAWindowDestroyedBeforeItIsServedReturnsZeroAtOnce) {
   owner.runPosted([&] {  // keeps the owner from its loop until the sender has returned
     ownerBusy = true;
     while (!aboutToSend.load()) std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the send is queued by now
+    for (bool queued = false; !queued; std::this_thread::yield()) {  // the send waits in this thread's queue
+      std::lock_guard<std::mutex> held(windowSystem().lock);
+      queued = !currentQueue()->incoming.empty();
+    }
     DestroyWindow(target);
     returnedWhileOwnerBusy = waitUntil([&] { return senderReturned.load(); });
     ownerDone = true;

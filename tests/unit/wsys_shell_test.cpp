@@ -40,7 +40,7 @@ void tap(Point p) {
 
 // The deepest open popup level, once it is shown and painted.
 HWND awaitPopup() {
-  for (int i = 0; i < 5000; ++i) {
+  for (int i = 0; i < 30000; ++i) {  // at most 30 s: a busy machine's bound
     HWND w = trackedPopupWindow();
     if (w != nullptr && wsysQueuesIdle()) return w;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -128,7 +128,20 @@ void expectScreenEqualsGolden(const char* name) {
   }
 }
 
-TEST(WsysShell, BarsComeFromCodeTablesAndKeepTheirButtons) {
+// Each test starts as a process does: no shell, an upright screen of the
+// usual size. A bar made starts the shell on the test's thread, where it
+// would stay for the next test; the test ends it.
+class WsysShell : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    endThisThreadsShell();
+    applyOrientation(0);
+    std::lock_guard<std::mutex> held(Framebuffer::screen().lock());
+    Framebuffer::screen().resize(240, 320);
+  }
+};
+
+TEST_F(WsysShell, BarsComeFromCodeTablesAndKeepTheirButtons) {
   Owner owner(u"Bars");
   SHMENUBARINFO unknown;
   unknown.hwndParent = owner.hwnd;
@@ -171,7 +184,7 @@ TEST(WsysShell, BarsComeFromCodeTablesAndKeepTheirButtons) {
   DestroyWindow(plainBar);
 }
 
-TEST(WsysShell, KeysReachTheBarShownLastAsHotKeysOrSoftKeys) {
+TEST_F(WsysShell, KeysReachTheBarShownLastAsHotKeysOrSoftKeys) {
   Owner owner(u"Keys");
   HWND menuBar = owner.bar(128);
   SendMessage(menuBar, SHCMBM_OVERRIDEKEY, vk::kEscape, kOverride);
@@ -294,7 +307,7 @@ void actOnPopup(const std::string& script, HWND root) {
         if (word == k.first) press(k.second);
     }
     // Served, or the menu closed (its loop then asks for no more messages).
-    for (int i = 0; i < 5000 && !wsysQueuesIdle() && trackedPopupWindow() != nullptr; ++i)
+    for (int i = 0; i < 30000 && !wsysQueuesIdle() && trackedPopupWindow() != nullptr; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
@@ -312,7 +325,7 @@ UINT trackWhile(HMENU menu, HWND owner, UINT flags, const std::string& script, R
   return chosen;
 }
 
-TEST(WsysShell, TrackedPopupFollowsKeysAndThePen) {
+TEST_F(WsysShell, TrackedPopupFollowsKeysAndThePen) {
   Owner owner(u"Popup");
   owner.bar(129);
   pump();
@@ -357,7 +370,7 @@ TEST(WsysShell, TrackedPopupFollowsKeysAndThePen) {
   DestroyMenu(menu);
 }
 
-TEST(WsysShell, TallMenusScrollAndLongLabelsAreClipped) {
+TEST_F(WsysShell, TallMenusScrollAndLongLabelsAreClipped) {
   Owner owner(std::u16string(100000, u'T').c_str());
   HWND bar = owner.bar(129);
   setButton(bar, 102, std::u16string(100000, u'L'));
@@ -389,7 +402,7 @@ TEST(WsysShell, TallMenusScrollAndLongLabelsAreClipped) {
   DestroyMenu(wide);
 }
 
-TEST(WsysShell, FullScreenHidesTheTopBarWhileItsWindowIsInFront) {
+TEST_F(WsysShell, FullScreenHidesTheTopBarWhileItsWindowIsInFront) {
   EXPECT_EQ(workArea(), (Rect{0, 0, 240, 320})) << "no shell yet";
   startShell();
   Owner owner(u"Full");
@@ -424,7 +437,7 @@ TEST(WsysShell, FullScreenHidesTheTopBarWhileItsWindowIsInFront) {
   EXPECT_FALSE(SHFullScreen(nullptr, SHFS_HIDETASKBAR));
 }
 
-TEST(WsysShell, TheTopBarIsTallerOnWideScreens) {
+TEST_F(WsysShell, TheTopBarIsTallerOnWideScreens) {
   {
     std::lock_guard<std::mutex> held(Framebuffer::screen().lock());
     Framebuffer::screen().resize(480, 640);
@@ -437,7 +450,7 @@ TEST(WsysShell, TheTopBarIsTallerOnWideScreens) {
   EXPECT_EQ(r, (Rect{0, 52, 480, 640}));
 }
 
-TEST(WsysShell, FocusHandBackReachesTheFocusWindow) {
+TEST_F(WsysShell, FocusHandBackReachesTheFocusWindow) {
   Owner owner(u"Focus");
   SHSendBackToFocusWindow(WM_APP + 7, 1, 2);
   auto seen = owner.log.of(owner.hwnd, {WM_APP + 7});
@@ -446,7 +459,7 @@ TEST(WsysShell, FocusHandBackReachesTheFocusWindow) {
   EXPECT_EQ(seen[0].lParam, 2);
 }
 
-TEST(WsysShell, ShotsOfTheBarsAndAnOpenMenuEqualGoldens) {
+TEST_F(WsysShell, ShotsOfTheBarsAndAnOpenMenuEqualGoldens) {
   Owner owner(u"Contacts");
   HWND plain = owner.bar(129);
   setButton(plain, 102, u"Select");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/wsys/message.h"
+#include "platform/wsys/shell.h"
 #include "platform/wsys/window.h"
 
 namespace vylo::testing {
@@ -125,6 +126,15 @@ inline void pump() {
     TranslateMessage(&m);
     DispatchMessage(&m);
   }
+}
+
+// Ends the shell that menu bars made on this thread started, and runs the
+// queue: the next test starts without a shell, and no bar of this thread
+// waits for a pump that never comes.
+inline void endThisThreadsShell() {
+  HWND top = shellTopBar();
+  if (top != nullptr && GetWindowThreadProcessId(top, nullptr) == GetCurrentThreadId()) DestroyWindow(top);
+  pump();
 }
 
 // A thread owning one hidden top-level window and running a message loop.
