@@ -37,7 +37,7 @@ public final class ConnectorCore {
             if (!TaskManager.currentSuiteCall() && (effective.equals("socket") || effective.equals("ssl"))) {
                 checkUnsignedPort(effective, rest);
             }
-            checkPermission(scheme, name, rest, mode);
+            checkPermission(scheme, name, mode);
         }
         return createHandler(scheme, rest, mode, timeouts).openPrim(rest, mode, timeouts);
     }
@@ -132,7 +132,9 @@ public final class ConnectorCore {
         }
     }
 
-    private static void checkPermission(String scheme, String name, String rest, int mode) {
+    // The question shows the whole name: its scheme tells a network
+    // connection from a text message.
+    private static void checkPermission(String scheme, String name, int mode) {
         if (scheme.equals("file")) {
             String permission = PermissionSet.permissionForUrl(name);
             String detail = StringUtil.unescapeURI(name);
@@ -144,6 +146,6 @@ public final class ConnectorCore {
             }
             return;
         }
-        SuitePermissions.check(PermissionSet.permissionForUrl(name.toLowerCase()), rest);
+        SuitePermissions.check(PermissionSet.permissionForUrl(name.toLowerCase()), name);
     }
 }
