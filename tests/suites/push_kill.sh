@@ -129,12 +129,6 @@ for ((seed = first; seed < first + count; seed++)); do
   else
     what="$what: received as the kill came, before Inbox showed it"
   fi
-  if [ ${#problems[@]} = 0 ]; then
-    echo "seed $seed: $what: ok"
-  else
-    failed=1
-    echo "seed $seed: $what:"
-    printf '  %s\n' "${problems[@]}"
-  fi
+  seed_report "$seed" "$what" "${problems[@]}" || failed=1
 done
 exit $failed

@@ -24,6 +24,19 @@ namespace {
 
 using vylo::ams::PushEntry;
 
+void injectSms(const std::string& home, int32_t index, const std::string& sender, int32_t port) {
+  vylo::platform::SmsSegment segment;
+  segment.number = sender;
+  segment.coding = 1;
+  segment.header = vylo::wma::buildUserDataHeader(port, 0, -1, 1, 1);
+  segment.data = {static_cast<uint8_t>(index)};
+  segment.time = 1765862883 + index;
+  char name[32];
+  std::snprintf(name, sizeof name, "/sms/in/m%02d.sms", index);
+  std::ofstream out(home + name, std::ios::binary);
+  out << vylo::platform::formatSmsSegment(segment);
+}
+
 class PushWatch : public vylo::test::PushHome {
  protected:
   void TearDown() override {
@@ -43,6 +56,17 @@ class PushWatch : public vylo::test::PushHome {
     return nullptr;
   }
 
+  // A watched SMS registration with two messages queued.
+  PushEntry* queuedTwo(const std::string& filter) {
+    PushEntry* e = watch({"sms://:5000", filter, "p.Sms", "s1_", "0000"});
+    if (e == nullptr) return nullptr;
+    injectSms(home_, 1, "+15550101", 5000);
+    injectSms(home_, 2, "+15550102", 5000);
+    vylo::ams::pushPollSms();
+    EXPECT_EQ(e->messages.size(), 2u);
+    return e;
+  }
+
   // Serves the native timers until done() holds; false when it never did.
   static bool serveUntil(const std::function<bool()>& done) { return serveUntilRounds(500, done); }
   static bool serveUntilRounds(int rounds, const std::function<bool()>& done) {
@@ -55,18 +79,6 @@ class PushWatch : public vylo::test::PushHome {
   }
 };
 
-void injectSms(const std::string& home, int32_t index, const std::string& sender, int32_t port) {
-  vylo::platform::SmsSegment segment;
-  segment.number = sender;
-  segment.coding = 1;
-  segment.header = vylo::wma::buildUserDataHeader(port, 0, -1, 1, 1);
-  segment.data = {static_cast<uint8_t>(index)};
-  segment.time = 1765862883 + index;
-  char name[32];
-  std::snprintf(name, sizeof name, "/sms/in/m%02d.sms", index);
-  std::ofstream out(home + name, std::ios::binary);
-  out << vylo::platform::formatSmsSegment(segment);
-}
 
 TEST_F(PushWatch, SmsQueueKeepsTheNewestTwentyItsFilterAdmits) {
   PushEntry* e = watch({"sms://:5000", "+1555*", "p.Sms", "s1_", "0000"});
@@ -106,12 +118,8 @@ TEST_F(PushWatch, SmsQueueKeepsTheNewestTwentyItsFilterAdmits) {
 // messages were received leaves them in the store, and the next start
 // queues each of them once again.
 TEST_F(PushWatch, QueuedMessagesOutliveTheProcess) {
-  PushEntry* e = watch({"sms://:5000", "*", "p.Sms", "s1_", "0000"});
+  PushEntry* e = queuedTwo("*");
   ASSERT_NE(e, nullptr);
-  injectSms(home_, 1, "+15550101", 5000);
-  injectSms(home_, 2, "+15550102", 5000);
-  vylo::ams::pushPollSms();
-  ASSERT_EQ(e->messages.size(), 2u);
   freePushRegistry();  // the process ends
   OPL_wma_resetListeners();
   loadPushRegistry(1);  // the next one starts
@@ -194,12 +202,8 @@ TEST_F(PushWatch, WatcherSleepsWhileAHandedEntryWaitsForItsLaunch) {
 // messages come out oldest first, unfiltered while it holds the port, and
 // the port goes back to the list when it lets go.
 TEST_F(PushWatch, SmsPortIsHandedOverToItsOwnSuiteOnly) {
-  PushEntry* e = watch({"sms://:5000", "+1555*", "p.Sms", "s1_", "0000"});
+  PushEntry* e = queuedTwo("+1555*");
   ASSERT_NE(e, nullptr);
-  injectSms(home_, 1, "+15550101", 5000);
-  injectSms(home_, 2, "+15550102", 5000);
-  vylo::ams::pushPollSms();
-  ASSERT_EQ(e->messages.size(), 2u);
 
   vylo::ams::pushSetRunningSuite("s2_");
   EXPECT_EQ(pushSmsPortRefused(5000), 1);
