@@ -5,7 +5,8 @@
 # this time or no this time) and lets it read messages without asking, so
 # that the push question is the only one.
 # - Started by hand with messages waiting: no push question, no error, one
-#   start, and the running MIDlet receives them.
+#   start, and the running MIDlet receives them; the same with its
+#   question about messages, answered yes by the input script.
 # - The manager in front with messages waiting and no Inbox running: one
 #   question (naming the MIDlet as the list shows it), answered yes by the
 #   input script, one start, the messages received, the manager back.
@@ -21,11 +22,12 @@ emulator=("$@")
 source "$here/lib.sh"
 source "$here/manager_lib.sh"
 
-# A home with Inbox installed under the policy.
+# inbox_home [MESSAGING]: a home with Inbox installed under the policy;
+# MESSAGING, when given, replaces the policy's Messaging line.
 inbox_home() {
   fresh_home
   run -install "file://$suites/Inbox.jad" -force
-  "$here/policy_file.py" "$base/policy.utf" "Oo(O):tckma" '\tAppAutoInvocation' "A(A):tckma" '\tMessaging'
+  "$here/policy_file.py" "$base/policy.utf" "Oo(O):tckma" '\tAppAutoInvocation' "${1:-A(A)}:tckma" '\tMessaging'
 }
 
 inject() {
@@ -88,6 +90,15 @@ transcript=$(
   inject "hello"
   inject "end 1"
   run -Dcom.vylo.ams.printScreens=true -run s0_ | sed 's/ -Dcom\.vylo\.ams\.printScreens=true//'
+  waiting
+
+  echo "# started by hand, its messaging question answered yes"
+  inbox_home "Oo(O)"
+  inject "asked"
+  inject "end 4"
+  play 'key soft1'
+  VYLO_INPUT_SCRIPT=$script run -Dcom.vylo.ams.printScreens=true -run s0_ |
+    sed 's/ -Dcom\.vylo\.ams\.printScreens=true//'
   waiting
 
   echo "# the manager in front, no Inbox running"
