@@ -6,9 +6,13 @@
 
 int main(int argc, char** argv) {
   if (argc > 1 && (std::strcmp(argv[1], "-help") == 0 || std::strcmp(argv[1], "--help") == 0)) {
+    // Only the options this build carries out: the test runner's are the test image's.
     std::printf(
         "usage: vylo [-heapsize <size>[K|M]] [-orientation 0|90|180|270] [-D<key>=<value>]\n"
-        "            [-tck|-autotest|-tck1 <url>] [-ginstall <url>] [manager options]\n"
+#ifdef VYLO_TEST_RUNNER
+        "            [-tck|-autotest|-tck1 <url>]\n"
+#endif
+        "            [-ginstall <url>] [manager options]\n"
         "A second start forwards \"-ginstall\" to the running instance and ends.\n");
     return 0;
   }

@@ -61,6 +61,7 @@ void fillRecord(ObjectHeader* self, const wma::SmsMessageRecord& m) {
   fieldOf<int32_t>(self, receiver::field_sequence) = m.sequence;
   fieldOf<int32_t>(self, receiver::field_total) = m.total;
   fieldOf<int32_t>(self, receiver::field_paced) = m.paced ? 1 : 0;
+  fieldOf<int32_t>(self, receiver::field_receipt) = m.receipt;
   int64_t timestamp = wma::javaTimestamp(m);  // a long field may sit 4-aligned
   std::memcpy(&fieldOf<uint8_t>(self, receiver::field_timestamp), &timestamp, sizeof timestamp);
   NativeCalls::restoreTop(top);
@@ -117,6 +118,8 @@ int32_t vylo_native_SmsReceiver_nativeRegisterPort(int32_t port, int32_t flags, 
 }
 
 void vylo_native_SmsReceiver_nativeReturnRoom(int32_t port) { OPL_wma_returnRoom(port); }
+
+void vylo_native_SmsReceiver_nativeAcknowledge(int32_t receipt) { OPL_wma_acknowledge(receipt); }
 
 void vylo_native_SmsReceiver_nativeCloseReceiver(int32_t port, int32_t flags) { OPL_wma_closeReceiver(port, flags); }
 

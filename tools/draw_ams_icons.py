@@ -143,6 +143,14 @@ def check(size, background):
     return c
 
 
+def cross(size, background):
+    """An error: a white cross on a disc."""
+    c = Canvas(size)
+    c.fill(circle(0.5, 0.5, 0.46), background)
+    c.fill(either(stroke(0.32, 0.32, 0.68, 0.68, 0.12), stroke(0.68, 0.32, 0.32, 0.68, 0.12)), WHITE)
+    return c
+
+
 def gear(size):
     c = Canvas(size)
     teeth = []
@@ -189,6 +197,7 @@ ICONS = {
     "_folder_8_2.png": lambda: folder(16, LIGHT_BLUE, BLUE),
     "_dt_8.png": lambda: hourglass(24),
     "_dukeok_8.png": lambda: check(32, BLUE),
+    "_error_8.png": lambda: cross(32, RED),
     "_compiling.png": lambda: gear(32),
     "_logo_8.png": lambda: logo(96),
     "_end_ams_8.png": lambda: power(64),

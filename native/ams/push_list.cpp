@@ -60,14 +60,23 @@ void pushFront(PushEntry* e) {
   list.head = e;
 }
 
-void freeMessages(PushEntry* e) {
+// The queue was handled (launched, refused, or its registration went): its
+// messages leave the store.
+void dropMessages(PushEntry* e) {
+  for (wma::SmsMessageRecord* m : e->messages) OPL_wma_dropMessage(m);
+  e->messages.clear();
+}
+
+// Only the list goes (the process ends, the file is read anew): the
+// messages stay in the store for the next start to find.
+void forgetMessages(PushEntry* e) {
   for (wma::SmsMessageRecord* m : e->messages) OPL_wma_freeMessage(m);
   e->messages.clear();
 }
 
 void freeEntry(PushEntry* e) {
+  forgetMessages(e);
   pushStepEntry(e, kStepRearm | kStepStop);
-  freeMessages(e);
   delete e;
 }
 
@@ -104,7 +113,7 @@ void endWatcherWait(AsyncCallRecord* record) {
 // Queues a received message, the oldest giving way past the capacity.
 void queueMessage(PushEntry* e, wma::SmsMessageRecord* m) {
   if (e->messages.size() >= kSmsQueueCapacity) {
-    OPL_wma_freeMessage(e->messages.front());
+    OPL_wma_dropMessage(e->messages.front());
     e->messages.pop_front();
   }
   e->messages.push_back(m);
@@ -119,7 +128,7 @@ bool takeSmsMessages(PushEntry* e) {
     wma::SmsMessageRecord* next = m->next;
     m->next = nullptr;
     if (!e->handedOver && !filterMatches(e->fields.filter, m->address)) {
-      OPL_wma_freeMessage(m);
+      OPL_wma_dropMessage(m);
     } else {
       queueMessage(e, m);
       kept = true;
@@ -220,7 +229,7 @@ void pushStepEntry(PushEntry* e, int32_t flags) {
     if (e->kind == kKindSocket) {
       rearmSocketMachine(e);
     } else if (e->kind == kKindSms) {
-      freeMessages(e);
+      dropMessages(e);
       e->state = push_state::kArmed;
     }
   }
@@ -406,31 +415,39 @@ const std::string* pushLookup(const std::string& connection, int32_t n, const st
   return nullptr;
 }
 
+// While an entry handed out earlier waits for its launch (the user has not
+// answered its question yet), the watcher sleeps without a time-out until
+// that launch is done, rather than coming back every few seconds.
 int32_t pushWait(AsyncCallRecord* caller) {
-  if (list.handed != nullptr) return 0;
-  inboxNews.store(false, std::memory_order_release);
-  pushPollSms();
-  int64_t now = OPL_os_currentTimeMillis();
-  if (PushEntry* due = dueEntry(now)) {
-    due->launch = push_launch::kHanded;
-    list.handed = due;
-    return due->id;
-  }
   uint32_t state = caller->words[async_word::kState];
-  if (state == async_state::kSignalled || state == async_state::kTimedOut) return 0;  // the caller comes again
+  bool again = state == async_state::kSignalled || state == async_state::kTimedOut;  // the caller comes again
+  int64_t now = OPL_os_currentTimeMillis();
+  if (list.handed == nullptr) {
+    inboxNews.store(false, std::memory_order_release);
+    pushPollSms();
+    if (PushEntry* due = dueEntry(now)) {
+      due->launch = push_launch::kHanded;
+      list.handed = due;
+      return due->id;
+    }
+  }
+  if (again) return 0;
   list.watcher = caller;
   list.watcherTag = Vylo_waitTag(caller);
-  caller->words[async_word::kTimeout] = watcherTimeout(now);
+  caller->words[async_word::kTimeout] = list.handed != nullptr ? 0 : watcherTimeout(now);
   caller->words[async_word::kEnd] = reinterpret_cast<uint32_t>(&endWatcherWait);
   caller->words[async_word::kState] = async_state::kWaiting;
   sharedWatcherTag.store(list.watcherTag, std::memory_order_release);
   sharedWatcher.store(caller, std::memory_order_release);
-  if (inboxNews.load(std::memory_order_acquire)) caller->words[async_word::kTimeout] = 1;  // look again at once
+  if (list.handed == nullptr && inboxNews.load(std::memory_order_acquire)) {
+    caller->words[async_word::kTimeout] = 1;  // look again at once
+  }
   return kAsyncPending;
 }
 
 void pushMarkLaunched(PushEntry* e) {
   list.handed = nullptr;
+  wakeWatcher();
   if (e == nullptr || e->kind == kKindDeleted) return;
   if (e->kind == kKindAlarm) {
     pushStepEntry(e, kStepDelete);  // alarms fire once
@@ -442,6 +459,7 @@ void pushMarkLaunched(PushEntry* e) {
 
 void pushLaunchDone(PushEntry* e, bool gone) {
   list.handed = nullptr;
+  wakeWatcher();
   if (e == nullptr || e->kind == kKindDeleted) return;
   if (gone) {
     pushStepEntry(e, kStepRearm | kStepStop | kStepDelete);
@@ -490,6 +508,7 @@ void loadPushRegistry(int32_t arm) {
 
 void pollPushRegistry() {
   for (PushEntry* e = list.head; e != nullptr; e = e->next) pushStepEntry(e, kStepStart);
+  OPL_wma_watchInbox();  // the ports kept from the last run are woken by arrivals again
   clearSlots();
 }
 

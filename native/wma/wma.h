@@ -9,10 +9,14 @@
 //
 // Invariants:
 //  - Listeners form one list, newest first. A listener holds at most one
-//    record read from the store; its file stays in "in/" until the record
-//    reached Java, so a message is never lost between the two. Of the
-//    records held, the one claimed first is handed out first, and the store
-//    is read oldest first.
+//    record read from the store. Of the records held, the one claimed first
+//    is handed out first, and the store is read oldest first.
+//  - A message's file stays in "in/" until an application's receive has
+//    returned it (OPL_wma_acknowledge) or a rule drops it
+//    (OPL_wma_dropMessage): a process that ends before either finds it
+//    again at its next start. While a record of it lives here, in the push
+//    registry's queue or in Java, the file is claimed and read no second
+//    time; a run's end gives back the claims of what Java held.
 //  - A record handed out by OPL_wma_receive stays owned here until
 //    OPL_wma_messageDelivered: a Java allocation that throws in between
 //    loses nothing, the same record comes back on the next call.
@@ -55,7 +59,8 @@ struct SmsMessageRecord {
   int32_t total;
   uint32_t arrival;       // claim order: smaller came first
   bool paced = false;     // handed out from the push registry's queue against the inbox's room
-  std::string storeName;  // its file in the store, removed once delivered
+  std::string storeName;  // its file in the store, removed once received
+  int32_t receipt = 0;    // what Java acknowledges it by, once handed out
 };
 
 // The values of Java's receive record (SmsReceiver's fields).
@@ -107,6 +112,8 @@ int32_t OPL_wma_currentReference();
 int32_t OPL_wma_addListener(int32_t port, int32_t flags);
 // Whether the store's inbox is watched, so arrivals wake their readers.
 bool OPL_wma_inboxWatched();
+// Starts watching the inbox when some listener is there and no watch runs.
+void OPL_wma_watchInbox();
 // A server connection opens the port: 1 when it listens, else 0. inboxSlots:
 // the connection's inbox capacity, the room for messages the push registry
 // queued for the port.
@@ -125,7 +132,8 @@ extern "C" void OPL_wma_resetListeners();  // after each run (host/host_neighbou
 vylo::wma::SmsMessageRecord* OPL_wma_pollMessages(int32_t port);
 
 // The push registry's take: every message of the port's listener, oldest
-// first, as a chain through `next`; they leave the store. Null when none.
+// first, as a chain through `next`; their files stay in the store, claimed.
+// Null when none.
 vylo::wma::SmsMessageRecord* OPL_wma_takeMessages(int32_t port);
 
 void OPL_wma_parseUserDataHeader(const uint8_t* bytes, int32_t length, vylo::wma::SmsUserDataHeaderInfo* info);
@@ -139,11 +147,18 @@ void OPL_wma_parseUserDataHeader(const uint8_t* bytes, int32_t length, vylo::wma
 // the store's watch, a poll or OPL_wma_wakeReceiver; else it looks again
 // after kReceiveParkMs) and the native returns that value to its loop.
 int32_t OPL_wma_receive(vylo::AsyncCallRecord* caller, const vylo::wma::SmsMessageRecord** message);
-// The message handed out by OPL_wma_receive reached Java: free it.
+// The message handed out by OPL_wma_receive reached Java: the record is
+// freed, its file waits for OPL_wma_acknowledge of its receipt.
 void OPL_wma_messageDelivered(const vylo::wma::SmsMessageRecord* message);
+// Java is done with the message of that receipt (an application's receive
+// returned it, or a rule dropped it): its file leaves the store.
+void OPL_wma_acknowledge(int32_t receipt);
 
 // The record's sender text (the push registry's use).
 const char* OPL_wma_messageBody(const vylo::wma::SmsMessageRecord* message);
+// Frees the record; its file stays in the store for a later claim.
 void OPL_wma_freeMessage(vylo::wma::SmsMessageRecord* message);
+// Frees the record and takes its file out of the store: a rule dropped it.
+void OPL_wma_dropMessage(vylo::wma::SmsMessageRecord* message);
 // Completes a pending receive wait and forgets it.
 void OPL_wma_wakeReceiver();

@@ -2,7 +2,9 @@
 // receiver thread's wait for the next one.
 #include <atomic>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <set>
 
 #include "host/host_neighbours.h"
 #include "native/wma/wma.h"
@@ -18,6 +20,12 @@ bool listUsed = false;
 std::mutex listLock;  // the push registry's removal and the reset between runs
 uint32_t nextArrival = 0;
 SmsMessageRecord* handedOut = nullptr;  // given to Java, not yet delivered
+// The store files some record stands for (here, in the push registry's
+// queues, or in Java): no listener claims them again.
+std::set<std::string> claimed;
+// What Java holds, by receipt: the file goes when the receipt comes back.
+std::map<int32_t, std::string> inJava;
+int32_t lastReceipt = 0;
 
 // The receive call parked for a message; completed from the store's watch
 // thread too, hence the lock and the wait's tag.
@@ -67,14 +75,11 @@ void park(AsyncCallRecord* record) {
   record->words[async_word::kState] = async_state::kWaiting;
 }
 
-bool isClaimed(const std::string& name) {
-  if (handedOut != nullptr && handedOut->storeName == name) return true;
-  for (SmsListener* l = listeners; l != nullptr; l = l->next) {
-    for (SmsMessageRecord* m = l->messages; m != nullptr; m = m->next) {
-      if (m->storeName == name) return true;
-    }
-  }
-  return false;
+bool isClaimed(const std::string& name) { return claimed.count(name) != 0; }
+
+void takeFromStore(const std::string& name) {
+  const platform::SmsStore* store = messageStore();
+  if (store != nullptr && !name.empty()) store->take(name);
 }
 
 SmsListener* listenerOf(int32_t port) {
@@ -135,6 +140,7 @@ SmsMessageRecord* newRecord(const std::string& name, const platform::SmsSegment&
   record->sequence = header.sequence;
   record->total = header.total;
   record->storeName = name;
+  claimed.insert(name);
   return record;
 }
 
@@ -199,12 +205,19 @@ int32_t OPL_wma_addListener(int32_t port, int32_t flags) {
   if (listener == nullptr) return -1;
   listUsed = true;
   listeners = listener;
+  OPL_wma_watchInbox();
+  if (pollStore()) completePendingWait();
+  return 0;
+}
+
+// The watch ends with every run (the next may have another home); the
+// push registry's listeners outlive the run and need it again.
+void OPL_wma_watchInbox() {
+  if (listeners == nullptr || inboxWatched.load(std::memory_order_acquire)) return;
   const platform::SmsStore* store = messageStore();
   if (store != nullptr && platform::SmsInboxWatcher::start(store->inDirectory(), onInboxChanged)) {
     inboxWatched.store(true, std::memory_order_release);
   }
-  if (pollStore()) completePendingWait();
-  return 0;
 }
 
 bool OPL_wma_inboxWatched() { return inboxWatched.load(std::memory_order_acquire); }
@@ -280,6 +293,9 @@ extern "C" void OPL_wma_resetListeners() {
   }
   if (handedOut != nullptr) OPL_wma_freeMessage(handedOut);
   handedOut = nullptr;
+  // What Java held and nobody received is read again by the next run.
+  for (const auto& held : inJava) claimed.erase(held.second);
+  inJava.clear();
   listUsed = listeners != nullptr;
 }
 
@@ -291,13 +307,13 @@ SmsMessageRecord* OPL_wma_pollMessages(int32_t port) {
 }
 
 // The push registry's take: the port's listener claims the store's messages
-// for it one after the other and hands each over; their files leave the
-// store, as the registry keeps them from now on.
+// for it one after the other and hands each over. Their files stay in the
+// store until an application has received them: the registry's queue lives
+// only as long as the process.
 SmsMessageRecord* OPL_wma_takeMessages(int32_t port) {
-  constexpr int32_t kMostAtOnce = 64;  // a file the store cannot drop is not claimed forever
+  constexpr int32_t kMostAtOnce = 64;  // one call reads a bounded part of a full inbox
   SmsListener* listener = listenerOf(port);
   if (listener == nullptr) return nullptr;
-  const platform::SmsStore* store = messageStore();
   SmsMessageRecord* taken = nullptr;
   SmsMessageRecord** tail = &taken;
   for (int32_t i = 0; i < kMostAtOnce; i++) {
@@ -306,8 +322,6 @@ SmsMessageRecord* OPL_wma_takeMessages(int32_t port) {
     if (record == nullptr) break;
     listener->messages = record->next;
     record->next = nullptr;
-    if (store != nullptr && !record->storeName.empty()) store->take(record->storeName);
-    record->storeName.clear();
     *tail = record;
     tail = &record->next;
   }
@@ -319,6 +333,7 @@ int32_t OPL_wma_receive(AsyncCallRecord* caller, const SmsMessageRecord** messag
     inboxChanged.store(false, std::memory_order_release);
     pollStore();
     handedOut = takeNext();
+    if (handedOut != nullptr) handedOut->receipt = ++lastReceipt;
   }
   if (handedOut != nullptr) {
     *message = handedOut;
@@ -330,18 +345,35 @@ int32_t OPL_wma_receive(AsyncCallRecord* caller, const SmsMessageRecord** messag
 
 void OPL_wma_messageDelivered(const SmsMessageRecord* message) {
   if (message == nullptr || message != handedOut) return;
-  const platform::SmsStore* store = messageStore();
-  if (store != nullptr && !handedOut->storeName.empty()) store->take(handedOut->storeName);
+  if (!handedOut->storeName.empty()) {
+    inJava[handedOut->receipt] = handedOut->storeName;
+    handedOut->storeName.clear();  // still claimed, now under its receipt
+  }
   OPL_wma_freeMessage(handedOut);
   handedOut = nullptr;
+}
+
+void OPL_wma_acknowledge(int32_t receipt) {
+  auto held = inJava.find(receipt);
+  if (held == inJava.end()) return;
+  takeFromStore(held->second);
+  claimed.erase(held->second);
+  inJava.erase(held);
 }
 
 const char* OPL_wma_messageBody(const SmsMessageRecord* message) { return message->address; }
 
 void OPL_wma_freeMessage(SmsMessageRecord* message) {
   if (message == nullptr) return;
+  if (!message->storeName.empty()) claimed.erase(message->storeName);
   delete[] message->body;
   delete message;
+}
+
+void OPL_wma_dropMessage(SmsMessageRecord* message) {
+  if (message == nullptr) return;
+  takeFromStore(message->storeName);
+  OPL_wma_freeMessage(message);
 }
 
 void OPL_wma_wakeReceiver() { completePendingWait(); }

@@ -14,7 +14,7 @@ import com.vylo.ams.RunnerProbe;
 public class IconProviders implements Runnable {
     private static final String[] AMS_ICONS = {
         "_suite_8.png", "_single_8.png", "_folder_8.png", "_folder_8_2.png", "_dt_8.png", "_dukeok_8.png",
-        "_compiling.png", "_logo_8.png", "_end_ams_8.png", "_start_8.png", "_ack_8.png",
+        "_error_8.png", "_compiling.png", "_logo_8.png", "_end_ams_8.png", "_start_8.png", "_ack_8.png",
     };
 
     public void run() {

@@ -83,12 +83,6 @@ for ((seed = first; seed < first + count; seed++)); do
   else
     what="ended by itself (status $killed) before $delay ms; listed $listed"
   fi
-  if [ ${#problems[@]} = 0 ]; then
-    echo "seed $seed: $what: ok"
-  else
-    failed=1
-    echo "seed $seed: $what:"
-    printf '  %s\n' "${problems[@]}"
-  fi
+  seed_report "$seed" "$what" "${problems[@]}" || failed=1
 done
 exit $failed

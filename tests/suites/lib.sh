@@ -84,6 +84,20 @@ unowned_files() {
   done
 }
 
+# seed_report SEED WHAT [PROBLEM...]: the line of a campaign's seed, "ok"
+# or each problem below it; status 1 when there is a problem.
+seed_report() {
+  local seed=$1 what=$2
+  shift 2
+  if [ $# = 0 ]; then
+    echo "seed $seed: $what: ok"
+    return 0
+  fi
+  echo "seed $seed: $what:"
+  printf '  %s\n' "$@"
+  return 1
+}
+
 # check_transcript EXPECTED TEXT: 0 when they agree, else the difference.
 check_transcript() {
   if [ "$2" != "$(cat "$1")" ]; then

@@ -5,7 +5,8 @@
 # with the same selection, Exit ends the process; the End key leaves too.
 # Then the commands that open the manager with something to say: a
 # suite's MIDlets to choose from (command 15), a suite that is not
-# installed, an install that fails, a run that failed, the
+# installed (without the manager: one line and status 12), an install
+# that fails, a run that failed, the
 # platform's selection. Every run prints the manager's screens and its
 # platform requests 1, 3 and 14. Compares the transcript with
 # manager.expected.
@@ -30,8 +31,10 @@ transcript=$(
   VYLO_INPUT_SCRIPT="$here/manager_choose.script" watched -run s1_
   echo "# the End key: up from the suite's MIDlets, then out of the manager"
   VYLO_INPUT_SCRIPT="$here/manager_end.script" watched -run s1_
-  echo "# -run of a suite that is not installed"
-  VYLO_INPUT_SCRIPT="$here/manager_alert.script" watched -run s7_
+  echo "# -run of a suite that is not installed: one line, status 12"
+  watched -run s7_
+  echo "# the same with the manager to come: it says so over its list"
+  VYLO_INPUT_SCRIPT="$here/manager_alert.script" watched -run s7_ -manage
   echo "# an install from an address that cannot be reached: the error over the list"
   VYLO_INPUT_SCRIPT="$here/manager_alert.script" watched -ginstall http://host/x/app.jad -manage
   echo "# a suite that cannot be opened: the manager that comes next says so"

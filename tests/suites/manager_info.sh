@@ -18,6 +18,6 @@ transcript=$(
   for suite in Iconic Three Pusher; do run -install "file://$suites/$suite.jad" -force | grep -v 'platform request'; done
   play "${info_menu[@]}" 'key end' idle 'key down' "${info_menu[@]}" 'key end' idle \
     'key down' 'key down' 'key down' "${info_menu[@]}" 'key end' idle 'key end'
-  VYLO_INPUT_SCRIPT=$script watched | sed 's/Size: [0-9]*/Size: N/'
+  VYLO_INPUT_SCRIPT=$script watched | sed 's/Size: [0-9.]* [A-Za-z]*/Size: N/'
 )
 check_transcript "$here/manager_info.expected" "$transcript"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # An unsigned suite's push launch asks first: Pusher and PushPeer installed
 # untrusted, a text message for Pusher's port 5432 waits, and PushPeer runs.
-# The watcher finds the message and asks whether Echo may start; the shot
+# The watcher finds the message and asks whether Echo may start, naming
+# the MIDlet its start ends; the shot
 # equals FIXTURES/yes_prompt.png; FIXTURES/yes.script answers yes, the VM
-# starts Echo, whose read of the message asks about messaging (the shot
+# starts Echo, whose read of the message asks about messaging, naming the
+# port's whole URL (the shot
 # FIXTURES/yes_read.png), answered yes; it prints the message. The lines,
 # the question's text among them, equal FIXTURES/runs.lines.
 # PUSH_PROMPT_KEEP=DIR: the shots and output are copied to DIR.

@@ -30,8 +30,8 @@ VYLO_INPUT_SCRIPT="$fixtures/dialer.script" vylo_run -run s0_ $VYLO_EXTRA_ARGS |
 grep -q "input script" "$work/err" && fail "the script stopped: $(grep "input script" "$work/err")"
 [ -s "$work/prompt.png" ] || fail "no question was shown"
 
-# The port's five digits after "//127.0.0.1:" are painted over on both.
-mask=(-fill black -draw "rectangle 134,53 174,68")
+# The port's five digits after "socket://127.0.0.1:" are painted over on both.
+mask=(-fill black -draw "rectangle 130,71 170,87")
 convert "$work/prompt.png" "${mask[@]}" "$work/masked.png"
 convert "$fixtures/prompt.png" "${mask[@]}" "$work/want.png"
 differing=$(compare -metric AE "$work/want.png" "$work/masked.png" null: 2>&1)

@@ -9,7 +9,8 @@
 # "TCKRunnerMIDP.single" (one suite only), failed answers of the harness
 # (a 500 ends the attempts unless it follows a 404), no harness listening
 # (three attempts end the run), and the image without the test runner,
-# where naming the runner fetches nothing and a restart record carrying the
+# where naming the runner (or "-tck") fetches nothing and fails the command,
+# and a restart record carrying the
 # harness URL starts the ordinary manager. Each case prints the console,
 # the harness's log, the registry and any suite file left over.
 #   tck_runner.sh SUITES HARNESS VYLO VYLO_WITHOUT_RUNNER EMULATOR...
@@ -55,6 +56,7 @@ case_without_runner() {
   fresh_home
   start_harness "$suites/TckAlpha.jad"
   run_long "$vylo_without" "-Dcom.vylo.ams.Main.manager=$runner" "-DTCKRunnerMIDP.URL=$url@manufacturer"
+  run_long "$vylo_without" -tck "$url@manufacturer"
   harness_report
   leftovers
 }

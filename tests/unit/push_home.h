@@ -24,7 +24,8 @@ class PushHome : public ::testing::Test {
     home_ = pattern;
     setenv("VYLO_HOME", home_.c_str(), 1);
     OPL_file_finalize();
-    loadPushRegistry(0);  // nothing there yet: an empty list
+    OPL_wma_resetListeners();  // the message store of an earlier test's home is forgotten
+    loadPushRegistry(0);       // nothing there yet: an empty list
   }
   void TearDown() override {
     freePushRegistry();

@@ -24,6 +24,19 @@ namespace {
 
 using vylo::ams::PushEntry;
 
+void injectSms(const std::string& home, int32_t index, const std::string& sender, int32_t port) {
+  vylo::platform::SmsSegment segment;
+  segment.number = sender;
+  segment.coding = 1;
+  segment.header = vylo::wma::buildUserDataHeader(port, 0, -1, 1, 1);
+  segment.data = {static_cast<uint8_t>(index)};
+  segment.time = 1765862883 + index;
+  char name[32];
+  std::snprintf(name, sizeof name, "/sms/in/m%02d.sms", index);
+  std::ofstream out(home + name, std::ios::binary);
+  out << vylo::platform::formatSmsSegment(segment);
+}
+
 class PushWatch : public vylo::test::PushHome {
  protected:
   void TearDown() override {
@@ -43,6 +56,17 @@ class PushWatch : public vylo::test::PushHome {
     return nullptr;
   }
 
+  // A watched SMS registration with two messages queued.
+  PushEntry* queuedTwo(const std::string& filter) {
+    PushEntry* e = watch({"sms://:5000", filter, "p.Sms", "s1_", "0000"});
+    if (e == nullptr) return nullptr;
+    injectSms(home_, 1, "+15550101", 5000);
+    injectSms(home_, 2, "+15550102", 5000);
+    vylo::ams::pushPollSms();
+    EXPECT_EQ(e->messages.size(), 2u);
+    return e;
+  }
+
   // Serves the native timers until done() holds; false when it never did.
   static bool serveUntil(const std::function<bool()>& done) { return serveUntilRounds(500, done); }
   static bool serveUntilRounds(int rounds, const std::function<bool()>& done) {
@@ -55,18 +79,6 @@ class PushWatch : public vylo::test::PushHome {
   }
 };
 
-void injectSms(const std::string& home, int32_t index, const std::string& sender, int32_t port) {
-  vylo::platform::SmsSegment segment;
-  segment.number = sender;
-  segment.coding = 1;
-  segment.header = vylo::wma::buildUserDataHeader(port, 0, -1, 1, 1);
-  segment.data = {static_cast<uint8_t>(index)};
-  segment.time = 1765862883 + index;
-  char name[32];
-  std::snprintf(name, sizeof name, "/sms/in/m%02d.sms", index);
-  std::ofstream out(home + name, std::ios::binary);
-  out << vylo::platform::formatSmsSegment(segment);
-}
 
 TEST_F(PushWatch, SmsQueueKeepsTheNewestTwentyItsFilterAdmits) {
   PushEntry* e = watch({"sms://:5000", "+1555*", "p.Sms", "s1_", "0000"});
@@ -83,16 +95,44 @@ TEST_F(PushWatch, SmsQueueKeepsTheNewestTwentyItsFilterAdmits) {
     EXPECT_EQ(e->messages[k]->body[0], index);
     EXPECT_EQ(std::string(e->messages[k]->address), "+1555010" + std::to_string(index));
   }
-  // Taken from the store; the other port's message stays there.
+  // The queued ones stay in the store until received; the one that gave
+  // way and the one the filter refused leave it, the other port's stays.
   vylo::platform::SmsStore store;
   ASSERT_TRUE(store.open(home_ + "/sms"));
-  auto left = store.incoming();
-  ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(left[0].segment.number, "+15550999");
-  // Handled: the queue is emptied and the port armed again.
+  std::string senders;
+  for (const auto& in : store.incoming()) senders += in.segment.number + " ";
+  std::string kept;
+  for (int32_t i = 2; i <= 21; i++) kept += "+1555010" + std::to_string(i) + " ";
+  EXPECT_EQ(senders, kept + "+15550999 ");
+  // Refused: the queue is emptied, its messages leave the store, and the
+  // port is armed again.
   vylo::ams::pushLaunchDone(e, false);
   EXPECT_TRUE(e->messages.empty());
   EXPECT_EQ(e->state, vylo::ams::push_state::kArmed);
+  auto left = store.incoming();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].segment.number, "+15550999");
+}
+
+// The queue lives as long as the process: one that ends before the
+// messages were received leaves them in the store, and the next start
+// queues each of them once again.
+TEST_F(PushWatch, QueuedMessagesOutliveTheProcess) {
+  PushEntry* e = queuedTwo("*");
+  ASSERT_NE(e, nullptr);
+  freePushRegistry();  // the process ends
+  OPL_wma_resetListeners();
+  loadPushRegistry(1);  // the next one starts
+  vylo::ams::pushPollSms();
+  std::vector<int32_t> ids = vylo::ams::pushListAll();
+  ASSERT_EQ(ids.size(), 1u);
+  e = vylo::ams::pushEntryOf(ids[0]);
+  ASSERT_EQ(e->state, vylo::ams::push_state::kInputWaiting);
+  std::string senders;
+  for (auto* m : e->messages) senders += std::string(m->address) + " ";
+  EXPECT_EQ(senders, "+15550101 +15550102 ");
+  vylo::ams::pushPollSms();  // claimed: not queued twice
+  EXPECT_EQ(e->messages.size(), 2u);
 }
 
 // With no alarm set the watcher sleeps without a time-out, however many
@@ -116,16 +156,54 @@ TEST_F(PushWatch, WatcherSleepsUntilAMessageLands) {
   reinterpret_cast<vylo::AsyncCallback>(record.words[vylo::async_word::kEnd])(&record);
 }
 
+// A run's end stops the inbox's watch; the next run's start watches it
+// again for the ports the list kept, so an arrival still wakes the watcher.
+TEST_F(PushWatch, TheNextRunWatchesTheInboxAgain) {
+  ASSERT_NE(watch({"sms://:5000", "*", "p.Sms", "s1_", "0000"}), nullptr);
+  ASSERT_TRUE(OPL_wma_inboxWatched());
+  resetPushRegistry();
+  OPL_wma_resetListeners();
+  EXPECT_FALSE(OPL_wma_inboxWatched());
+  pollPushRegistry();
+  EXPECT_TRUE(OPL_wma_inboxWatched());
+  vylo::AsyncCallRecord record{};
+  ASSERT_EQ(vylo::ams::pushWait(&record), vylo::kAsyncPending);
+  EXPECT_EQ(record.words[vylo::async_word::kTimeout], 0u);  // no polling
+  reinterpret_cast<vylo::AsyncCallback>(record.words[vylo::async_word::kEnd])(&record);
+}
+
+// An entry handed to the watcher waits for its launch (a question on the
+// screen): the watcher sleeps without a time-out meanwhile, and the launch's
+// outcome wakes it.
+TEST_F(PushWatch, WatcherSleepsWhileAHandedEntryWaitsForItsLaunch) {
+  PushEntry* e = watch({"sms://:5000", "*", "p.Sms", "s1_", "0000"});
+  ASSERT_NE(e, nullptr);
+  injectSms(home_, 1, "+15550101", 5000);
+  vylo::AsyncCallRecord first{};
+  ASSERT_EQ(vylo::ams::pushWait(&first), e->id);
+  static std::atomic<int> wakes{0};
+  wakes = 0;
+  vylo::AsyncCallRecord record{};
+  record.words[vylo::async_word::kCompletion] = reinterpret_cast<uint32_t>(+[](vylo::AsyncCallRecord*) { wakes++; });
+  ASSERT_EQ(vylo::ams::pushWait(&record), vylo::kAsyncPending);
+  EXPECT_EQ(record.words[vylo::async_word::kTimeout], 0u);
+  vylo::ams::pushLaunchDone(e, false);  // the user said no
+  EXPECT_GE(wakes, 1);
+  record.words[vylo::async_word::kState] = vylo::async_state::kSignalled;
+  EXPECT_EQ(vylo::ams::pushWait(&record), 0);  // nothing more due: it comes again
+  reinterpret_cast<vylo::AsyncCallback>(record.words[vylo::async_word::kEnd])(&record);
+  injectSms(home_, 2, "+15550102", 5000);
+  vylo::AsyncCallRecord next{};
+  EXPECT_EQ(vylo::ams::pushWait(&next), e->id);  // free for the next message
+  vylo::ams::pushLaunchDone(e, false);
+}
+
 // The running suite opening its watched SMS port takes the queue: the
 // messages come out oldest first, unfiltered while it holds the port, and
 // the port goes back to the list when it lets go.
 TEST_F(PushWatch, SmsPortIsHandedOverToItsOwnSuiteOnly) {
-  PushEntry* e = watch({"sms://:5000", "+1555*", "p.Sms", "s1_", "0000"});
+  PushEntry* e = queuedTwo("+1555*");
   ASSERT_NE(e, nullptr);
-  injectSms(home_, 1, "+15550101", 5000);
-  injectSms(home_, 2, "+15550102", 5000);
-  vylo::ams::pushPollSms();
-  ASSERT_EQ(e->messages.size(), 2u);
 
   vylo::ams::pushSetRunningSuite("s2_");
   EXPECT_EQ(pushSmsPortRefused(5000), 1);
@@ -141,7 +219,7 @@ TEST_F(PushWatch, SmsPortIsHandedOverToItsOwnSuiteOnly) {
   std::string senders;
   while (auto* m = static_cast<vylo::wma::SmsMessageRecord*>(pushTakeSmsMessage(e))) {
     senders += std::string(m->address) + " ";
-    OPL_wma_freeMessage(m);
+    OPL_wma_dropMessage(m);  // received: it leaves the store
   }
   EXPECT_EQ(senders, "+15550101 +15550102 +4477000 ");
   EXPECT_EQ(e->state, vylo::ams::push_state::kArmed);

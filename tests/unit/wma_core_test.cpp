@@ -107,8 +107,9 @@ class WmaCore : public ::testing::Test {
     std::ofstream(inDir() + name) << platform::formatSmsSegment(s);
   }
 
-  // The next message handed to Java, delivered; false when none waits.
-  bool receive(SmsMessageRecord* copy) {
+  // The next message handed to Java, delivered and, unless only delivered,
+  // received by the application (acknowledged); false when none waits.
+  bool receive(SmsMessageRecord* copy, bool acknowledged = true) {
     AsyncCallRecord record{};
     record.words[async_word::kCompletion] = reinterpret_cast<uint32_t>(+[](AsyncCallRecord*) {});
     const SmsMessageRecord* message = nullptr;
@@ -127,7 +128,9 @@ class WmaCore : public ::testing::Test {
     copy->reference = message->reference;
     copy->sequence = message->sequence;
     copy->total = message->total;
+    copy->receipt = message->receipt;
     OPL_wma_messageDelivered(message);
+    if (acknowledged) OPL_wma_acknowledge(copy->receipt);
     return true;
   }
 
@@ -239,6 +242,51 @@ TEST_F(WmaCore, ClaimedMessagesComeOldestFirstAndOthersStayInTheStore) {
   EXPECT_EQ(senders, (std::vector<std::string>{"+5", "+4", "+3"}));
   EXPECT_EQ(recordsIn(inDir()), (std::vector<std::string>{"0000.sms", "0001.sms"}));
   EXPECT_TRUE(std::ifstream(inDir() + "/0009.sms.bad").good());  // set aside, not lost
+}
+
+// A message stays in the store until Java acknowledges it: delivered only,
+// it is not read again in the same run, and the next run reads it again.
+TEST_F(WmaCore, AMessageLeavesTheStoreOnlyWhenReceived) {
+  inject("+1", "050413880000", kCoding8Bit, "01");
+  ASSERT_EQ(OPL_wma_addListener(5000, 0), 0);
+  SmsMessageRecord m{};
+  ASSERT_TRUE(receive(&m, false));
+  EXPECT_NE(m.receipt, 0);
+  EXPECT_EQ(recordsIn(inDir()).size(), 1u);
+  EXPECT_FALSE(receive(&m));  // claimed while Java holds it
+  OPL_wma_resetListeners();   // the run ended before the application received it
+  EXPECT_EQ(recordsIn(inDir()).size(), 1u);
+  ASSERT_EQ(OPL_wma_addListener(5000, 0), 0);
+  ASSERT_TRUE(receive(&m, false));
+  EXPECT_STREQ(m.address, "+1");
+  OPL_wma_acknowledge(m.receipt);
+  EXPECT_TRUE(recordsIn(inDir()).empty());
+  OPL_wma_acknowledge(m.receipt);  // once only: nothing else goes
+  OPL_wma_acknowledge(0);
+}
+
+// The push registry's take leaves the files in the store, claimed; a drop
+// takes its file, a free leaves it for a later claim.
+TEST_F(WmaCore, ThePushRegistrysMessagesStayInTheStoreUntilDropped) {
+  inject("+1", "050413880000", kCoding8Bit, "01");
+  inject("+2", "050413880000", kCoding8Bit, "02");
+  ASSERT_EQ(OPL_wma_addListener(5000, kPushOwned), 0);
+  SmsMessageRecord* taken = OPL_wma_takeMessages(5000);
+  ASSERT_NE(taken, nullptr);
+  ASSERT_NE(taken->next, nullptr);
+  EXPECT_EQ(taken->next->next, nullptr);
+  EXPECT_EQ(recordsIn(inDir()).size(), 2u);
+  EXPECT_EQ(OPL_wma_takeMessages(5000), nullptr);  // both claimed
+  SmsMessageRecord* second = taken->next;
+  OPL_wma_dropMessage(taken);
+  EXPECT_EQ(recordsIn(inDir()).size(), 1u);
+  OPL_wma_freeMessage(second);
+  EXPECT_EQ(recordsIn(inDir()).size(), 1u);
+  taken = OPL_wma_takeMessages(5000);  // free again to claim
+  ASSERT_NE(taken, nullptr);
+  EXPECT_STREQ(taken->address, "+2");
+  OPL_wma_freeMessage(taken);
+  OPL_wma_removeListener(5000);
 }
 
 TEST_F(WmaCore, ReceivedRecordsCarryBodyPortsAndConcatenation) {

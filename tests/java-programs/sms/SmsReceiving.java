@@ -7,7 +7,10 @@ import javax.wireless.messaging.MessageListener;
 import javax.wireless.messaging.TextMessage;
 
 // Receiving over the store that store_driver.py feeds (SmsReceiving.steps):
-// the program asks for each step by sending its name to 0000.
+// the program asks for each step by sending its name to 0000. A message
+// leaves the store once a receive has returned it or a rule dropped it (a
+// full inbox, a ninth message in pieces, a repeated segment): the segments
+// of messages never completed stay there (SmsReceiving.store).
 public class SmsReceiving implements Runnable, MessageListener {
     int notifications;
 

@@ -146,6 +146,21 @@ public final class AmsUtil {
         return new ObjectList(10, 0);
     }
 
+    // A size as a user reads it: bytes below 1 KB, else KB or MB to one
+    // decimal ("1.1 KB").
+    public static String sizeText(long bytes) {
+        if (bytes < 1024) {
+            return bytes == 1 ? "1 byte" : bytes + " bytes";
+        }
+        long tenths = (bytes * 10 + 512) / 1024;
+        String unit = " KB";
+        if (tenths >= 10240) {
+            tenths = (bytes * 10 + 524288) / 1048576;
+            unit = " MB";
+        }
+        return tenths / 10 + "." + tenths % 10 + unit;
+    }
+
     // An implicit list whose elements carry their own commands.
     public static ItemCommandsList newItemCommandsList(String title) {
         ItemCommandsList list = new ItemCommandsList("", 3);

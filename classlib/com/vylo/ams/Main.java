@@ -89,8 +89,10 @@ public final class Main {
         if (state.command == 13 && state.midletName == null && state.midletClassName == null
                 && state.midletNumber == 0) {
             SuiteEntry suite = state.storageName == null ? null : SuiteRegistry.find(state.storageName);
-            if (suite == null || suite.childCount != 1) {
-                state.command = 15;  // the manager lets the user choose
+            // The manager lets the user choose; a suite that does not exist
+            // is only its to report when the manager comes next anyway.
+            if (suite != null ? suite.childCount != 1 : state.manage || state.storageName == null) {
+                state.command = 15;
             }
         }
         if (state.nextCommand == 0) {
@@ -179,6 +181,10 @@ public final class Main {
         }
         execute(state);
         int result = state.status == -4 ? 5 : state.status == -5 ? 6 : state.status == -11 ? 12 : 0;
+        if (state.command == 13 && state.status == -3 && SuiteRegistry.find(state.storageName) == null) {
+            fail("** Suite not found: " + state.storageName);
+            result = 12;
+        }
         if (state.command == 5 && state.status == 0) {
             result = 1;
         }
@@ -205,7 +211,9 @@ public final class Main {
         } else if (result == 2) {
             fail("** Error: " + text);
         } else if (result == 12) {
-            fail("** Error opening suite " + state.storageName + " for running");
+            if (failure == null) {
+                fail("** Error opening suite " + state.storageName + " for running");
+            }
         } else if (failure == null && state.status < 0) {
             String line = statusLine(state);
             if (line != null) {

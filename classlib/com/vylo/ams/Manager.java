@@ -288,7 +288,7 @@ public class Manager extends MIDlet implements CommandListener, Runnable {
         refreshList(currentFolder);
         showList();
         Alert alert = new Alert(I18nText.text(49), I18nText.textArgs(264, new String[] {state.storageName}),
-                IconProviderRegistry.getIcon("_dukeok_8.png"), AlertType.ERROR);
+                IconProviderRegistry.getIcon("_error_8.png"), AlertType.ERROR);
         alert.setTimeout(ALERT_TIMEOUT);
         manageFromNowOn();
         busy = false;

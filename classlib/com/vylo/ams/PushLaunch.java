@@ -3,8 +3,9 @@ package com.vylo.ams;
 import com.vylo.security.PermissionSet;
 import com.vylo.util.I18nText;
 
-// A due push entry: launched at once when the owning suite may be started
-// by push, after the user's yes when it must ask, reported back otherwise.
+// A due push entry: left to the MIDlet's instance when one is starting or
+// running, launched at once when the owning suite may be started by push,
+// after the user's yes when it must ask, reported back otherwise.
 final class PushLaunch {
     private PushLaunch() {
     }
@@ -13,8 +14,12 @@ final class PushLaunch {
         String className = PushRegistryImpl.pushField(entry, 2);
         String storageName = PushRegistryImpl.pushField(entry, 3);
         SuiteEntry suite = SuiteRegistry.find(storageName);
-        if (PushRegistryImpl.midletEntry(suite, className) == null) {
+        SuiteEntry midlet = PushRegistryImpl.midletEntry(suite, className);
+        if (midlet == null) {
             PushRegistryImpl.pushLaunchDone(entry, true);  // its suite or MIDlet went meanwhile
+            return;
+        }
+        if (takenByInstance(entry, storageName, className)) {
             return;
         }
         PermissionSet set = permissionSet(suite);
@@ -36,9 +41,10 @@ final class PushLaunch {
                 PushRegistryImpl.pushLaunchDone(entry, false);  // nobody to ask
                 return;
             }
-            MidletProxy current = TaskManager.currentApplication();
-            String text = current == null ? I18nText.textArg(142, className)
-                    : I18nText.textArgs(641, new String[] {className, current.name()});
+            MidletProxy ended = endedByLaunch();
+            String name = EntryLabels.shown(midlet.name);
+            String text = ended == null ? I18nText.textArg(142, name)
+                    : I18nText.textArgs(641, new String[] {name, EntryLabels.shown(ended.name())});
             PermissionPrompt prompt = AmsUtil.newPermissionPrompt(state, text, set,
                     PermissionSet.APP_AUTO_INVOCATION);
             if ("true".equals(System.getProperty("com.vylo.ams.printScreens"))) {
@@ -49,6 +55,30 @@ final class PushLaunch {
             manager.queuePushPrompt(prompt);
             TaskManager.foregroundChanged();
         }
+    }
+
+    // The MIDlet is starting or running in this run: its own connection
+    // takes the input, so there is nothing to ask and nothing to start.
+    private static boolean takenByInstance(int entry, String storageName, String className) {
+        synchronized (TaskManager.lock) {
+            Suite running = TaskManager.currentSuite;
+            if (!(running instanceof InstalledSuite) || !storageName.equals(running.storageName)
+                    || TaskTable.liveTask(className) == null) {
+                return false;
+            }
+            PushRegistryImpl.pushMarkLaunched(entry);
+            return true;
+        }
+    }
+
+    // The application a launch would end: the one in front, else any of the
+    // running suite's; null while the manager or nothing runs.
+    private static MidletProxy endedByLaunch() {
+        MidletProxy current = TaskManager.currentApplication();
+        if (current != null || !TaskManager.isAmsRunning() || TaskManager.isManagerRunning()) {
+            return current;
+        }
+        return TaskTable.firstLiveTask();
     }
 
     // The running suite's own set carries its session answers.

@@ -108,7 +108,7 @@ public final class PushRegistryImpl implements Runnable {
             return;
         }
         try {
-            SuitePermissions.check(PermissionSet.permissionForUrl(connection));
+            SuitePermissions.check(PermissionSet.permissionForUrl(connection), connection);
             pushRemoveSuite(storageName, true, true);
         } catch (RuntimeException e) {
             pushRemoveSuite(storageName, false, true);

@@ -41,7 +41,7 @@ final class SuiteInfoForm {
         plain(form, I18nText.text(116), attributes.getProperty("MIDlet-Name"));
         plain(form, I18nText.text(53) + ":", attributes.getProperty("MIDlet-Vendor"));
         plain(form, I18nText.text(52) + ":", attributes.getProperty("MIDlet-Version"));
-        plain(form, I18nText.text(51) + ":", String.valueOf(size));
+        plain(form, I18nText.text(51) + ":", AmsUtil.sizeText(size));
         if (installed != null) {
             if (installed.isSigned()) {
                 plain(form, I18nText.text(284) + ":", suite.domain);

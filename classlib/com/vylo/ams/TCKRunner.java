@@ -84,8 +84,9 @@ public class TCKRunner extends MIDlet implements Runnable, CommandListener {
 
     protected void startApp() {
         if (!BuildSettings.testRunner()) {
-            // Without the test runner built in there is nothing to drive.
-            System.out.println("** No test runner in this build");
+            // Without the test runner built in there is nothing to drive:
+            // the command failed.
+            Main.managerFailed("** No test runner in this build");
             Main.commandState.nextCommand = 1;
             notifyDestroyed();
             return;

@@ -55,6 +55,29 @@ final class TaskTable {
         return slot >= 0 && slot < TaskManager.taskCount ? TaskManager.tasks[slot] : null;
     }
 
+    // The application task of that MIDlet class that is starting or running
+    // (neither ending nor ended), or null.
+    static MidletProxy liveTask(String className) {
+        for (int i = 1; i < TaskManager.taskCount; i++) {
+            MidletProxy task = TaskManager.tasks[i];
+            if (task.state != 3 && task.state != 9 && task.className().equals(className)) {
+                return task;
+            }
+        }
+        return null;
+    }
+
+    // The first application task that is neither ending nor ended, or null.
+    static MidletProxy firstLiveTask() {
+        for (int i = 1; i < TaskManager.taskCount; i++) {
+            MidletProxy task = TaskManager.tasks[i];
+            if (task.state != 3 && task.state != 9) {
+                return task;
+            }
+        }
+        return null;
+    }
+
     // The first task showing that display, or null.
     static MidletProxy byDisplay(Display d) {
         MidletProxy[] table = TaskManager.tasks;

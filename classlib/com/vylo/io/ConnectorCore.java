@@ -43,7 +43,7 @@ public final class ConnectorCore {
                 handler = createHandler(scheme, rest, mode, timeouts);
                 ((com.vylo.file.FileConnectionImpl) handler).checkName(rest, mode);
             }
-            checkPermission(scheme, name, rest, mode);
+            checkPermission(scheme, name, mode);
         }
         if (handler == null) {
             handler = createHandler(scheme, rest, mode, timeouts);
@@ -141,7 +141,9 @@ public final class ConnectorCore {
         }
     }
 
-    private static void checkPermission(String scheme, String name, String rest, int mode) {
+    // The question shows the whole name: its scheme tells a network
+    // connection from a text message.
+    private static void checkPermission(String scheme, String name, int mode) {
         if (scheme.equals("file")) {
             String permission = PermissionSet.permissionForUrl(name);
             String detail = StringUtil.unescapeURI(name);
@@ -153,6 +155,6 @@ public final class ConnectorCore {
             }
             return;
         }
-        SuitePermissions.check(PermissionSet.permissionForUrl(name.toLowerCase()), rest);
+        SuitePermissions.check(PermissionSet.permissionForUrl(name.toLowerCase()), name);
     }
 }

@@ -18,28 +18,39 @@ public class ConcatenatedSms extends MessageImpl {
         this.total = total;
         this.encoding = encoding;
         segments = new byte[total < 0 ? 0 : total][];
+        receipts = new int[segments.length];  // each segment's
     }
 
     // A sequence outside 1..total spoils the message; a repeated segment is
-    // ignored.
-    void addSegment(int sequence, byte[] data) {
+    // ignored, and its copy leaves the store.
+    void addSegment(int sequence, byte[] data, int receipt) {
         int index = sequence - 1;
         if (index < 0 || index >= segments.length) {
             corrupt = true;
+            SmsReceiver.acknowledge(new int[] {receipt});
             return;
         }
         if (segments[index] == null) {
             segments[index] = data;
+            receipts[index] = receipt;
             received++;
+        } else {
+            SmsReceiver.acknowledge(new int[] {receipt});
         }
     }
 
     void merge(ConcatenatedSms other) {
         corrupt |= other.corrupt;
-        for (int i = 0; i < segments.length && i < other.segments.length; i++) {
-            if (segments[i] == null && other.segments[i] != null) {
+        for (int i = 0; i < other.segments.length; i++) {
+            if (other.segments[i] == null) {
+                continue;
+            }
+            if (i < segments.length && segments[i] == null) {
                 segments[i] = other.segments[i];
+                receipts[i] = other.receipts[i];
                 received++;
+            } else {
+                SmsReceiver.acknowledge(new int[] {other.receipts[i]});
             }
         }
     }

@@ -6,11 +6,15 @@ import javax.wireless.messaging.Message;
 // What every message has: its address in URL form and the number and port
 // read from it, parsed again before the next use after setAddress.
 public abstract class MessageImpl implements Message {
+    static final int[] NO_RECEIPTS = new int[0];
+
     String address;
     String host;
     // Came from the push registry's queue: its inbox slot is given back to
     // the queue when the application takes it.
     boolean paced;
+    // The store's receipts of its segments: acknowledged once received.
+    int[] receipts = NO_RECEIPTS;
     int port = -1;
     Date timestamp;
     // setAddress changed address since host and port were read from it.

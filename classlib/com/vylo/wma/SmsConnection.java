@@ -305,6 +305,9 @@ public class SmsConnection extends ConnectionBase implements MessageConnection {
             if (m.paced) {
                 SmsReceiver.returnRoom(localPort);
             }
+            // Received: only now may the message leave the store.
+            SmsReceiver.acknowledge(m.receipts);
+            m.receipts = MessageImpl.NO_RECEIPTS;
             return m;
         }
     }
@@ -314,7 +317,9 @@ public class SmsConnection extends ConnectionBase implements MessageConnection {
     }
 
     // On the receiver thread: collect segments, then hand the whole message
-    // to the inbox and the listener. True when the message took a slot.
+    // to the inbox and the listener. True when the message took a slot. What
+    // a rule drops (no room, a ninth message in pieces, a spoilt one) leaves
+    // the store; what a closed connection misses stays for a later start.
     boolean deliver(ConcatenatedSms m, boolean paced) {
         if (!open || !server) {
             return false;
@@ -329,6 +334,8 @@ public class SmsConnection extends ConnectionBase implements MessageConnection {
             // take their segments, and whole messages still pass.
             if (known == null && partials.size() < MAX_PARTIALS) {
                 partials.put(m, m);
+            } else if (known == null) {
+                SmsReceiver.acknowledge(m.receipts);
             }
             return false;
         }
@@ -336,14 +343,17 @@ public class SmsConnection extends ConnectionBase implements MessageConnection {
             partials.remove(known);
         }
         if (m.corrupt) {
+            SmsReceiver.acknowledge(m.receipts);
             return false;
         }
         synchronized (inbox) {
             if (writeCount == readCount + INBOX_SIZE) {
+                SmsReceiver.acknowledge(m.receipts);  // no room: dropped
                 return false;
             }
             MessageImpl message = applicationMessage(m);
             message.paced = paced;
+            message.receipts = m.receipts;
             inbox[writeCount & (INBOX_SIZE - 1)] = message;
             writeCount++;
             MessageListener l = listener;

@@ -19,10 +19,16 @@ public class SmsReceiver extends Thread {
     int total;
     long timestamp;
     int paced;
+    int receipt;
 
     // Registered server connections, newest first.
     private static SmsConnection connections;
     private static SmsReceiver thread;
+
+    // Each acknowledgment on the console before it takes effect, for the
+    // tests that kill a run and then look at the store.
+    private static final boolean PRINT_ACKNOWLEDGED =
+            "true".equals(System.getProperty("com.vylo.wma.printAcknowledged"));
 
     static final int ADDRESS_BYTES = 16;
     static final int IDLE_SLEEP_MS = 10000;
@@ -59,7 +65,7 @@ public class SmsReceiver extends Thread {
         if (timestamp != -1L) {
             m.timestamp = new Date(timestamp);
         }
-        m.addSegment(sequence, body);
+        m.addSegment(sequence, body, receipt);
         if (!dispatch(m, destinationPort, paced != 0) && paced != 0) {
             nativeReturnRoom(destinationPort);
         }
@@ -128,6 +134,20 @@ public class SmsReceiver extends Thread {
         nativeReturnRoom(port);
     }
 
+    // The segments' files leave the message store: an application received
+    // them, or they can never make a message. Until then a process that ends
+    // finds them again at its next start.
+    static void acknowledge(int[] receipts) {
+        for (int i = 0; i < receipts.length; i++) {
+            if (receipts[i] != 0) {
+                if (PRINT_ACKNOWLEDGED) {
+                    System.out.println("sms: acknowledged " + receipts[i]);
+                }
+                nativeAcknowledge(receipts[i]);
+            }
+        }
+    }
+
     // 1 when it filled the record, else 0 (nothing waiting).
     private native int nativeReceive();
 
@@ -137,6 +157,8 @@ public class SmsReceiver extends Thread {
     private static native int nativeRegisterPort(int port, int flags, int inboxSlots);
 
     private static native void nativeReturnRoom(int port);
+
+    private static native void nativeAcknowledge(int receipt);
 
     private static native void nativeCloseReceiver(int port, int flags);
 }
