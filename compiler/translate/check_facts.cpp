@@ -8,8 +8,10 @@ bool CheckFacts::isNonNull(int32_t key) const {
   return key != 0 && std::find(nonNull_.begin(), nonNull_.end(), key) != nonNull_.end();
 }
 
+// Facts only spare checks, so past a few dozen a block keeps what it has:
+// each lookup scans them, and a block may name thousands of locals.
 void CheckFacts::addNonNull(int32_t key) {
-  if (key != 0 && !isNonNull(key)) nonNull_.push_back(key);
+  if (key != 0 && nonNull_.size() < kMaxFacts && !isNonNull(key)) nonNull_.push_back(key);
 }
 
 bool CheckFacts::isInBounds(int32_t arrayKey, int32_t indexKey) const {
@@ -18,7 +20,9 @@ bool CheckFacts::isInBounds(int32_t arrayKey, int32_t indexKey) const {
 }
 
 void CheckFacts::addInBounds(int32_t arrayKey, int32_t indexKey) {
-  if (arrayKey != 0 && indexKey != 0 && !isInBounds(arrayKey, indexKey)) inBounds_.emplace_back(arrayKey, indexKey);
+  if (arrayKey != 0 && indexKey != 0 && inBounds_.size() < kMaxFacts && !isInBounds(arrayKey, indexKey)) {
+    inBounds_.emplace_back(arrayKey, indexKey);
+  }
 }
 
 void CheckFacts::forgetLocal(int j) {

@@ -8,6 +8,7 @@
 // (which may change memory) those that depend on a field.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,7 @@ class CheckFacts {
   static bool hasField(int32_t key) { return (key >> 16) != 0; }
 
  private:
+  static constexpr size_t kMaxFacts = 64;
   std::vector<int32_t> nonNull_;
   std::vector<std::pair<int32_t, int32_t>> inBounds_;
 };

@@ -32,8 +32,8 @@ class ExceptionRanges {
   template <typename CatchClass>
   bool write(CodeStore& store, uint32_t at, CatchClass catchClass) const {
     for (size_t e = 0; e < entries_.size(); e++) {
-      for (const Record& r : records_) {
-        if (r.entry != static_cast<int>(e)) continue;
+      for (int i = entries_[e].firstRecord; i >= 0; i = records_[i].next) {
+        const Record& r = records_[i];
         if (entries_[e].handlerAddress == 0) return false;  // the handler is no instruction
         // Code addresses as literals: the ROM names them relative to its label.
         for (uint32_t k = 0; k < 3; k++) {
@@ -53,14 +53,29 @@ class ExceptionRanges {
   struct Entry {
     int start, end, handler, catchType;
     uint32_t handlerAddress = 0;
-    int open = -1;  // index of the open record
+    int open = -1;         // index of the open record
+    int firstRecord = -1;  // the entry's records, oldest first, linked by next
+    int lastRecord = -1;
   };
   struct Record {
     int entry;
     uint32_t start, end;
+    int next = -1;
   };
+  // (pc, entry) of every start, end and handler pc, sorted: an instruction
+  // visits only the entries that name its pc, so 1,000 handlers over 60 KB
+  // of code cost their count, not their count per instruction.
+  struct Event {
+    int pc, entry;
+    bool operator<(const Event& o) const { return pc != o.pc ? pc < o.pc : entry < o.entry; }
+    bool operator==(const Event& o) const { return pc == o.pc && entry == o.entry; }
+  };
+  void openRecord(int entry, uint32_t address);
+
   std::vector<Entry> entries_;
   std::vector<Record> records_;
+  std::vector<Event> events_;
+  size_t nextEvent_ = 0;
 };
 
 }  // namespace vylo

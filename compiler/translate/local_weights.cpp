@@ -4,15 +4,13 @@
 #include <utility>
 
 #include "compiler/classfile/bytecodes.h"
+#include "compiler/translate/label_index.h"
 
 namespace vylo {
 
 namespace {
 
 int u2(const std::vector<uint8_t>& code, int at) { return code[at] << 8 | code[at + 1]; }
-int32_t s4(const std::vector<uint8_t>& code, int at) {
-  return static_cast<int32_t>(static_cast<uint32_t>(u2(code, at)) << 16 | static_cast<uint32_t>(u2(code, at + 2)));
-}
 
 // The local an instruction reads or writes and its words (1 or 2); words 0
 // when it touches none.
@@ -35,37 +33,28 @@ std::pair<int, int> touchedLocal(const std::vector<uint8_t>& code, int pc) {
 std::vector<uint32_t> localWeights(const std::vector<uint8_t>& code, int maxLocals) {
   std::vector<uint32_t> weight(static_cast<size_t>(std::max(maxLocals, 0)), 0);
   int length = static_cast<int>(code.size());
-  // Loops: [target, branch] of every backward branch.
-  std::vector<std::pair<int, int>> loops;
+  // Loops: [target, branch] of every backward branch, counted into the
+  // loop depth of every pc by a running sum of their starts and ends.
+  std::vector<int> depthChange(static_cast<size_t>(length) + 1, 0);
+  std::vector<int> targets;
   for (int pc = 0; pc < length;) {
     int n = bc::instructionLength(code.data(), length, pc);
     if (n <= 0) return std::vector<uint32_t>(weight.size(), 0);
-    int op = code[pc];
-    const bc::Info& info = bc::info(op);
-    if (info.branch == bc::kConditional || info.branch == bc::kGoto) {
-      int target = pc + (op == bc::goto_w ? s4(code, pc + 1) : static_cast<int16_t>(u2(code, pc + 1)));
-      if (target <= pc) loops.emplace_back(target, pc);
-    } else if (info.branch == bc::kSwitch) {
-      int at = (pc + 4) & ~3;
-      std::vector<int> targets{pc + s4(code, at)};
-      if (op == bc::tableswitch) {
-        int32_t low = s4(code, at + 4), high = s4(code, at + 8);
-        for (int64_t i = 0; i <= static_cast<int64_t>(high) - low; i++) targets.push_back(pc + s4(code, at + 12 + 4 * i));
-      } else {
-        for (int32_t i = 0, pairs = s4(code, at + 4); i < pairs; i++) targets.push_back(pc + s4(code, at + 12 + 8 * i));
-      }
-      for (int target : targets) {
-        if (target <= pc) loops.emplace_back(target, pc);
+    branchTargets(code, pc, &targets);
+    for (int target : targets) {
+      if (target <= pc) {
+        depthChange[std::max(target, 0)]++;
+        depthChange[pc + 1]--;
       }
     }
     pc += n;
   }
+  int depth = 0, counted = 0;  // depth at pc: the changes at counted..pc summed
   for (int pc = 0; pc < length;) {
     int n = bc::instructionLength(code.data(), length, pc);
+    for (; counted <= pc; counted++) depth += depthChange[counted];
     auto [j, words] = touchedLocal(code, pc);
     if (words > 0) {
-      int depth = 0;
-      for (const auto& [from, to] : loops) depth += from <= pc && pc <= to;
       uint32_t w = 1u << (3 * std::min(depth, 8));
       for (int k = j; k < j + words && k < static_cast<int>(weight.size()); k++) {
         weight[k] = weight[k] > UINT32_MAX - w ? UINT32_MAX : weight[k] + w;

@@ -1,15 +1,15 @@
 #include "compiler/translate/loop_guards.h"
 
+#include <algorithm>
+
 #include "compiler/classfile/bytecodes.h"
+#include "compiler/translate/label_index.h"
 
 namespace vylo {
 
 namespace {
 
 int u2(const std::vector<uint8_t>& code, int at) { return code[at] << 8 | code[at + 1]; }
-int32_t s4(const std::vector<uint8_t>& code, int at) {
-  return static_cast<int32_t>(static_cast<uint32_t>(u2(code, at)) << 16 | static_cast<uint32_t>(u2(code, at + 2)));
-}
 
 // What is known of the int locals 0-31 at a point, one bit per local.
 struct State {
@@ -80,12 +80,9 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
   int entries = stackMap.empty() ? 0 : static_cast<int>(stackMap[0]);
   LoopGuards none{std::vector<GuardedIndex>(entries), {}};
   int length = static_cast<int>(code.size());
-  auto labelAt = [&](int pc) {
-    for (int k = 0; k < entries; k++) {
-      if (static_cast<int>(stackMap[1 + k]) == pc) return k;
-    }
-    return -1;
-  };
+  LabelIndex labels(stackMap, length);
+  auto labelAt = [&](int pc) { return labels.at(pc); };
+  std::vector<int> targets;
   std::vector<bool> handler(entries, false);
   for (size_t i = 0; i + 3 < handlers.size(); i += 4) {
     int k = labelAt(handlers[i + 2]);
@@ -93,7 +90,9 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
   }
 
   // From the largest solution down: each walk meets the states the edges
-  // bring into every label, until the labels' states stay the same.
+  // bring into every label, until the labels' states stay the same. A walk
+  // costs the method's length; loops nested deeper than the walks allowed
+  // leave the method without guards rather than costing walks per label.
   std::vector<State> in(entries, kAll);
   for (int k = 0; k < entries; k++) {
     if (handler[k]) in[k] = State{};
@@ -104,7 +103,9 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
   std::vector<bool> guardHolds(entries);
   std::vector<std::vector<int>> sources(entries);  // pcs of the instructions leading into each label
   std::vector<int> starts;                          // of the instructions
-  for (;;) {
+  constexpr int kMaxWalks = 32;
+  for (int walk = 0;; walk++) {
+    if (walk == kMaxWalks) return none;
     into.assign(entries, kAll);
     ways.assign(entries, 0);
     guard.assign(entries, GuardedIndex{});
@@ -160,8 +161,8 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
         }
       }
       if (info.branch == bc::kConditional || info.branch == bc::kGoto) {
-        int target = pc + (op == bc::goto_w ? s4(code, pc + 1) : static_cast<int16_t>(u2(code, pc + 1)));
-        int k = labelAt(target);
+        branchTargets(code, pc, &targets);
+        int k = labelAt(targets[0]);
         if (k < 0) return none;
         // i < x: i is below MAX_VALUE where it holds; against a.length,
         // i < a.length itself.
@@ -193,17 +194,7 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
           if (small) s.small |= bit(compared);
         }
       } else if (info.branch == bc::kSwitch) {
-        int at = (pc + 4) & ~3;
-        std::vector<int> targets{pc + s4(code, at)};
-        if (op == bc::tableswitch) {
-          int32_t low = s4(code, at + 4), high = s4(code, at + 8);
-          for (int64_t i = 0; i <= static_cast<int64_t>(high) - low; i++) {
-            targets.push_back(pc + s4(code, at + 12 + 4 * i));
-          }
-        } else {
-          int32_t pairs = s4(code, at + 4);
-          for (int32_t i = 0; i < pairs; i++) targets.push_back(pc + s4(code, at + 12 + 8 * i));
-        }
+        branchTargets(code, pc, &targets);
         for (int target : targets) {
           int k = labelAt(target);
           if (k < 0) return none;
@@ -231,7 +222,10 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
     if (!handler[k] && ways[k] == 1 && guardHolds[k]) result.atLabels[k] = guard[k];
   }
   // Counted loops: the guard `iload k; <c>; if_icmplt T` at labels C, right
-  // after `iinc k, +n`, with T before it.
+  // after `iinc k, +n`, with T before it. Their bodies are scanned within a
+  // budget of a few times the method's instructions: crossing loops could
+  // otherwise make the scans quadratic.
+  int64_t budget = 4 * static_cast<int64_t>(starts.size()) + 1024;
   for (size_t x = 1; x + 2 < starts.size(); x++) {
     int inc = starts[x - 1], guardPc = starts[x], branch = starts[x + 2];
     int op = code[branch];
@@ -240,7 +234,8 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
     if (static_cast<int8_t>(code[inc + 2]) <= 0 || loaded(code, guardPc, bc::iload, bc::iload_0) != k) continue;
     int32_t c = pushedConstant(code, starts[x + 1]);
     if (c < 0 || c + (op == bc::if_icmple ? 1 : 0) > kMaxCountedPasses) continue;
-    int target = branch + static_cast<int16_t>(u2(code, branch + 1));
+    branchTargets(code, branch, &targets);
+    int target = targets[0];
     int label = labelAt(guardPc);
     if (target > inc || label < 0 || handler[label] || !(in[label].nonNegative & bit(k))) continue;
     if (labelAt(starts[x + 1]) >= 0 || labelAt(branch) >= 0) continue;
@@ -251,9 +246,11 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
       counted = counted && !(handlers[i + 2] > inc && handlers[i + 2] <= branch);
     }
     // Innermost, and k changed by the increment alone.
-    for (size_t y = 0; counted && y < starts.size(); y++) {
+    size_t first = static_cast<size_t>(std::lower_bound(starts.begin(), starts.end(), target) - starts.begin());
+    for (size_t y = first; counted && y < starts.size(); y++) {
       int pc = starts[y];
-      if (pc < target || pc >= inc) continue;
+      if (pc >= inc) break;
+      if (--budget < 0) return result;
       int at = code[pc];
       const bc::Info& info = bc::info(at);
       bool intStore = false;
@@ -261,8 +258,8 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
       int64_t stored = storeMask(code, pc, &intStore, &local);
       if (at == bc::wide || (stored >= 0 && (stored & bit(k))) || (at == bc::iinc && code[pc + 1] == k)) counted = false;
       if (info.branch == bc::kConditional || info.branch == bc::kGoto) {
-        int to = pc + (at == bc::goto_w ? s4(code, pc + 1) : static_cast<int16_t>(u2(code, pc + 1)));
-        if (to <= pc) counted = false;
+        branchTargets(code, pc, &targets);
+        if (targets[0] <= pc) counted = false;
       } else if (info.branch == bc::kSwitch) {
         counted = false;
       }

@@ -203,6 +203,7 @@ void MethodTranslator::translate() {
     if (n <= 0) formatError();
     nextPc_ = pc_ + n;
     bindLabelsAt(pc_, fallsThrough);
+    stack_->settle();
     e_.store().noteBytecode(e_.pc(), pc_);
     hint_ = -1;
     if (ranges_.update(pc_, e_.pc())) stack_->setCanonical(1);

@@ -1,15 +1,11 @@
 #include "compiler/translate/non_null_locals.h"
 
 #include "compiler/classfile/bytecodes.h"
+#include "compiler/translate/label_index.h"
 
 namespace vylo {
 
 namespace {
-
-int u2(const std::vector<uint8_t>& code, int at) { return code[at] << 8 | code[at + 1]; }
-int32_t s4(const std::vector<uint8_t>& code, int at) {
-  return static_cast<int32_t>(static_cast<uint32_t>(u2(code, at)) << 16 | static_cast<uint32_t>(u2(code, at + 2)));
-}
 
 // The local an aload (or its short forms) reads, else -1.
 int loadedReference(const std::vector<uint8_t>& code, int pc) {
@@ -40,12 +36,11 @@ uint32_t storedLocals(const std::vector<uint8_t>& code, int pc) {
 // of an aload) before anything else than loads of locals and
 // constants, with no label after pc on the way; -1 when none. Its pc goes
 // to *at.
-template <typename LabelAt>
-int dereferencedFirst(const std::vector<uint8_t>& code, int pc, LabelAt labelAt, int* at) {
+int dereferencedFirst(const std::vector<uint8_t>& code, int pc, const LabelIndex& labels, int* at) {
   int length = static_cast<int>(code.size());
   int previous = -1;
   for (int steps = 0; steps < 4 && pc < length; steps++) {
-    if (steps > 0 && labelAt(pc) >= 0) return -1;
+    if (steps > 0 && labels.at(pc) >= 0) return -1;
     int op = code[pc];
     if (op == bc::arraylength && previous >= 0) {
       *at = pc;
@@ -86,13 +81,10 @@ std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, co
   int entries = stackMap.empty() ? 0 : static_cast<int>(stackMap[0]);
   std::vector<uint32_t> result(entries, 0);
   int length = static_cast<int>(code.size());
-  auto labelAt = [&](int pc) {
-    for (int k = 0; k < entries; k++) {
-      if (static_cast<int>(stackMap[1 + k]) == pc) return k;
-    }
-    return -1;
-  };
+  LabelIndex labels(stackMap, length);
+  auto labelAt = [&](int pc) { return labels.at(pc); };
   std::vector<Edge> edges;
+  std::vector<int> targets;
   std::vector<bool> handler(entries, false);
   for (size_t i = 0; i + 3 < handlers.size(); i += 4) {
     int k = labelAt(handlers[i + 2]);
@@ -152,7 +144,8 @@ std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, co
       }
     }
     if (info.branch == bc::kConditional || info.branch == bc::kGoto) {
-      int target = pc + (op == bc::goto_w ? s4(code, pc + 1) : static_cast<int16_t>(u2(code, pc + 1)));
+      branchTargets(code, pc, &targets);
+      int target = targets[0];
       int k = labelAt(target);
       if (k < 0) {
         checks->clear();
@@ -163,7 +156,7 @@ std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, co
       uint32_t tested = (op == bc::ifnull || op == bc::ifnonnull) ? testedLocal : 0;
       uint32_t checked = 0;
       int derefAt = 0;
-      int first = op == bc::goto_ || op == bc::goto_w ? dereferencedFirst(code, target, labelAt, &derefAt) : -1;
+      int first = op == bc::goto_ || op == bc::goto_w ? dereferencedFirst(code, target, labels, &derefAt) : -1;
       // (A goto to the next instruction emits no code, so no check either.)
       if (first >= 0 && first < 32 && target != pc + n && sameHandlers(handlers, pc, derefAt)) {
         checks->push_back({pc, first});
@@ -172,15 +165,7 @@ std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, co
       edges.push_back({block, kill, (op == bc::ifnonnull ? gen | tested : gen) | checked, k});
       if (op == bc::ifnull) gen |= tested;
     } else if (info.branch == bc::kSwitch) {
-      int at = (pc + 4) & ~3;
-      std::vector<int> targets{pc + s4(code, at)};
-      if (op == bc::tableswitch) {
-        int32_t low = s4(code, at + 4), high = s4(code, at + 8);
-        for (int64_t i = 0; i <= static_cast<int64_t>(high) - low; i++) targets.push_back(pc + s4(code, at + 12 + 4 * i));
-      } else {
-        int32_t pairs = s4(code, at + 4);
-        for (int32_t i = 0; i < pairs; i++) targets.push_back(pc + s4(code, at + 12 + 8 * i));
-      }
+      branchTargets(code, pc, &targets);
       for (int target : targets) {
         int k = labelAt(target);
         if (k < 0) {
@@ -198,29 +183,40 @@ std::vector<uint32_t> nonNullLocalsAtLabels(const std::vector<uint8_t>& code, co
   }
 
   // Known at a label: what every edge into it brings (handlers: nothing),
-  // from the largest solution down.
+  // from the largest solution down. Sweeps in label order visit only the
+  // labels whose sources changed; each costs at most the edges, and a method
+  // that has not settled after kMaxSweeps keeps nothing (and needs no checks).
+  std::vector<std::vector<int>> into(entries), outOf(entries + 1);
+  for (size_t i = 0; i < edges.size(); i++) {
+    into[edges[i].to].push_back(static_cast<int>(i));
+    outOf[edges[i].from].push_back(edges[i].to);
+  }
   std::vector<uint32_t> in(entries + 1, ~0u);
   in[0] = 0;
+  std::vector<bool> dirty(entries, true);
   for (int k = 0; k < entries; k++) {
     if (handler[k]) in[k + 1] = 0;
   }
-  for (bool changed = true; changed;) {
+  constexpr int kMaxSweeps = 64;
+  bool changed = true;
+  for (int sweep = 0; changed && sweep < kMaxSweeps; sweep++) {
     changed = false;
     for (int k = 0; k < entries; k++) {
+      if (!dirty[k]) continue;
+      dirty[k] = false;
       if (handler[k]) continue;
-      uint32_t meet = ~0u;
-      bool any = false;
-      for (const Edge& e : edges) {
-        if (e.to != k) continue;
-        meet &= (in[e.from] & ~e.kill) | e.gen;
-        any = true;
-      }
-      if (!any) meet = 0;
+      uint32_t meet = into[k].empty() ? 0 : ~0u;
+      for (int i : into[k]) meet &= (in[edges[i].from] & ~edges[i].kill) | edges[i].gen;
       if (meet != in[k + 1]) {
         in[k + 1] = meet;
         changed = true;
+        for (int to : outOf[k + 1]) dirty[to] = true;
       }
     }
+  }
+  if (changed) {
+    checks->clear();
+    return result;
   }
   for (int k = 0; k < entries; k++) result[k] = in[k + 1];
   return result;

@@ -34,9 +34,9 @@ bool OperandStack::maySpill(int i) const {
 
 uint32_t OperandStack::liveRegisters() const {
   uint32_t mask = 0;
-  for (const Slot& s : slots_) {
+  forEachUnsettled(depth(), [&](int, const Slot& s) {
     if (s.where == Where::Register) mask |= 1u << s.value;
-  }
+  });
   return mask;
 }
 
@@ -50,13 +50,12 @@ Reg OperandStack::scratch(int start, uint32_t exclude) {
     // All taken: the lowest slot held in a scratch register goes home,
     // unless its home is an outgoing argument word already placed.
     int victim = -1;
-    for (int i = 0; i < depth() && victim < 0; i++) {
-      const Slot& s = at(i);
-      if (s.where == Where::Register && (kScratchMask & (1u << s.value)) && !(exclude & (1u << s.value)) &&
-          maySpill(i)) {
+    forEachUnsettled(depth(), [&](int i, const Slot& s) {
+      if (victim < 0 && s.where == Where::Register && (kScratchMask & (1u << s.value)) &&
+          !(exclude & (1u << s.value)) && maySpill(i)) {
         victim = i;
       }
-    }
+    });
     if (victim < 0) translationError("no scratch register free");
     spillToHome(victim, exclude);
   }
@@ -135,36 +134,52 @@ void OperandStack::spillToHome(int i, uint32_t exclude) {
 
 void OperandStack::spillBelow(int arguments) {
   checkedTop(arguments);
-  for (int i = 0; i < depth() - arguments; i++) {
-    const Slot& s = at(i);
-    if (s.where == Where::Register && (kScratchMask & (1u << s.value))) spillToHome(i);
-  }
+  std::vector<int> spilled;
+  forEachUnsettled(depth() - arguments, [&](int i, const Slot& s) {
+    if (s.where == Where::Register && (kScratchMask & (1u << s.value))) spilled.push_back(i);
+  });
+  for (int i : spilled) spillToHome(i);
 }
 
 void OperandStack::spillRegisters(uint32_t mask) {
-  for (int i = 0; i < depth(); i++) {
-    const Slot& s = at(i);
-    if (s.where == Where::Register && (mask & (1u << s.value))) spillToHome(i);
-  }
+  std::vector<int> spilled;
+  forEachUnsettled(depth(), [&](int i, const Slot& s) {
+    if (s.where == Where::Register && (mask & (1u << s.value))) spilled.push_back(i);
+  });
+  for (int i : spilled) spillToHome(i);
 }
 
 void OperandStack::forgetKeysOf(int j) {
-  for (Slot& s : slots_) {
+  forEachUnsettled(depth(), [&](int, Slot& s) {
     if (CheckFacts::namesLocal(s.key, j)) s.key = 0;
-  }
+  });
 }
 
 void OperandStack::forgetFieldKeys() {
-  for (Slot& s : slots_) {
+  forEachUnsettled(depth(), [&](int, Slot& s) {
     if (CheckFacts::hasField(s.key)) s.key = 0;
-  }
+  });
 }
 
 void OperandStack::materializeLocal(int j, int end) {
   if (end < 0) end = depth();
-  for (int i = 0; i < end; i++) {
-    if (at(i).where == Where::Local && at(i).value == j) inRegister(i);
+  std::vector<int> copies;
+  forEachUnsettled(end, [&](int i, const Slot& s) {
+    if (s.where == Where::Local && s.value == j) copies.push_back(i);
+  });
+  for (int i : copies) inRegister(i);
+}
+
+void OperandStack::settle() {
+  int from = std::max(unsettledFrom(), kFirstSettled);
+  if (depth() - from <= kUnsettledWindow) return;
+  int end = depth() - kUnsettledWindow / 2;
+  for (int i = from; i < end; i++) {
+    settled_ = i;  // the scans of each spill start at i
+    spillToHome(i);
+    slots_[i].key = 0;
   }
+  settled_ = end;
 }
 
 // Parallel move: a value moves once no pending move still reads its target;
@@ -272,7 +287,7 @@ void OperandStack::makeCanonical(int keepTop) {
       s.value = r;
     }
   }
-  for (int i = 2; i < n; i++) spillToHome(i);
+  for (int i = std::max(unsettledFrom(), kFirstSettled); i < n; i++) spillToHome(i);
   std::vector<int> slots;
   std::vector<Reg> targets;
   for (int i = 0; i < n && i < 2; i++) {
@@ -284,6 +299,7 @@ void OperandStack::makeCanonical(int keepTop) {
 
 void OperandStack::setCanonical(int n) {
   setDepth(n);
+  settled_ = kFirstSettled;
   for (int i = 0; i < n; i++) {
     Slot& s = at(i);
     s.nonNull = false;
@@ -297,6 +313,7 @@ void OperandStack::setCanonical(int n) {
       s.value = i;
     }
   }
+  settled_ = std::max(n, kFirstSettled);
 }
 
 }  // namespace vylo

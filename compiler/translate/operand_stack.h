@@ -8,8 +8,15 @@
 // taken the lowest such slot is spilled to its home. Calls keep only the
 // callee-saved registers and frame words; at labels the state is canonical:
 // slots 0 and 1 in r0 and r1, every higher slot in its home.
+//
+// A deep stack is settled between instructions: the slots from 2 up to a
+// few dozen below the top go to their homes, so the scans over the stack
+// (live registers, lazy copies of a local, keys) see only the top and
+// slots 0 and 1, and a method that keeps 60,000 words on its stack costs
+// its length, not its length times its depth.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -64,6 +71,7 @@ class OperandStack {
   // index and every count of top slots is checked here.
   Slot& at(int i) {
     if (i < 0 || i >= depth()) formatError();
+    if (i < settled_ && i >= kFirstSettled) settled_ = i;  // the caller may change it
     return slots_[i];
   }
   Slot& top(int fromTop = 0) { return at(depth() - 1 - fromTop); }
@@ -79,18 +87,29 @@ class OperandStack {
   Slot pop() {
     Slot s = top();
     slots_.pop_back();
+    settled_ = std::min(settled_, depth());
     return s;
   }
-  void drop(int n) { slots_.resize(slots_.size() - checkedTop(n)); }
+  void drop(int n) {
+    slots_.resize(slots_.size() - checkedTop(n));
+    settled_ = std::min(settled_, depth());
+  }
+  // Between instructions, when the stack is deep: its slots below the top
+  // few dozen go home.
+  void settle();
   // n, when the stack holds at least n slots.
   int checkedTop(int n) const {
     if (n < 0 || n > depth()) formatError();
     return n;
   }
-  void clear() { slots_.clear(); }
+  void clear() {
+    slots_.clear();
+    settled_ = kFirstSettled;
+  }
   void setDepth(int n) {
     if (n < 0 || n > frame_.maxStack) formatError();
     slots_.resize(n);
+    settled_ = std::min(settled_, depth());
   }
 
   // Registers that hold live stack values.
@@ -133,6 +152,22 @@ class OperandStack {
   void forgetFieldKeys();
 
  private:
+  // Slots [kFirstSettled, settled_) are in their homes without keys (those
+  // beyond the depth aside); only the others need scanning.
+  static constexpr int kFirstSettled = 2;
+  static constexpr int kUnsettledWindow = 64;
+  int unsettledFrom() const { return std::min(std::max(settled_, kFirstSettled), depth()); }
+  template <typename Visit>
+  void forEachUnsettled(int end, Visit visit) {
+    for (int i = 0; i < end && i < kFirstSettled; i++) visit(i, slots_[i]);
+    for (int i = std::max(unsettledFrom(), kFirstSettled); i < end; i++) visit(i, slots_[i]);
+  }
+  template <typename Visit>
+  void forEachUnsettled(int end, Visit visit) const {
+    for (int i = 0; i < end && i < kFirstSettled; i++) visit(i, slots_[i]);
+    for (int i = std::max(unsettledFrom(), kFirstSettled); i < end; i++) visit(i, slots_[i]);
+  }
+
   void moveToRegisters(const std::vector<int>& slots, const std::vector<Reg>& targets);
   int homeOffset(int i, Reg* reg) const;
   // Whether slot i may go to its home now: not when that home is an
@@ -143,6 +178,7 @@ class OperandStack {
   const FrameLayout& frame_;
   const CodeNames& names_;
   std::vector<Slot> slots_;
+  int settled_ = kFirstSettled;
   // Offsets of the outgoing words written (or being written) by the current
   // placement: homes of high stack slots may lie there.
   std::vector<int> outgoingWritten_;

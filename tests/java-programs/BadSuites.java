@@ -12,6 +12,7 @@ import com.vylo.ams.InstallRequest;
 import com.vylo.ams.Installer;
 import com.vylo.ams.SuiteRegistry;
 import com.vylo.io.NativeFile;
+import com.vylo.zip.DeflaterOutputStream;
 import com.vylo.zip.ZipArchive;
 import com.vylo.zip.ZipArchiveEntry;
 
@@ -23,6 +24,8 @@ public class BadSuites implements Runnable {
     static final String GOOD_MANIFEST = "Manifest-Version: 1.0\nMIDlet-Name: One\nMIDlet-Version: 1.0\n"
             + "MIDlet-Vendor: Vylo Tests\nMIDlet-1: One, , OneMain\nMicroEdition-Profile: MIDP-2.0\n"
             + "MicroEdition-Configuration: CLDC-1.1\n";
+    // Stands for the bytes C3 28, which no UTF-8 decoder accepts.
+    static final String BAD_UTF8 = "<C3 28>";
     static final String LONG_URL;
     static {
         StringBuffer b = new StringBuffer("http://notify.example.com/");
@@ -33,8 +36,10 @@ public class BadSuites implements Runnable {
     }
 
     // Label, descriptor change ("-Key" drops a line, "Key: value" replaces
-    // or adds one), archive ("good", "none", "garbage", "empty", "half", or
-    // a manifest change in the same form after "manifest "), forced.
+    // or adds one; BAD_UTF8 in it becomes bytes that are no UTF-8), archive
+    // ("good", "none", "garbage", "empty", "half", a manifest change in the
+    // same form after "manifest ", or a damage of the archive of the good
+    // manifest after "damage ": see damagedZip), forced.
     static final String[][] CASES = {
         {"no name", "-MIDlet-Name", "good"},
         {"no version", "-MIDlet-Version", "good"},
@@ -63,6 +68,15 @@ public class BadSuites implements Runnable {
         {"signed, no certificate", "MIDlet-Jar-RSA-SHA1: c2lnbmVk", "good"},
         {"signed, certificate no DER", "MIDlet-Jar-RSA-SHA1: c2lnbmVk\nMIDlet-Certificate-1-1: Y2VydA==", "good"},
         {"install confirm, not forced", "MIDlet-Install-Confirm: Sure?", "good", "unforced"},
+        {"manifest deflated, its size 0xffffffff", "", "damage size ffffffff"},
+        {"manifest deflated, its size 0x7ffffff0", "", "damage size 7ffffff0"},
+        {"65,000 members in the directory's count", "", "damage count"},
+        {"class member encrypted", "", "damage encrypted"},
+        {"MIDlet class no class file", "", "damage class"},
+        {"MIDlet class missing", "MIDlet-1: One, , Absent", "manifest MIDlet-1: One, , Absent"},
+        {"MIDlet-1 naming ../../Evil", "MIDlet-1: One, , ../../Evil", "manifest MIDlet-1: One, , ../../Evil"},
+        {"descriptor not UTF-8", "MIDlet-Description: " + BAD_UTF8, "good"},
+        {"manifest not UTF-8", "", "manifest MIDlet-Description: " + BAD_UTF8},
     };
 
     static String hostRoot;
@@ -109,7 +123,8 @@ public class BadSuites implements Runnable {
                 : archive.equals("empty") ? new byte[0]
                 : archive.equals("half") ? cut(goodJar, goodJar.length / 2)
                 : archive.equals("none") ? null
-                : storedZip(changed(GOOD_MANIFEST, archive.substring("manifest ".length())));
+                : archive.startsWith("damage ") ? damagedZip(archive.substring("damage ".length()))
+                : storedZip(badUtf8(changed(GOOD_MANIFEST, archive.substring("manifest ".length()))), classBytes);
         Installer.deleteQuietly("/case.jar");
         if (jar != null) {
             write("/case.jar", jar);
@@ -119,7 +134,7 @@ public class BadSuites implements Runnable {
         jad = changed(jad, c[1]);
         boolean noJad = c.length > 3 && c[3].equals("nojad");
         boolean forced = !(c.length > 3 && c[3].equals("unforced"));
-        write("/case.jad", jad.getBytes("UTF-8"));
+        write("/case.jad", badUtf8(jad));
         InstallRequest r = new InstallRequest("file://" + hostRoot + (noJad ? "absent.jad" : "case.jad"), forced, 0);
         Installer installer = Installer.getInstance();
         String outcome;
@@ -190,46 +205,95 @@ public class BadSuites implements Runnable {
         return out.toString();
     }
 
-    // An archive of stored members: the manifest and the MIDlet's class.
-    static byte[] storedZip(String manifest) throws IOException {
+    // The text's UTF-8 bytes, BAD_UTF8 made the bytes C3 28.
+    static byte[] badUtf8(String text) throws IOException {
+        int at = text.indexOf(BAD_UTF8);
+        if (at < 0) {
+            return text.getBytes("UTF-8");
+        }
+        ByteArrayOutputStream out = new ByteArrayOutputStream();
+        byte[] before = text.substring(0, at).getBytes("UTF-8");
+        byte[] after = badUtf8(text.substring(at + BAD_UTF8.length()));
+        out.write(before, 0, before.length);
+        out.write(0xc3);
+        out.write(0x28);
+        out.write(after, 0, after.length);
+        return out.toByteArray();
+    }
+
+    // The good manifest and class with one damage: "size ffffffff" and
+    // "size 7ffffff0" the manifest deflated, its central directory claiming
+    // that size; "count" an end record counting 65,000 members; "encrypted"
+    // the class flagged encrypted; "class" the class member no class file.
+    static byte[] damagedZip(String damage) throws IOException {
+        byte[] manifest = GOOD_MANIFEST.getBytes("UTF-8");
+        if (damage.startsWith("size ")) {
+            ByteArrayOutputStream deflated = new ByteArrayOutputStream();
+            DeflaterOutputStream d = new DeflaterOutputStream(deflated);
+            d.write(manifest, 0, manifest.length);
+            d.close();
+            return zip(new byte[][] {deflated.toByteArray(), classBytes}, new int[] {8, 0},
+                    new int[] {(int) Long.parseLong(damage.substring(5), 16), classBytes.length},
+                    new int[] {ZipArchive.crc32(manifest, 0, manifest.length), 0}, 0, 2);
+        }
+        if (damage.equals("count")) {
+            return zip(new byte[][] {manifest, classBytes}, null, null, null, 0, 65000);
+        }
+        if (damage.equals("encrypted")) {
+            return zip(new byte[][] {manifest, classBytes}, null, null, null, 1, 2);
+        }
+        return storedZip(manifest, "not a class".getBytes());
+    }
+
+    static byte[] storedZip(byte[] manifest, byte[] cls) throws IOException {
+        return zip(new byte[][] {manifest, cls}, null, null, null, 0, 2);
+    }
+
+    // An archive of the manifest and the MIDlet's class: methods (null: both
+    // stored), sizes and CRCs claimed (null: their own), the class's flags,
+    // and the member count the end record gives.
+    static byte[] zip(byte[][] data, int[] methods, int[] sizes, int[] crcs, int classFlags, int count)
+            throws IOException {
         String[] names = {"META-INF/MANIFEST.MF", "OneMain.class"};
-        byte[][] data = {manifest.getBytes("UTF-8"), classBytes};
         ByteArrayOutputStream out = new ByteArrayOutputStream();
         ByteArrayOutputStream central = new ByteArrayOutputStream();
         for (int i = 0; i < names.length; i++) {
             int offset = out.size();
             byte[] name = names[i].getBytes("UTF-8");
-            int crc = ZipArchive.crc32(data[i], 0, data[i].length);
-            header(out, 0x04034b50, 20, 0, crc, data[i].length, name, -1);
+            int method = methods == null ? 0 : methods[i];
+            int size = sizes == null ? data[i].length : sizes[i];
+            int crc = crcs != null && methods[i] == 8 ? crcs[i] : ZipArchive.crc32(data[i], 0, data[i].length);
+            int flags = i == 1 ? classFlags : 0;
+            header(out, 0x04034b50, 20, flags, method, crc, data[i].length, size, name, -1);
             out.write(data[i], 0, data[i].length);
-            header(central, 0x02014b50, 20, 0, crc, data[i].length, name, offset);
+            header(central, 0x02014b50, 20, flags, method, crc, data[i].length, size, name, offset);
         }
         int directory = out.size();
         byte[] c = central.toByteArray();
         out.write(c, 0, c.length);
         le(out, 0x06054b50, 4);
         le(out, 0, 4);
-        le(out, names.length, 2);
-        le(out, names.length, 2);
+        le(out, count, 2);
+        le(out, count, 2);
         le(out, c.length, 4);
         le(out, directory, 4);
         le(out, 0, 2);
         return out.toByteArray();
     }
 
-    // A local header (offset -1) or a central entry of a stored member.
-    static void header(ByteArrayOutputStream out, int signature, int version, int method, int crc, int size,
-            byte[] name, int offset) {
+    // A local header (offset -1) or a central entry.
+    static void header(ByteArrayOutputStream out, int signature, int version, int flags, int method, int crc,
+            int compressedSize, int size, byte[] name, int offset) {
         le(out, signature, 4);
         if (offset >= 0) {
             le(out, version, 2);
         }
         le(out, version, 2);
-        le(out, 0, 2);
+        le(out, flags, 2);
         le(out, method, 2);
         le(out, 0, 4);
         le(out, crc, 4);
-        le(out, size, 4);
+        le(out, compressedSize, 4);
         le(out, size, 4);
         le(out, name.length, 2);
         le(out, 0, 2);

@@ -63,9 +63,8 @@ public class JarRandomDamage extends JarDamage {
     }
 
     // Reading a member whole and through a stream: both succeed, or each
-    // fails as the reader may fail. An allocation error and a short read
-    // both come from a damaged size, and which of the two depends on the
-    // heap at that moment.
+    // fails with an IOException the reader documents. A damaged size is
+    // such an error (or a short read), never an allocation's exception.
     static String outcome(ZipArchive archive, ZipArchiveEntry entry) {
         String whole = kind(archive, entry, true);
         String streamed = kind(archive, entry, false);
@@ -74,6 +73,10 @@ public class JarRandomDamage extends JarDamage {
         }
         return whole.equals("read") ? "read" : whole;
     }
+
+    static final String[] DOCUMENTED = {"Invalid File Header", "Compression methods don't match",
+        "Unknown compression method ", "Bad File CRC", "inflate failed", "Invalid size of member ",
+        "Encrypted member "};
 
     static String kind(ZipArchive archive, ZipArchiveEntry entry, boolean whole) {
         try {
@@ -84,17 +87,13 @@ public class JarRandomDamage extends JarDamage {
             }
             return "read";
         } catch (EOFException e) {
-            return "short data or no memory";
-        } catch (OutOfMemoryError e) {
-            return "short data or no memory";
-        } catch (NegativeArraySizeException e) {
-            return "negative size";
+            return "short data";
         } catch (IOException e) {
             String m = e.getMessage();
-            if (m == null || m.equals("Invalid File Header") || m.equals("Compression methods don't match")
-                    || m.startsWith("Unknown compression method ") || m.equals("Bad File CRC")
-                    || m.equals("inflate failed")) {
-                return m == null ? "IOException without message" : m.startsWith("Unknown") ? "Unknown compression method" : m;
+            for (int i = 0; m != null && i < DOCUMENTED.length; i++) {
+                if (m.startsWith(DOCUMENTED[i])) {
+                    return DOCUMENTED[i].trim();
+                }
             }
             return "unexpected " + e;
         } catch (Throwable t) {

@@ -1,18 +1,18 @@
 // Class files shaped against the loader's costs (hostile_class_shapes.h):
 // each loads, builds its tables and verifies, or is refused with a class
-// format or verify error. Times are printed, never asserted;
-// tools/hostile_class_shapes.sh prints them alone.
+// format or verify error, at a small size and at one sixteen times larger;
+// the large one must cost no more than a few times sixteen the small one
+// (cost_growth.h). tools/hostile_class_shapes.sh prints the times alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <functional>
 #include <map>
 
 #include "compiler/classfile/class_linker.h"
 #include "compiler/verify/verifier.h"
 #include "tests/unit/class_space_fixture.h"
+#include "tests/unit/cost_growth.h"
 #include "tests/unit/hostile_class_shapes.h"
 
 namespace vylo {
@@ -31,21 +31,11 @@ class HostileClassShapes : public testing::ClassSpaceTest {
 
   ClassPathLoader loader() {
     return ClassPathLoader([this](std::string_view n, std::vector<uint8_t>* bytes) {
-      auto it = files.find(std::string(n));
-      if (it == files.end()) return false;
+      auto it = files->find(std::string(n));
+      if (it == files->end()) return false;
       *bytes = it->second;
       return true;
     });
-  }
-
-  // Runs one step, prints its time and answers its error (null: none).
-  LinkStatus timed(const std::string& what, size_t bytes, const std::function<LinkStatus()>& step) {
-    auto start = std::chrono::steady_clock::now();
-    LinkStatus status = step();
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("[shape] %-44s %8zu bytes %7.2f s  %s\n", what.c_str(), bytes, seconds,
-                status ? status->message.c_str() : "ok");
-    return status;
   }
 
   static void expectLoadedOrRefused(const LinkStatus& status, const std::string& what) {
@@ -55,108 +45,116 @@ class HostileClassShapes : public testing::ClassSpaceTest {
     EXPECT_TRUE(format || verify) << what << ": " << status->message;
   }
 
-  // Parses and prepares the class, builds its tables, then verifies it.
-  void loadAndVerify(const std::string& what, const std::string& name, Bytes bytes) {
-    size_t size = bytes.size();
-    files[name] = std::move(bytes);
-    ClassDescriptor* cls = nullptr;
-    LinkStatus status = timed(what + ": parse and prepare", size, [&] {
-      ClassPathLoader::Result r = loader().load(name);
-      cls = r.cls;
-      return r.error;
-    });
-    if (!status) status = timed(what + ": method tables", size, [&] { return ClassLinker::buildMethodTables(cls); });
-    if (!status) status = timed(what + ": verify", size, [&] { return Verifier::verifyClass(cls); });
-    expectLoadedOrRefused(status, what);
+  // Parses and prepares the classes (the last one first: it defines those it
+  // extends), builds their tables, then verifies them; answers the first error.
+  LinkStatus loadAll(const std::vector<std::string>& names) {
+    ClassRegistry::resetLoaded();
+    ClassPathLoader l = loader();
+    std::vector<ClassDescriptor*> classes;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+      ClassPathLoader::Result r = l.load(*it);
+      if (r.error) return r.error;
+      classes.push_back(r.cls);
+    }
+    for (auto it = classes.rbegin(); it != classes.rend(); ++it) {
+      if (LinkStatus s = ClassLinker::buildMethodTables(*it)) return s;
+    }
+    for (ClassDescriptor* cls : classes) {
+      if (LinkStatus s = Verifier::verifyClass(cls)) return s;
+    }
+    return LinkStatus();
   }
 
-  std::map<std::string, Bytes> files;
+  // The files of a shape by size, made before anything is timed.
+  using Files = std::map<std::string, Bytes>;
+  using Maker = std::function<Files(int size)>;
+
+  // The shape loads (or is refused as malformed) at both sizes, and its cost
+  // grows near-linearly; `check` sees the status of every load.
+  void expectNearLinear(const std::string& what, int small, int large, const Maker& make,
+                        const std::function<void(const LinkStatus&)>& check = nullptr) {
+    std::map<int, Files> made{{small, make(small)}, {large, make(large)}};
+    testing::expectNearLinearGrowth(what, small, large, [&](int size) {
+      files = &made[size];
+      std::vector<std::string> names;
+      for (const auto& [name, bytes] : *files) names.push_back(name);
+      std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;  // h.C2 before h.C10
+      });
+      LinkStatus status = loadAll(names);
+      if (check) {
+        check(status);
+      } else {
+        expectLoadedOrRefused(status, what);
+      }
+    });
+  }
+
+  static Maker one(const std::string& name, std::function<Bytes(int)> make) {
+    return [name, make](int size) { return Files{{name, make(size)}}; };
+  }
+
+  Files* files = nullptr;
   std::unique_ptr<ClassSpace::Current> current;
 };
 
 TEST_F(HostileClassShapes, ManyFields) {
-  int n = 65000;
-  loadAndVerify(std::to_string(n) + " fields", "h.Fields", hostile::manyFields("h/Fields", n));
+  expectNearLinear("fields", 4000, 64000, one("h.Fields", [](int n) { return hostile::manyFields("h/Fields", n); }));
 }
 
 TEST_F(HostileClassShapes, ManyMethods) {
-  int n = 65000;
-  loadAndVerify(std::to_string(n) + " methods", "h.Methods", hostile::manyMethods("h/Methods", n));
+  expectNearLinear("methods", 4000, 64000, one("h.Methods", [](int n) { return hostile::manyMethods("h/Methods", n); }));
 }
 
 TEST_F(HostileClassShapes, DeepSuperclassChain) {
-  int depth = 2000;
-  std::vector<Bytes> chain = hostile::superclassChain("h/C", depth);
-  size_t bytes = 0;
-  for (int i = 0; i < depth; i++) {
-    bytes += chain[i].size();
-    files["h.C" + std::to_string(i)] = std::move(chain[i]);
-  }
-  std::string what = std::to_string(depth) + " superclasses";
-  std::vector<ClassDescriptor*> classes;
-  LinkStatus status = timed(what + ": parse and prepare", bytes, [&] {
-    ClassPathLoader l = loader();
-    for (int i = 0; i < depth; i++) {  // the deepest first: it defines the whole chain
-      ClassPathLoader::Result r = l.load("h.C" + std::to_string(depth - 1 - i));
-      if (r.error) return r.error;
-      classes.push_back(r.cls);
-    }
-    return LinkStatus();
+  expectNearLinear("superclasses", 125, 2000, [](int depth) {
+    std::vector<Bytes> chain = hostile::superclassChain("h/C", depth);
+    Files f;
+    for (int i = 0; i < depth; i++) f["h.C" + std::to_string(i)] = std::move(chain[i]);
+    return f;
   });
-  if (!status) {
-    status = timed(what + ": method tables", bytes, [&] {
-      for (auto it = classes.rbegin(); it != classes.rend(); ++it) {
-        if (LinkStatus s = ClassLinker::buildMethodTables(*it)) return s;
-      }
-      return LinkStatus();
-    });
-  }
-  if (!status) {
-    status = timed(what + ": verify", bytes, [&] {
-      for (ClassDescriptor* cls : classes) {
-        if (LinkStatus s = Verifier::verifyClass(cls)) return s;
-      }
-      return LinkStatus();
-    });
-  }
-  expectLoadedOrRefused(status, what);
 }
 
 TEST_F(HostileClassShapes, BigStackMap) {
-  int frames = 5600;  // 20 bytes a frame: 112 KB
-  loadAndVerify(std::to_string(frames) + "-frame stack map", "h.Map", hostile::bigStackMap("h/Map", frames));
+  // 20 bytes a frame: 112 KB at the large size.
+  expectNearLinear("stack-map frames", 350, 5600, one("h.Map", [](int n) { return hostile::bigStackMap("h/Map", n); }));
 }
 
 TEST_F(HostileClassShapes, BigClass) {
-  int methods = 15;  // 60 KB each: 900 KB
-  loadAndVerify(std::to_string(methods) + " methods of 60 KB", "h.Big", hostile::bigClass("h/Big", methods, 60000));
+  // 15 methods of up to 60 KB each: 900 KB at the large size.
+  expectNearLinear("KB of code in each of 15 methods", 4, 60,
+                   one("h.Big", [](int kb) { return hostile::bigClass("h/Big", 15, 1000 * kb); }));
 }
 
 TEST_F(HostileClassShapes, ManyHandlers) {
-  int handlers = 1000;
-  loadAndVerify(std::to_string(handlers) + " handlers over 60 KB", "h.Handlers",
-                hostile::manyHandlers("h/Handlers", 60000, handlers));
+  // As many handlers as 60-byte spans of code: 1,024 over 60 KB at the large size.
+  expectNearLinear("handlers, one per 60 bytes of code", 64, 1024,
+                   one("h.Handlers", [](int n) { return hostile::manyHandlers("h/Handlers", 60 * n, n); }));
 }
 
 TEST_F(HostileClassShapes, SharedLongTexts) {
-  loadAndVerify("2 x 25000 uses of a 60 KB text, 5000 of a 27 KB descriptor", "h.Shared",
-                hostile::sharedLongTexts("h/Shared", 25000, 60000, 5000, 1500));
+  // At the large size 2 x 25,000 uses of a 60 KB text, 5,000 of a 27 KB descriptor.
+  expectNearLinear("uses of a 60 KB text (and a 27 KB descriptor)", 1600, 25600,
+                   one("h.Shared", [](int n) { return hostile::sharedLongTexts("h/Shared", n, 60000, n / 5, 1500); }));
 }
 
 TEST_F(HostileClassShapes, RepeatedInterface) {
-  Bytes bytes = hostile::repeatedInterface("h/Repeats", 60000, 20000);
-  files["h.Repeats"] = bytes;
-  LinkStatus status = timed("one 60 KB interface name 20000 times", bytes.size(),
-                            [&] { return loader().load("h.Repeats").error; });
-  ASSERT_TRUE(status);
-  EXPECT_EQ(status->message, "class format error in h.Repeats");
+  expectNearLinear("times one 60 KB interface name", 1250, 20000,
+                   one("h.Repeats", [](int n) { return hostile::repeatedInterface("h/Repeats", 60000, n); }),
+                   [](const LinkStatus& status) {
+                     ASSERT_TRUE(status);
+                     EXPECT_EQ(status->message, "class format error in h.Repeats");
+                   });
 }
 
 TEST_F(HostileClassShapes, LongClassName) {
   std::string name;
-  Bytes bytes = hostile::longNamedClass("h/Long", 60000, 60000, &name);
+  hostile::longNamedClass("h/Long", 60000, 1, &name);
   std::replace(name.begin(), name.end(), '/', '.');
-  loadAndVerify("60000 methods of a class with a 60 KB name", name, std::move(bytes));
+  expectNearLinear("methods of a class with a 60 KB name", 4000, 64000, one(name, [](int n) {
+                     std::string ignored;
+                     return hostile::longNamedClass("h/Long", 60000, n, &ignored);
+                   }));
 }
 
 }  // namespace

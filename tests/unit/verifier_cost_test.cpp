@@ -1,17 +1,15 @@
 // Class files shaped to make verification slow: each is loaded or refused
-// as malformed, and the time it took is printed (a figure to read under
-// qemu, never asserted).
+// as malformed, with one such method and with many; the many must cost no
+// more than a few times their count the one (cost_growth.h).
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
-#include <functional>
 #include <map>
 
 #include "compiler/classfile/bytecodes.h"
 #include "compiler/verify/verifier.h"
 #include "tests/unit/class_file_builder.h"
 #include "tests/unit/class_space_fixture.h"
+#include "tests/unit/cost_growth.h"
 
 namespace vylo {
 namespace {
@@ -31,30 +29,39 @@ class VerifierCostTest : public testing::ClassSpaceTest {
  protected:
   void SetUp() override { loadClassLibrary(); }
 
-  // Parses, prepares and verifies t.A; prints the time and size; answers the error.
-  LinkStatus loadAndVerify(const char* shape, const Bytes& file) {
+  // Parses, prepares and verifies t.A; answers the error.
+  LinkStatus loadAndVerify(const Bytes& file) {
     ClassSpace::Current current(runtimeSpace());
     ClassRegistry::resetLoaded();  // a fresh t.A over the same library
-    auto start = std::chrono::steady_clock::now();
     ClassPathLoader loader([&](std::string_view name, std::vector<uint8_t>* bytes) {
       if (name != "t.A") return false;
       *bytes = file;
       return true;
     });
     ClassPathLoader::Result r = loader.load("t.A");
-    LinkStatus status = r.error ? r.error : Verifier::verifyClass(r.cls);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%-58s %7zu bytes %7.3f s  %s\n", shape, file.size(), seconds,
-                status ? status->message.c_str() : "loaded");
-    return status;
+    return r.error ? r.error : Verifier::verifyClass(r.cls);
+  }
+
+  // t.A with one method of the shape and with `many`: both load (or are
+  // refused as malformed, when `refusable`), and the cost grows near-linearly.
+  void expectNearLinear(const std::string& shape, int many, Bytes (*method)(ClassFileBuilder&),
+                        const char* descriptor, bool refusable) {
+    std::map<int, Bytes> files;
+    for (int count : {1, many}) {
+      ClassFileBuilder b;
+      for (int i = 0; i < count; i++) b.method(0x9, "m" + std::to_string(i), descriptor, {method(b)});
+      files[count] = b.build("t/A", "java/lang/Object");
+    }
+    testing::expectNearLinearGrowth(shape + " (methods)", 1, many, [&](int count) {
+      LinkStatus status = loadAndVerify(files[count]);
+      if (refusable && status) {
+        EXPECT_EQ(status->message, "class format error in t.A");
+      } else {
+        EXPECT_FALSE(status) << status->message;
+      }
+    });
   }
 };
-
-void expectLoadedOrRefused(const LinkStatus& status) {
-  if (status) {
-    EXPECT_EQ(status->message, "class format error in t.A");
-  }
-}
 
 // A static method m(Object, Object) of nops with a frame at every offset,
 // each naming a different pair of Class entries (all java.lang.Object).
@@ -70,17 +77,11 @@ Bytes manyFrames(ClassFileBuilder& b, int frames) {
   return b.code(1, 2, code, {}, {b.stackMap(map)});
 }
 
+Bytes manyFramesMethod(ClassFileBuilder& b) { return manyFrames(b, 9500); }
+
 TEST_F(VerifierCostTest, LargeStackMapsLoadInLinearTime) {
-  {
-    ClassFileBuilder b;
-    b.method(0x9, "m", "(Ljava/lang/Object;Ljava/lang/Object;)V", {manyFrames(b, 9500)});
-    EXPECT_FALSE(loadAndVerify("one StackMap of 9,500 distinct frames", b.build("t/A", "java/lang/Object")));
-  }
-  ClassFileBuilder b;
-  for (int i = 0; i < 8; i++) {
-    b.method(0x9, "m" + std::to_string(i), "(Ljava/lang/Object;Ljava/lang/Object;)V", {manyFrames(b, 9500)});
-  }
-  EXPECT_FALSE(loadAndVerify("eight such methods", b.build("t/A", "java/lang/Object")));
+  expectNearLinear("a StackMap of 9,500 distinct frames", 8, manyFramesMethod,
+                   "(Ljava/lang/Object;Ljava/lang/Object;)V", false);
 }
 
 // A method (Object)V: count times a store of null or of a String into
@@ -113,22 +114,14 @@ Bytes storesUnderHandlers(ClassFileBuilder& b, int count, int handlers, bool nes
   return b.code(1, 1, code, table, {b.stackMap(map)}, handlers);
 }
 
+Bytes handlersInTurn(ClassFileBuilder& b) { return storesUnderHandlers(b, 24000, 1000, false); }
+Bytes handlersOverAll(ClassFileBuilder& b) { return storesUnderHandlers(b, 24000, 1000, true); }
+
 TEST_F(VerifierCostTest, HandlersCostTheLocalsThatChangeUnderThem) {
-  {
-    ClassFileBuilder b;
-    b.method(0x9, "m", "(Ljava/lang/Object;)V", {storesUnderHandlers(b, 24000, 1000, false)});
-    EXPECT_FALSE(loadAndVerify("60 KB of stores, 1,000 handlers one after another", b.build("t/A", "java/lang/Object")));
-  }
-  {
-    ClassFileBuilder b;
-    b.method(0x9, "m", "(Ljava/lang/Object;)V", {storesUnderHandlers(b, 24000, 1000, true)});
-    expectLoadedOrRefused(loadAndVerify("60 KB of stores, 1,000 handlers over all of them", b.build("t/A", "java/lang/Object")));
-  }
-  ClassFileBuilder b;
-  for (int i = 0; i < 12; i++) {
-    b.method(0x9, "m" + std::to_string(i), "(Ljava/lang/Object;)V", {storesUnderHandlers(b, 24000, 1000, true)});
-  }
-  expectLoadedOrRefused(loadAndVerify("twelve such methods", b.build("t/A", "java/lang/Object")));
+  expectNearLinear("60 KB of stores, 1,000 handlers one after another", 12, handlersInTurn,
+                   "(Ljava/lang/Object;)V", false);
+  expectNearLinear("60 KB of stores, 1,000 handlers over all of them", 12, handlersOverAll,
+                   "(Ljava/lang/Object;)V", true);
 }
 
 // A method whose loop head has a frame of 5,000 int locals, entered by 8,000 branches.
@@ -148,14 +141,7 @@ Bytes branchesToALargeFrame(ClassFileBuilder& b) {
 }
 
 TEST_F(VerifierCostTest, BranchesAgainstALargeFrameAreBounded) {
-  {
-    ClassFileBuilder b;
-    b.method(0x9, "m", "()V", {branchesToALargeFrame(b)});
-    expectLoadedOrRefused(loadAndVerify("8,000 branches to a frame of 5,000 locals", b.build("t/A", "java/lang/Object")));
-  }
-  ClassFileBuilder b;
-  for (int i = 0; i < 16; i++) b.method(0x9, "m" + std::to_string(i), "()V", {branchesToALargeFrame(b)});
-  expectLoadedOrRefused(loadAndVerify("sixteen such methods", b.build("t/A", "java/lang/Object")));
+  expectNearLinear("8,000 branches to a frame of 5,000 locals", 16, branchesToALargeFrame, "()V", true);
 }
 
 }  // namespace

@@ -132,6 +132,33 @@ public final class InstallErrors {
         return english[r];
     }
 
+    // The console's words for a failure: the English message, or where the
+    // table has none the screen's text naming the suite; then the detail in
+    // brackets, unless the text shows it already or the failure is a
+    // question (its details are versions and prompts, not faults).
+    public static String consoleMessage(InstallException e, String suiteName) {
+        int r = e.reason;
+        int id = textId(e);
+        String text;
+        boolean detailShown;
+        if (known(r) && english[r] != null) {
+            text = message(e);
+            detailShown = r == 37 || r == 38;
+        } else if (id != OWN_MESSAGE) {
+            String name = suiteName != null ? suiteName : "The suite";
+            text = I18nText.textArgs(id, new String[] {name, null, e.detail, e.detail2});
+            detailShown = I18nText.text(id).indexOf("%3") >= 0;
+        } else {
+            text = e.getMessage();
+            detailShown = false;
+        }
+        boolean question = r == 17 || r == 32 || r == 34 || r == 39 || r == 44 || r == 60;
+        if (e.detail != null && !detailShown && !question) {
+            text = text + " (" + e.detail + ")";
+        }
+        return text;
+    }
+
     // The text id localizedMessage shows, 0 for the exception's own message.
     public static int textId(InstallException e) {
         int r = e.reason;

@@ -566,11 +566,25 @@ public final class Installer {
             r.descriptorBytes = readManifest(r.tempJarPath);
         } catch (IOException e) {
             sendStatus(7, false);
-            throw new InstallException(36);
-        } catch (IllegalArgumentException e) {
+            throw new InstallException(36, damage(e));
+        } catch (RuntimeException e) {
             sendStatus(7, false);
-            throw new InstallException(36);
+            throw new InstallException(36, damage(e));
         }
+    }
+
+    // What is wrong, in words for the console: the failure's message, else
+    // its name.
+    static String damage(Throwable t) {
+        if (t instanceof InstallException) {
+            InstallException e = (InstallException) t;
+            return e.detail != null ? e.detail : "reason " + e.reason;
+        }
+        String message = t.getMessage();
+        if (t instanceof java.io.EOFException) {
+            return message != null ? message : "it ends too early";
+        }
+        return message != null ? message : t.getClass().getName();
     }
 
     void checkJad() throws IOException {
@@ -592,6 +606,10 @@ public final class Installer {
             int reason = e.reason;
             sendStatus(reason == 13 || reason == 14 || reason == 15 || reason == 80 ? 26 : 6, false);
             throw e;
+        } catch (IOException e) {
+            throw unreadableText(r);
+        } catch (RuntimeException e) {
+            throw unreadableText(r);
         }
         // The manifest of an archive-only install is no signed descriptor.
         d.signed = false;
@@ -678,6 +696,19 @@ public final class Installer {
                 r.question = new InstallException(order < 0 ? 17 : order == 0 ? 39 : 32, installed, version);
             }
         }
+    }
+
+    // Bytes that do not decode in their character set: an archive-only
+    // install's manifest is a damaged archive, a descriptor a value in no
+    // proper form.
+    private InstallException unreadableText(InstallRequest r) {
+        if (r.jarOnly) {
+            sendStatus(7, false);
+            return new InstallException(36, Installer.MANIFEST + " is not UTF-8 text");
+        }
+        sendStatus(6, false);
+        String encoding = r.descriptorEncoding == null ? "UTF-8" : r.descriptorEncoding;
+        return new InstallException(29, "the descriptor is not " + encoding + " text");
     }
 
     private void checkVersion(String version) throws InstallException {
@@ -1038,12 +1069,16 @@ public final class Installer {
         int reason;
         try {
             reason = d.mergeManifest(new ByteArrayInputStream(readManifest(r.tempJarPath)));
+        } catch (InstallException e) {
+            sendStatus(30, false);
+            throw new InstallException(36, e.detail != null ? e.detail + " missing" : damage(e));
         } catch (IOException e) {
             sendStatus(30, false);
-            throw new InstallException(36);
-        } catch (IllegalArgumentException e) {
+            throw new InstallException(36, e.getMessage() == null && !(e instanceof java.io.EOFException)
+                    ? MANIFEST + " is not UTF-8 text" : damage(e));
+        } catch (RuntimeException e) {
             sendStatus(30, false);
-            throw new InstallException(36);
+            throw new InstallException(36, damage(e));
         }
         String name = d.getProperty(JadProperties.NAME);
         if (name != null) {
@@ -1097,11 +1132,36 @@ public final class Installer {
             if (fields == null) {
                 break;
             }
-            if (fields[0] == null || fields[0].length() == 0 || fields[2] == null || fields[2].length() == 0) {
+            if (fields[0] == null || fields[0].length() == 0 || !isClassName(fields[2])) {
                 sendStatus(30, false);
-                throw new InstallException(29);
+                throw new InstallException(29, "MIDlet-" + n);
             }
         }
+    }
+
+    // A class name as a MIDlet attribute gives it: Java identifiers joined
+    // by dots ("../../Evil" names no class of the suite).
+    static boolean isClassName(String name) {
+        if (name == null || name.length() == 0) {
+            return false;
+        }
+        boolean start = true;
+        for (int i = 0; i < name.length(); i++) {
+            char c = name.charAt(i);
+            if (c == '.') {
+                if (start) {
+                    return false;
+                }
+                start = true;
+                continue;
+            }
+            boolean letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || c >= 0x80;
+            if (!letter && (start || c < '0' || c > '9')) {
+                return false;
+            }
+            start = false;
+        }
+        return !start;
     }
 
     static int configurationNumber(String text) {
@@ -1133,14 +1193,37 @@ public final class Installer {
         try {
             try {
                 archive = openArchive(r.tempJarPath);
+            } catch (IOException e) {
+                sendStatus(7, false);
+                throw new InstallException(36, damage(e));
+            }
+            String[] midlets = midletClasses(r.descriptor);
+            for (int i = 0; i < midlets.length; i++) {
+                if (JarLookup.findEntry(archive, midlets[i].replace('.', '/') + ".class", false) == null) {
+                    sendStatus(7, false);
+                    throw new InstallException(36, "the MIDlet class " + midlets[i] + " is not in the JAR");
+                }
+            }
+            try {
                 SuiteCompiler.compileToFile(archive, temp + ".obj", l);
             } catch (IOException e) {
+                // No image can be written: a launch compiles the suite.
                 r.keepDownloadedArchive = true;
                 return;
             } catch (CompilerExit e) {
-                throw new InstallException(61);
+                if (e.code == CompilerExit.UNREADABLE_CLASS) {
+                    sendStatus(7, false);
+                    throw new InstallException(36, e.getMessage());
+                }
+                throw new InstallException(61, e.code == 0 ? "no class to compile" : e.getMessage());
             } catch (OutOfMemoryError e) {
                 throw new InstallException(66);
+            }
+            for (int i = 0; i < midlets.length; i++) {
+                String why = SuiteCompiler.failureOf(midlets[i]);
+                if (why != null) {
+                    throw new InstallException(61, "the MIDlet class " + midlets[i] + " cannot be loaded: " + why);
+                }
             }
             if (!r.cancelled) {
                 if (l != null) {
@@ -1165,6 +1248,21 @@ public final class Installer {
                 }
             }
         }
+    }
+
+    // The class of every "MIDlet-" attribute, in order.
+    static String[] midletClasses(JadProperties d) {
+        Vector names = new Vector();
+        for (int n = 1;; n++) {
+            String[] fields = Suite.midletFields(d.getProperty("MIDlet-" + n));
+            if (fields == null) {
+                break;
+            }
+            names.addElement(fields[2]);
+        }
+        String[] out = new String[names.size()];
+        names.copyInto(out);
+        return out;
     }
 
     // ---------------------------------------------------------------- status reports

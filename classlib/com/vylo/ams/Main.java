@@ -255,10 +255,13 @@ public final class Main {
         }
     }
 
-    // "** Error installing suite (" reason "): " message; a question the
-    // installer could not ask says how to answer it beforehand.
+    // "** Error installing suite (" reason "): " message, with the words
+    // that say what to fix; a question the installer could not ask says how
+    // to answer it beforehand.
     public static String installFailure(InstallException e) {
-        String message = InstallErrors.message(e);
+        Installer current = installer;
+        InstallRequest request = current == null ? null : current.request;
+        String message = InstallErrors.consoleMessage(e, request == null ? null : request.suiteName);
         if (e == questionLeft && message.indexOf("-force") < 0) {
             message = message + " (use -force)";
         }
@@ -267,7 +270,7 @@ public final class Main {
 
     // ---------------------------------------------------------------- commands
 
-    public static void execute(CommandState state) throws IOException {
+    public static void execute(CommandState state) throws IOException, ClassNotFoundException {
         if (executing) {
             return;
         }
@@ -331,7 +334,7 @@ public final class Main {
         }
     }
 
-    public static void run(CommandState state) {
+    public static void run(CommandState state) throws ClassNotFoundException {
         SuiteEntry entry = SuiteRegistry.find(state.storageName);
         if (entry == null) {
             state.status = -3;
@@ -375,6 +378,11 @@ public final class Main {
             suite.release();
         }
         state.status = 0;
+        if (TaskLoop.startFailure != null) {
+            // The alert said it on the screen; the console and the exit
+            // status say it too.
+            throw new ClassNotFoundException(TaskLoop.startFailure);
+        }
     }
 
     public static void remove(CommandState state) throws IOException {

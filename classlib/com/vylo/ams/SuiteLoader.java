@@ -29,7 +29,11 @@ final class SuiteLoader {
             }
             return true;
         } catch (CompilerExit e) {
-            System.err.println("com.vylo.ams.Main: suite " + path + " has no classes to run");
+            if (e.code == CompilerExit.UNREADABLE_CLASS) {
+                System.err.println("com.vylo.ams.Main: cannot compile " + path + ": " + e.getMessage());
+            } else {
+                System.err.println("com.vylo.ams.Main: suite " + path + " has no classes to run");
+            }
         } catch (Throwable t) {
             System.err.println("com.vylo.ams.Main: cannot compile " + path + ": " + t);
         }

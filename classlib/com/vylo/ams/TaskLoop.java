@@ -69,9 +69,13 @@ final class TaskLoop {
         return 1;
     }
 
+    // Why the first MIDlet of the last run could not be started, or null.
+    static String startFailure;
+
     // The suite's MIDlet, made in a context of the suite's own; a failure
     // is shown as alert 145 and the loop then ends once the alert is gone.
     private static void startFirstMidlet(Suite suite) {
+        startFailure = null;
         String className = suite.getMainClassName();
         MIDletMap saved = MIDletMap.current();
         MIDletMap context = new MIDletMap(false);
@@ -93,6 +97,7 @@ final class TaskLoop {
             UiAccess.setMIDletTrusted(task1.display, TaskManager.isManagerRunning() || suite.isSigned());
         } catch (Throwable t) {
             MIDletMap.setCurrent(saved);
+            startFailure = "MIDlet " + className + " could not be started: " + t;
             String text = I18nText.textArg(145, t.toString());
             synchronized (TaskManager.lock) {
                 MidletProxy task1 = TaskTable.at(1);

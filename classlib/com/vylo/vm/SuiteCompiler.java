@@ -1,6 +1,7 @@
 package com.vylo.vm;
 
 import java.io.IOException;
+import java.util.Hashtable;
 
 import com.vylo.ams.InstallListener;
 import com.vylo.io.BinaryInputStream;
@@ -26,6 +27,9 @@ public final class SuiteCompiler {
     // Mode 1: the hash of the class entries the round read, which binds the
     // image to them.
     private static SuiteClassHash imageHash;
+    // The classes the last compiling run could not load: name to the error
+    // that failed them (its message, or its class name without one).
+    private static Hashtable failures = new Hashtable();
 
     private SuiteCompiler() {
     }
@@ -177,6 +181,7 @@ public final class SuiteCompiler {
     public static int compile(SuiteClassSource jar, InstallListener listener, int mode, BinaryOutputStream out,
             int flags) throws CompilerExit {
         synchronized (SuiteCompiler.class) {
+            failures = new Hashtable();
             boolean swapping = false;
             for (;;) {
                 SuiteClassDefiner.reset();
@@ -203,6 +208,7 @@ public final class SuiteCompiler {
                         throw new CompilerExit(0);
                     }
                     SuiteClassDefiner.linkAll();
+                    recordFailures();
                     finishCodeStore(currentStore, out, mode, flags);
                     done = true;
                 } catch (OutOfMemoryError e) {
@@ -224,6 +230,28 @@ public final class SuiteCompiler {
                 return 0;
             }
         }
+    }
+
+    // Why the last compiling run could not load the class of that name, or
+    // null when it loaded it (or never met it).
+    public static String failureOf(String className) {
+        synchronized (SuiteCompiler.class) {
+            return (String) failures.get(className);
+        }
+    }
+
+    private static void recordFailures() {
+        Hashtable found = new Hashtable();
+        for (int i = 0; i < ClassPasses.loadedSlots(); i++) {
+            Class cls = ClassPasses.loadedClass(i);
+            if (cls == null || ClassPasses.state(cls) >= 0) {
+                continue;
+            }
+            Throwable t = ClassPasses.failure(cls);
+            String why = t == null ? "not loaded" : t.getMessage() != null ? t.getMessage() : t.getClass().getName();
+            found.put(cls.getName(), why);
+        }
+        failures = found;
     }
 
     private static void closeRound(int mode, boolean succeeded, boolean swapping) {
@@ -263,7 +291,7 @@ public final class SuiteCompiler {
     // True when a class entry was met and the loop was not cancelled. Into
     // an image, every class entry read is hashed as well, the platform's
     // classes it may not override too: the image is bound to all of them.
-    public static boolean defineClasses(SuiteClassSource jar) throws IOException {
+    public static boolean defineClasses(SuiteClassSource jar) throws IOException, CompilerExit {
         int count = jar.entryCount();
         boolean met = false;
         SuiteClassHash hash = imageHash;
@@ -277,10 +305,10 @@ public final class SuiteCompiler {
             if (visible != null && (ClassPasses.flags(visible) & ClassPasses.COMPILED) != 0) {
                 System.out.println("QORL Warning: attempt to override class " + visible.getName());
                 if (hash != null) {
-                    hash.add(entry, jar.readEntry(i));
+                    hash.add(entry, readClassEntry(jar, i, entry));
                 }
             } else {
-                byte[] data = jar.readEntry(i);
+                byte[] data = readClassEntry(jar, i, entry);
                 if (data == null) {
                     throw new Error(name + " not found");
                 }
@@ -293,6 +321,17 @@ public final class SuiteCompiler {
             met = true;
         }
         return met && !SuiteClassDefiner.isCancelled();
+    }
+
+    // A member that cannot be read is a damaged archive, not a class that
+    // failed: the run ends naming it.
+    private static byte[] readClassEntry(SuiteClassSource jar, int i, String entry) throws CompilerExit {
+        try {
+            return jar.readEntry(i);
+        } catch (IOException e) {
+            String why = e.getMessage() != null ? e.getMessage() : e.getClass().getName();
+            throw new CompilerExit(CompilerExit.UNREADABLE_CLASS, why.indexOf(entry) >= 0 ? why : entry + ": " + why);
+        }
     }
 
     public static int countClasses(SuiteClassSource jar) throws IOException {

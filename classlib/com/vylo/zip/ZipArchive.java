@@ -11,7 +11,8 @@ import com.vylo.io.IOUtil;
 
 // A ZIP archive read from a seekable stream of known length: the central
 // directory once, then stored and deflated members, each read whole into
-// memory. No writer, no multi-disk archives, ZIP64 or encryption.
+// memory. No writer, no multi-disk archives, ZIP64 or encryption: an
+// encrypted member is refused, never read as plain data.
 //
 // Locks: the archive while the stream is swapped or the directory read;
 // the stream while a member (or the directory) is read from it, so reads
@@ -27,6 +28,14 @@ public final class ZipArchive extends Archive {
     private static final int SCAN_BLOCK = 1024;
     static final int STORED = 0;
     static final int DEFLATED = 8;
+    // More members than a suite carries: their entries alone would fill the
+    // heap, so such a directory is refused before any entry is made.
+    public static final int MAX_MEMBERS = 16384;
+    private static final int CENTRAL_HEADER_SIZE = 46;
+    // Deflate makes at most 258 bytes of 2 bits: a member declared larger
+    // than its compressed bytes can inflate to is damaged.
+    private static final int MAX_INFLATE_RATIO = 1032;
+    private static final int FIRST_INFLATE_BUFFER = 4096;
 
     // The attached stream, or null.
     public BinaryInputStream stream;
@@ -110,6 +119,12 @@ public final class ZipArchive extends Archive {
         int count = in.readShortLE();
         IOUtil.skipFully(in, 4);  // directory size
         int directory = in.readIntLE();
+        if (count > MAX_MEMBERS) {
+            throw new IOException("Too many members: " + count + ", at most " + MAX_MEMBERS);
+        }
+        if (directory < 0 || directory > length || count > (length - directory) / CENTRAL_HEADER_SIZE) {
+            throw invalidArchive();
+        }
         ZipArchiveEntry[] read = new ZipArchiveEntry[count];
         seek(in, directory, 0, length);
         CharConv utf8 = CharConv.getConverter("UTF-8");
@@ -118,7 +133,8 @@ public final class ZipArchive extends Archive {
             if (in.readIntLE() != CENTRAL_SIGNATURE) {
                 throw invalidArchive();
             }
-            IOUtil.skipFully(in, 6);  // versions, flags
+            IOUtil.skipFully(in, 4);  // versions
+            int flags = in.readShortLE();
             int method = in.readShortLE();
             IOUtil.skipFully(in, 4);  // time, date
             int crc = in.readIntLE();
@@ -135,6 +151,7 @@ public final class ZipArchive extends Archive {
             IOUtil.readFully(in, nameBytes, 0, nameLength);
             String name = new String(utf8.bytesToChars(nameBytes, 0, nameLength));
             read[i] = new ZipArchiveEntry(name, localHeaderOffset, method, crc, compressedSize, size);
+            read[i].encrypted = (flags & 1) != 0;
             IOUtil.skipFully(in, extraLength + commentLength);
         }
         entries = read;
@@ -193,7 +210,10 @@ public final class ZipArchive extends Archive {
         if (in.readIntLE() != LOCAL_SIGNATURE) {
             throw new IOException("Invalid File Header");
         }
-        IOUtil.skipFully(in, 4);  // version, flags
+        IOUtil.skipFully(in, 2);  // version
+        if ((in.readShortLE() & 1) != 0 || member.encrypted) {
+            throw new IOException("Encrypted member " + member.name);
+        }
         if (in.readShortLE() != member.method) {
             throw new IOException("Compression methods don't match");
         }
@@ -261,14 +281,22 @@ public final class ZipArchive extends Archive {
 
     private static byte[] readStored(BinaryInputStream in, int data, ZipArchiveEntry member, int[] range)
             throws IOException {
+        if (member.compressedSize < 0) {
+            throw new IOException("Invalid size of member " + member.name);
+        }
         seek(in, data, member.compressedSize, in.length());
         return IOUtil.readAt(in, data, member.compressedSize, range);
     }
 
-    // Inflated in full before anyone reads it.
+    // Inflated in full before anyone reads it, into a buffer that grows as
+    // the data actually inflates: a declared size is only a claim.
     private static byte[] inflate(BinaryInputStream in, int data, ZipArchiveEntry member) throws IOException {
         seek(in, data, member.compressedSize, in.length());
-        byte[] bytes = new byte[member.size];
+        int size = member.size;
+        if (size < 0 || member.compressedSize < 0
+                || size > (long) member.compressedSize * MAX_INFLATE_RATIO + FIRST_INFLATE_BUFFER) {
+            throw new IOException("Invalid size of member " + member.name);
+        }
         BinaryInputStream compressed = in.subStream(data, member.compressedSize);
         InflaterInputStream inflater;
         try {
@@ -278,11 +306,24 @@ public final class ZipArchive extends Archive {
             throw e;
         }
         try {
-            IOUtil.readFully(inflater, bytes, 0, member.size);
+            byte[] bytes = new byte[Math.min(size, FIRST_INFLATE_BUFFER)];
+            int filled = 0;
+            while (filled < size) {
+                if (filled == bytes.length) {
+                    byte[] larger = new byte[(int) Math.min(size, 2L * bytes.length)];
+                    System.arraycopy(bytes, 0, larger, 0, filled);
+                    bytes = larger;
+                }
+                int n = inflater.read(bytes, filled, bytes.length - filled);
+                if (n <= 0) {
+                    throw new EOFException();
+                }
+                filled += n;
+            }
+            return bytes;
         } finally {
             inflater.close();
         }
-        return bytes;
     }
 
     // ---------------------------------------------------------------- repacking

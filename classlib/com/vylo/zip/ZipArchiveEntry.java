@@ -10,6 +10,8 @@ public class ZipArchiveEntry extends ArchiveEntry {
     // and whether it went there uncompressed.
     public int repackOffset;
     public boolean repackStored;
+    // Flagged encrypted in the central directory: never read.
+    public boolean encrypted;
 
     public ZipArchiveEntry(String name, int localHeaderOffset, int method, int crc, int compressedSize, int size) {
         super(name, size, localHeaderOffset);
