@@ -13,21 +13,22 @@
 #include "host/host_files.h"
 #include "host/host_neighbours.h"
 #include "native/ams/push_list.h"
+#include "tests/unit/host_home.h"
 
 namespace vylo::test {
 
 class PushHome : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/push-home.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    home_ = pattern;
+    home_ = vylo::testing::makeScratchDir("push-home");
+    ASSERT_NE(home_, "");
     setenv("VYLO_HOME", home_.c_str(), 1);
     OPL_file_finalize();
     loadPushRegistry(0);  // nothing there yet: an empty list
   }
   void TearDown() override {
     freePushRegistry();
+    OPL_wma_resetListeners();  // as a run's end does: the next test's home has a message store of its own
     OPL_file_finalize();
     unsetenv("VYLO_HOME");
     std::string command = "rm -rf '" + home_ + "'";
