@@ -3,7 +3,13 @@
 # status STATUS (0 unless given): never a restart reason (1, 2, 5) or a
 # fatal error.
 string(RANDOM LENGTH 8 suffix)
-set(home "${CMAKE_CURRENT_BINARY_DIR}/home-${PROGRAM}-${suffix}")
+# Under TMPDIR when set (ctest points it at memory): a synced write costs no
+# disk flush there.
+set(home_parent "${CMAKE_CURRENT_BINARY_DIR}")
+if(DEFINED ENV{TMPDIR} AND IS_DIRECTORY "$ENV{TMPDIR}")
+  set(home_parent "$ENV{TMPDIR}")
+endif()
+set(home "${home_parent}/home-${PROGRAM}-${suffix}")
 # VYLO_TEST_HOME, when set, is the home instead: that of a driver that feeds
 # and reads it while the program runs, and removes it afterwards.
 if(DEFINED ENV{VYLO_TEST_HOME})
