@@ -1,6 +1,6 @@
 #!/bin/sh
 # The contact store's crash test as a longer campaign: a writer process is
-# killed by SIGKILL at random moments ROUNDS times (200 in ctest).
+# killed by SIGKILL at random moments ROUNDS times (50 in ctest).
 # usage: pim_crash.sh ROUNDS [BUILD_DIR]
 set -eu
 rounds=${1:-2000}
