@@ -45,9 +45,13 @@ if(DEFINED JAR)
   file(COPY "${JAR}" DESTINATION "${home}/files")
   set(suite_argument "-Dcom.vylo.ams.Main.suite=/${jar_name}")
 endif()
-# GC_STRESS=N: the heap's stress mode, a collection before every N-th allocation.
+# GC_STRESS=N: the heap's stress mode, a collection before every N-th
+# allocation; GC_STRESS_START=program: from the program's start on.
 if(DEFINED GC_STRESS)
   set(ENV{VYLO_GC_STRESS} "${GC_STRESS}")
+endif()
+if(DEFINED GC_STRESS_START)
+  set(ENV{VYLO_GC_STRESS_START} "${GC_STRESS_START}")
 endif()
 separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 # P.args, when present, holds further command-line arguments of the run.
