@@ -16,6 +16,8 @@ extern "C" {
 
 void vylo_native_VM_exit(int32_t code) { VM::exit(code); }
 
+void vylo_native_VM_programStarts() { VM::programStarts(); }
+
 void vylo_native_VM_setOut(ObjectHeader* out) { *VM::systemStream("out") = out; }
 
 void vylo_native_VM_setErr(ObjectHeader* err) { *VM::systemStream("err") = err; }

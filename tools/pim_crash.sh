@@ -1,6 +1,6 @@
 #!/bin/sh
 # The contact store's crash test as a longer campaign: a writer process is
-# killed by SIGKILL ROUNDS times (200 in ctest), each at a random moment
+# killed by SIGKILL ROUNDS times (50 in ctest), each at a random moment
 # after its first acknowledged step.
 # usage: pim_crash.sh ROUNDS [BUILD_DIR]
 set -eu

@@ -66,7 +66,10 @@ std::string checkBlocks() {
   // Every object's bit is set; so the bitmap has no other bits when the counts agree.
   const ArrayObject* bitmap = Heap::bitmapArray();
   uint32_t bits = 0;
-  for (int32_t i = 0; i < bitmap->length; i++) bits += __builtin_popcount(arrayData<uint32_t>(bitmap)[i]);
+  for (int32_t i = 0; i < bitmap->length; i++) {
+    const uint32_t word = arrayData<uint32_t>(bitmap)[i];
+    if (word != 0) bits += __builtin_popcount(word);  // most of a roomy heap's bitmap is empty
+  }
   if (bits != objects) return describe("the bitmap has bits where no object starts", bits, objects);
   if (objectBytes != Heap::bytesInUse()) return describe("bytes in use differ from the objects' sizes", Heap::bytesInUse(), objectBytes);
   return "";

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "classes/class_model.h"
 #include "classes/class_registry.h"
@@ -131,9 +132,23 @@ void VM::createMainIsolate(int argc, const char* const* argv) {
   VMThreads::start(main, false);
 }
 
+namespace {
+// The stress interval VYLO_GC_STRESS asks for (0: none), and whether a
+// program of the test runner has started in this process.
+uint32_t stressInterval = 0;
+bool programStarted = false;
+
+bool stressWaitsForProgram() {
+  const char* start = std::getenv("VYLO_GC_STRESS_START");
+  return start != nullptr && std::strcmp(start, "program") == 0 && !programStarted;
+}
+}  // namespace
+
 // The collectors, and the heap's test modes from the environment:
 // VYLO_GC_STRESS=N collects and compacts before every N-th allocation and
-// verifies the heap after each; VYLO_GC_LOG=1 prints every collection.
+// verifies the heap after each (from the run's start, or with
+// VYLO_GC_STRESS_START=program from the test runner's first program on);
+// VYLO_GC_LOG=1 prints every collection.
 void VM::installCollectors() {
   CollectorRoots::recordHostStack();
   CollectorRoots::setReferenceStatics(VmRoots::slot(root::kReferenceStaticsStart),
@@ -142,10 +157,16 @@ void VM::installCollectors() {
   MarkCompactCollector::install();
   const char* stress = std::getenv("VYLO_GC_STRESS");
   long interval = stress != nullptr ? std::strtol(stress, nullptr, 10) : 0;
-  Heap::setStressInterval(interval > 0 ? static_cast<uint32_t>(interval) : 0);
+  stressInterval = interval > 0 ? static_cast<uint32_t>(interval) : 0;
+  Heap::setStressInterval(stressWaitsForProgram() ? 0 : stressInterval);
   if (interval > 0) Heap::setVerifying(true);
   const char* log = std::getenv("VYLO_GC_LOG");
   Heap::setLogging(log != nullptr && log[0] == '1');
+}
+
+void VM::programStarts() {
+  programStarted = true;
+  Heap::setStressInterval(stressInterval);
 }
 
 // The kernel entries' addresses by id, for the fault handler's traps.

@@ -85,6 +85,11 @@ class VM {
   static void visitRoots(Heap::RootVisitor visit, void* context);
   // The variable of java.lang.System's "out" or "err" stream.
   static ObjectHeader** systemStream(const char* name);
+  // The test runner's program starts. VYLO_GC_STRESS_START=program holds
+  // the heap's stress mode back until the first program of the process
+  // starts: the runtime's own start before it is the same in every test
+  // run, and one run stresses it; runs after that stress from their start.
+  static void programStarts();
 
  private:
   static void installCollectors();

@@ -4,7 +4,7 @@
 # whole binary under the emulator for every case; one per suite keeps the
 # failure output naming the case and still lets ctest spread the suites
 # over the cores. Set by the including file: unit_binary, unit_emulator
-# (a list), unit_timeout.
+# (a list), unit_timeout, unit_tmpdir (the tests' TMPDIR, or empty).
 execute_process(
   COMMAND ${unit_emulator} "${unit_binary}" --gtest_list_tests
   OUTPUT_VARIABLE listing
@@ -21,5 +21,8 @@ foreach(line IN LISTS lines)
     set(suite "${CMAKE_MATCH_1}")
     add_test("unit-${suite}" ${unit_emulator} "${unit_binary}" "--gtest_filter=${suite}.*")
     set_tests_properties("unit-${suite}" PROPERTIES TIMEOUT ${unit_timeout})
+    if(unit_tmpdir)
+      set_tests_properties("unit-${suite}" PROPERTIES ENVIRONMENT "TMPDIR=${unit_tmpdir}" FIXTURES_REQUIRED test-tmpdir)
+    endif()
   endif()
 endforeach()

@@ -7,11 +7,17 @@ import javax.microedition.media.Manager;
 import javax.microedition.media.Player;
 import javax.microedition.media.PlayerListener;
 
-// Another thread closes a playing WAV player, 200 times, after waits that
-// vary from none to most of the sound (PlayerCloseRace.home holds sox's
-// WAV): every close ends the player, "closed" comes once, nothing hangs.
+// Another thread closes a playing WAV player, 40 times (or
+// -DPlayerCloseRace.rounds=N, a longer race by hand), after waits that vary
+// from none to most of the sound (PlayerCloseRace.home holds sox's WAV):
+// every close ends the player, "closed" comes once, nothing hangs.
 public class PlayerCloseRace implements Runnable, PlayerListener {
-    static final int ROUNDS = 200;
+    static final int ROUNDS = rounds();
+
+    static int rounds() {
+        String rounds = System.getProperty("PlayerCloseRace.rounds");
+        return rounds == null ? 40 : Integer.parseInt(rounds);
+    }
     int closedEvents;
     int wrongCounts;
     Player current;

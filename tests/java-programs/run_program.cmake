@@ -3,7 +3,13 @@
 # status STATUS (0 unless given): never a restart reason (1, 2, 5) or a
 # fatal error.
 string(RANDOM LENGTH 8 suffix)
-set(home "${CMAKE_CURRENT_BINARY_DIR}/home-${PROGRAM}-${suffix}")
+# Under TMPDIR when set (ctest points it at memory): a synced write costs no
+# disk flush there.
+set(home_parent "${CMAKE_CURRENT_BINARY_DIR}")
+if(DEFINED ENV{TMPDIR} AND IS_DIRECTORY "$ENV{TMPDIR}")
+  set(home_parent "$ENV{TMPDIR}")
+endif()
+set(home "${home_parent}/home-${PROGRAM}-${suffix}")
 # VYLO_TEST_HOME, when set, is the home instead: that of a driver that feeds
 # and reads it while the program runs, and removes it afterwards.
 if(DEFINED ENV{VYLO_TEST_HOME})
@@ -39,9 +45,13 @@ if(DEFINED JAR)
   file(COPY "${JAR}" DESTINATION "${home}/files")
   set(suite_argument "-Dcom.vylo.ams.Main.suite=/${jar_name}")
 endif()
-# GC_STRESS=N: the heap's stress mode, a collection before every N-th allocation.
+# GC_STRESS=N: the heap's stress mode, a collection before every N-th
+# allocation; GC_STRESS_START=program: from the program's start on.
 if(DEFINED GC_STRESS)
   set(ENV{VYLO_GC_STRESS} "${GC_STRESS}")
+endif()
+if(DEFINED GC_STRESS_START)
+  set(ENV{VYLO_GC_STRESS_START} "${GC_STRESS_START}")
 endif()
 separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 # P.args, when present, holds further command-line arguments of the run.

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Fifty installs of Two in a row from the manager's screens ("-ginstall
-# URL -manage", one home, the loopback install server), each screen
-# answered as soon as the runtime waits: the first installs, each later one
-# answers the same-version question with Retry. A run that does not end
-# normally on the list (a hang stopped after two minutes, a screen missed)
-# is printed with its transcript; then the registry. Compares with
-# manager_install_fifty.expected.
-#   manager_install_fifty.sh SUITES VYLO EMULATOR...
+# Fifty installs of Two in a row (INSTALL_ROUNDS of them when set: ctest
+# runs a few) from the manager's screens ("-ginstall URL -manage", one home,
+# the loopback install server), each screen answered as soon as the runtime
+# waits: the first installs, each later one answers the same-version
+# question with Retry. A run that does not end normally on the list (a hang
+# stopped after two minutes, a screen missed) is printed with its
+# transcript; then the registry. Compares with manager_install_fifty.expected.
+#   [INSTALL_ROUNDS=N] manager_install_fifty.sh SUITES VYLO EMULATOR...
 here=$(cd "$(dirname "$0")" && pwd)
 suites=$(cd "$1" && pwd) vylo=$2
 shift 2
@@ -25,7 +25,7 @@ transcript=$(
   # answered No, the list left (End once more in case the first came while the list was being put up).
   play 'key soft1' idle 'key soft1' idle 'key soft1' 'wait 1500' idle 'key soft2' idle 'key end' 'wait 1000' idle \
     'key end'
-  for round in $(seq 50); do
+  for round in $(seq "${INSTALL_ROUNDS:-50}"); do
     out=$(VYLO_INPUT_SCRIPT=$script watched -ginstall "$url" -manage)
     if [[ $out != *'(status 0)' || $out != *'Start it now?'* ]]; then
       echo "# install $round did not end on the list:"

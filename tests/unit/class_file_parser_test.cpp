@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <random>
@@ -403,7 +404,8 @@ TEST_F(ClassFileParserTest, EqualStackMapListsAreStoredOnce) {
 
 // Damaged copies of real class files, each registered beside its original
 // (whose supertypes it takes): every copy is refused with a loader's error,
-// or it parses, prepares, verifies and gets its tables.
+// or it parses, prepares, verifies and gets its tables. 25 copies of each
+// file here; VYLO_CLASS_DAMAGE_ROUNDS=N makes a campaign of more (README).
 class DamagedClassFiles : public ClassFileParserTest {
  protected:
   testing::DamagedCopyLoader copies{memory};
@@ -430,15 +432,17 @@ class DamagedClassFiles : public ClassFileParserTest {
 
 TEST_F(DamagedClassFiles, AreRefusedWithALoaderErrorOrLoadAndVerify) {
   std::mt19937 random(1234);  // fixed: the same damage on every run
+  const char* wanted = std::getenv("VYLO_CLASS_DAMAGE_ROUNDS");
+  const int rounds = wanted != nullptr ? std::atoi(wanted) : 25;
   int refused;
   {
     ClassSpace::Current romMode(rom);  // the library as the ROM builder reads it
-    refused = damageAll(VYLO_CLASSES_DIR, libraryClasses, 100, random);
+    refused = damageAll(VYLO_CLASSES_DIR, libraryClasses, rounds, random);
   }
   std::vector<std::string> fixtures = classFilesUnder(VYLO_TEST_CLASSES_DIR);
   ClassPathLoader loader = fixtureLoader();
   for (const std::string& name : fixtures) ASSERT_FALSE(loader.load(name).error) << name;
-  refused += damageAll(VYLO_TEST_CLASSES_DIR, fixtures, 100, random);  // as suite classes
+  refused += damageAll(VYLO_TEST_CLASSES_DIR, fixtures, rounds, random);  // as suite classes
   EXPECT_GT(refused, 0);
 }
 

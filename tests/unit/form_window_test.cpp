@@ -32,6 +32,7 @@
 #include "platform/wsys/paint.h"
 #include "platform/wsys/shell.h"
 #include "tests/unit/ring_records.h"
+#include "tests/unit/wsys_test_support.h"
 #include "vm/heap.h"
 #include "vm/java_string.h"
 #include "vm/object_layout.h"
@@ -99,6 +100,7 @@ class FormWindowTest : public ::testing::Test {
     OPL_ui_shutdown();
     unsetenv("VYLO_FORM_TRACE");
     unsetenv("VYLO_SCREEN");
+    vylo::testing::restoreUsualScreen();  // the next test's screen is the usual one
     std::remove(tracePath_.c_str());
   }
   void idle() { ASSERT_TRUE(waitUntil([] { return wsysQueuesIdle(); })); }

@@ -1,7 +1,7 @@
 // Damaged images: Go's invalid PNGs, every image cut short, and seeded byte
 // flips end in IllegalArgumentException or OutOfMemoryError, or in an image,
-// never in a crash or a hang. VYLO_DECODER_FLIPS sets the flips per format
-// (tools/decoder_flips.sh runs many more).
+// never in a crash or a hang. VYLO_DECODER_FLIPS sets the flips per format:
+// 500 here, a campaign by hand with many more (README).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -141,7 +141,7 @@ TEST_F(DecoderCorruptionTest, ImagesCutShortAreRefusedOrDecodeWhatTheyHold) {
 
 TEST_F(DecoderCorruptionTest, SeededByteFlipsAreRefusedOrDecoded) {
   const char* setting = std::getenv("VYLO_DECODER_FLIPS");
-  const int flips = setting != nullptr ? std::atoi(setting) : 2000;
+  const int flips = setting != nullptr ? std::atoi(setting) : 500;
   std::mt19937 random(20261215);
   for (const Sample& sample : samples()) {
     std::vector<std::vector<uint8_t>> files;

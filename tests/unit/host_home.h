@@ -8,13 +8,20 @@
 
 namespace vylo::testing {
 
+// A new directory "STEM-XXXXXX" under $TMPDIR (ctest points it at memory
+// where it can) or /tmp; "" when none could be made.
+inline std::string makeScratchDir(const char* stem) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/" + stem + "-XXXXXX";
+  const char* made = mkdtemp(pattern.data());
+  return made != nullptr ? made : "";
+}
+
 class ScratchHome {
  public:
   ScratchHome() {
-    char pattern[] = "/tmp/vylo-home-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    EXPECT_NE(made, nullptr);
-    path_ = made != nullptr ? made : "";
+    path_ = makeScratchDir("vylo-home");
+    EXPECT_NE(path_, "");
     setenv("VYLO_HOME", path_.c_str(), 1);
   }
   ~ScratchHome() {

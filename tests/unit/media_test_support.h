@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "native/media/media_natives.h"
+#include "tests/unit/host_home.h"
 #include "vm/async_call.h"
 
 namespace vylo::testing {
@@ -62,9 +63,7 @@ struct TestCaller {
 class WavOutputDir {
  public:
   WavOutputDir() {
-    char pattern[] = "/tmp/vylo-audio-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    path_ = made != nullptr ? made : "";
+    path_ = makeScratchDir("vylo-audio");
     setenv("VYLO_AUDIO", ("wav:" + path_).c_str(), 1);
   }
   ~WavOutputDir() {

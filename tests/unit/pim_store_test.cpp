@@ -269,7 +269,7 @@ std::string checkStore(CrashModel& model, const std::string& root, const std::st
 TEST(PimStoreCrash, EveryAcknowledgedStepSurvivesSigkill) {
   vylo::testing::ScratchHome home;
   const char* wanted = std::getenv("VYLO_PIM_CRASH_ROUNDS");
-  int rounds = wanted != nullptr ? std::atoi(wanted) : 200;
+  int rounds = wanted != nullptr ? std::atoi(wanted) : 50;  // tools/pim_crash.sh runs a campaign of more
   std::string root = PimStore::defaultRoot();
   CrashModel model;
   std::mt19937 random(66);

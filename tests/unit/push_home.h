@@ -13,15 +13,15 @@
 #include "host/host_files.h"
 #include "host/host_neighbours.h"
 #include "native/ams/push_list.h"
+#include "tests/unit/host_home.h"
 
 namespace vylo::test {
 
 class PushHome : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/push-home.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    home_ = pattern;
+    home_ = vylo::testing::makeScratchDir("push-home");
+    ASSERT_NE(home_, "");
     setenv("VYLO_HOME", home_.c_str(), 1);
     OPL_file_finalize();
     OPL_wma_resetListeners();  // the message store of an earlier test's home is forgotten
@@ -29,6 +29,7 @@ class PushHome : public ::testing::Test {
   }
   void TearDown() override {
     freePushRegistry();
+    OPL_wma_resetListeners();  // as a run's end does: the next test's home has a message store of its own
     OPL_file_finalize();
     unsetenv("VYLO_HOME");
     std::string command = "rm -rf '" + home_ + "'";

@@ -35,6 +35,7 @@
 #include "platform/wsys/window_tree.h"
 #include "tests/unit/host_home.h"
 #include "tests/unit/wsys_png_reader.h"
+#include "tests/unit/wsys_test_support.h"
 #include "vm/object_layout.h"
 
 namespace {
@@ -93,6 +94,7 @@ class UiMainWindow : public ::testing::Test {
     vylo::ui::setOrientationSource(nullptr);
     setMessageBoxHook(nullptr);
     unsetenv("VYLO_SCREEN");
+    vylo::testing::restoreUsualScreen();  // the next test's screen is the usual one
     takePosted();
   }
   HWND main_ = nullptr;

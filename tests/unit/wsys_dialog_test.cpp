@@ -102,7 +102,10 @@ struct Owner {
     SetFocus(hwnd);
     shownDialog = nullptr;
   }
-  ~Owner() { DestroyWindow(hwnd); }
+  ~Owner() {
+    DestroyWindow(hwnd);
+    vylo::testing::endThisThreadsShell();  // its bar started the shell here
+  }
 };
 
 // A shell dialog like the choice group's popup: full screen with Done, an

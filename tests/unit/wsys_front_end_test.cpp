@@ -9,6 +9,7 @@
 #include "platform/wsys/headless_idle.h"
 #include "platform/wsys/input_dispatch.h"
 #include "platform/wsys/message.h"
+#include "tests/unit/wsys_test_support.h"
 
 namespace vylo::wsys {
 namespace {
@@ -27,7 +28,8 @@ TEST(WsysFrontEnd, StartsHeadlessWhenTheDisplayCannotBeOpenedAndIdleFollowsTheQu
   EXPECT_EQ(Framebuffer::screen().width(), 100);
   EXPECT_EQ(Framebuffer::screen().height(), 120);
 
-  EXPECT_TRUE(systemIdle());
+  std::string busy;
+  EXPECT_TRUE(systemIdle(&busy)) << busy;
   PostMessage(nullptr, WM_APP, 0, 0);
   EXPECT_FALSE(systemIdle()) << "a posted message waits";
   MSG m;
@@ -38,6 +40,8 @@ TEST(WsysFrontEnd, StartsHeadlessWhenTheDisplayCannotBeOpenedAndIdleFollowsTheQu
   stopFrontEnd();
   EXPECT_EQ(inputSink(), nullptr);
   EXPECT_FALSE(systemIdle()) << "no probe installed";
+  unsetenv("VYLO_SCREEN");
+  vylo::testing::restoreUsualScreen();
 }
 
 TEST(WsysFrontEnd, ABadScriptIsReported) {

@@ -7,6 +7,7 @@
 
 #include "platform/wsys/gdi.h"
 #include "tests/unit/wsys_dib_helpers.h"
+#include "tests/unit/wsys_test_support.h"
 
 namespace vylo::wsys {
 namespace {
@@ -324,6 +325,7 @@ TEST(WsysGdi, ScreenContextFromBeforeARotationNoLongerDraws) {
   EXPECT_TRUE(BitBlt(fresh, 0, 0, 10, 10, nullptr, 0, 0, WHITENESS));
   deleteScreenDC(old);
   deleteScreenDC(fresh);
+  vylo::testing::restoreUsualScreen();  // the next test has the usual screen
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ TEST(WsysInput, ARotationKeepsItsPlaceAmongTheInput) {
   EXPECT_EQ(seen[1].message, WM_SIZE);
   EXPECT_EQ(seen[2].message, WM_KEYUP);
   DestroyWindow(full);
-  applyOrientation(0);  // the next test starts upright
+  restoreUsualScreen();
 }
 
 }  // namespace

@@ -135,9 +135,7 @@ class WsysShell : public ::testing::Test {
  protected:
   void TearDown() override {
     endThisThreadsShell();
-    applyOrientation(0);
-    std::lock_guard<std::mutex> held(Framebuffer::screen().lock());
-    Framebuffer::screen().resize(240, 320);
+    restoreUsualScreen();
   }
 };
 

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/wsys/framebuffer.h"
+#include "platform/wsys/input_dispatch.h"
 #include "platform/wsys/message.h"
 #include "platform/wsys/shell.h"
 #include "platform/wsys/window.h"
@@ -126,6 +128,14 @@ inline void pump() {
     TranslateMessage(&m);
     DispatchMessage(&m);
   }
+}
+
+// The screen every test starts with, as a process starts: 240x320, upright.
+// A test that turns or resizes it puts it back.
+inline void restoreUsualScreen() {
+  applyOrientation(0);
+  std::lock_guard<std::mutex> held(Framebuffer::screen().lock());
+  if (Framebuffer::screen().width() != 240 || Framebuffer::screen().height() != 320) Framebuffer::screen().resize(240, 320);
 }
 
 // Ends the shell that menu bars made on this thread started, and runs the

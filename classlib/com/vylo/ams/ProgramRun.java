@@ -1,6 +1,7 @@
 package com.vylo.ams;
 
 import com.vylo.midp.MIDletMap;
+import com.vylo.vm.VM;
 
 // The way in of test programs and tools: the Runnable named by the property
 // "com.vylo.ams.Main.program" runs in the manager's context in place of any
@@ -32,6 +33,7 @@ final class ProgramRun {
             return null;
         }
         Object program;
+        VM.programStarts();
         try {
             program = Class.forName(name).newInstance();
         } catch (Exception e) {

@@ -27,6 +27,10 @@ public final class VM {
 
     public static native void setErr(PrintStream err);
 
+    // The test runner's program starts: a heap stress asked to begin there
+    // (VYLO_GC_STRESS_START=program) begins now; otherwise nothing.
+    public static native void programStarts();
+
     // The ROM property table's value for the key, or null.
     public static native String getRomProperty(String key);
 
