@@ -110,11 +110,11 @@ int ClassMembers::staticFieldType(uint32_t address) {
 
 int ClassMembers::referenceFields(const ClassDescriptor* cls, int position, Writer* writer, bool* tooFar) {
   auto emit = [&](int32_t offset) {
-    if (offset > 0x7fff) {
+    if (offset > vt::kMaxMappedOffset || position / 2 >= vt::kMaxMapEntries) {
       *tooFar = true;
       return false;
     }
-    if (writer != nullptr) writer->write16(position, static_cast<int16_t>(offset));
+    if (writer != nullptr) writer->write16(position, vt::mapEntry(offset));
     position += 2;
     return true;
   };

@@ -90,6 +90,10 @@ class NameTable {
   // The name's id, added when new; -1 when the table cannot hold it.
   virtual int32_t intern(std::string_view bytes) = 0;
   virtual bool text(SymbolId id, std::string* out) const = 0;
+  // Names added after a mark go again (a class that failed to load took
+  // them); a table that keeps every name ignores both.
+  virtual SymbolTable::Mark mark() const { return {}; }
+  virtual void rollBack(const SymbolTable::Mark&) {}
 };
 
 class RuntimeNameTable : public NameTable {
@@ -97,6 +101,8 @@ class RuntimeNameTable : public NameTable {
   explicit RuntimeNameTable(SymbolTable& table) : table_(table) {}
   int32_t intern(std::string_view bytes) override;
   bool text(SymbolId id, std::string* out) const override { return table_.nameOf(id, out); }
+  SymbolTable::Mark mark() const override { return table_.mark(); }
+  void rollBack(const SymbolTable::Mark& mark) override { table_.rollBack(mark); }
 
  private:
   SymbolTable& table_;

@@ -75,6 +75,9 @@ LinkError verifyError(int code) {
           "verify error " + std::to_string(code) + " in " + LinkContext::className()};
 }
 LinkError outOfMemory() { return {LinkError::kOutOfMemory, {}}; }
+LinkError classTooLarge(std::string_view what) {
+  return error("class too large: " + std::string(what) + " in " + LinkContext::className());
+}
 }  // namespace linkerr
 
 }  // namespace vylo

@@ -76,6 +76,8 @@ LinkError classFormatError();
 LinkError circularSuperclass(std::string_view name);
 LinkError verifyError(int code);
 LinkError outOfMemory();
+// A class beyond a table's fixed room: `what` says which, and its limit.
+LinkError classTooLarge(std::string_view what);
 }  // namespace linkerr
 
 // The trap compiled code calls in place of a reference that cannot be

@@ -91,22 +91,47 @@ SymbolId SymbolTable::findRom(const uint8_t* bytes, size_t length) const {
   return position == 0 ? 0 : static_cast<SymbolId>(bucket << symbol::kRomShift | position);
 }
 
+// A name goes to the bucket of its hash; a bucket holding 255 names passes
+// new ones on to the next bucket (all 128 serve, the last wrapping to the
+// first), so names crowding one hash do not cap a suite below the room the
+// ids have. A name is never in a bucket after one that was not full when it
+// came, so a search ends at the first bucket with room.
 int32_t SymbolTable::lookup(const uint8_t* bytes, size_t length, bool create) {
   if (SymbolId id = findRom(bytes, length)) return id;
   int b = symbol::runtimeBucket(symbol::hash(bytes, length));
-  std::vector<uint8_t>& bucket = runtime_[b];
-  int position = bucket.empty() ? 0
-                                : symbol::findInBucket(bucket.data(), bucket.data() + bucket.size(),
-                                                       bytes, length);
-  if (position == 0) {
-    if (!create) return 0;
-    if (runtimeCount_[b] == symbol::kRuntimeMaxPerBucket) return kFull;
-    if (!bucket.empty()) bucket.pop_back();  // the terminator moves behind the new entry
-    symbol::appendEntry(bucket, bytes, length);
-    bucket.push_back(0);
-    position = ++runtimeCount_[b];
+  for (int tries = 0; tries < symbol::kRuntimeBuckets; tries++, b = (b + 1) % symbol::kRuntimeBuckets) {
+    std::vector<uint8_t>& bucket = runtime_[b];
+    int position = bucket.empty() ? 0
+                                  : symbol::findInBucket(bucket.data(), bucket.data() + bucket.size(),
+                                                         bytes, length);
+    if (position == 0 && runtimeCount_[b] < symbol::kRuntimeMaxPerBucket) {
+      if (!create) return 0;
+      if (!bucket.empty()) bucket.pop_back();  // the terminator moves behind the new entry
+      symbol::appendEntry(bucket, bytes, length);
+      bucket.push_back(0);
+      position = ++runtimeCount_[b];
+    }
+    if (position != 0) return symbol::kRuntimeFlag | b << 8 | position;
   }
-  return symbol::kRuntimeFlag | b << 8 | position;
+  return create ? kFull : 0;
+}
+
+SymbolTable::Mark SymbolTable::mark() const {
+  Mark m;
+  for (int b = 0; b < symbol::kRuntimeBuckets; b++) {
+    m.bytes[b] = static_cast<uint32_t>(runtime_[b].size());
+    m.counts[b] = runtimeCount_[b];
+  }
+  return m;
+}
+
+void SymbolTable::rollBack(const Mark& m) {
+  for (int b = 0; b < symbol::kRuntimeBuckets; b++) {
+    if (runtime_[b].size() <= m.bytes[b]) continue;
+    runtime_[b].resize(m.bytes[b]);
+    if (!runtime_[b].empty()) runtime_[b].back() = 0;  // the terminator, where the last entry ended
+    runtimeCount_[b] = m.counts[b];
+  }
 }
 
 SymbolId SymbolTable::lookupCString(const char* name) const {

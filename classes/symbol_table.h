@@ -5,7 +5,8 @@
 // files. Ids:
 //   ROM:      bucket << 3 | position   (4096 buckets by hash & 0xfff, positions 1-7;
 //                                      so ROM ids lie in 1..0x7fff)
-//   run time: 0x8000 | bucket << 8 | position  (buckets 0-111, positions 1-255)
+//   run time: 0x8000 | bucket << 8 | position  (buckets 0-127, positions 1-255:
+//             a name's own bucket is one of 0-111, a full one passes names on)
 //   0 is no symbol.
 // An entry is the name's length in base-128 groups, most significant first,
 // the last group with bit 7 set, then the name's bytes; a zero byte where an
@@ -61,8 +62,9 @@ bool entryAt(const uint8_t* bucket, const uint8_t* end, int position, const uint
 
 class SymbolTable {
  public:
-  // Returned by lookup when a new name's run-time bucket already holds 255 names.
+  // Returned by lookup when every run-time bucket holds 255 names.
   static constexpr int32_t kFull = -1;
+  static constexpr int kRuntimeCapacity = symbol::kRuntimeBuckets * symbol::kRuntimeMaxPerBucket;
 
   explicit SymbolTable(const RomSymbolPart* rom = nullptr) : rom_(rom) {}
 
@@ -84,6 +86,14 @@ class SymbolTable {
 
   // Drops the run-time part.
   void reset();
+  // The run-time part's extent, and back to it: the names a class that
+  // failed to load brought go with it, leaving their room to the others.
+  struct Mark {
+    std::array<uint32_t, symbol::kRuntimeBuckets> bytes{};
+    std::array<uint8_t, symbol::kRuntimeBuckets> counts{};
+  };
+  Mark mark() const;
+  void rollBack(const Mark& mark);
   const RomSymbolPart* romPart() const { return rom_; }
 
  private:

@@ -78,6 +78,22 @@ __attribute__((noinline)) ClassDescriptor* lookupVisible(const StringObject* nam
 
 }  // namespace
 
+namespace {
+// The text of a load error: its message, else one naming the class.
+__attribute__((noinline)) void recordFailureText(ClassDescriptor* cls, ObjectHeader* error) {
+  std::string text;
+  auto* message = error == nullptr ? nullptr
+                                   : *reinterpret_cast<StringObject**>(reinterpret_cast<uint8_t*>(error) +
+                                                                       layout::Throwable::message);
+  if (message != nullptr) {
+    Utf8::append(text, stringChars(message), static_cast<size_t>(message->count));
+  } else {
+    text = "class failed to load: " + std::string(Linker::nameOf(cls));
+  }
+  Linker::recordFailure(cls, {LinkError::kNoClassDefFound, std::move(text)});
+}
+}  // namespace
+
 extern "C" {
 
 // The class of that name: a visible or loaded one, whatever its state, or
@@ -211,9 +227,13 @@ void vylo_native_ClassPasses_finishRun() {
 // Code pages held by every page cache.
 int32_t vylo_native_ClassPasses_codePagesInUse() { return CodePageCache::inUse(); }
 
-// Records a class's failure: its state word and the error its users get.
+// Records a class's failure: its state word and the error its users get,
+// the Throwable for Java and its text for the translator, whose traps at
+// uses of the class carry it as their NoClassDefFoundError's message.
 void vylo_native_ClassPasses_fail(ClassDescriptor* cls, ObjectHeader* error, int32_t noMemory) {
-  nonNullClass(cls)->instanceSize = noMemory != 0 ? cls::kStateFailedNoMemory : cls::kStateFailed;
+  nonNullClass(cls);
+  recordFailureText(cls, error);
+  cls->instanceSize = noMemory != 0 ? cls::kStateFailedNoMemory : cls::kStateFailed;
   ClassRegistry::setLoadError(cls, error);
 }
 

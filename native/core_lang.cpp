@@ -11,6 +11,7 @@
 #include "classes/utf8.h"
 #include "host/host_clock.h"
 #include "vm/backtrace.h"
+#include "vm/rom_code_names.h"
 #include "vm/class_init.h"
 #include "vm/heap.h"
 #include "vm/identity_hash.h"
@@ -279,8 +280,11 @@ StringObject* vylo_native_Throwable_frameName(ObjectHeader* self, int32_t i) {
   if (i < 0) return nullptr;
   uint32_t pc = Backtrace::pcAt(self, i);
   if (pc == 0) return nullptr;
-  std::optional<std::string> name = MethodLookup::methodNameAt(pc);
-  return newStringOrThrow(name ? *name : std::string("unknown"));
+  // The image's own methods by its table of code names, a suite's by the
+  // method tables of its classes.
+  std::optional<std::string> name = RomCodeNames::at(pc);
+  if (!name) name = MethodLookup::methodNameAt(pc);
+  return newStringOrThrow(name ? *name : std::string());
 }
 
 // ---------------------------------------------------------------- ImeiPropertyProvider

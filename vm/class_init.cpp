@@ -42,6 +42,11 @@ ObjectHeader* ClassInit::runInitializers(ClassDescriptor* cls) {
   return callJava(cls->staticInit);
 }
 
+// The error of a class whose initialisation failed before: it names the class.
+static ObjectHeader* failedBefore(ClassDescriptor* cls) {
+  return Throw::makeWithMessage(KnownClasses::get(KnownClass::NoClassDefFoundError), cls->name);
+}
+
 // The exception to throw, or null; never throws itself, so the class lock
 // is always released here.
 ObjectHeader* ClassInit::initialize(ClassDescriptor* cls) {
@@ -53,14 +58,14 @@ ObjectHeader* ClassInit::initialize(ClassDescriptor* cls) {
     run = state == kNotInitialized;
     if (state == kFailed) {
       unlock(cls);
-      return Throw::make(KnownClass::NoClassDefFoundError);
+      return failedBefore(cls);
     }
     if (run) *cls->initState = kInitializing;
   } else {
     run = (cls->flags & cls::kInitBegun) == 0;
     if (!run && (cls->flags & cls::kPrepared) == 0) {
       unlock(cls);
-      return Throw::make(KnownClass::NoClassDefFoundError);
+      return failedBefore(cls);
     }
     if (run) cls->flags |= cls::kInitBegun;
   }

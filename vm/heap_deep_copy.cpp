@@ -47,7 +47,7 @@ ObjectHeader** referenceSlot(ObjectHeader* o, int32_t i) {
   for (int k = 0; k <= i; k++) {
     if (referenceMapStart(o->vtable)[-k] == -2 * k) return nullptr;
   }
-  return reinterpret_cast<ObjectHeader**>(reinterpret_cast<uint8_t*>(o) + *entry);
+  return reinterpret_cast<ObjectHeader**>(reinterpret_cast<uint8_t*>(o) + vt::mappedOffset(*entry));
 }
 
 // A copy of one object whose reference slots still hold the sources; null

@@ -25,7 +25,7 @@ VTable* vtableAtTerminator(const int16_t* terminator) {
 }
 
 ObjectHeader** fieldAt(ObjectHeader* o, const int16_t* entry) {
-  return reinterpret_cast<ObjectHeader**>(reinterpret_cast<uint8_t*>(o) + *entry);
+  return reinterpret_cast<ObjectHeader**>(reinterpret_cast<uint8_t*>(o) + vt::mappedOffset(*entry));
 }
 
 // Sets the mark and marks class and lock-word object; answers where the

@@ -133,6 +133,14 @@ constexpr int ancestorWord(int depth) { return -4 - 4 * depth; }  // depths 1..4
 constexpr int kMaxAncestorDepth = 4;
 constexpr int kReferenceMap = -22;  // first halfword; entries continue downward
 constexpr int kPrefixWords = 5;     // size word + four ancestor words
+// A map entry is a reference field's offset in words (fields of references
+// are word-aligned), so a halfword reaches 128 KB into an object; the
+// terminator, -2 times the entry count, is the only entry not above 0.
+constexpr int kMapEntryShift = 2;
+constexpr int32_t kMaxMappedOffset = 0x7fff << kMapEntryShift;
+constexpr int kMaxMapEntries = 0x7fff / 2;
+constexpr int16_t mapEntry(int32_t offset) { return static_cast<int16_t>(offset >> kMapEntryShift); }
+constexpr int32_t mappedOffset(int16_t entry) { return static_cast<int32_t>(entry) << kMapEntryShift; }
 
 // The size word of an array class: 0x80000000 | 0x100 for reference elements | shift.
 constexpr uint32_t kArrayClass = 0x80000000u;
@@ -194,7 +202,7 @@ inline void forEachReferenceSlot(ObjectHeader* o, Visit visit) {
   const int16_t* entry = referenceMapStart(o->vtable);
   for (int k = 0;; k++, entry--) {
     if (*entry == -2 * k) return;
-    visit(reinterpret_cast<ObjectHeader**>(base + *entry));
+    visit(reinterpret_cast<ObjectHeader**>(base + vt::mappedOffset(*entry)));
   }
 }
 

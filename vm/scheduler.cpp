@@ -134,7 +134,6 @@ bool Scheduler::registerThread(VMThread* t) {
   VMThread** slots = tableSlots(table_);
   slots[tableHint_] = t;
   t->tableIndex = tableHint_;
-  t->serial = ++serial_;
   tableCount_++;
   while (tableHint_ < kTableSize && slots[tableHint_] != nullptr) tableHint_++;
   return true;

@@ -9,7 +9,7 @@
 //    thread's own C stack, priority 0) is behind every Java thread (1-10);
 //    it is always ready, so the queue is never empty.
 //  - Timed list: unordered, scanned whole at every reschedule.
-//  - Thread table: 64 slots for constructed, unended threads.
+//  - Thread table: 64 slots for started, unended threads.
 //  - Slice rule: a running thread moves behind ready threads of its own
 //    priority only after 10 reschedules while it ran.
 // Only the VM thread runs this code; other native threads only store the
@@ -47,8 +47,10 @@ class Scheduler {
   static ThreadSync* currentThreadSync() { return current_->threadSync; }
   static int64_t now();
 
-  // Thread table: false when all 64 slots are taken.
+  // Thread table, at a thread's start: false when all 64 slots are taken.
   static bool registerThread(VMThread* thread);
+  // The number of a new thread ("Thread-N" when it has no name).
+  static int32_t nextSerial() { return ++serial_; }
   static void removeFromTable(VMThread* thread);
   static int32_t activeCount();
   // Started and not ended: the run lasts while one exists.

@@ -38,6 +38,21 @@ KnownClass classOfTrap(int kind) {
   }
   fatalError("unknown exception type");
 }
+// The message of a class-reference trap: the translator loads it into lr
+// right before the BL to the trap, a pair no other code has (a BL overwrites
+// lr). Anything else, a word that is no String among them, gives none.
+ObjectHeader* trapMessageBefore(uint32_t pc) {
+  if ((pc & 3) != 0 || (pc & 0xfff) < 4) return nullptr;  // the word before lies on the BL's page
+  uint32_t load = *reinterpret_cast<const uint32_t*>(pc - 4);
+  if ((load & 0xff7ff000u) != 0xe51fe000u) return nullptr;  // LDR lr, [pc, #+/-imm12]
+  uint32_t imm = load & 0xfff;
+  uint32_t literal = (load & (1u << 23)) ? pc + 4 + imm : pc + 4 - imm;
+  if ((literal & 3) != 0) return nullptr;
+  auto* o = *reinterpret_cast<ObjectHeader* const*>(literal);
+  if (o == nullptr || !(Heap::contains(o) || isRomObject(o))) return nullptr;
+  const ClassDescriptor* string = KnownClasses::find(KnownClass::String);
+  return o->vtable != nullptr && o->vtable->klass == string ? o : nullptr;
+}
 }  // namespace
 
 void Throw::preallocateErrors() {
@@ -76,6 +91,7 @@ void Throw::raiseWithMessage(KnownClass k, const char* ascii) {
 ObjectHeader* Throw::newByKind(int kind, uint32_t pc, uint32_t fp) {
   ObjectHeader* e = Heap::newObjectOrNull(KnownClasses::get(classOfTrap(kind)));
   if (e == nullptr) return Heap::outOfMemoryError();
+  if (kind == static_cast<int>(TrapKind::NoClassDef)) messageOf(e) = trapMessageBefore(pc);
   return Backtrace::recordThrowPoint(e, pc, fp);
 }
 

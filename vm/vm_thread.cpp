@@ -20,10 +20,9 @@ ObjectHeader* orThrowOutOfMemory(ObjectHeader* object) {
 }
 }  // namespace
 
+// A thread takes its table slot when it starts: thread objects never
+// started cost only their memory, which goes with them.
 VMThread* VMThreads::create(ObjectHeader* javaThread, ObjectHeader* target, ObjectHeader* name) {
-  // Refused before anything is allocated: a pinned record nobody holds
-  // would stay for the run.
-  if (Scheduler::tableFull()) Throw::raise(KnownClass::Error);
   uint32_t* top = NativeCalls::top();
   NativeCalls::pushRoot(&javaThread);
   NativeCalls::pushRoot(&target);
@@ -47,14 +46,17 @@ VMThread* VMThreads::create(ObjectHeader* javaThread, ObjectHeader* target, Obje
   }
   t->basePriority = t->effectivePriority = t->reportedPriority = inherited;
   t->state = thread_state::kNew;
-  if (!Scheduler::registerThread(t)) Throw::raise(KnownClass::Error);
+  t->serial = Scheduler::nextSerial();
   reinterpret_cast<JavaThread*>(javaThread)->vmThread = t;
   return t;
 }
 
 void VMThreads::start(VMThread* t, bool block) {
   if (t->state != thread_state::kNew) Throw::raise(KnownClass::IllegalThreadStateException);
+  // Refused before the stack is allocated; the thread stays new.
+  if (Scheduler::tableFull()) Throw::raise(KnownClass::Error);
   ThreadStacks::allocate(t);
+  Scheduler::registerThread(t);
   t->state = thread_state::kStarted;
   Scheduler::threadStarted();
   Scheduler::makeReady(t);

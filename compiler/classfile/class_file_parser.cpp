@@ -160,7 +160,10 @@ uint16_t Parser::methodCode(uint32_t index) {
 
 SymbolId Parser::intern(NameTable& table, const std::string& text) {
   int32_t id = table.intern(text);
-  if (id < 0) formatError();  // the symbol table is full: more names than a class may bring
+  if (id < 0) {
+    raise(linkerr::classTooLarge("more distinct names than the " + std::to_string(SymbolTable::kRuntimeCapacity) +
+                                 " a suite may use"));
+  }
   return static_cast<SymbolId>(id);
 }
 
@@ -528,9 +531,19 @@ uint32_t Parser::parseTypeList(std::vector<uint32_t>& map, std::unordered_multim
 }  // namespace
 
 LinkStatus ClassFileParser::parseClass(const uint8_t* data, size_t length, ClassDescriptor* cls) {
+  ClassSpace& space = ClassSpace::current();
+  SymbolTable::Mark methods = space.methodNames.mark(), fields = space.fieldNames.mark(),
+                    descriptors = space.descriptors.mark();
   Parser parser(data, length, cls);
   LinkStatus status = guard([&] { parser.parse(); });
-  if (!status) ClassInfo::attach(cls, parser.take());
+  if (!status) {
+    ClassInfo::attach(cls, parser.take());
+  } else {
+    // Nothing keeps the ids of a class that failed to parse.
+    space.methodNames.rollBack(methods);
+    space.fieldNames.rollBack(fields);
+    space.descriptors.rollBack(descriptors);
+  }
   return status;
 }
 

@@ -60,6 +60,13 @@ void checkSupertypes(ClassDescriptor* cls, ClassInfo& info) {
   }
 }
 
+// A reference field the map cannot reach fails its class, and that class alone.
+[[noreturn]] void referenceTooFar(int32_t offset) {
+  raise(linkerr::classTooLarge("a reference field at byte " + std::to_string(offset) + ", beyond the " +
+                               std::to_string(vt::kMaxMappedOffset) + " an object's map reaches,"));
+  __builtin_unreachable();
+}
+
 void layOutFields(ClassDescriptor* cls, ClassInfo& info) {
   int32_t size = cls->instanceSize;
   int32_t staticData = 0;
@@ -71,6 +78,7 @@ void layOutFields(ClassDescriptor* cls, ClassInfo& info) {
     if (!f.isStatic()) {
       f.offset = alignUp(size, bytes);
       size = f.offset + bytes;
+      if (reference && f.offset > vt::kMaxMappedOffset) referenceTooFar(f.offset);
     } else if (reference) {
       f.offset = 4 * staticRefs++;
     } else {
@@ -372,8 +380,8 @@ void addOwnReferences(const ClassInfo& info, std::vector<int16_t>* map) {
   for (const KniFieldID& f : info.fields) {
     bool reference = !f.isStatic() && !(f.access & fieldflag::kInlinedConstant) && !type::isPrimitive(f.type);
     if (!reference) continue;
-    if (f.offset > 0x7fff) raise(LinkError{LinkError::kError, {}});  // beyond a 16-bit map entry
-    map->push_back(static_cast<int16_t>(f.offset));
+    if (f.offset > vt::kMaxMappedOffset) referenceTooFar(f.offset);
+    map->push_back(vt::mapEntry(f.offset));
   }
 }
 
@@ -400,7 +408,7 @@ std::vector<int16_t> referenceMap(ClassDescriptor* cls) {
       collect.out = &map;
       bool tooFar = false;
       ClassMembers::referenceFields(c, 0, &collect, &tooFar);
-      if (tooFar) raise(LinkError{LinkError::kError, {}});
+      if (tooFar) raise(linkerr::classTooLarge("an ancestor's reference fields beyond its map"));
     }
   }
   for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
@@ -408,6 +416,9 @@ std::vector<int16_t> referenceMap(ClassDescriptor* cls) {
     addOwnReferences(**it, &below);
     below.insert(below.end(), map.begin(), map.end());
     map = std::move(below);
+    if (map.size() > static_cast<size_t>(vt::kMaxMapEntries)) {
+      raise(linkerr::classTooLarge("more than " + std::to_string(vt::kMaxMapEntries) + " reference fields"));
+    }
     (*it)->referenceMap = map;
     (*it)->referenceMapKnown = true;
   }

@@ -135,6 +135,17 @@ void RomBuilder::writeObjects() {
     }
   }
   RomTables::writeStartupList(image_, initialisers);
+  std::vector<std::pair<CodeAddress, std::string>> named;
+  for (ClassDescriptor* cls : classes) {
+    ClassInfo* info = ClassInfo::of(cls);
+    if (info == nullptr) continue;
+    for (const MethodInfo& m : info->methods) {
+      // Natives and traps have token addresses, abstract methods none.
+      if (m.code == 0 || (m.code & 1) != 0 || m.code >= RomCodeAddresses::kErrorTrap) continue;
+      named.emplace_back(m.code, std::string(Linker::nameOf(cls)) + "." + ClassSpace::current().methodName(m.nameId));
+    }
+  }
+  RomTables::writeCodeNames(image_, std::move(named));
   stringTable.writeCharPool(image_);
   roots.stringTable = stringTable.writeBuckets(image_, stringArray);
   roots.referenceBytes = static_cast<uint32_t>(library_.memory().referenceBytes());

@@ -1,5 +1,8 @@
 #include "compiler/romgen/rom_tables.h"
 
+#include <algorithm>
+#include <string>
+
 namespace vylo {
 namespace RomTables {
 
@@ -83,6 +86,28 @@ uint32_t writeClassTable(RomObjectWriter& writer, RomImage& image, const std::ve
   uint32_t at = writer.writeArray(nullptr, classArrayVTable, elements);
   image.exportLabel(at, kClassTableLabel);
   return at;
+}
+
+void writeCodeNames(RomImage& image, std::vector<std::pair<CodeAddress, std::string>> methods) {
+  std::sort(methods.begin(), methods.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  methods.erase(std::unique(methods.begin(), methods.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                methods.end());
+  uint32_t count = static_cast<uint32_t>(methods.size());
+  uint32_t textBytes = 0;
+  for (const auto& m : methods) textBytes += static_cast<uint32_t>(m.second.size()) + 1;
+  uint32_t at = image.reserve(4 + 8 * count + textBytes);
+  image.exportLabel(at, kCodeNamesLabel);
+  image.word(at, count);
+  uint32_t text = 0;
+  for (uint32_t i = 0; i < count; i++) {
+    image.code(at + 4 + 4 * i, methods[i].first);
+    image.word(at + 4 + 4 * count + 4 * i, text);
+    uint32_t chars = at + 4 + 8 * count + text;
+    for (size_t k = 0; k < methods[i].second.size(); k++) {
+      image.byte(chars + static_cast<uint32_t>(k), static_cast<uint8_t>(methods[i].second[k]));
+    }
+    text += static_cast<uint32_t>(methods[i].second.size()) + 1;  // the zero after it was reserved so
+  }
 }
 
 void writeStartupList(RomImage& image, const std::vector<CodeAddress>& initialisers) {

@@ -18,6 +18,7 @@ constexpr const char* kFieldNamesLabel = "vylo_rom_field_names";
 constexpr const char* kDescriptorsLabel = "vylo_rom_descriptors";
 constexpr const char* kClassTableLabel = "vylo_rom_classes";
 constexpr const char* kStartupListLabel = "vylo_rom_startup_list";
+constexpr const char* kCodeNamesLabel = "vylo_rom_code_names";
 constexpr const char* kStaticAreaEndLabel = "vylo_static_area_end";
 
 // The 16 zero bytes and the root table; its words are written last.
@@ -38,6 +39,11 @@ uint32_t writeClassTable(RomObjectWriter& writer, RomImage& image, const std::ve
                          const VTable* classArrayVTable);
 // Zero-terminated code addresses, in class-id order.
 void writeStartupList(RomImage& image, const std::vector<CodeAddress>& initialisers);
+// The name ("class.method") of every method with code in the image, by the
+// address its code starts at, for stack traces (vm/rom_code_names.h has
+// the layout): the image keeps records of the served classes' visible
+// methods only, and no name at all of most other classes.
+void writeCodeNames(RomImage& image, std::vector<std::pair<CodeAddress, std::string>> methods);
 }  // namespace RomTables
 
 }  // namespace vylo

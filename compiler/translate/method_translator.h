@@ -168,6 +168,9 @@ class MethodTranslator {
       e_.emitCall(c, true, Operand::entry(trap));
     }
   }
+  // The trap of a class that cannot be resolved, its error's text loaded
+  // into lr for the exception's message (vm/throw.cpp reads it there).
+  void trapNoClassDef(const std::string& why);
   void noteCallToMethod(const MethodInfo& callee);
   CheckFacts& facts() { return facts_; }
   // After a call or yield point: facts that depend on memory go.

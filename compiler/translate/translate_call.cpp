@@ -218,9 +218,17 @@ bool MethodTranslator::translateInvoke(int op) {
   return true;
 }
 
-// A class for new, checkcast, instanceof and the array instructions; null
-// when it cannot be resolved (the instruction then traps when reached).
-static ClassDescriptor* classOrNull(MethodTranslator& t, int op, int index) {
+void MethodTranslator::trapNoClassDef(const std::string& why) {
+  if (ObjectHeader* message = why.empty() ? nullptr : ClassSpace::current().memory.internString(why)) {
+    e_.loadLiteral(LR, objectLiteral(message));
+  }
+  trapIf(Cond::AL, KernelEntry::NoClassDefTrap);
+}
+
+// A class for new, checkcast, instanceof and the array instructions; null,
+// with *why, when it cannot be resolved (the instruction then traps when
+// reached).
+static ClassDescriptor* classOrNull(MethodTranslator& t, int op, int index, std::string* why) {
   ClassDescriptor* cls = nullptr;
   LinkStatus status = guard([&] {
     if (op == bc::anewarray) {
@@ -232,6 +240,7 @@ static ClassDescriptor* classOrNull(MethodTranslator& t, int op, int index) {
     }
   });
   if (status && status->kind == LinkError::kOutOfMemory) raise(*status);
+  if (status) *why = status->message;
   if (status || cls == nullptr) return nullptr;
   return cls;
 }
@@ -242,7 +251,7 @@ bool MethodTranslator::trapMissingMemberClass(int memberIndex, int popWords, int
   // Other failures (an inaccessible class) are the member's, reported by its resolution.
   if (!status || status->kind != LinkError::kNoClassDefFound) return false;
   callPrepare(popWords);
-  trapIf(Cond::AL, KernelEntry::NoClassDefTrap);
+  trapNoClassDef(status->message);
   if (pushWords > 0) stack_->pushConstant(0, pushType);
   if (pushWords > 1) {
     stack_->pushConstant(0, pushType == stacktype::kLong ? stacktype::kLongHigh : stacktype::kDoubleHigh);
@@ -420,11 +429,12 @@ bool MethodTranslator::translateObject(int op) {
     default: break;
   }
   int index = op == newarray ? u1(pc_ + 1) : u2(pc_ + 1);
-  ClassDescriptor* cls = classOrNull(*this, op, index);
+  std::string why;
+  ClassDescriptor* cls = classOrNull(*this, op, index, &why);
   int taken = op == new_ ? 0 : op == multianewarray ? u1(pc_ + 3) : 1;
   if (cls == nullptr) {
     callPrepare(taken);
-    trapIf(Cond::AL, KernelEntry::NoClassDefTrap);
+    trapNoClassDef(why);
     s.pushConstant(0, op == instanceof ? stacktype::kInt : stacktype::kReference);
     return true;
   }

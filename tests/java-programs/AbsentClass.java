@@ -1,5 +1,6 @@
 // Methods that use a class missing at run time: the program loads and runs;
-// each use throws NoClassDefFoundError when reached, and the program goes on.
+// each use throws NoClassDefFoundError, naming the class, when reached, and
+// the program goes on.
 public class AbsentClass implements Runnable {
     public void run() {
         System.out.println("running without Absent");
@@ -20,7 +21,7 @@ public class AbsentClass implements Runnable {
         try {
             System.out.println(use(which));
         } catch (NoClassDefFoundError e) {
-            System.out.println(which + ": " + e.getClass().getName());
+            System.out.println(which + ": " + e);
         }
         System.out.println(which + ": still running");
     }

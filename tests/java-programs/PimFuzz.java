@@ -11,10 +11,11 @@ import javax.microedition.pim.PIMItem;
 import com.vylo.io.NativeFile;
 
 // Damaged copies of the reader's fixtures (bit flips, truncations, splices
-// of two texts) fed to fromSerialFormat: each must end as items, a
-// PIMException, or the IllegalArgumentException of bad Base64 or the
-// UnsupportedEncodingException of an unknown CHARSET, never anything else
-// and never a hang. PimFuzz.inputs and PimFuzz.seed change the run;
+// of two texts) fed to fromSerialFormat: each must end as items or as an
+// exception the method declares, a PIMException (damaged data, bad Base64
+// included) or the UnsupportedEncodingException of an unknown CHARSET,
+// never anything else (an IllegalArgumentException neither) and never a
+// hang. PimFuzz.inputs and PimFuzz.seed change the run;
 // PimFuzz.report=on adds the counts and the rate (bench/pim_fuzz.sh).
 public class PimFuzz implements Runnable {
     private static final String[] FILES = {"vobject-cards.vcf", "gammu-cards.vcf", "gammu-calendar.vcs",
@@ -116,9 +117,6 @@ public class PimFuzz implements Runnable {
                 items += read.length;
             } catch (PIMException e) {
                 refused++;
-            } catch (IllegalArgumentException e) {
-                expected++;
-                count(byClass, e);
             } catch (UnsupportedEncodingException e) {
                 expected++;
                 count(byClass, e);
@@ -131,12 +129,12 @@ public class PimFuzz implements Runnable {
         long elapsed = Math.max(1, System.currentTimeMillis() - start);
         watchdog.interrupt();
         if (other == 0) {
-            System.out.println("every input ended as items, a PIMException, an IllegalArgumentException"
-                + " or an UnsupportedEncodingException; no hangs");
+            System.out.println("every input ended as items, a PIMException or an UnsupportedEncodingException;"
+                + " no hangs");
         }
         if (report) {
             System.out.println("fuzz: " + inputs + " inputs: " + items + " items, " + refused + " PIMException, "
-                + expected + " IllegalArgumentException or UnsupportedEncodingException, " + other
+                + expected + " UnsupportedEncodingException, " + other
                 + " other; hangs 0");
             System.out.println("fuzz: exceptions by class " + byClass);
             System.out.println("fuzz: " + (inputs * 1000L / elapsed) + " inputs per second");

@@ -83,9 +83,40 @@ public class Threads implements Runnable {
         exclusion();
         startTakesTheThreadsLock();
         priorities();
+        unstartedThreadsTakeNoSlot();
         // Never started: it must not keep the run alive.
         new Thread("idle");
         System.out.println("done");
+    }
+
+    // Only started threads hold slots of the 64-slot thread table: a
+    // hundred thread objects kept and never started leave room for more.
+    private static void unstartedThreadsTakeNoSlot() {
+        Thread[] idle = new Thread[100];
+        for (int i = 0; i < idle.length; i++) {
+            idle[i] = new Thread();
+        }
+        final int[] ran = new int[1];
+        Thread[] started = new Thread[8];
+        for (int i = 0; i < started.length; i++) {
+            started[i] = new Thread() {
+                public void run() {
+                    synchronized (ran) {
+                        ran[0]++;
+                    }
+                }
+            };
+            started[i].start();
+        }
+        for (int i = 0; i < started.length; i++) {
+            try {
+                started[i].join();
+            } catch (InterruptedException e) {
+                System.out.println("interrupted");
+            }
+        }
+        System.out.println("after 100 unstarted threads, started and ran: " + ran[0] + ", first idle alive "
+                + idle[0].isAlive());
     }
 
     private static void producerConsumer() {

@@ -185,32 +185,64 @@ TEST_F(AsyncCallTest, ACompletionAfterItsCallEndedLeavesTheNextCallAlone) {
   }
 }
 
-// Completions racing the time-out: whichever wins, the call ends once and
-// leaves no signal behind for the next wait.
-TEST_F(AsyncCallTest, ACompletionRacingTheTimeOutLeavesNoSignalBehind) {
-  for (int32_t delay = 8; delay <= 14; delay++) {
-    Completer completer;
-    uint32_t first = 0, second = 0;
-    startThread([&] {
-      callAsync([&](AsyncCallRecord* r) {
-        if (stateOf(r) != async_state::kRunning) return static_cast<int32_t>(first = stateOf(r));
-        completer.start(r, delay);
-        r->words[async_word::kTimeout] = 11;
-        stateOf(r) = async_state::kWaiting;
-        return kAsyncPending;
-      });
-      completer.join();
-      callAsync([&](AsyncCallRecord* r) {
-        if (stateOf(r) != async_state::kRunning) return static_cast<int32_t>(second = stateOf(r));
-        r->words[async_word::kTimeout] = 20;
-        stateOf(r) = async_state::kWaiting;
-        return kAsyncPending;
-      });
-    });
-    hostLoop();
-    EXPECT_TRUE(first == async_state::kSignalled || first == async_state::kTimedOut) << first;
-    EXPECT_EQ(second, async_state::kTimedOut) << "delay " << delay;
+// The second half of a completion (its signal) on a pthread, held back
+// until the thread's next call waits, or for at most a tenth of a second:
+// only a wait's end that took the signal itself goes on before that.
+struct LateSignal {
+  AsyncCallRecord* record = nullptr;
+  std::atomic<bool> nextCallWaits{false};
+  pthread_t thread;
+  bool started = false;
+
+  void start(AsyncCallRecord* r) {
+    record = r;
+    started = pthread_create(&thread, nullptr, &run, this) == 0;
   }
+  void join() {
+    if (started) pthread_join(thread, nullptr);
+    started = false;
+  }
+  static void* run(void* self) {
+    auto* s = static_cast<LateSignal*>(self);
+    for (int i = 0; i < 100 && !s->nextCallWaits.load(); i++) {
+      timespec t{0, 1000000L};
+      nanosleep(&t, nullptr);
+    }
+    Vylo_completeWait(s->record);
+    return nullptr;
+  }
+};
+
+// A completer claimed the wait (made its tag odd) but had not stored its
+// signal yet when the wait timed out. The wait's end takes that signal when
+// it comes, so the signal never ends the thread's next wait: that one times
+// out. A wait's end that did not take it would leave it for the next wait.
+TEST_F(AsyncCallTest, ACompletionRacingTheTimeOutLeavesNoSignalBehind) {
+  LateSignal late;
+  uint32_t first = 0, second = 0;
+  startThread([&] {
+    callAsync([&](AsyncCallRecord* r) {
+      if (stateOf(r) != async_state::kRunning) return static_cast<int32_t>(first = stateOf(r));
+      uint32_t tag = Vylo_waitTag(r);
+      EXPECT_TRUE(__atomic_compare_exchange_n(&AsyncCalls::syncOf(r)->asyncTag, &tag, tag + 1, false,
+                                              __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE));  // the claim
+      late.start(r);
+      r->words[async_word::kTimeout] = 1;
+      stateOf(r) = async_state::kWaiting;
+      return kAsyncPending;
+    });
+    callAsync([&](AsyncCallRecord* r) {
+      if (stateOf(r) != async_state::kRunning) return static_cast<int32_t>(second = stateOf(r));
+      late.nextCallWaits = true;
+      r->words[async_word::kTimeout] = 200;
+      stateOf(r) = async_state::kWaiting;
+      return kAsyncPending;
+    });
+  });
+  hostLoop();
+  late.join();
+  EXPECT_EQ(first, async_state::kSignalled) << "the claimed completion is the first call's";
+  EXPECT_EQ(second, async_state::kTimedOut) << "its signal ended the next call's wait";
 }
 
 std::atomic<int> endRuns{0};

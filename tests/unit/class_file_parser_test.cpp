@@ -341,6 +341,30 @@ TEST_F(ClassFileParserTest, AFileOfAnotherClassIsNotFound) {
   EXPECT_EQ(status->message, "class not found: t.A (used in t.A)");
 }
 
+// Field names fill the suite's symbol table: 12,000 distinct ones load; a
+// class bringing more than the table's room fails alone with the limit in its
+// error, and the names it brought leave with it, so the next class loads.
+TEST_F(ClassFileParserTest, ManyFieldNamesLoadUpToTheTablesRoomAndNoFurther) {
+  auto fields = [](const std::string& prefix, int count) {
+    ClassFileBuilder b;
+    for (int i = 0; i < count; i++) b.field(0x1, prefix + std::to_string(i), "I");
+    return b;
+  };
+  ClassFileBuilder twelve = fields("i", 12000);
+  EXPECT_FALSE(parse(twelve.build("t/A", "java/lang/Object")));
+
+  ClassFileBuilder huge = fields("f", 40000);
+  Bytes file = huge.build("t/Huge", "java/lang/Object");
+  ClassDescriptor* cls = placeholder("t.Huge");
+  LinkStatus status = ClassFileParser::parseClass(file.data(), file.size(), cls);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->message, "class too large: more distinct names than the 32640 a suite may use in t.Huge");
+
+  ClassFileBuilder after = fields("g", 12000);
+  Bytes next = after.build("t/Next", "java/lang/Object");
+  EXPECT_FALSE(ClassFileParser::parseClass(next.data(), next.size(), placeholder("t.Next")));
+}
+
 TEST_F(ClassFileParserTest, StoredStaticConstantsGetASyntheticInitializer) {
   ClassFileBuilder b;
   b.field(0x8, "counted", "I", {constantValue(b, b.integer(7))});

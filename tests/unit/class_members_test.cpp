@@ -69,10 +69,10 @@ TEST_F(ClassMembersTest, ReferenceFieldsOfTheClassThenItsSuperclasses) {
   EXPECT_EQ(ClassMembers::referenceFields(derived, 0, nullptr, &tooFar), 4);
   Recorder recorder;
   EXPECT_EQ(ClassMembers::referenceFields(derived, 0, &recorder, &tooFar), 4);
-  EXPECT_EQ(recorder.values, (std::vector<int16_t>{20, 12}));
+  EXPECT_EQ(recorder.values, (std::vector<int16_t>{vt::mapEntry(20), vt::mapEntry(12)}));
   EXPECT_FALSE(tooFar);
 
-  ClassDescriptor* huge = fakes.make(cls::kPublic, {{0, 7, kObjectId, 0x8000, 0}}, object);
+  ClassDescriptor* huge = fakes.make(cls::kPublic, {{0, 7, kObjectId, vt::kMaxMappedOffset + 4, 0}}, object);
   ClassMembers::referenceFields(huge, 0, nullptr, &tooFar);
   EXPECT_TRUE(tooFar);
 }

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "classes/descriptor_codec.h"
 #include "classes/member_records.h"
 #include "compiler/classfile/bytecodes.h"
+#include "tests/unit/class_file_builder.h"
 #include "tests/unit/class_space_fixture.h"
 
 namespace vylo {
@@ -166,8 +169,8 @@ TEST_F(ClassPreparationTest, FixturesGetTheExpectedSlotsOffsetsAndTables) {
 
   // Reference map, read downward: the superclass's owner first, then label.
   const int16_t* map = referenceMapStart(v);
-  EXPECT_EQ(map[0], 16);
-  EXPECT_EQ(map[-1], 32);
+  EXPECT_EQ(vt::mappedOffset(map[0]), 16);
+  EXPECT_EQ(vt::mappedOffset(map[-1]), 32);
   EXPECT_EQ(map[-2], -4);
 
   std::vector<const MethodInfo*> vtable = ClassLinker::vtableMethods(box);
@@ -188,6 +191,63 @@ TEST_F(ClassPreparationTest, FixturesGetTheExpectedSlotsOffsetsAndTables) {
   EXPECT_EQ(ClassLinker::interfaceMethods(box, solid)[0], method(box, "volume", "()I"));
   EXPECT_EQ(solid->depth, 0);
   EXPECT_EQ(solid->vtableLength, 1);
+}
+
+// A reference field behind 5,000 longs of a superclass lies beyond 32 KB:
+// its class's map holds it and the collector's walk finds it there. One
+// beyond the 128 KB a map entry reaches fails that class alone, saying so.
+TEST_F(ClassPreparationTest, ReferenceFieldsFarIntoAnObjectAreMapped) {
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  std::map<std::string, testing::ClassFileBuilder::Bytes> files;
+  auto constructor = [](testing::ClassFileBuilder& b, const std::string& super) {
+    int init = b.methodRef(super, b.nameAndType("<init>", "()V"));
+    b.method(0x1, "<init>", "()V", {b.code(1, 1, {0x2a, 0xb7, static_cast<uint8_t>(init >> 8), static_cast<uint8_t>(init), 0xb1})});
+  };
+  auto longs = [&](const std::string& name, int count) {
+    testing::ClassFileBuilder b;
+    for (int i = 0; i < count; i++) b.field(0x1, "l" + std::to_string(i), "J");
+    constructor(b, "java/lang/Object");
+    files[name] = b.build(name, "java/lang/Object");
+  };
+  auto withReference = [&](const std::string& name, const std::string& super) {
+    testing::ClassFileBuilder b;
+    b.field(0x1, "far", "Ljava/lang/Object;");
+    constructor(b, super);
+    files[name] = b.build(name, super);
+  };
+  longs("t/Longs", 5000);
+  withReference("t/Far", "t/Longs");
+  longs("t/Huge", 16400);
+  withReference("t/TooFar", "t/Huge");
+  ClassPathLoader loader([&](std::string_view name, std::vector<uint8_t>* bytes) {
+    std::string slashed(name);
+    std::replace(slashed.begin(), slashed.end(), '.', '/');
+    auto it = files.find(slashed);
+    if (it == files.end()) return false;
+    *bytes = it->second;
+    return true;
+  });
+
+  ClassPathLoader::Result far = loader.load("t.Far");
+  ASSERT_FALSE(far.error) << far.error->message;
+  ASSERT_EQ(ClassLinker::buildMethodTables(far.cls), std::nullopt);
+  int32_t offset = offsetOf(far.cls, "far");
+  EXPECT_GT(offset, 40000);
+  std::vector<uint8_t> object(static_cast<size_t>(far.cls->instanceSize + 8), 0);
+  auto* o = reinterpret_cast<ObjectHeader*>(object.data());
+  o->vtable = far.cls->vtable;
+  std::vector<int32_t> slots;
+  forEachReferenceSlot(o, [&](ObjectHeader** slot) {
+    slots.push_back(static_cast<int32_t>(reinterpret_cast<uint8_t*>(slot) - object.data()));
+  });
+  EXPECT_EQ(slots, std::vector<int32_t>{offset});
+
+  ClassPathLoader::Result tooFar = loader.load("t.TooFar");
+  ASSERT_TRUE(tooFar.error);
+  std::string message = tooFar.error->message;
+  EXPECT_EQ(message.rfind("class too large: a reference field at byte 1312", 0), 0u) << message;
+  EXPECT_NE(message.find(", beyond the 131068 an object's map reaches, in t.TooFar"), std::string::npos) << message;
 }
 
 TEST_F(ClassPreparationTest, CleanupClassesReserveTheListLinkOnce) {

@@ -27,6 +27,7 @@ inline bool isLoaderError(const LinkError& e) {
   static const char* const kPrefixes[] = {
       "class format error in ", "verify error ",    "class not found: ",           "field not found: ",
       "method not found: ",     "abstract method called: ", "incompatible class change in ", "circular super class: ",
+      "class too large: ",
   };
   for (const char* prefix : kPrefixes) {
     if (e.message.rfind(prefix, 0) == 0) return true;
@@ -63,10 +64,13 @@ inline void damageClassFile(std::vector<uint8_t>& b, int kind, std::mt19937& ran
 
 // Loads a damaged copy as a class of its own beside the original, whose
 // supertypes it takes, through the steps the ROM builder takes: prepare,
-// verify, translate (when a translator is given), method tables.
+// verify, translate (when a translator is given), method tables. `reached`
+// tells the last step the copy passed.
 struct DamagedCopyLoader {
+  enum Stage { kNone, kParsed, kPrepared, kVerified, kTranslated, kTablesBuilt };
   ClassMemory& memory;
   MethodTranslator* translator = nullptr;
+  Stage reached = kNone;
 
   ClassDescriptor* besideOriginal(const std::string& name) {
     auto* cls = static_cast<ClassDescriptor*>(memory.allocatePermanent(sizeof(ClassDescriptor)));
@@ -87,8 +91,10 @@ struct DamagedCopyLoader {
   }
 
   LinkStatus load(const std::string& name, const std::vector<uint8_t>& bytes) {
+    reached = kNone;
     ClassDescriptor* cls = besideOriginal(name);
     if (LinkStatus status = ClassFileParser::parseClass(bytes.data(), bytes.size(), cls)) return status;
+    reached = kParsed;
     return guard([&] {
       ClassInfo& info = *ClassInfo::of(cls);
       if (!info.superName.empty()) cls->superclass = supertype(info.superName);
@@ -100,9 +106,15 @@ struct DamagedCopyLoader {
         cls->interfaces = list;
       }
       if (LinkStatus s = ClassLinker::prepare(cls)) raise(*s);
+      reached = kPrepared;
       if (LinkStatus s = ClassPipeline::verify(cls)) raise(*s);
-      if (translator != nullptr) translator->compileClass(cls);
+      reached = kVerified;
+      if (translator != nullptr) {
+        if (!translator->compileClass(cls)) raise(translator->lastError() ? *translator->lastError() : linkerr::outOfMemory());
+        reached = kTranslated;
+      }
       if (LinkStatus s = ClassLinker::buildMethodTables(cls)) raise(*s);
+      reached = kTablesBuilt;
     });
   }
 };

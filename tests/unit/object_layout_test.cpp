@@ -16,7 +16,7 @@ struct VTableImage {
     auto* v = reinterpret_cast<uint8_t*>(vtable());
     *reinterpret_cast<uint32_t*>(v + vt::kSizeWord) = sizeWord;
     auto* entry = reinterpret_cast<int16_t*>(v + vt::kReferenceMap);
-    for (int16_t offset : referenceMap) *entry-- = offset;
+    for (int16_t offset : referenceMap) *entry-- = vt::mapEntry(offset);
     *entry = static_cast<int16_t>(-2 * static_cast<int>(referenceMap.size()));
   }
 };

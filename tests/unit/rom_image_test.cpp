@@ -161,7 +161,7 @@ TEST(RomImage, KernelClassesHaveTheirLayout) {
     ASSERT_NE(cls->vtable, nullptr) << c.name;
     EXPECT_EQ(vtableSizeWord(cls->vtable), c.sizeWord) << c.name;
     std::vector<int16_t> map;
-    for (const int16_t* e = referenceMapStart(cls->vtable); *e != -2 * static_cast<int>(map.size()); e--) map.push_back(*e);
+    for (const int16_t* e = referenceMapStart(cls->vtable); *e != -2 * static_cast<int>(map.size()); e--) map.push_back(static_cast<int16_t>(vt::mappedOffset(*e)));
     std::multiset<int16_t> got(map.begin(), map.end()), wanted(c.referenceMap.begin(), c.referenceMap.end());
     EXPECT_EQ(got, wanted) << c.name;
   }

@@ -40,7 +40,18 @@ TEST_F(SchedulerTest, ThreadsNeverStartedDoNotKeepTheRunAlive) {
   EXPECT_TRUE(ran);
   EXPECT_FALSE(VMThreads::isAlive(worker));
   EXPECT_FALSE(VMThreads::isAlive(idle));
-  EXPECT_EQ(idle->state, thread_state::kNew) << "it keeps its table slot";
+  EXPECT_EQ(idle->state, thread_state::kNew);
+  EXPECT_EQ(idle->tableIndex, -1) << "it never took a table slot";
+}
+
+// Thread objects never started take no slot of the table: after 100 of
+// them every slot is still there for threads that start.
+TEST_F(SchedulerTest, UnstartedThreadsLeaveEverySlotToThoseThatStart) {
+  for (int i = 0; i < 100; i++) ASSERT_NE(newThread([] { ADD_FAILURE() << "never started"; }), nullptr) << i;
+  int ran = 0;
+  for (int i = 0; i < Scheduler::kTableSize; i++) ASSERT_NE(startThread([&] { ran++; }), nullptr) << i;
+  EXPECT_EQ(runAll(), Scheduler::kRunEnded);
+  EXPECT_EQ(ran, Scheduler::kTableSize);
 }
 
 // Each busy thread polls 14 times with the slice run out.
@@ -201,13 +212,13 @@ TEST_F(SchedulerTest, SixtyFourThreadsRunAtOnceAndTheSixtyFifthIsAnError) {
               nullptr);
   };
   for (int i = 0; i < Scheduler::kTableSize; i++) ASSERT_NE(startThread(body), nullptr) << i;
-  EXPECT_EQ(newThread(body), nullptr);
-  EXPECT_TRUE(is(lastError, KnownClass::Error));
-  // A refused construction keeps nothing but the Error it throws.
-  ObjectHeader* refusedThread = nullptr;
-  ASSERT_EQ(thrownBy([&] { refusedThread = Heap::newObject(threadClass); }), nullptr);
+  // The sixty-fifth is made, but its start is refused: it stays new and
+  // keeps nothing but the Error the start throws.
+  VMThread* refused = newThread(body);
+  ASSERT_NE(refused, nullptr);
   uint32_t before = Heap::freeMemory();
-  EXPECT_TRUE(is(thrownBy([&] { VMThreads::create(refusedThread, nullptr, nullptr); }), KnownClass::Error));
+  EXPECT_TRUE(is(thrownBy([&] { VMThreads::start(refused, false); }), KnownClass::Error));
+  EXPECT_EQ(refused->state, thread_state::kNew);
   uint32_t usedByRefusal = before - Heap::freeMemory();
   before = Heap::freeMemory();
   EXPECT_TRUE(is(thrownBy([] { Throw::raise(KnownClass::Error); }), KnownClass::Error));

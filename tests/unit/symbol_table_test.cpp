@@ -81,7 +81,9 @@ TEST(SymbolTable, LongNamesTakeTwoLengthGroups) {
   EXPECT_EQ(back, name);
 }
 
-TEST(SymbolTable, FullBucketsFailCleanly) {
+// A full ROM bucket refuses a name; a full run-time bucket passes names on
+// to the next, where they are found again, until every bucket is full.
+TEST(SymbolTable, FullBucketsPassNamesOnUntilTheTableIsFull) {
   RomSymbolBuilder builder;
   auto romNames = namesInOneBucket("r", 8, [](uint32_t h) { return int(h & symbol::kRomBucketMask); });
   for (int i = 0; i < 7; i++) EXPECT_EQ(builder.add(romNames[i]) & 7, i + 1);
@@ -90,11 +92,25 @@ TEST(SymbolTable, FullBucketsFailCleanly) {
   SymbolTable table(builder.part());
   EXPECT_EQ(table.lookup(romNames[6], false), builder.find(romNames[6]));
   auto names = namesInOneBucket("s", 256, symbol::runtimeBucket);
+  int home = symbol::runtimeBucket(symbol::hash(names[0]));
   for (int i = 0; i < 255; i++) ASSERT_EQ(table.lookup(names[i], true) & 0xff, i + 1);
-  EXPECT_EQ(table.lookup(names[255], true), SymbolTable::kFull);
+  int32_t passed = table.lookup(names[255], true);
+  EXPECT_EQ(passed >> 8 & 0x7f, home + 1);
+  EXPECT_EQ(table.lookup(names[255], false), passed);
   std::string last;
   ASSERT_TRUE(table.nameOf(static_cast<SymbolId>(table.lookup(names[254], false)), &last));
   EXPECT_EQ(last, names[254]);
+
+  int added = 256;
+  for (int i = 0; table.lookup("n" + std::to_string(i), true) != SymbolTable::kFull; i++) {
+    added++;
+    ASSERT_LE(added, SymbolTable::kRuntimeCapacity);
+  }
+  EXPECT_EQ(added, SymbolTable::kRuntimeCapacity);
+  EXPECT_EQ(table.lookup(names[255], false), passed);
+  ASSERT_TRUE(table.nameOf(static_cast<SymbolId>(table.lookup("n0", false)), &last));
+  EXPECT_EQ(last, "n0");
+  EXPECT_EQ(table.lookup("absent", false), 0);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ std::vector<int16_t> referencesOf(const ClassDescriptor* cls) {
   std::vector<int16_t> refs;
   if (cls == nullptr || cls->vtable == nullptr || isArrayVTable(cls->vtable)) return refs;
   const int16_t* entry = referenceMapStart(cls->vtable);
-  for (int k = 0; entry[-k] != -2 * k; k++) refs.push_back(entry[-k]);
+  for (int k = 0; entry[-k] != -2 * k; k++) refs.push_back(static_cast<int16_t>(vt::mappedOffset(entry[-k])));
   return refs;
 }
 
@@ -79,7 +79,7 @@ VTable* TestClasses::layVTable(ClassDescriptor* cls, uint32_t sizeWord, const st
     }
   }
   auto* entry = reinterpret_cast<int16_t*>(bytes + vt::kReferenceMap);
-  for (int16_t offset : references) *entry-- = offset;
+  for (int16_t offset : references) *entry-- = vt::mapEntry(offset);
   *entry = static_cast<int16_t>(-2 * static_cast<int>(references.size()));
   v->klass = cls;
   auto* table = reinterpret_cast<uint32_t*>(&v->slots[kSlots]);

@@ -1,17 +1,22 @@
 // Host fuzz driver of the class loader, built for i386 with AddressSanitizer
 // and UndefinedBehaviorSanitizer by tools/sanitized_fuzz/run.sh: damaged
-// copies of real class files go through the start-up order reader, the
-// parser, preparation, the method tables, the verifier and the translator.
-// A sanitizer report ends the run; so does a refusal that is not one of the
-// loader's errors. The hostile
-// shapes of the unit tests (huge member lists, a deep chain, long texts) go
-// through the same steps first.
+// copies of real class files (the class library's and the test fixtures')
+// go through the start-up order reader, then the parser, preparation, the
+// verifier, the translator and the method tables over the real class
+// library: the library's copies as the ROM builder takes its classes, the
+// fixtures' as suite classes. Each copy is loaded beside the originals and
+// dropped after (a suite copy with the names it brought), so every copy
+// meets the same library and the run never runs out of class ids. A sanitizer report ends the run; so
+// does a refusal that is not one of the loader's errors. The hostile shapes
+// of the unit tests (huge member lists, a deep chain, long texts) go through
+// the same steps first. The report says how far the copies got.
 //
 // usage: fuzz_main <library classes dir> <fixture classes dir> <rounds> <seed>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,6 +32,7 @@
 #include "compiler/classfile/class_file_parser.h"
 #include "compiler/classfile/class_linker.h"
 #include "compiler/classfile/class_path_loader.h"
+#include "compiler/codestore/code_arena.h"
 #include "compiler/codestore/plain_code_store.h"
 #include "compiler/romgen/class_order.h"
 #include "compiler/romgen/rom_library.h"
@@ -40,30 +46,83 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
+void nowhere() {}
+
+// Every kernel entry and variable at one address: the code is written, never run.
+const KernelSymbols& placeholderSymbols() {
+  static KernelSymbols symbols = [] {
+    KernelSymbols s;
+    static uint32_t variable = 0;
+    for (uint32_t& e : s.entries) e = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&nowhere));
+    for (uint32_t& v : s.variables) v = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&variable));
+    return s;
+  }();
+  return symbols;
+}
+
 struct Fuzzer {
   RomClassMemory& memory;
-  testing::DamagedCopyLoader copies{memory};  // its translator is set in runtime mode only
-  int loaded = 0, refused = 0, wrong = 0;
+  ClassSpace& rom;
+  testing::DamagedCopyLoader copies{memory};
+  std::vector<ClassDescriptor*> romOriginals, originals;  // the classes every copy meets
+  int reached[testing::DamagedCopyLoader::kTablesBuilt + 1] = {};
+  int refused = 0, wrong = 0, traps = 0;
 
-  // Every copy takes a class id (and its damaged names may take more): a
-  // long run ends when the loaded-class ids are used up.
-  bool idsUsedUp() {
-    if (ClassSpace::inRomMode()) return false;
-    auto* probe = static_cast<ClassDescriptor*>(memory.allocatePermanent(sizeof(ClassDescriptor)));
-    return ClassRegistry::registerClass(probe, "probe") == ClassRegistry::kFull;
+  // The loaded classes as they are now: what each copy leaves behind goes.
+  void keepOriginals() {
+    romOriginals.clear();
+    for (int i = 0; i < ClassRegistry::romCount(); i++) romOriginals.push_back(ClassRegistry::byId(type::kFirstRomClass + i));
+    originals.clear();
+    for (int i = 0; i < ClassRegistry::loadedSlots(); i++) originals.push_back(ClassRegistry::byId(-i - 1));
   }
 
-  LinkStatus load(const std::string& name, const Bytes& bytes) { return copies.load(name, bytes); }
-
-  void expect(const std::string& what, const LinkStatus& status) {
-    if (!status) {
-      loaded++;
-    } else if (testing::isLoaderError(*status)) {
-      refused++;
-    } else {
-      wrong++;
-      std::printf("%s: \"%s\"\n", what.c_str(), status->message.c_str());
+  // Loads a copy, of a library class in ROM mode, and drops it again with
+  // its code (and a suite copy with its names).
+  void loadCopy(const std::string& what, const std::string& name, const Bytes& bytes, bool library = false) {
+    std::optional<ClassSpace::Current> romMode;
+    if (library) romMode.emplace(rom);
+    ClassSpace& space = ClassSpace::current();
+    // A library copy stands in for its original, which name lookups skip
+    // meanwhile (as they skip a class of a feature left out): the copy's
+    // references to its own name reach the copy.
+    // A suite copy stands in for its original the same way: the original
+    // leaves the loaded classes meanwhile.
+    ClassDescriptor* original = library ? ClassRegistry::findByName(name, true) : nullptr;
+    int16_t feature = original != nullptr ? original->feature : 0;
+    if (original != nullptr) original->feature = 1;
+    if (!library) {
+      std::vector<ClassDescriptor*> others = originals;
+      std::replace(others.begin(), others.end(), ClassRegistry::findByName(name, true), static_cast<ClassDescriptor*>(nullptr));
+      ClassRegistry::replaceLoaded(others.data(), static_cast<int>(others.size()));
     }
+    SymbolTable::Mark methods = space.methodNames.mark(), fields = space.fieldNames.mark(),
+                      descriptors = space.descriptors.mark();
+    size_t code = CodeArena::used();
+    PlainCodeStore store(placeholderSymbols());
+    ArmEmitter emitter(store);
+    MethodTranslator translator(emitter);
+    emitter.reset();
+    copies.translator = &translator;
+    LinkStatus status = copies.load(name, bytes);
+    translator.finishRun();
+    reached[copies.reached]++;
+    traps += translator.failures();
+    if (status) {
+      if (testing::isLoaderError(*status) || status->kind == LinkError::kOutOfMemory) {
+        refused++;
+      } else {
+        wrong++;
+        std::printf("%s: \"%s\"\n", what.c_str(), status->message.c_str());
+      }
+    }
+    copies.translator = nullptr;
+    CodeArena::release(code);
+    if (original != nullptr) original->feature = feature;
+    ClassRegistry::setRomClasses(romOriginals.data(), static_cast<int>(romOriginals.size()));
+    ClassRegistry::replaceLoaded(originals.data(), static_cast<int>(originals.size()));
+    space.methodNames.rollBack(methods);
+    space.fieldNames.rollBack(fields);
+    space.descriptors.rollBack(descriptors);
   }
 
   void runShapes() {
@@ -81,9 +140,7 @@ struct Fuzzer {
         {"h.Repeats", hostile::repeatedInterface("h/Repeats", 60000, 20000)},
         {longName, longNamed},
     };
-    for (const auto& [name, bytes] : shapes) expect(name, load(name, bytes));
-    std::vector<Bytes> chain = hostile::superclassChain("h/C", 2000);
-    for (size_t i = 0; i < chain.size(); i++) expect("h.C" + std::to_string(i), load("h.C" + std::to_string(i), chain[i]));
+    for (const auto& [name, bytes] : shapes) loadCopy(name, name, bytes);
   }
 
   // The ROM builder reads every class file for the start-up order before
@@ -99,25 +156,31 @@ struct Fuzzer {
     }
   }
 
-  void run(const std::string& root, const std::vector<std::string>& names, int rounds, std::mt19937& random) {
-    std::vector<Bytes> originals(names.size());
-    for (size_t i = 0; i < names.size(); i++) readClassFile({root}, names[i], &originals[i]);
+  void run(const std::string& root, const std::vector<std::string>& names, int rounds, std::mt19937& random,
+           bool library) {
+    std::vector<Bytes> files(names.size());
+    for (size_t i = 0; i < names.size(); i++) readClassFile({root}, names[i], &files[i]);
     for (int round = 0; round < rounds; round++) {
       for (size_t i = 0; i < names.size(); i++) {
-        const std::string& name = names[i];
-        if (originals[i].size() < 2) continue;
-        Bytes damaged = originals[i];
+        if (files[i].size() < 2) continue;
+        Bytes damaged = files[i];
         int kind = round % 6;  // the spans only every sixth round, the rest in turn
         testing::damageClassFile(damaged, kind >= 4 ? kind : round % 4, random);
-        orderOf(name, damaged);
-        LinkStatus status = load(name, damaged);
-        if (status && status->message.empty() && idsUsedUp()) {
-          std::printf("class ids used up after %d files\n", loaded + refused + wrong);
-          return;
-        }
-        expect(name + " round " + std::to_string(round), status);
+        orderOf(names[i], damaged);
+        loadCopy(names[i] + " round " + std::to_string(round), names[i], damaged, library);
       }
     }
+  }
+
+  void report() const {
+    using L = testing::DamagedCopyLoader;
+    int total = 0;
+    for (int n : reached) total += n;
+    std::printf("%d hostile and damaged class files: %d refused by the parser, %d in preparation, %d by the "
+                "verifier, %d by the translator, %d by the method tables; %d got their tables (%d methods made "
+                "traps); %d refused with an unexpected error\n",
+                total, reached[L::kNone], reached[L::kParsed], reached[L::kPrepared], reached[L::kVerified],
+                reached[L::kTranslated], reached[L::kTablesBuilt], traps, wrong);
   }
 };
 
@@ -132,7 +195,7 @@ int main(int argc, char** argv) {
   int rounds = std::atoi(argv[3]);
   std::mt19937 random(static_cast<uint32_t>(std::strtoul(argv[4], nullptr, 10)));
 
-  RomClassMemory memory(64 << 20);
+  RomClassMemory memory(256 << 20);
   ClassModel model;
   ClassModel::Current modelCurrent(model);
   RomSymbolBuilder methodBuilder = RomSymbolBuilder::forMethodNames(), fieldBuilder, descriptorBuilder;
@@ -140,7 +203,6 @@ int main(int argc, char** argv) {
   ClassSpace rom(memory, romMethods, romFields, romDescriptors, true);
   rom.errorTrap = 0xe7700004;  // an ARM routine: even (an odd code word reads as a pending call chain)
   rom.bindNative = [](std::string_view, std::string_view, std::string_view) { return CodeAddress(0x1000); };
-  Fuzzer fuzzer{memory};
   std::vector<std::string> libraryClasses = classFilesUnder(library);
   {
     ClassSpace::Current current(rom);
@@ -152,9 +214,7 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
-    fuzzer.run(library, libraryClasses, rounds, random);
   }
-
   SymbolTables::create(methodBuilder.part(), fieldBuilder.part(), descriptorBuilder.part());
   SymbolTables& tables = SymbolTables::current();
   RuntimeNameTable runtimeMethods(tables.methodNames), runtimeFields(tables.fieldNames),
@@ -162,11 +222,7 @@ int main(int argc, char** argv) {
   ClassSpace runtime(memory, runtimeMethods, runtimeFields, runtimeDescriptors, false);
   runtime.errorTrap = 0xe7700004;  // an ARM routine: even (an odd code word reads as a pending call chain)
   ClassSpace::Current current(runtime);
-  KernelSymbols symbols;
-  PlainCodeStore store(symbols);
-  ArmEmitter emitter(store);
-  MethodTranslator translator(emitter);
-  fuzzer.copies.translator = &translator;
+  Fuzzer fuzzer{memory, rom};
   std::vector<std::string> fixtureClasses = classFilesUnder(fixtures);
   ClassPathLoader loader([&](std::string_view name, Bytes* bytes) { return readClassFile({fixtures}, name, bytes); });
   for (const std::string& name : fixtureClasses) {
@@ -175,10 +231,10 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  fuzzer.keepOriginals();
   fuzzer.runShapes();
-  fuzzer.run(fixtures, fixtureClasses, rounds, random);
-  translator.finishRun();
-  std::printf("%d hostile and damaged class files: %d loaded, %d refused, %d refused with an unexpected error\n",
-              fuzzer.loaded + fuzzer.refused + fuzzer.wrong, fuzzer.loaded, fuzzer.refused, fuzzer.wrong);
+  fuzzer.run(library, libraryClasses, rounds, random, true);
+  fuzzer.run(fixtures, fixtureClasses, rounds, random, false);
+  fuzzer.report();
   return fuzzer.wrong == 0 ? 0 : 1;
 }

@@ -2,7 +2,9 @@
 # Builds the class loader (parser, preparation, verifier, translator) for the
 # host as i386 with AddressSanitizer and UndefinedBehaviorSanitizer, then
 # runs fuzz_main.cpp over seeded damage of the class files of the ARM build
-# (build/arm/classlib and build/arm/test-classes: run tools/build.sh first).
+# (build/arm/classlib and build/arm/test-classes: run tools/build.sh first):
+# every damaged copy is loaded over the real class library, as far as it
+# goes, and the report says how many copies each step refused.
 # Arguments: rounds per class file (default 300) and seed (default 1).
 # Needs g++-12-multilib, installed with --no-install-recommends (never
 # g++-multilib or gcc-multilib, which remove the ARM cross compiler).

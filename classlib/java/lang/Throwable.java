@@ -35,13 +35,17 @@ public class Throwable {
                 if (frame == null) {
                     break;
                 }
+                if (frame.length() == 0) {
+                    continue;
+                }
                 err.print("\tat ");
                 err.println(frame);
             }
         }
     }
 
-    // The method holding the i-th recorded return address ("unknown" when
-    // none can be named), or null past the last.
+    // The method holding the i-th recorded return address, or null past the
+    // last; empty for an address in no Java method (where the VM entered
+    // Java), which the trace leaves out.
     private native String frameName(int i);
 }

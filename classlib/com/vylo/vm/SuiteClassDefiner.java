@@ -144,7 +144,10 @@ public final class SuiteClassDefiner {
                     prepare(cls);
                     step(true);
                 } else {
-                    warn(new Error("missing class"), cls, "prepare");
+                    // A class its definition refused keeps that error.
+                    if (ClassPasses.failure(cls) == null) {
+                        warn(new Error("missing class"), cls, "prepare");
+                    }
                     ClassPasses.setFlags(cls, ClassPasses.flags(cls) | ClassPasses.DEFINED);
                 }
             }
