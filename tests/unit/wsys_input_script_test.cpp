@@ -17,6 +17,7 @@
 #include "platform/wsys/input_script.h"
 #include "platform/wsys/input_script_player.h"
 #include "tests/unit/host_home.h"
+#include "tests/unit/wsys_test_support.h"
 
 namespace vylo::wsys {
 namespace {
@@ -59,7 +60,10 @@ class RecordingSink : public InputSink {
 class WsysInputScript : public ::testing::Test {
  protected:
   void SetUp() override { setInputSink(&sink_); }
-  void TearDown() override { setInputSink(nullptr); }
+  void TearDown() override {
+    setInputSink(nullptr);
+    vylo::testing::restoreUsualScreen();  // a front end started here sized the screen
+  }
   RecordingSink sink_;
 };
 

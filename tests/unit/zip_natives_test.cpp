@@ -193,11 +193,18 @@ TEST_F(ZipNativesTest, CleanupOfAStreamLeftOpenFreesItsZlibStreamOnce) {
     EXPECT_EQ(callJava(table->methods[0], reinterpret_cast<uint32_t>(self)), nullptr);  // nothing left to end
     size_t again = mallocInUse();
     EXPECT_EQ(field(self, k.streamField), 0);
-    // zlib's state is kilobytes; the allocator may keep the z_stream's
-    // small chunk in a cache that still counts as in use.
+    // zlib's state is kilobytes. The allocator's caches make one round's
+    // figures depend on what the process did before, so a hundred rounds
+    // show that nothing stays behind: a leaked z_stream alone would add
+    // over 5 KB.
     EXPECT_GT(open, before + 4096) << k.name;
-    EXPECT_LE(released, before + sizeof(z_stream) + 8) << k.name;
+    EXPECT_LT(released, open - 4096) << k.name;
     EXPECT_EQ(again, released) << k.name;
+    for (int round = 0; round < 100; round++) {
+      field(self, k.streamField) = k.create();
+      EXPECT_EQ(callJava(table->methods[0], reinterpret_cast<uint32_t>(self)), nullptr);
+    }
+    EXPECT_LE(mallocInUse(), released + 1024) << k.name;
   }
 }
 
