@@ -22,7 +22,7 @@
 #include "generated/rom_layout.h"
 #include "host/host_clock.h"
 #include "host/host_loop.h"
-#include "native/ams_channel.h"
+#include "native/ams/ams_channel.h"
 #include "native/form/form_window.h"
 #include "native/form/native_form.h"
 #include "native/ui/main_window.h"

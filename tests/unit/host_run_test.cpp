@@ -20,7 +20,7 @@
 #include "host/host_properties.h"
 #include "host/host_restart.h"
 #include "host/host_run_state.h"
-#include "native/ams_channel.h"
+#include "native/ams/ams_channel.h"
 #include "platform/event.h"
 #include "platform/home_dir.h"
 #include "platform/single_instance.h"

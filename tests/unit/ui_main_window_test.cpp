@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "host/host_loop.h"
-#include "native/ams_platform_request.h"
+#include "native/ams/ams_platform_request.h"
 #include "native/ui/main_window.h"
 #include "platform/clock.h"
 #include "platform/wsys/message.h"
