@@ -7,7 +7,7 @@
 #              stages: classfile/ none, verify/ classfile/, codestore/ only
 #              arm/arm_encoding.h, arm/ codestore/; pipeline/ every stage;
 #              no stage includes romgen/
-#   vm/        never compiler/ or host/ (but the host's run-state block); of
+#   vm/        never compiler/ or host/; of
 #              the generated headers the ROM layout and the Java layouts
 # Usage: check_layers.sh [source root]
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -40,7 +40,7 @@ rule compiler/arm "compiler/(arm|codestore)/.*|classes/.*|$layout"
 rule compiler/translate "compiler/(classfile|verify|codestore|arm|translate)/.*|classes/.*|$layout"
 rule compiler/pipeline "compiler/(classfile|verify|translate|codestore|arm|pipeline)/.*|classes/.*|$layout"
 rule compiler/romgen "compiler/.*|classes/.*|$layout"
-rule vm "vm/.*|classes/.*|platform/.*|generated/(rom_layout|java_layout)\.h|host/host_run_state\.h"
+rule vm "vm/.*|classes/.*|platform/.*|generated/(rom_layout|java_layout)\.h"
 
 if [ -n "$(find native -maxdepth 1 -type f ! -name CMakeLists.txt)" ]; then
   echo "native/: every file belongs in the folder of its area"
