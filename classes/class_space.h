@@ -16,7 +16,7 @@
 
 #include "classes/rom_symbol_builder.h"
 #include "classes/symbol_table.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

@@ -8,7 +8,7 @@
 #include "classes/utf8.h"
 #include "native/loading/run_time_compiler.h"
 #include "vm/known_classes.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 extern "C" char __executable_start[];
 extern "C" char _end[];

@@ -30,7 +30,7 @@
 #include "platform/wsys/metrics.h"
 #include "platform/wsys/timer.h"
 #include "vm/host_text.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 using namespace vylo::wsys;
 

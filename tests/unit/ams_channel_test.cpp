@@ -10,7 +10,7 @@
 #include "host/host_main.h"
 #include "host/host_run_state.h"
 #include "tests/unit/ring_records.h"
-#include "vm/thread_layout.h"
+#include "layout/thread_layout.h"
 
 namespace {
 

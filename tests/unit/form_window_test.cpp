@@ -35,7 +35,7 @@
 #include "tests/unit/wsys_test_support.h"
 #include "vm/heap.h"
 #include "vm/java_string.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 #include "vm/vm_start.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "vm/async_call.h"
 #include "vm/exit_status.h"
 #include "vm/fatal.h"
-#include "vm/thread_layout.h"
+#include "layout/thread_layout.h"
 
 namespace vylo::host {
 namespace {

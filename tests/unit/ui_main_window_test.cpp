@@ -36,7 +36,7 @@
 #include "tests/unit/host_home.h"
 #include "tests/unit/wsys_png_reader.h"
 #include "tests/unit/wsys_test_support.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace {
 
