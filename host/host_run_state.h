@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "vm/run_state.h"
 #include "layout/thread_layout.h"
+#include "vm/run_state.h"
 
 extern "C" {
 using VyloStateCallback = int32_t (*)(int32_t a, int32_t isCurrent, int32_t previous, int32_t state,
