@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "classes/symbol_table.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

@@ -8,7 +8,7 @@
 
 #include "classes/class_info.h"
 #include "classes/symbol_table.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

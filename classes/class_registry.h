@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

@@ -16,7 +16,7 @@
 
 #include "classes/rom_symbol_builder.h"
 #include "classes/symbol_table.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 
@@ -135,7 +135,7 @@ struct ClassSpace {
   // The C function of a native method (0 when none: the method traps).
   std::function<CodeAddress(std::string_view cls, std::string_view method, std::string_view descriptor)>
       bindNative;
-  // Whether a bound C function is a leaf (see native/natives.def): called
+  // Whether a bound C function is a leaf (see vm/natives.def): called
   // without a register save, and not passed on to the methods it fills.
   std::function<bool(CodeAddress)> isLeafNative;
   // Where an abstract or missing method's vtable slot goes (Throw.errorTrap).

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

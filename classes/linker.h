@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "classes/link_error.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

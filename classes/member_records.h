@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

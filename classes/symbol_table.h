@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

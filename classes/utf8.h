@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

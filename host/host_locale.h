@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/string_table_file.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 extern "C" {
 const vylo::platform::StringTableFile* OPL_res_loadLanguageModule();

@@ -40,7 +40,7 @@ bool enoughMemory(uint64_t available, int32_t heapSizeSetting);
 
 // An install URL forwarded while the manager's channel was closed waits
 // here (the last one wins) until the channel opens and takes it; false when
-// none is waiting. Only the channel calls these (native/ams_channel.h).
+// none is waiting. Only the channel calls these (native/ams/ams_channel.h).
 bool takeForwardedInstall(std::string& url);
 void keepForwardedInstall(const std::string& url);
 

@@ -38,7 +38,7 @@ void CPL_media_shutdown();
 int32_t OPL_net_callsInFlight();
 void OPL_file_initialize();
 void OPL_file_finalize();
-// The manager's channel 111: posted into while it is open (native/ams_channel.h).
+// The manager's channel 111: posted into while it is open (native/ams/ams_channel.h).
 void OPL_ams_postRunLevel(int32_t level);
 int32_t OPL_ams_postInstallRequest(const char* url);
 void OPL_ams_releaseChannel();

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 extern "C" {
 // The stored value, or null when out of memory (the property is then not set).

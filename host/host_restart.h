@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 extern "C" {
 // 1 kept, 0 out of memory.

@@ -7,7 +7,8 @@
 
 #include <cstdint>
 
-#include "vm/thread_layout.h"
+#include "layout/thread_layout.h"
+#include "vm/run_state.h"
 
 extern "C" {
 using VyloStateCallback = int32_t (*)(int32_t a, int32_t isCurrent, int32_t previous, int32_t state,
@@ -17,12 +18,7 @@ using VyloStateCallback = int32_t (*)(int32_t a, int32_t isCurrent, int32_t prev
 void Vylo_initRunState(int32_t argc, const char* const* argv, VyloStateCallback callback);
 // Any thread. True when current, requested and last reported state agree.
 int32_t Vylo_setRunState(int32_t state, int32_t argument, int32_t* previousArgument);
-// VM thread. The callback's result (0 without one).
-int32_t Vylo_reportState(int32_t a, int32_t isCurrent, int32_t previous, int32_t state, int32_t reason);
-// Registers the main isolate's ThreadSync (or none); the address of the
-// requested-state word. Once it returned, no request of another thread
-// writes into the object it replaced.
-int32_t* Vylo_setRunStateObject(vylo::ThreadSync* object);
+// Vylo_reportState and Vylo_setRunStateObject: vm/run_state.h.
 }
 
 namespace vylo::host {

@@ -30,7 +30,7 @@
 #include <cstdint>
 
 #include "vm/heap.h"
-#include "vm/thread_layout.h"
+#include "layout/thread_layout.h"
 
 namespace vylo {
 

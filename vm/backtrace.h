@@ -8,7 +8,7 @@
 #include "generated/java_layout.h"
 #include "vm/compiled_frame.h"
 #include "vm/native_call_state.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "vm/host_text.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo::callcache {
 

@@ -9,7 +9,7 @@
 // second thread never mistakes a failed initialiser for a finished one.
 #pragma once
 
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

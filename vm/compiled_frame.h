@@ -19,7 +19,7 @@
 #include <cstdint>
 
 #include "vm/kernel_entries.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "vm/thread_layout.h"
+#include "layout/thread_layout.h"
 
 namespace vylo {
 

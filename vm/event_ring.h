@@ -20,7 +20,7 @@
 #include <mutex>
 
 #include "vm/heap.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 struct NativeEventRing {
   NativeEventRing* next;

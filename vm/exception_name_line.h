@@ -3,7 +3,7 @@
 // exhausted heap cannot inflate the console stream's monitor).
 #pragma once
 
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

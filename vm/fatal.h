@@ -2,7 +2,7 @@
 #pragma once
 
 #include "classes/assertion.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

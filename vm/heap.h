@@ -27,7 +27,7 @@
 #include <cstdint>
 
 #include "vm/known_classes.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 extern "C" {
 // Native of com.vylo.io.ConsoleOutputStream.write: the low 8 bits as a

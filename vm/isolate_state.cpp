@@ -1,7 +1,7 @@
 // The main isolate's state requests and reports: the application manager
 // moves between its own numbered states; moving up needs the host's
 // permission (its requested-state word), moving down never does.
-#include "host/host_run_state.h"
+#include "vm/run_state.h"
 #include "vm/scheduler.h"
 #include "vm/throw.h"
 #include "vm/vm_start.h"

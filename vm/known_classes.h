@@ -4,7 +4,7 @@
 // kernel treats a request for it as fatal.
 #pragma once
 
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 // KNOWN_CLASS(Id, Java name)
 #define VYLO_KNOWN_CLASSES(X)                                                      \

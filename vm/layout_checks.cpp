@@ -4,7 +4,7 @@
 // Java-declared layouts come from that header and are checked beside their
 // structs.
 #include "generated/java_layout.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

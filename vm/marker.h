@@ -11,7 +11,7 @@
 // graphs are shallow). References skip their referent and their list link.
 #pragma once
 
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

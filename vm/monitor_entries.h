@@ -4,7 +4,7 @@
 // yield point does nothing.
 #pragma once
 
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

@@ -32,7 +32,7 @@
 #include <cstdint>
 
 #include "vm/asm_constants.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

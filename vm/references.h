@@ -7,7 +7,7 @@
 // the kernel's variables.
 #pragma once
 
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

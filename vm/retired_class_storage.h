@@ -10,7 +10,7 @@
 
 #include <unordered_map>
 
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

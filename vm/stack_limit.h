@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 extern "C" {
 extern uint32_t vylo_stack_limit;  // read by the shims and the resume path into sl

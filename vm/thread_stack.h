@@ -17,8 +17,8 @@
 
 #include <cstdint>
 
-#include "vm/object_layout.h"
-#include "vm/thread_layout.h"
+#include "layout/object_layout.h"
+#include "layout/thread_layout.h"
 
 namespace vylo {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "vm/thread_layout.h"
+#include "layout/thread_layout.h"
 
 namespace vylo {
 

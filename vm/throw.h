@@ -13,7 +13,7 @@
 #include "generated/java_layout.h"
 #include "vm/asm_constants.h"
 #include "vm/known_classes.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

@@ -5,7 +5,7 @@
 // interface-table chain and the class flags.
 #pragma once
 
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

@@ -9,7 +9,7 @@
 
 #include "vm/asm_constants.h"
 #include "vm/native_call_state.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 struct ThreadSync;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 extern "C" {
 extern const uint8_t vylo_rom[];

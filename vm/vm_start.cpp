@@ -10,7 +10,7 @@
 #include "generated/java_layout.h"
 #include "classes/symbol_table.h"
 #include "classes/utf8.h"
-#include "host/host_run_state.h"
+#include "vm/run_state.h"
 #include "vm/async_call.h"
 #include "vm/collector_roots.h"
 #include "vm/event_queue.h"

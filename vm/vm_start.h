@@ -16,7 +16,7 @@
 #include <cstdint>
 
 #include "vm/heap.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "classes/link_error.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

@@ -14,7 +14,7 @@
 
 #include "compiler/classfile/class_path_loader.h"
 #include "classes/link_error.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

@@ -11,7 +11,7 @@ const std::vector<RomCodeAddresses::Native>& RomCodeAddresses::natives() {
 #define NATIVE(cls, method, descriptor, symbol, state) \
   {cls, method, descriptor, #symbol, #state[0] == 'P', #state[0] == 'B', std::string_view(#state) == "Leaf", \
    "vylo_bridged_" #symbol},
-#include "native/natives.def"
+#include "vm/natives.def"
 #undef NATIVE
   };
   return table;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "compiler/codestore/code_operand.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 
@@ -35,7 +35,7 @@ class RomCodeAddresses {
   static constexpr int kMaxBridgedWords = 3;
   // The table's row a bound address stands for, or null.
   static const Native* nativeAt(CodeAddress address);
-  // The natives table (native/natives.def).
+  // The natives table (vm/natives.def).
   static const std::vector<Native>& natives();
 
   // The token of a native method's function; 0 when the table has none

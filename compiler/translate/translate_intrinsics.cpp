@@ -6,7 +6,7 @@
 #include "classes/linker.h"
 #include "classes/method_lookup.h"
 #include "compiler/translate/method_translator.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

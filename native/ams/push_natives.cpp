@@ -5,7 +5,7 @@
 #include <string>
 
 #include "native/ams/push_list.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 #include "vm/upcalls.h"
 
 using namespace vylo;

@@ -10,7 +10,7 @@
 
 #include "native/form/softkey_placement.h"
 #include "platform/wsys/menu.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo::form {
 

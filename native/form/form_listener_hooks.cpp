@@ -4,7 +4,7 @@
 // the Java side. Each returns at once.
 #include <cstdint>
 
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 using vylo::ObjectHeader;
 

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "native/form/form_window.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo::form {
 

@@ -13,7 +13,7 @@
 
 #include "native/form/native_item.h"
 #include "platform/wsys/gdi.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo::form {
 

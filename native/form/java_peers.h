@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "generated/rom_layout.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo::form {
 

@@ -18,7 +18,7 @@
 #include "native/graphics/surface_helpers.h"
 #include "native/graphics/text_draw.h"
 #include "native/graphics/java_fields.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 #include "vm/upcalls.h"
 
 using namespace vylo;

@@ -14,7 +14,7 @@
 #include "native/graphics/raster_primitives.h"
 #include "native/graphics/surface_helpers.h"
 #include "native/graphics/java_fields.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 #include "vm/upcalls.h"
 
 using namespace vylo;

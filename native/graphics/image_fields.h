@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "native/graphics/image_surface.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo::graphics {
 

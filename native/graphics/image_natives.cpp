@@ -13,7 +13,7 @@
 #include "native/graphics/raster_primitives.h"
 #include "vm/native_call_state.h"
 #include "native/graphics/java_fields.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 #include "vm/upcalls.h"
 
 using namespace vylo;

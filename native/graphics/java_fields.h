@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo::graphics {
 

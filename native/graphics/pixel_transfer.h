@@ -7,7 +7,7 @@
 
 #include "native/graphics/image_surface.h"
 #include "native/graphics/raster_context.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo::graphics {
 

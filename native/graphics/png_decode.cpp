@@ -9,7 +9,7 @@
 #include "native/graphics/palette_key_colour.h"
 #include "native/graphics/png_rows.h"
 #include "native/graphics/surface_helpers.h"
-#include "native/vylo_zip.h"
+#include "native/file/vylo_zip.h"
 #include "vm/host_text.h"
 #include "vm/native_call_state.h"
 #include "vm/upcalls.h"

@@ -5,7 +5,7 @@
 
 #include "generated/rom_layout.h"
 #include "native/media/media_natives.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 #include "vm/upcalls.h"
 
 using namespace vylo;

@@ -7,7 +7,7 @@
 
 #include "generated/rom_layout.h"
 #include "native/net/socket_layer.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 using namespace vylo;
 namespace layout = vylo::romlayout::StreamConnectionBase;

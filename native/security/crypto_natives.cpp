@@ -9,7 +9,7 @@
 #include "native/security/mod_exp.h"
 #include "native/security/rc4_stream.h"
 #include "platform/os_random.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 using namespace vylo;
 using namespace vylo::security;

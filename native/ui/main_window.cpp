@@ -13,7 +13,7 @@
 #include "host/host_loop.h"
 #include "host/host_properties.h"
 #include "host/host_run_state.h"
-#include "native/file_roots.h"
+#include "native/file/file_roots.h"
 #include "native/form/native_form.h"
 #include "native/graphics/glyph_cache.h"
 #include "native/media/media_natives.h"
@@ -30,7 +30,7 @@
 #include "platform/wsys/metrics.h"
 #include "platform/wsys/timer.h"
 #include "vm/host_text.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 using namespace vylo::wsys;
 

@@ -5,7 +5,7 @@
 #include "generated/rom_layout.h"
 #include "native/ui/key_tables.h"
 #include "native/ui/main_window.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 #include "vm/upcalls.h"
 
 using namespace vylo;

@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 compile() {  # compile <generated-header dir>
-  echo '#include "vm/thread_layout.h"' | LC_ALL=C "$cxx" -std=c++17 -fsyntax-only -x c++ -I "$1" -I "$root" - 2>&1
+  echo '#include "layout/thread_layout.h"' | LC_ALL=C "$cxx" -std=c++17 -fsyntax-only -x c++ -I "$1" -I "$root" - 2>&1
 }
 
 mkdir -p "$work/same/generated" "$work/renamed/generated" "$work/src/com/vylo/vm"

@@ -1,6 +1,6 @@
 // The manager's channel 111: the ring's life, the run levels and install
 // URLs posted into it, and a URL that waits in the host while it is closed.
-#include "native/ams_channel.h"
+#include "native/ams/ams_channel.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "host/host_main.h"
 #include "host/host_run_state.h"
 #include "tests/unit/ring_records.h"
-#include "vm/thread_layout.h"
+#include "layout/thread_layout.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "native/form/softkey_placement.h"
 #include "tests/unit/host_home.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 extern "C" {
 void vylo_native_Manager_setSoftkeyLayout(int32_t size, int32_t count1, int32_t count2);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "vm/host_text.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 #include "vm/vm_roots.h"
 
 namespace vylo {

@@ -2,7 +2,7 @@
 // that ends in the class hash, a CRC-32 and the seal under the runtime's key.
 // A whole image loads; every damaged, foreign or resealed one is refused
 // before anything of it is used.
-#include "native/code_image_file.h"
+#include "native/loading/code_image_file.h"
 
 #include <gtest/gtest.h>
 

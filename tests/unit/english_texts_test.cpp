@@ -10,7 +10,7 @@
 #include "platform/string_table_file.h"
 #include "tests/unit/host_home.h"
 #include "tests/unit/kernel_fixture.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo::host {
 namespace {

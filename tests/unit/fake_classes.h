@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo::testing {
 

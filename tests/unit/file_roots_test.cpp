@@ -1,4 +1,4 @@
-#include "native/file_roots.h"
+#include "native/file/file_roots.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

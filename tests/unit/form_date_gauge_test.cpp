@@ -31,7 +31,7 @@
 #include "platform/wsys/input.h"
 #include "platform/wsys/message.h"
 #include "vm/heap.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 #include "vm/vm_start.h"
 
 using vylo::ObjectHeader;

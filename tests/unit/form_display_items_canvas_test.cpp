@@ -19,7 +19,7 @@
 #include "platform/wsys/gdi.h"
 #include "platform/wsys/message.h"
 #include "tests/unit/wsys_dib_helpers.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace {
 

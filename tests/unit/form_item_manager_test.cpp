@@ -31,7 +31,7 @@
 #include "platform/wsys/scroll_bar.h"
 #include "vm/heap.h"
 #include "vm/java_string.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 #include "vm/vm_start.h"
 
 namespace {

@@ -34,7 +34,7 @@
 #include "platform/wsys/message.h"
 #include "vm/heap.h"
 #include "vm/java_string.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 #include "tests/unit/java_objects.h"
 #include "vm/vm_start.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/beep.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 extern "C" {
 int32_t OPL_form_playAlertSound(int32_t alertType);

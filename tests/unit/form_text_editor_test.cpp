@@ -32,7 +32,7 @@
 #include "platform/wsys/metrics.h"
 #include "vm/heap.h"
 #include "vm/java_string.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 #include "vm/vm_start.h"
 
 using vylo::ObjectHeader;

@@ -21,7 +21,7 @@
 #include "native/ui/main_window.h"
 #include "platform/wsys/input.h"
 #include "platform/wsys/message.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 #include "vm/vm_start.h"
 
 namespace vylo::test_form {

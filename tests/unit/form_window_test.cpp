@@ -22,7 +22,7 @@
 #include "generated/rom_layout.h"
 #include "host/host_clock.h"
 #include "host/host_loop.h"
-#include "native/ams_channel.h"
+#include "native/ams/ams_channel.h"
 #include "native/form/form_window.h"
 #include "native/form/native_form.h"
 #include "native/ui/main_window.h"
@@ -35,7 +35,7 @@
 #include "tests/unit/wsys_test_support.h"
 #include "vm/heap.h"
 #include "vm/java_string.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 #include "vm/vm_start.h"
 
 namespace {

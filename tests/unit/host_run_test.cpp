@@ -20,7 +20,7 @@
 #include "host/host_properties.h"
 #include "host/host_restart.h"
 #include "host/host_run_state.h"
-#include "native/ams_channel.h"
+#include "native/ams/ams_channel.h"
 #include "platform/event.h"
 #include "platform/home_dir.h"
 #include "platform/single_instance.h"
@@ -29,7 +29,7 @@
 #include "vm/async_call.h"
 #include "vm/exit_status.h"
 #include "vm/fatal.h"
-#include "vm/thread_layout.h"
+#include "layout/thread_layout.h"
 
 namespace vylo::host {
 namespace {

@@ -8,7 +8,7 @@
 #include "host/host_properties.h"
 #include "vm/scheduler.h"
 #include "vm/slice_timer.h"
-#include "vm/thread_layout.h"
+#include "layout/thread_layout.h"
 #include "vm/thread_sync.h"
 #include "vm/upcalls.h"
 #include "vm/vm_start.h"

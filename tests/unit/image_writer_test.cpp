@@ -11,7 +11,7 @@
 
 #include "compiler/codestore/page_group_reader.h"
 #include "compiler/codestore/page_group_writer.h"
-#include "native/code_image_file.h"
+#include "native/loading/code_image_file.h"
 
 namespace vylo {
 namespace {

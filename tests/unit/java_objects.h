@@ -13,7 +13,7 @@
 #include "generated/rom_layout.h"
 #include "vm/heap.h"
 #include "vm/java_string.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo::test_objects {
 

@@ -1,5 +1,5 @@
 // The object model's helpers over hand-laid objects and vtables.
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 #include <gtest/gtest.h>
 

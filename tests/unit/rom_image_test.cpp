@@ -8,7 +8,7 @@
 
 #include "classes/symbol_table.h"
 #include "generated/rom_layout.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 extern "C" void vylo_native_Thread_interrupt();
 

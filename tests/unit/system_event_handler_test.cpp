@@ -16,7 +16,7 @@
 #include "vm/known_classes.h"
 #include "vm/native_call_state.h"
 #include "vm/scheduler.h"
-#include "vm/thread_layout.h"
+#include "layout/thread_layout.h"
 #include "vm/upcalls.h"
 #include "vm/vm_start.h"
 #include "vm/vm_thread.h"

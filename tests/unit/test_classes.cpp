@@ -5,7 +5,7 @@
 
 #include "classes/class_registry.h"
 #include "vm/known_classes.h"
-#include "vm/thread_layout.h"
+#include "layout/thread_layout.h"
 
 namespace vylo::testing {
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "host/host_loop.h"
-#include "native/ams_platform_request.h"
+#include "native/ams/ams_platform_request.h"
 #include "native/ui/main_window.h"
 #include "platform/clock.h"
 #include "platform/wsys/message.h"
@@ -36,7 +36,7 @@
 #include "tests/unit/host_home.h"
 #include "tests/unit/wsys_png_reader.h"
 #include "tests/unit/wsys_test_support.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "vm/known_classes.h"
 #include "vm/lock_table.h"
 #include "vm/scheduler.h"
-#include "vm/thread_layout.h"
+#include "layout/thread_layout.h"
 #include "vm/vm_roots.h"
 #include "vm/vm_start.h"
 

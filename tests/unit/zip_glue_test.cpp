@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "native/vylo_zip.h"
+#include "native/file/vylo_zip.h"
 #include "vm/host_text.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "classes/class_registry.h"
 #include "generated/rom_layout.h"
-#include "native/vylo_zip.h"
+#include "native/file/vylo_zip.h"
 #include "tests/unit/kernel_fixture.h"
 #include "vm/host_text.h"
 #include "vm/type_check.h"

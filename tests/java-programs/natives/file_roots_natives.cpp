@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "native/file_roots.h"
+#include "native/file/file_roots.h"
 #include "platform/home_dir.h"
 #include "vm/upcalls.h"
 

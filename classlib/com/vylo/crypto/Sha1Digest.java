@@ -1,60 +1,29 @@
 package com.vylo.crypto;
 
 // SHA-1 (FIPS 180-1) over its state arrays.
-public final class Sha1Digest extends Digest {
-    private static final int DIGEST_LENGTH = 20;
-
-    private final int[] state = new int[5];
-    private final int[] count = new int[1];  // bytes buffered in block
-    private final int[] bits = new int[2];   // message length in bits, low word first
-    private final int[] block = new int[16];
-
+public final class Sha1Digest extends BlockDigest {
     public Sha1Digest() {
-        reset();
+        super(5, 20);
     }
 
-    public int getDigestLength() {
-        return DIGEST_LENGTH;
-    }
-
-    public void reset() {
+    void initialState(int[] state) {
         state[0] = 0x67452301;
         state[1] = 0xefcdab89;
         state[2] = 0x98badcfe;
         state[3] = 0x10325476;
         state[4] = 0xc3d2e1f0;
-        count[0] = 0;
-        bits[0] = 0;
-        bits[1] = 0;
-        for (int i = 0; i < block.length; i++) {
-            block[i] = 0;
-        }
     }
 
-    public void update(byte[] input, int offset, int length) {
-        if (length == 0) {
-            return;
-        }
-        checkInput(input, offset, length);
+    BlockDigest fresh() {
+        return new Sha1Digest();
+    }
+
+    void runUpdate(byte[] input, int offset, int length) {
         nativeUpdate(input, offset, length, state, count, bits, block);
     }
 
-    public int digest(byte[] input, int offset, int length, byte[] output, int outputOffset) {
-        checkOutput(output, outputOffset, DIGEST_LENGTH);
-        if (length != 0) {
-            checkInput(input, offset, length);
-        }
+    void runDigest(byte[] input, int offset, int length, byte[] output, int outputOffset) {
         nativeDigest(input, offset, length, output, outputOffset, state, count, bits, block);
-        return DIGEST_LENGTH;
-    }
-
-    public Digest clone() {
-        Sha1Digest copy = new Sha1Digest();
-        System.arraycopy(state, 0, copy.state, 0, state.length);
-        copy.count[0] = count[0];
-        System.arraycopy(bits, 0, copy.bits, 0, bits.length);
-        System.arraycopy(block, 0, copy.block, 0, block.length);
-        return copy;
     }
 
     private static native void nativeUpdate(byte[] data, int offset, int length, int[] state, int[] count,

@@ -2,8 +2,8 @@ package com.vylo.pim;
 
 import javax.microedition.pim.PIMItem;
 
-// Boolean values: removal leaves the freed slot as it was.
-public final class BooleanFieldValues extends PIMFieldValues {
+// Boolean values.
+public final class BooleanFieldValues extends PlainFieldValues {
     boolean[] values;
 
     public BooleanFieldValues(int field, int maxValues) {
@@ -12,23 +12,12 @@ public final class BooleanFieldValues extends PIMFieldValues {
     }
 
     public void add(int attributes, boolean value) {
-        checkNotFull();
-        int capacity = capacityForAdd();
-        if (capacity >= 0) {
-            growAttributes(capacity);
-            boolean[] grown = new boolean[capacity];
-            System.arraycopy(values, 0, grown, 0, count);
-            values = grown;
-        }
-        values[count] = value;
-        this.attributes[count] = attributes;
-        count++;
+        int slot = addSlot(attributes);
+        values[slot] = value;
     }
 
     public void set(int index, int attributes, boolean value) {
-        checkIndex(index);
-        values[index] = value;
-        this.attributes[index] = attributes;
+        values[setSlot(index, attributes)] = value;
     }
 
     public boolean get(int index) {
@@ -36,18 +25,19 @@ public final class BooleanFieldValues extends PIMFieldValues {
         return values[index];
     }
 
-    public void remove(int index) {
-        checkIndex(index);
-        removeAttribute(index);
-        System.arraycopy(values, index + 1, values, index, count - index - 1);
-        count--;
-    }
-
-    public boolean matches(PIMFieldValues other) {
-        return matchesByPosition(other);
-    }
-
     boolean sameValue(int index, PIMFieldValues other, int otherIndex) {
         return values[index] == ((BooleanFieldValues) other).values[otherIndex];
+    }
+
+    Object valueArray() {
+        return values;
+    }
+
+    Object newValueArray(int length) {
+        return new boolean[length];
+    }
+
+    void setValueArray(Object grown) {
+        values = (boolean[]) grown;
     }
 }

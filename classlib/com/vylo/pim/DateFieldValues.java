@@ -2,8 +2,8 @@ package com.vylo.pim;
 
 import javax.microedition.pim.PIMItem;
 
-// Date values in milliseconds: removal leaves the freed slot as it was.
-public final class DateFieldValues extends PIMFieldValues {
+// Date values in milliseconds.
+public final class DateFieldValues extends PlainFieldValues {
     long[] values;
 
     public DateFieldValues(int field, int maxValues) {
@@ -12,23 +12,12 @@ public final class DateFieldValues extends PIMFieldValues {
     }
 
     public void add(int attributes, long value) {
-        checkNotFull();
-        int capacity = capacityForAdd();
-        if (capacity >= 0) {
-            growAttributes(capacity);
-            long[] grown = new long[capacity];
-            System.arraycopy(values, 0, grown, 0, count);
-            values = grown;
-        }
-        values[count] = value;
-        this.attributes[count] = attributes;
-        count++;
+        int slot = addSlot(attributes);
+        values[slot] = value;
     }
 
     public void set(int index, int attributes, long value) {
-        checkIndex(index);
-        values[index] = value;
-        this.attributes[index] = attributes;
+        values[setSlot(index, attributes)] = value;
     }
 
     public long get(int index) {
@@ -36,18 +25,19 @@ public final class DateFieldValues extends PIMFieldValues {
         return values[index];
     }
 
-    public void remove(int index) {
-        checkIndex(index);
-        removeAttribute(index);
-        System.arraycopy(values, index + 1, values, index, count - index - 1);
-        count--;
-    }
-
-    public boolean matches(PIMFieldValues other) {
-        return matchesByPosition(other);
-    }
-
     boolean sameValue(int index, PIMFieldValues other, int otherIndex) {
         return values[index] == ((DateFieldValues) other).values[otherIndex];
+    }
+
+    Object valueArray() {
+        return values;
+    }
+
+    Object newValueArray(int length) {
+        return new long[length];
+    }
+
+    void setValueArray(Object grown) {
+        values = (long[]) grown;
     }
 }

@@ -2,8 +2,8 @@ package com.vylo.pim;
 
 import javax.microedition.pim.PIMItem;
 
-// Int values: removal leaves the freed slot as it was.
-public final class IntFieldValues extends PIMFieldValues {
+// Int values.
+public final class IntFieldValues extends PlainFieldValues {
     int[] values;
 
     public IntFieldValues(int field, int maxValues) {
@@ -12,23 +12,12 @@ public final class IntFieldValues extends PIMFieldValues {
     }
 
     public void add(int attributes, int value) {
-        checkNotFull();
-        int capacity = capacityForAdd();
-        if (capacity >= 0) {
-            growAttributes(capacity);
-            int[] grown = new int[capacity];
-            System.arraycopy(values, 0, grown, 0, count);
-            values = grown;
-        }
-        values[count] = value;
-        this.attributes[count] = attributes;
-        count++;
+        int slot = addSlot(attributes);
+        values[slot] = value;
     }
 
     public void set(int index, int attributes, int value) {
-        checkIndex(index);
-        values[index] = value;
-        this.attributes[index] = attributes;
+        values[setSlot(index, attributes)] = value;
     }
 
     public int get(int index) {
@@ -36,18 +25,19 @@ public final class IntFieldValues extends PIMFieldValues {
         return values[index];
     }
 
-    public void remove(int index) {
-        checkIndex(index);
-        removeAttribute(index);
-        System.arraycopy(values, index + 1, values, index, count - index - 1);
-        count--;
-    }
-
-    public boolean matches(PIMFieldValues other) {
-        return matchesByPosition(other);
-    }
-
     boolean sameValue(int index, PIMFieldValues other, int otherIndex) {
         return values[index] == ((IntFieldValues) other).values[otherIndex];
+    }
+
+    Object valueArray() {
+        return values;
+    }
+
+    Object newValueArray(int length) {
+        return new int[length];
+    }
+
+    void setValueArray(Object grown) {
+        values = (int[]) grown;
     }
 }

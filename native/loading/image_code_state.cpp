@@ -1,4 +1,4 @@
-#include "native/image_code_state.h"
+#include "native/loading/image_code_state.h"
 
 #include <cstring>
 
@@ -6,9 +6,9 @@
 #include "classes/linker.h"
 #include "classes/method_lookup.h"
 #include "classes/utf8.h"
-#include "native/run_time_compiler.h"
+#include "native/loading/run_time_compiler.h"
 #include "vm/known_classes.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 extern "C" char __executable_start[];
 extern "C" char _end[];

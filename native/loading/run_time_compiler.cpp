@@ -1,4 +1,4 @@
-#include "native/run_time_compiler.h"
+#include "native/loading/run_time_compiler.h"
 
 #include "classes/symbol_table.h"
 #include "compiler/codestore/code_space.h"

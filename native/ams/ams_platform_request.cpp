@@ -1,7 +1,7 @@
 // Platform requests of the application manager. Only request 10, a URL to
 // open, does anything here: "tel:", "http:" and "https:" go to the main
 // window, which places the call or asks before starting the browser.
-#include "native/ams_platform_request.h"
+#include "native/ams/ams_platform_request.h"
 
 #include "native/ui/main_window.h"
 #include "platform/wsys/message.h"

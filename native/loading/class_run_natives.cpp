@@ -10,7 +10,7 @@
 #include "classes/method_lookup.h"
 #include "classes/symbol_table.h"
 #include "compiler/codestore/code_arena.h"
-#include "native/run_time_compiler.h"
+#include "native/loading/run_time_compiler.h"
 #include "vm/heap.h"
 #include "vm/known_classes.h"
 #include "vm/retired_class_storage.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "generated/rom_layout.h"
-#include "native/vylo_zip.h"
+#include "native/file/vylo_zip.h"
 #include "vm/host_text.h"
 #include "vm/upcalls.h"
 

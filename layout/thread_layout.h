@@ -20,7 +20,7 @@
 #include <cstdint>
 
 #include "generated/java_layout.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 namespace vylo {
 

@@ -4,7 +4,7 @@
 
 #include "host/host_device.h"
 #include "native/form/native_form.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 using namespace vylo;
 

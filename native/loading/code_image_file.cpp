@@ -1,10 +1,10 @@
-#include "native/code_image_file.h"
+#include "native/loading/code_image_file.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "native/security/hmac_sha1.h"
-#include "native/vylo_zip.h"
+#include "native/file/vylo_zip.h"
 #include "vm/host_text.h"
 
 namespace vylo::code_image_file {

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 extern "C" {
 // Natives of the registry of roots (VM thread). listRoots stores a String[]

@@ -13,7 +13,7 @@
 #include "compiler/classfile/class_file_parser.h"
 #include "compiler/classfile/class_linker.h"
 #include "compiler/verify/verifier.h"
-#include "native/run_time_compiler.h"
+#include "native/loading/run_time_compiler.h"
 #include "vm/heap.h"
 #include "vm/known_classes.h"
 #include "vm/native_handle_holder.h"

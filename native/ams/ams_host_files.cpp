@@ -10,7 +10,7 @@
 
 #include "generated/rom_layout.h"
 #include "vm/host_text.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 using namespace vylo;
 

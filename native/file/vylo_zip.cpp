@@ -1,4 +1,4 @@
-#include "native/vylo_zip.h"
+#include "native/file/vylo_zip.h"
 
 #include <cstdlib>
 

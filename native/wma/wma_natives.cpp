@@ -10,7 +10,7 @@
 #include "native/wma/wma.h"
 #include "vm/async_call.h"
 #include "vm/native_call_state.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 #include "vm/upcalls.h"
 
 using namespace vylo;

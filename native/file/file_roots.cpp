@@ -1,5 +1,5 @@
 // The file-system root natives (see file_roots.h).
-#include "native/file_roots.h"
+#include "native/file/file_roots.h"
 
 #include <mutex>
 #include <string>

@@ -4,6 +4,6 @@
 
 #include <cstdint>
 
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 
 extern "C" int32_t OPL_os_platformRequest(int32_t code, int32_t subCode, vylo::ObjectHeader* argument);

@@ -7,7 +7,7 @@
 #include "native/graphics/glyph_cache.h"
 #include "native/graphics/text_draw.h"
 #include "native/graphics/java_fields.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 #include "vm/upcalls.h"
 
 using namespace vylo;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "native/ams/built_in_icons.h"
-#include "vm/object_layout.h"
+#include "layout/object_layout.h"
 #include "vm/upcalls.h"
 
 using namespace vylo;

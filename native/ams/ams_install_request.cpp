@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "classes/utf8.h"
-#include "native/ams_channel.h"
+#include "native/ams/ams_channel.h"
 
 namespace vylo::ams {
 

@@ -1,7 +1,7 @@
 // The application manager's channel ring: opened and closed by the Java
 // side around a suite's run, posted into from the host's and the UI's
 // threads.
-#include "native/ams_channel.h"
+#include "native/ams/ams_channel.h"
 
 #include <atomic>
 #include <mutex>
