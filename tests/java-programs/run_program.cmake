@@ -47,6 +47,11 @@ if(DEFINED JAR)
 endif()
 # GC_STRESS=N: the heap's stress mode, a collection before every N-th
 # allocation; GC_STRESS_START=program: from the program's start on.
+# GC_STRESS_DENSE=N: the interval when VYLO_GC_STRESS_DENSE is set in the
+# environment (the heap stress campaign).
+if(DEFINED GC_STRESS_DENSE AND NOT "$ENV{VYLO_GC_STRESS_DENSE}" STREQUAL "")
+  set(GC_STRESS "${GC_STRESS_DENSE}")
+endif()
 if(DEFINED GC_STRESS)
   set(ENV{VYLO_GC_STRESS} "${GC_STRESS}")
 endif()
