@@ -69,7 +69,9 @@ extern uint32_t vylo_code_arena_start;
 extern uint32_t vylo_code_arena_end;
 }
 
-// One handler; a table ends with a start word below 2.
+// One handler; a table ends with a start word of 0. A table in parts links
+// each to the next by a start word kTableLink, the next part's address its end.
+constexpr uint32_t kTableLink = 1;
 struct ExceptionTableEntry {
   uint32_t start;  // first covered instruction
   uint32_t end;    // after the last covered instruction

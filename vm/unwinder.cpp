@@ -59,12 +59,13 @@ struct FrameCursor {
 
 const ExceptionTableEntry* Unwinder::handlerFor(uint32_t frameWord, uint32_t pc, const ObjectHeader* exception) {
   const auto* entry = reinterpret_cast<const ExceptionTableEntry*>(frameWord & frame::kTableMask);
-  for (; entry->start >= 2; entry++) {
+  for (;; entry++) {
+    if (entry->start == kTableLink) entry = reinterpret_cast<const ExceptionTableEntry*>(entry->end);
+    if (entry->start < 2) return nullptr;
     if (entry->start <= pc && pc < entry->end && Throw::handlerMatches(exception->vtable, entry->catchClass)) {
       return entry;
     }
   }
-  return nullptr;
 }
 
 void Unwinder::unwind(ObjectHeader* exception) {

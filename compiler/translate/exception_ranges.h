@@ -2,7 +2,9 @@
 // Handler entries (start pc, end pc, handler pc, catch-type index) become code
 // range records as the code is written, and after the epilogue one table of
 // 16-byte records {start, end, handler, catch class} ended by a 0 word. A catch
-// class of 0 (a finally handler) matches every exception.
+// class of 0 (a finally handler) matches every exception. A table longer than
+// a part goes in parts, each but the last ended by a link {1, next part}:
+// every part fits a code page, which a saved code image can hold.
 #pragma once
 
 #include <cstdint>
@@ -27,12 +29,19 @@ class ExceptionRanges {
   // Splits the open ranges at a code-block boundary.
   void splitAt(uint32_t oldBlockEnd, uint32_t newBlockStart);
 
-  uint32_t tableBytes() const { return kRecordBytes * static_cast<uint32_t>(records_.size()) + 4; }
-  // Writes the table at `at`; catchClass(i) gives the class word of entry i.
+  static constexpr uint32_t kPartRecords = 500;  // 8,008 bytes with its link
+  static constexpr uint32_t kLinkBytes = 8;
+  static constexpr uint32_t kLinkStart = 1;
+
+  uint32_t recordCount() const { return static_cast<uint32_t>(records_.size()); }
+  // Writes `count` records from the first-th, in table order, at `at`;
+  // catchClass(i) gives the class word of entry i. The caller ends the part.
   template <typename CatchClass>
-  bool write(CodeStore& store, uint32_t at, CatchClass catchClass) const {
+  bool write(CodeStore& store, uint32_t at, uint32_t first, uint32_t count, CatchClass catchClass) const {
+    uint32_t n = 0;
     for (size_t e = 0; e < entries_.size(); e++) {
-      for (int i = entries_[e].firstRecord; i >= 0; i = records_[i].next) {
+      for (int i = entries_[e].firstRecord; i >= 0; i = records_[i].next, n++) {
+        if (n < first || n - first >= count) continue;
         const Record& r = records_[i];
         if (entries_[e].handlerAddress == 0) return false;  // the handler is no instruction
         // Code addresses as literals: the ROM names them relative to its label.
@@ -44,7 +53,6 @@ class ExceptionRanges {
         at += kRecordBytes;
       }
     }
-    store.storeInt(at, 0);
     return true;
   }
   int catchTypeIndex(int entry) const { return entries_[entry].catchType; }

@@ -212,15 +212,32 @@ void MethodTranslator::recordCodeSize() {
 
 void MethodTranslator::writeExceptionTable(uint32_t tableLiteral) {
   CodeStore& store = e_.store();
-  uint32_t bytes = ranges_.tableBytes();
-  uint32_t table = store.allocate(method_, bytes, bytes);
-  if (table == 0) raise(linkerr::outOfMemory());
-  bool ok = ranges_.write(store, table, [&](int entry) {
+  auto catchClass = [&](int entry) {
     int index = ranges_.catchTypeIndex(entry);
     if (index == 0) return Literal{LiteralKind::Int, Operand::of(0)};  // catches everything
     return objectLiteral(pool_->resolveClass(index, true));
-  });
-  store.setUsage(method_, table + bytes);
+  };
+  // The parts from the last: each but the last links to the one after it.
+  uint32_t records = ranges_.recordCount(), part = ExceptionRanges::kPartRecords;
+  uint32_t table = 0;
+  bool ok = true;
+  for (uint32_t first = (records == 0 ? 0 : (records - 1) / part * part);; first -= part) {
+    uint32_t count = std::min(part, records - first);
+    uint32_t bytes = ExceptionRanges::kRecordBytes * count + (table == 0 ? 4 : ExceptionRanges::kLinkBytes);
+    uint32_t at = store.allocate(method_, bytes, bytes);
+    if (at == 0) raise(linkerr::outOfMemory());
+    ok = ok && ranges_.write(store, at, first, count, catchClass);
+    uint32_t end = at + ExceptionRanges::kRecordBytes * count;
+    if (table == 0) {
+      store.storeInt(end, 0);
+    } else {
+      store.storeInt(end, ExceptionRanges::kLinkStart);
+      ok = ok && store.storeLiteral(end + 4, {LiteralKind::CodeAddress, Operand::of(table)});
+    }
+    store.setUsage(method_, at + bytes);
+    table = at;
+    if (first == 0) break;
+  }
   uint32_t flags = frame::kHasHandlers | (frame_.isSynchronized ? frame::kSynchronized : 0);
   if (!ok || tableLiteral == 0 ||
       !store.storeLiteral(tableLiteral, {LiteralKind::CodeAddress, Operand::of(table + flags)})) {

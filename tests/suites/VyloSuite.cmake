@@ -25,3 +25,20 @@ function(vylo_add_suite name folder out)
     VERBATIM)
   add_custom_target(suite-${name} ALL DEPENDS "${out}/${name}.jar" "${out}/${name}.jad")
 endfunction()
+
+# vylo_add_generated_suite(NAME FOLDER OUT): vylo_add_suite over a copy of
+# FOLDER made at configure time, each src/*.java.in in it a src/*.java whose
+# @VAR@ stand for the CMake variables VAR: long generated classes written once.
+function(vylo_add_generated_suite name folder out)
+  set(copy "${CMAKE_CURRENT_BINARY_DIR}/generated/${name}")
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE "${folder}" "${folder}/*")
+  foreach(file ${files})
+    if(file MATCHES "^src/.*\\.java\\.in$")
+      string(REGEX REPLACE "\\.in$" "" source "${file}")
+      configure_file("${folder}/${file}" "${copy}/${source}" @ONLY)
+    else()
+      configure_file("${folder}/${file}" "${copy}/${file}" COPYONLY)
+    endif()
+  endforeach()
+  vylo_add_suite(${name} "${copy}" "${out}")
+endfunction()

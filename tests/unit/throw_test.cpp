@@ -127,6 +127,18 @@ TEST_F(ThrowTest, TableEntriesAreHalfOpenAndTriedInOrder) {
   }
 }
 
+TEST_F(ThrowTest, ATableInPartsIsFollowedThroughItsLinks) {
+  ExceptionTableEntry last[] = {{0x300, 0x400, 3, nullptr}, {0, 0, 0, nullptr}};
+  ExceptionTableEntry first[] = {{0x100, 0x200, 1, nullptr}, {kTableLink, reinterpret_cast<uint32_t>(last), 0, nullptr}};
+  uint32_t word = reinterpret_cast<uint32_t>(first) | frame::kHasHandlers;
+  ObjectHeader* npe = Heap::newObjectOrNull(known(KnownClass::NullPointerException));
+  const uint32_t cases[][2] = {{0x150, 1}, {0x350, 3}, {0x250, 0}};
+  for (const auto& [pc, handler] : cases) {
+    const ExceptionTableEntry* found = Unwinder::handlerFor(word, pc, npe);
+    EXPECT_EQ(found == nullptr ? 0 : found->handler, handler) << std::hex << pc;
+  }
+}
+
 TEST_F(ThrowTest, HandlersMatchByClassAndLetOthersPass) {
   test_outer_catch_class = known(KnownClass::RuntimeException);
   EXPECT_TRUE(is(outer(0), KnownClass::NullPointerException));  // a subclass at depth 3
