@@ -182,13 +182,12 @@ void MethodTranslator::emitFrameExit() {
   e_.emitBlock(blockTransfer(ARMI_LDM, BlockMode::IA) | kWriteBack, SP, list);
 }
 
-// Whether a return may end the frame where it stands: the epilogue is only
-// the frame's end when there is no monitor to leave and no poll (it polls
-// after two calls of loaded methods, so never in a method with fewer than two
-// invoke instructions). Else it branches to the epilogue.
-bool MethodTranslator::returnsInPlace() const {
-  return !frame_.isSynchronized && (!frame_.makesCalls || invokes_ < 2);
-}
+// Whether a return may end the frame where it stands: any but a
+// synchronized method's, which leaves its monitor in the epilogue. A return
+// in place polls as the epilogue does once two calls of loaded methods lie
+// before it: a path to it passes no later call but through a loop's
+// polling back edge.
+bool MethodTranslator::returnsInPlace() const { return !frame_.isSynchronized; }
 
 // The size field: the code size, or with pieces recorded the number of the
 // method's first (start, end) pair.
@@ -247,6 +246,7 @@ bool MethodTranslator::translateReturn(int op) {
   stack_->clear();
   if (nextPc_ < static_cast<int>(method_->bytecode.size())) {
     if (returnsInPlace()) {
+      if (frame_.makesCalls && loadedCalls_ >= 2) emitYieldPoint();
       emitFrameExit();
     } else {
       returnLabel_ = e_.emitBranch(Cond::AL, false, returnLabel_);

@@ -36,6 +36,7 @@
 #include "compiler/translate/exception_ranges.h"
 #include "compiler/translate/frame_layout.h"
 #include "compiler/translate/loop_guards.h"
+#include "compiler/translate/loop_heads.h"
 #include "compiler/translate/non_null_locals.h"
 #include "compiler/translate/operand_stack.h"
 #include "vm/compiled_frame.h"
@@ -134,7 +135,6 @@ class MethodTranslator {
   bool isLabel(int pc) const;
   // The local an aload spanning [pc, end) loads, else -1.
   int loadedLocal(int pc, int end) const;
-  static int countInvokes(const std::vector<uint8_t>& code);
   static int countAllocations(const std::vector<uint8_t>& code);
   // What an allocation's code may take beyond the estimate's share of its bytecode.
   static constexpr uint32_t kAllocationBytes = 112;
@@ -270,7 +270,6 @@ class MethodTranslator {
   int nextLabel_ = 0;  // index of the next stack-map entry
   int hint_ = -1;      // local the next instruction stores the result into
   int loadedCalls_ = 0;  // calls to loaded methods that make calls themselves
-  int invokes_ = 0;      // invoke instructions in the method
   bool lastIsReturn_ = false;
   bool thisNeverStored_ = false;
   // Whether the code so far may fault or trap: a null check, a probe or a
@@ -279,6 +278,13 @@ class MethodTranslator {
   std::vector<uint32_t> nonNullAtLabels_;  // per stack-map entry: locals known non-null there
   std::vector<CheckBeforeGoto> checksBeforeGoto_;
   LoopGuards loopGuards_;
+  std::vector<int> loopEnds_;  // per stack-map entry: the pc of its last back edge, or -1
+  // The code bytes a loop over [head, end] is expected to take, and the
+  // largest loop kept on one page.
+  static uint32_t loopBytes(int head, int end) { return 6u * static_cast<uint32_t>(end + 3 - head) + 16; }
+  static constexpr uint32_t kMaxPagedLoop = 1024;
+  static constexpr uint32_t kMaxPageGaps = 4096;  // per method
+  uint32_t pageGapsLeft_ = 0;
   std::optional<LinkError> lastError_;
   int failures_ = 0;
   std::vector<Failure> classFailures_;
