@@ -209,6 +209,8 @@ class MethodTranslator {
   void emitCopyCharsIntrinsic(MethodInfo& callee);
   void emitStringHashIntrinsic(MethodInfo& callee);
   void emitWriteDecimalIntrinsic(MethodInfo& callee);
+  void emitBufferCharAtIntrinsic(MethodInfo& callee, int32_t value, int32_t count);
+  void emitBufferAppendCharIntrinsic(MethodInfo& callee, int32_t value, int32_t count);
   std::function<bool(const MethodInfo&)> emptyCallee();
 
   void emitIntOperation(int op, int leftSlot, bool rightConstant, int32_t constant);
