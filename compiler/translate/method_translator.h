@@ -139,6 +139,7 @@ class MethodTranslator {
   // What an allocation's code may take beyond the estimate's share of its bytecode.
   static constexpr uint32_t kAllocationBytes = 112;
   void emitFrameExit();
+  void saveOnlyNamedRegisters();
   bool returnsInPlace() const;
   void emitYieldPoint();
   bool translatePollingBackEdge(int kind, int target, const std::function<void(arm::Cond)>& compare);
@@ -287,6 +288,10 @@ class MethodTranslator {
   static constexpr uint32_t kMaxPagedLoop = 1024;
   static constexpr uint32_t kMaxPageGaps = 4096;  // per method
   uint32_t pageGapsLeft_ = 0;
+  // The prologue's register save and frame pointer set-up, and every
+  // restore: rewritten when the code names fewer registers than were saved.
+  uint32_t frameSave_ = 0, frameSetUp_ = 0;
+  std::vector<uint32_t> frameRestores_;
   std::optional<LinkError> lastError_;
   int failures_ = 0;
   std::vector<Failure> classFailures_;

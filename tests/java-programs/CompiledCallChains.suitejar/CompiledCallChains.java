@@ -1,7 +1,8 @@
 // Calls and loops of code compiled on the device: a recursion with no loop
 // still lets another thread run and still ends in StackOverflowError when
-// it has no end; returns inside loops and after calls, and loops entered by
-// falling into them or by a jump, give the host JVM's results.
+// it has no end; a throw through small frames keeps the caller's values;
+// returns inside loops and after calls, and loops entered by falling into
+// them or by a jump, give the host JVM's results.
 public class CompiledCallChains implements Runnable {
     static volatile boolean otherRan;
     static int deepest;
@@ -63,6 +64,26 @@ public class CompiledCallChains implements Runnable {
         return sum;
     }
 
+    static int thrower(int depth) {
+        if (depth == 0) {
+            throw new RuntimeException("bottom");
+        }
+        return thrower(depth - 1) + depth;
+    }
+
+    // Values in the caller's registers survive a throw through frames that
+    // save fewer registers than they were given.
+    static String registersAfterThrow(int seed) {
+        int a = seed + 1, b = seed * 2, c = seed ^ 5, d = seed - 7;
+        String text = "kept";
+        try {
+            a += thrower(6);
+        } catch (RuntimeException e) {
+            text = text + " " + e.getMessage();
+        }
+        return text + " " + a + " " + b + " " + c + " " + d;
+    }
+
     public void run() {
         Thread other = new Thread() {
             public void run() {
@@ -79,6 +100,7 @@ public class CompiledCallChains implements Runnable {
         } catch (StackOverflowError e) {
             System.out.println("StackOverflowError, deep: " + (deepest > 50));
         }
+        System.out.println(registersAfterThrow(40));
         System.out.println("fib 20: " + fib(20) + ", first above 5000: " + firstFibAbove(5000));
         int[] data = new int[50];
         for (int i = 0; i < data.length; i++) {
