@@ -206,6 +206,10 @@ class MethodTranslator {
   std::optional<std::vector<uint32_t>> tinyBodyOf(const MethodInfo& callee);
   // A library native's common case done in place (translate_intrinsics.cpp).
   bool emitIntrinsic(MethodInfo& callee);
+  // Whether the callee's in-place form starts with a load from its
+  // receiver in r0 (a null receiver faults there, as at a probe).
+  bool intrinsicLoadsFromReceiver(const MethodInfo& callee);
+  bool bufferFields(const MethodInfo& buffer, int32_t* value, int32_t* count);
   uint32_t emitNativeCallUnless(arm::Cond c, MethodInfo& callee);
   void emitCopyCharsIntrinsic(MethodInfo& callee);
   void emitStringHashIntrinsic(MethodInfo& callee);

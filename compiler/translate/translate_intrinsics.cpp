@@ -233,24 +233,39 @@ void MethodTranslator::emitBufferAppendCharIntrinsic(MethodInfo& callee, int32_t
   e_.bindLabel(done);
 }
 
+// StringBuffer's array, the one reference field, and count, what its getter
+// length() loads; false when the class has no such shape.
+bool MethodTranslator::bufferFields(const MethodInfo& buffer, int32_t* value, int32_t* count) {
+  *value = ownReferenceField(buffer.klass);
+  *count = -1;
+  int32_t lengthName = ClassSpace::current().methodNames.intern("length");
+  const MethodInfo* length =
+      lengthName <= 0 ? nullptr
+                      : MethodLookup::findDeclared(buffer.klass, static_cast<SymbolId>(lengthName),
+                                                   DescriptorCodec::encodeMethod("()I"));
+  if (std::optional<std::vector<uint32_t>> body = length ? tinyBodyOf(*length) : std::nullopt) {
+    std::optional<tiny::Load> load = body->size() == 1 ? tiny::loadOf((*body)[0]) : std::nullopt;
+    if (load && load->typeCode == type::kInt) *count = load->offset;
+  }
+  return *value >= 0 && *count >= 0 && *value <= 4095 && *count <= 4095;
+}
+
+bool MethodTranslator::intrinsicLoadsFromReceiver(const MethodInfo& callee) {
+  int32_t value, count;
+  switch (intrinsicOf(callee)) {
+    case Intrinsic::StringHashCode: return true;
+    case Intrinsic::BufferCharAt: case Intrinsic::BufferAppendChar: return bufferFields(callee, &value, &count);
+    default: return false;
+  }
+}
+
 // The call of a statically bound callee that has an inline form, done in
 // place; false when it has none.
 bool MethodTranslator::emitIntrinsic(MethodInfo& callee) {
   Intrinsic kind = intrinsicOf(callee);
   if (kind == Intrinsic::BufferCharAt || kind == Intrinsic::BufferAppendChar) {
-    // The array is the buffer's one reference field; the count is what its
-    // getter length() loads.
-    int32_t value = ownReferenceField(callee.klass), count = -1;
-    int32_t lengthName = ClassSpace::current().methodNames.intern("length");
-    const MethodInfo* length =
-        lengthName <= 0 ? nullptr
-                        : MethodLookup::findDeclared(callee.klass, static_cast<SymbolId>(lengthName),
-                                                     DescriptorCodec::encodeMethod("()I"));
-    if (std::optional<std::vector<uint32_t>> body = length ? tinyBodyOf(*length) : std::nullopt) {
-      std::optional<tiny::Load> load = body->size() == 1 ? tiny::loadOf((*body)[0]) : std::nullopt;
-      if (load && load->typeCode == type::kInt) count = load->offset;
-    }
-    if (value < 0 || count < 0 || value > 4095 || count > 4095) return false;
+    int32_t value, count;
+    if (!bufferFields(callee, &value, &count)) return false;
     if (kind == Intrinsic::BufferCharAt) {
       emitBufferCharAtIntrinsic(callee, value, count);
     } else {
