@@ -3,11 +3,13 @@
 // or the ROM text writer; nothing here depends on which).
 //
 // Code shape (frame_layout.h has the frame): arguments, locals and the first
-// stack slots in callee-saved registers; a lazy virtual operand stack
-// (operand_stack.h), canonical at every stack-map label; one shared
-// epilogue; yield points before backward branches. Traps are conditional BLs
-// to kernel entries right after the compare; run-time services are direct
-// BLs. A method that cannot be translated becomes a call of the trap for its
+// stack slots in callee-saved registers (a frame of registers only saves
+// those its code names); a lazy virtual operand stack (operand_stack.h),
+// canonical at every stack-map label; returns that end the frame in place
+// but in synchronized methods; yield points before backward branches and at
+// returns after calls; small loops on one page of code. Traps are faulting
+// markers or conditional BLs right after the compare; run-time services are
+// direct BLs. A method that cannot be translated becomes a call of the trap for its
 // error, so the failure is raised when it is called. A method that is one
 // field transfer or nothing has no frame (tiny_methods.h).
 //
