@@ -42,7 +42,7 @@ constexpr int32_t kNullReach = 4096;
 // The traps a marker raises, by the number it carries.
 constexpr KernelEntry kTraps[] = {KernelEntry::NullPointerTrap, KernelEntry::ArrayIndexTrap,
                                   KernelEntry::ClassCastTrap, KernelEntry::StackOverflowTrap,
-                                  KernelEntry::StackOverflowTrapLarge};
+                                  KernelEntry::StackOverflowTrapLarge, KernelEntry::YieldPoint};
 constexpr int kTrapCount = sizeof kTraps / sizeof kTraps[0];
 // The marker of trap k: LDR<cond> rk, [ip, -ip], a load from address 0
 // whatever ip holds, so it faults whenever its condition holds (the

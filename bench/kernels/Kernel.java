@@ -18,6 +18,11 @@ public abstract class Kernel {
         if (name.equals("hashtable")) return new HashtableKernel();
         if (name.equals("sync")) return new SyncKernel();
         if (name.equals("exceptions")) return new ExceptionsKernel();
+        if (name.equals("recursion")) return new RecursionKernel();
+        if (name.equals("matrix")) return new MatrixKernel();
+        if (name.equals("stringbuffer")) return new StringBufferKernel();
+        if (name.equals("shellsort")) return new ShellSortKernel();
+        if (name.equals("arraysum")) return new ArraySumKernel();
         return null;
     }
 }

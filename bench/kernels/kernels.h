@@ -20,6 +20,11 @@ uint32_t strings_kernel(uint32_t n);
 uint32_t hashtable_kernel(uint32_t n);
 uint32_t sync_kernel(uint32_t n);
 uint32_t exceptions_kernel(uint32_t n);
+uint32_t recursion_kernel(uint32_t n);
+uint32_t matrix_kernel(uint32_t n);
+uint32_t stringbuffer_kernel(uint32_t n);
+uint32_t shellsort_kernel(uint32_t n);
+uint32_t arraysum_kernel(uint32_t n);
 
 /* Java's >> on an int. */
 static inline uint32_t sar32(uint32_t x, int s) { return (uint32_t)((int32_t)x >> s); }

@@ -16,6 +16,9 @@ static const struct { const char *name; uint32_t (*run)(uint32_t n); } kernels[]
     { "fields", fields_kernel },       { "alloc", alloc_kernel },
     { "strings", strings_kernel },     { "hashtable", hashtable_kernel },
     { "sync", sync_kernel },           { "exceptions", exceptions_kernel },
+    { "recursion", recursion_kernel }, { "matrix", matrix_kernel },
+    { "stringbuffer", stringbuffer_kernel }, { "shellsort", shellsort_kernel },
+    { "arraysum", arraysum_kernel },
 };
 
 static long long micros(void) {

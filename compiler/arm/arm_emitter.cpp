@@ -93,6 +93,21 @@ void ArmEmitter::reserve(uint32_t n) {
   }
 }
 
+uint32_t ArmEmitter::keepOnOnePage(uint32_t bytes, bool fallsThrough, uint32_t maxGap) {
+  if (error_ != Error::None || !store_.keepsPageOffsets() || bytes >= kPage) return 0;
+  auto gap = [&] { return kPage - (pc_ & (kPage - 1)); };
+  if (gap() >= bytes || gap() > maxGap) return 0;
+  reserve(gap() + 8);  // a limited block may go on in a new one
+  if (error_ != Error::None || gap() >= bytes || gap() > maxGap) return 0;
+  if (limit_ - pc_ < gap() + 8 + (limited_ ? pool_.maxSize() + 4 : 0)) return 0;
+  uint32_t start = pc_, page = pc_ + gap();
+  uint32_t over = fallsThrough ? emitBranch(Cond::AL, false, 0) : 0;
+  dumpLiteralPool();  // a pool larger than the gap leaves the code where it ends
+  while (pc_ < page && error_ == Error::None) put(0xe1a00000);  // NOP
+  if (fallsThrough) bindLabel(over);
+  return pc_ - start;
+}
+
 // The block is nearly full: a branch to a new block, with the pool between.
 void ArmEmitter::continueInNewBlock(uint32_t n) {
   uint32_t placeholder = pc_;

@@ -129,6 +129,15 @@ class ArmEmitter {
 
   // Makes room for n bytes: see the file comment.
   void reserve(uint32_t n);
+  // Code of about `bytes` that starts here and would cross a page: starts it
+  // on the next page instead, the pending literals in the gap (a branch over
+  // it when the code before falls through). The emulator chains its blocks
+  // of translated code only within a page, so a small loop across a page
+  // boundary takes two lookups per pass. Only in stores whose addresses are
+  // the run-time ones, for a gap of at most maxGap bytes that fits the
+  // block. Returns the bytes the gap took.
+  static constexpr uint32_t kPage = 4096;
+  uint32_t keepOnOnePage(uint32_t bytes, bool fallsThrough, uint32_t maxGap);
 
  private:
   bool fail(Error e);

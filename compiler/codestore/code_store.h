@@ -70,6 +70,9 @@ class CodeStore {
   uint32_t addressOfId(uint32_t id) const;  // 0 while unbound
   uint32_t idCount() const { return static_cast<uint32_t>(idTable_.size() - 1); }  // the highest id
   virtual bool isImageStore() const { return false; }
+  // Whether a code address here lies at the same offset in a 4 KB page as
+  // the address the code runs at.
+  virtual bool keepsPageOffsets() const { return false; }
 
   // ---- addresses the running system sees
   // What the kernel and the class structures hold for a code address of

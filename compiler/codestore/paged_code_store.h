@@ -27,6 +27,8 @@ class PagedCodeStore : public CodeStore {
   uint32_t dataSize() const { return dataSize_; }
   uint32_t refsSize() const { return refsSize_; }
   uint32_t classStatesSize() const { return statesSize_; }
+  // Pages of 8 KB, each placed on a 4 KB boundary of the code arena.
+  bool keepsPageOffsets() const override { return true; }
 
  protected:
   explicit PagedCodeStore(uint32_t capacity) : pages_(capacity, nullptr), pageUsage_(capacity, 0) {}

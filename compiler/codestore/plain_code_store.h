@@ -36,6 +36,7 @@ class PlainCodeStore : public CodeStore {
   bool storeLiteral(uint32_t at, const Literal& literal) override;
   void storeBranch(uint32_t at, uint32_t instruction) override { storeInt(at, instruction); }
   FarBranch storeFarBranch(uint32_t at, uint32_t instruction, const Operand& target) override;
+  bool keepsPageOffsets() const override { return true; }
 
   // The real address an operand names; false when unknown.
   bool resolve(const Operand& operand, uint32_t* address) const { return resolveOperand(symbols_, operand, address); }

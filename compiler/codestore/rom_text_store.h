@@ -34,6 +34,8 @@ class RomTextStore final : public CodeStore {
 
   uint32_t allocate(const void* owner, uint32_t size, uint32_t minSize) override;
   uint32_t limit() const override { return limit_; }
+  // The image starts on a page of its own (rom_builder.cpp) at a page-aligned base.
+  bool keepsPageOffsets() const override { return (base_ & 0xfff) == 0; }
   void setUsage(const void* owner, uint32_t end) override;
   void finish() override {}
 

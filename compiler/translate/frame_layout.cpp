@@ -123,6 +123,7 @@ bool FrameLayout::localRegister(int j, Reg* reg, int* offset) const {
 bool FrameLayout::homeRegister(int i, Reg* reg, int* offset) const {
   if (i < stackRegisters) {
     *reg = static_cast<Reg>(4 + lockRegisters + argumentRegisters + localRegisters + i);
+    homesNamed = std::max(homesNamed, i + 1);
     return true;
   }
   *offset = (stackArea - 4) - (i - stackRegisters) * 4;

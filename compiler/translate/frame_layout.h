@@ -58,6 +58,8 @@ struct FrameLayout {
   int belowSaved = 0;      // M: subtracted after the push
 
   int calleeSaved = frame::kMaxSavedRegisters;
+  // Operand-stack slots whose home register the code has named so far.
+  mutable int homesNamed = 0;
   static FrameLayout compute(int maxStack, int maxLocals, int argumentWords, bool isStatic,
                              bool isSynchronized, bool makesCalls, int returnWords,
                              int calleeSaved = frame::kMaxSavedRegisters, int localRegisterLimit = 255);

@@ -49,6 +49,8 @@ void MethodTranslator::emitPrologue() {
   }
   uint16_t list = f.spilledArgumentMask() | f.savedMask() | bit(FP) | bit(LR) | bit(IP);
   e_.emitBlock(blockTransfer(ARMI_STM, BlockMode::DB) | kWriteBack, SP, list);
+  frameSave_ = e_.pc() - 4;
+  frameRestores_.clear();
   for (int i = 0; i < f.argumentRegisters; i++) {
     Reg target = static_cast<Reg>(4 + f.lockRegisters + i);
     if (i < 4) {
@@ -65,6 +67,7 @@ void MethodTranslator::emitPrologue() {
     }
   }
   e_.addImmediate(FP, SP, f.pushBytes, IP);
+  frameSetUp_ = e_.pc() - 4;
   int M = f.belowSaved;
   if (M > frame::kUncheckedLeafFrame) {
     e_.addImmediate(R0, SP, -M, IP);
@@ -164,6 +167,7 @@ void MethodTranslator::emitEpilogue() {
     emitYieldPoint();
   }
   emitFrameExit();
+  saveOnlyNamedRegisters();
   e_.dumpLiteralPool();
   e_.emitTrampolines();
   e_.closeBlock();
@@ -180,15 +184,43 @@ void MethodTranslator::emitFrameExit() {
     e_.addImmediate(SP, SP, drop, IP);
   }
   e_.emitBlock(blockTransfer(ARMI_LDM, BlockMode::IA) | kWriteBack, SP, list);
+  frameRestores_.push_back(e_.pc() - 4);
 }
 
-// Whether a return may end the frame where it stands: the epilogue is only
-// the frame's end when there is no monitor to leave and no poll (it polls
-// after two calls of loaded methods, so never in a method with fewer than two
-// invoke instructions). Else it branches to the epilogue.
-bool MethodTranslator::returnsInPlace() const {
-  return !frame_.isSynchronized && (!frame_.makesCalls || invokes_ < 2);
+// A frame of saved registers only (no memory below them, no arguments in
+// the caller's area or spilled, no monitor, no handlers) saves the
+// registers of its arguments and locals and of the stack homes its code
+// named, not all it was given: the save, the frame pointer's set-up and
+// every restore are rewritten. Frames stay 8-byte aligned, and the
+// kernel reads the count from fp and sp as before.
+void MethodTranslator::saveOnlyNamedRegisters() {
+  const FrameLayout& f = frame_;
+  if (f.isSynchronized || !ranges_.empty() || f.belowSaved != 0 || f.spilledArguments != 0 || f.pushesPad ||
+      f.argumentWords > 4 || !pieces_.empty() || e_.error() != ArmEmitter::Error::None) {
+    return;
+  }
+  int kept = f.lockRegisters + f.argumentRegisters + f.localRegisters + std::min(f.homesNamed, f.stackRegisters);
+  if ((kept + 3) % 2 != 0) kept++;
+  if (kept >= f.savedRegisters) return;
+  CodeStore& store = e_.store();
+  uint16_t oldMask = f.savedMask(), newMask = static_cast<uint16_t>(((1u << kept) - 1) << 4);
+  uint32_t oldSetUp = 0xe28db000u | static_cast<uint32_t>(f.pushBytes);  // ADD fp, sp, #pushBytes
+  if (f.pushBytes > 255 || store.readInt(frameSetUp_) != oldSetUp) return;
+  std::vector<uint32_t> words = {frameSave_};
+  words.insert(words.end(), frameRestores_.begin(), frameRestores_.end());
+  for (uint32_t at : words) {
+    if ((store.readInt(at) & oldMask) != oldMask) return;
+  }
+  for (uint32_t at : words) store.storeInt(at, (store.readInt(at) & ~static_cast<uint32_t>(oldMask)) | newMask);
+  store.storeInt(frameSetUp_, 0xe28db000u | static_cast<uint32_t>(4 * (kept + 3)));
 }
+
+// Whether a return may end the frame where it stands: any but a
+// synchronized method's, which leaves its monitor in the epilogue. A return
+// in place polls as the epilogue does once two calls of loaded methods lie
+// before it: a path to it passes no later call but through a loop's
+// polling back edge.
+bool MethodTranslator::returnsInPlace() const { return !frame_.isSynchronized; }
 
 // The size field: the code size, or with pieces recorded the number of the
 // method's first (start, end) pair.
@@ -264,6 +296,7 @@ bool MethodTranslator::translateReturn(int op) {
   stack_->clear();
   if (nextPc_ < static_cast<int>(method_->bytecode.size())) {
     if (returnsInPlace()) {
+      if (frame_.makesCalls && loadedCalls_ >= 2) emitYieldPoint();
       emitFrameExit();
     } else {
       returnLabel_ = e_.emitBranch(Cond::AL, false, returnLabel_);

@@ -173,11 +173,11 @@ void MethodTranslator::translate() {
   nextLabel_ = 0;
   returnLabel_ = 0;
   loadedCalls_ = 0;
-  invokes_ = countInvokes(m.bytecode);
   ranges_.reset(m.handlers);
   thisNeverStored_ = !m.isStatic() && !storesIntoLocalZero(m.bytecode);
   nonNullAtLabels_ = nonNullLocalsAtLabels(m.bytecode, m.stackMap, m.handlers, &checksBeforeGoto_);
   loopGuards_ = loopGuards(m.bytecode, m.stackMap, m.handlers);
+  loopEnds_ = loopEndsAtLabels(m.bytecode, m.stackMap);
   clearFacts();
   mayFault_ = false;
 
@@ -190,6 +190,13 @@ void MethodTranslator::translate() {
   uint32_t estimate = 64 + 10 * length + 12 * m.maxStack + 12 * e_.trampolines().size() +
                       kAllocationBytes * countAllocations(m.bytecode);
   if (m.is(methodflag::kClassInitializer)) estimate += 80u * -m.staticValueCount;  // its constant stores
+  // Room to move small loops onto a page of their own.
+  pageGapsLeft_ = 0;
+  for (size_t k = 0; k < loopEnds_.size() && pageGapsLeft_ < kMaxPageGaps; k++) {
+    uint32_t bytes = loopEnds_[k] < 0 ? 0 : loopBytes(static_cast<int>(m.stackMap[1 + k]), loopEnds_[k]);
+    if (bytes <= kMaxPagedLoop) pageGapsLeft_ = std::min(kMaxPageGaps, pageGapsLeft_ + bytes + 8);
+  }
+  estimate += pageGapsLeft_;
   if (!e_.openBlock(&m, estimate, 128)) return;
   blockStart_ = e_.pc();
   emitPrologue();
@@ -337,6 +344,12 @@ void MethodTranslator::bindLabelsAt(int pc, bool fallsThrough) {
   } else {
     e_.flushLiteralPoolAtBlockEnd();
   }
+  if (loopEnds_[nextLabel_] >= 0) {
+    uint32_t bytes = loopBytes(pc, loopEnds_[nextLabel_]);
+    if (bytes <= kMaxPagedLoop) {
+      pageGapsLeft_ -= std::min(pageGapsLeft_, e_.keepOnOnePage(bytes, fallsThrough, pageGapsLeft_));
+    }
+  }
   loadStackMapState(nextLabel_);
   clearFacts();
   for (int j = 0; j < 32; j++) {
@@ -466,11 +479,6 @@ static int countInstructions(const std::vector<uint8_t>& code, bool (*counted)(i
     pc += n;
   }
   return count;
-}
-
-// The invoke instructions of the code: loadedCalls_ never exceeds it.
-int MethodTranslator::countInvokes(const std::vector<uint8_t>& code) {
-  return countInstructions(code, [](int op) { return op >= bc::invokevirtual && op <= bc::invokeinterface; });
 }
 
 // The new, newarray and anewarray instructions of the code: each is a few

@@ -3,11 +3,13 @@
 // or the ROM text writer; nothing here depends on which).
 //
 // Code shape (frame_layout.h has the frame): arguments, locals and the first
-// stack slots in callee-saved registers; a lazy virtual operand stack
-// (operand_stack.h), canonical at every stack-map label; one shared
-// epilogue; yield points before backward branches. Traps are conditional BLs
-// to kernel entries right after the compare; run-time services are direct
-// BLs. A method that cannot be translated becomes a call of the trap for its
+// stack slots in callee-saved registers (a frame of registers only saves
+// those its code names); a lazy virtual operand stack (operand_stack.h),
+// canonical at every stack-map label; returns that end the frame in place
+// but in synchronized methods; yield points before backward branches and at
+// returns after calls; small loops on one page of code. Traps are faulting
+// markers or conditional BLs right after the compare; run-time services are
+// direct BLs. A method that cannot be translated becomes a call of the trap for its
 // error, so the failure is raised when it is called. A method that is one
 // field transfer or nothing has no frame (tiny_methods.h).
 //
@@ -36,6 +38,7 @@
 #include "compiler/translate/exception_ranges.h"
 #include "compiler/translate/frame_layout.h"
 #include "compiler/translate/loop_guards.h"
+#include "compiler/translate/loop_heads.h"
 #include "compiler/translate/non_null_locals.h"
 #include "compiler/translate/operand_stack.h"
 #include "vm/compiled_frame.h"
@@ -134,11 +137,11 @@ class MethodTranslator {
   bool isLabel(int pc) const;
   // The local an aload spanning [pc, end) loads, else -1.
   int loadedLocal(int pc, int end) const;
-  static int countInvokes(const std::vector<uint8_t>& code);
   static int countAllocations(const std::vector<uint8_t>& code);
   // What an allocation's code may take beyond the estimate's share of its bytecode.
   static constexpr uint32_t kAllocationBytes = 112;
   void emitFrameExit();
+  void saveOnlyNamedRegisters();
   bool returnsInPlace() const;
   void emitYieldPoint();
   bool translatePollingBackEdge(int kind, int target, const std::function<void(arm::Cond)>& compare);
@@ -205,10 +208,16 @@ class MethodTranslator {
   std::optional<std::vector<uint32_t>> tinyBodyOf(const MethodInfo& callee);
   // A library native's common case done in place (translate_intrinsics.cpp).
   bool emitIntrinsic(MethodInfo& callee);
+  // Whether the callee's in-place form starts with a load from its
+  // receiver in r0 (a null receiver faults there, as at a probe).
+  bool intrinsicLoadsFromReceiver(const MethodInfo& callee);
+  bool bufferFields(const MethodInfo& buffer, int32_t* value, int32_t* count);
   uint32_t emitNativeCallUnless(arm::Cond c, MethodInfo& callee);
   void emitCopyCharsIntrinsic(MethodInfo& callee);
   void emitStringHashIntrinsic(MethodInfo& callee);
   void emitWriteDecimalIntrinsic(MethodInfo& callee);
+  void emitBufferCharAtIntrinsic(MethodInfo& callee, int32_t value, int32_t count);
+  void emitBufferAppendCharIntrinsic(MethodInfo& callee, int32_t value, int32_t count);
   std::function<bool(const MethodInfo&)> emptyCallee();
 
   void emitIntOperation(int op, int leftSlot, bool rightConstant, int32_t constant);
@@ -270,7 +279,6 @@ class MethodTranslator {
   int nextLabel_ = 0;  // index of the next stack-map entry
   int hint_ = -1;      // local the next instruction stores the result into
   int loadedCalls_ = 0;  // calls to loaded methods that make calls themselves
-  int invokes_ = 0;      // invoke instructions in the method
   bool lastIsReturn_ = false;
   bool thisNeverStored_ = false;
   // Whether the code so far may fault or trap: a null check, a probe or a
@@ -279,6 +287,17 @@ class MethodTranslator {
   std::vector<uint32_t> nonNullAtLabels_;  // per stack-map entry: locals known non-null there
   std::vector<CheckBeforeGoto> checksBeforeGoto_;
   LoopGuards loopGuards_;
+  std::vector<int> loopEnds_;  // per stack-map entry: the pc of its last back edge, or -1
+  // The code bytes a loop over [head, end] is expected to take, and the
+  // largest loop kept on one page.
+  static uint32_t loopBytes(int head, int end) { return 6u * static_cast<uint32_t>(end + 3 - head) + 16; }
+  static constexpr uint32_t kMaxPagedLoop = 1024;
+  static constexpr uint32_t kMaxPageGaps = 4096;  // per method
+  uint32_t pageGapsLeft_ = 0;
+  // The prologue's register save and frame pointer set-up, and every
+  // restore: rewritten when the code names fewer registers than were saved.
+  uint32_t frameSave_ = 0, frameSetUp_ = 0;
+  std::vector<uint32_t> frameRestores_;
   std::optional<LinkError> lastError_;
   int failures_ = 0;
   std::vector<Failure> classFailures_;

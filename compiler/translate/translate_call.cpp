@@ -157,7 +157,13 @@ bool MethodTranslator::translateInvoke(int op) {
   callPrepare(arguments);
   if (!receiverKnown) {
     // Dispatch through the vtable reads it first: null faults there.
-    if (!dispatch || (owner->flags & cls::kInterface) || savesRegisters) emitNullProbe(R0);
+    // So does an in-place form whose first load is from the receiver.
+    bool probed = dispatch && !(owner->flags & cls::kInterface) && !savesRegisters;
+    if (!probed && !dispatch && intrinsicLoadsFromReceiver(*callee)) {
+      mayFault_ = true;
+    } else if (!probed) {
+      emitNullProbe(R0);
+    }
     facts_.addNonNull(receiverKey);
   }
   if (savesRegisters) e_.emitCall(Cond::AL, true, Operand::entry(KernelEntry::SaveRegisters));

@@ -3,9 +3,12 @@
 // the call and above all the return, an indirect jump, which the host's
 // translator of this code pays for with a lookup costing as much as a few
 // dozen plain instructions. The arguments are placed as for the call.
+#include "classes/class_space.h"
+#include "classes/descriptor_codec.h"
 #include "classes/linker.h"
 #include "classes/method_lookup.h"
 #include "compiler/translate/method_translator.h"
+#include "compiler/translate/tiny_methods.h"
 #include "layout/object_layout.h"
 
 namespace vylo {
@@ -19,9 +22,42 @@ namespace {
 constexpr int kShortCopy = 8;
 constexpr int kShortHash = 32;
 
-enum class Intrinsic { None, CopyChars, StringHashCode, WriteDecimal };
+enum class Intrinsic { None, CopyChars, StringHashCode, WriteDecimal, BufferCharAt, BufferAppendChar };
+
+// The offset of the one instance field of a reference type the class
+// declares, -1 when it has none or several.
+int32_t ownReferenceField(ClassDescriptor* cls) {
+  int32_t found = -1;
+  int count = 0;
+  if (ClassInfo* info = ClassInfo::of(cls)) {
+    for (const KniFieldID& f : info->fields) {
+      if (!f.isStatic() && !type::isPrimitive(f.type)) found = f.offset, count++;
+    }
+  } else {
+    const FieldRecord* records = cls->fields();
+    for (int i = 0; i < cls->fieldCount; i++) {
+      const FieldRecord& r = records[i];
+      if (!(r.flags & field::kStatic) && !type::isPrimitive(r.type)) found = static_cast<int32_t>(r.value), count++;
+    }
+  }
+  return count == 1 ? found : -1;
+}
+
+// StringBuffer's own charAt(int) and append(char): Java methods of a final
+// class that keeps its array at least `count` long.
+Intrinsic bufferIntrinsicOf(const MethodInfo& callee) {
+  if (callee.isStatic() || Linker::nameOf(callee.klass) != "java.lang.StringBuffer") return Intrinsic::None;
+  if (!(callee.klass->flags & cls::kRom)) return Intrinsic::None;
+  std::string name = MethodLookup::nameOf(callee);
+  if (name == "charAt" && callee.descriptor == DescriptorCodec::encodeMethod("(I)C")) return Intrinsic::BufferCharAt;
+  if (name == "append" && callee.descriptor == DescriptorCodec::encodeMethod("(C)Ljava.lang.StringBuffer;")) {
+    return Intrinsic::BufferAppendChar;
+  }
+  return Intrinsic::None;
+}
 
 Intrinsic intrinsicOf(const MethodInfo& callee) {
+  if (Intrinsic buffer = bufferIntrinsicOf(callee); buffer != Intrinsic::None) return buffer;
   if (!callee.is(methodflag::kLeafNative)) return Intrinsic::None;
   std::string_view owner = Linker::nameOf(callee.klass);
   if (owner != "java.lang.String" && owner != "java.lang.Integer") return Intrinsic::None;
@@ -165,14 +201,83 @@ void MethodTranslator::emitWriteDecimalIntrinsic(MethodInfo& callee) {
   e_.bindLabel(done);
 }
 
+// StringBuffer.charAt(index), the buffer (not null) in r0 and the index in
+// r1: a character below the count is read here, with the array's own bounds
+// check; any other index goes to the method, which throws.
+void MethodTranslator::emitBufferCharAtIntrinsic(MethodInfo& callee, int32_t value, int32_t count) {
+  e_.emitLSO(ARMI_LDR, IP, R0, count);
+  e_.emitNM(ARMI_CMP, R1, fieldM(IP));  // unsigned: a negative index is large
+  uint32_t done = emitNativeCallUnless(Cond::CC, callee);
+  e_.emitLSO(ARMI_LDR, IP, R0, value);
+  e_.emitLSO(ARMI_LDR, LR, IP, array::kLength);
+  e_.emitNM(ARMI_CMP, LR, fieldM(R1));
+  trapIf(Cond::LS, KernelEntry::ArrayIndexTrap);
+  e_.emitDNM(ARMI_ADD, IP, IP, shiftedByImmediate(R1, Shift::LSL, 1));
+  e_.emitLSXO(ARMI_LDRH, R0, IP, array::kData);
+  e_.bindLabel(done);
+}
+
+// StringBuffer.append(c), the buffer (not null) in r0 and c in r1: with
+// room in the array the character is stored here and the count moved on;
+// the buffer stays in r0 as the result. A full array goes to the method.
+void MethodTranslator::emitBufferAppendCharIntrinsic(MethodInfo& callee, int32_t value, int32_t count) {
+  e_.emitLSO(ARMI_LDR, R2, R0, value);
+  e_.emitLSO(ARMI_LDR, R3, R0, count);
+  e_.emitLSO(ARMI_LDR, IP, R2, array::kLength);
+  e_.emitNM(ARMI_CMP, R3, fieldM(IP));
+  uint32_t done = emitNativeCallUnless(Cond::CC, callee);
+  e_.emitDNM(ARMI_ADD, IP, R2, shiftedByImmediate(R3, Shift::LSL, 1));
+  e_.emitLSXO(ARMI_STRH, R1, IP, array::kData);
+  e_.emitDNK(ARMI_ADD, R3, R3, 1);
+  e_.emitLSO(ARMI_STR, R3, R0, count);
+  e_.bindLabel(done);
+}
+
+// StringBuffer's array, the one reference field, and count, what its getter
+// length() loads; false when the class has no such shape.
+bool MethodTranslator::bufferFields(const MethodInfo& buffer, int32_t* value, int32_t* count) {
+  *value = ownReferenceField(buffer.klass);
+  *count = -1;
+  int32_t lengthName = ClassSpace::current().methodNames.intern("length");
+  const MethodInfo* length =
+      lengthName <= 0 ? nullptr
+                      : MethodLookup::findDeclared(buffer.klass, static_cast<SymbolId>(lengthName),
+                                                   DescriptorCodec::encodeMethod("()I"));
+  if (std::optional<std::vector<uint32_t>> body = length ? tinyBodyOf(*length) : std::nullopt) {
+    std::optional<tiny::Load> load = body->size() == 1 ? tiny::loadOf((*body)[0]) : std::nullopt;
+    if (load && load->typeCode == type::kInt) *count = load->offset;
+  }
+  return *value >= 0 && *count >= 0 && *value <= 4095 && *count <= 4095;
+}
+
+bool MethodTranslator::intrinsicLoadsFromReceiver(const MethodInfo& callee) {
+  int32_t value, count;
+  switch (intrinsicOf(callee)) {
+    case Intrinsic::StringHashCode: return true;
+    case Intrinsic::BufferCharAt: case Intrinsic::BufferAppendChar: return bufferFields(callee, &value, &count);
+    default: return false;
+  }
+}
+
 // The call of a statically bound callee that has an inline form, done in
 // place; false when it has none.
 bool MethodTranslator::emitIntrinsic(MethodInfo& callee) {
-  switch (intrinsicOf(callee)) {
+  Intrinsic kind = intrinsicOf(callee);
+  if (kind == Intrinsic::BufferCharAt || kind == Intrinsic::BufferAppendChar) {
+    int32_t value, count;
+    if (!bufferFields(callee, &value, &count)) return false;
+    if (kind == Intrinsic::BufferCharAt) {
+      emitBufferCharAtIntrinsic(callee, value, count);
+    } else {
+      emitBufferAppendCharIntrinsic(callee, value, count);
+    }
+    return true;
+  }
+  switch (kind) {
     case Intrinsic::CopyChars: emitCopyCharsIntrinsic(callee); return true;
     case Intrinsic::StringHashCode: emitStringHashIntrinsic(callee); return true;
     case Intrinsic::WriteDecimal: emitWriteDecimalIntrinsic(callee); return true;
-    case Intrinsic::None: break;
+    default: break;
   }
   return false;
 }

@@ -117,6 +117,36 @@ TEST(ArmEmitter, LoopsAndForwardChainsRun) {
   EXPECT_EQ(reinterpret_cast<IntFn>(small)(3), 100);
 }
 
+// A loop that would cross a page starts on the next one: the code before it
+// falls through a branch over the gap, which takes the pending literals. A
+// loop that fits, or a gap larger than allowed, changes nothing.
+TEST(ArmEmitter, SmallLoopsStartOnAPageOfTheirOwn) {
+  test::EmitterOnArena arena;
+  ArmEmitter& e = arena.emitter;
+  while ((e.pc() & (ArmEmitter::kPage - 1)) != ArmEmitter::kPage - 64) e.emitDM(ARMI_MOV, R0, fieldM(R0));
+  uint32_t sum = e.pc();
+  e.loadConstant(R1, 0x12345678);  // a literal left pending before the loop
+  e.emitNK(ARMI_CMP, R0, 0);
+  uint32_t none = e.emitBranch(Cond::EQ, false, 0);
+  EXPECT_EQ(e.keepOnOnePage(200, true, 32), 0u);  // the gap is larger than allowed
+  uint32_t gap = e.keepOnOnePage(200, true, 4096);
+  EXPECT_EQ(e.pc() & (ArmEmitter::kPage - 1), 0u);
+  EXPECT_GE(gap, 44u);
+  EXPECT_EQ(e.keepOnOnePage(200, false, 4096), 0u);  // it fits now
+  uint32_t loop = e.bindLabel(0);
+  e.emitDNK(ARMI_ADD, R1, R1, 3);
+  e.emitDNK(ARMI_SUB | kSetFlags, R0, R0, 1);
+  e.emitBranch(Cond::NE, false, loop);
+  e.bindLabel(none);
+  e.emitDM(ARMI_MOV, R0, fieldM(R1));
+  emitReturn(e);
+  e.dumpLiteralPool();
+  auto fn = arena.finish<IntFn>(sum);
+  ASSERT_EQ(e.error(), ArmEmitter::Error::None);
+  EXPECT_EQ(fn(0), 0x12345678);
+  EXPECT_EQ(fn(5), 0x12345678 + 15);
+}
+
 // A method far longer than a load reaches: its pools go out behind branches
 // around them, equal literals share a word, and the code runs through.
 TEST(ArmEmitter, LongMethodForcesPoolsWithABranchAround) {
