@@ -105,7 +105,7 @@ seed_report() {
 together() {
   local i
   for ((i = 1; i <= $#; i++)); do
-    (script=$homes/script.$i && eval "${!i}") >"$homes/case.$i" 2>&1 &
+    (script=$homes/script.$i && eval "${!i}") >"$homes/case.$i" &
   done
   wait
   for ((i = 1; i <= $#; i++)); do cat "$homes/case.$i"; done
