@@ -54,11 +54,11 @@ PY
 # at a line of FILE, false when PID ends first or after 300 s.
 shown() {
   local i
-  for ((i = 0; i < 600; i++)); do
+  for ((i = 0; i < 3000; i++)); do
     awk "/^\[JAVA\]screen List /{ list++ } /^\[JAVA\]screen push question/{ question++ } $3 { ok = 1 }
       END { exit !ok }" "$1" && return 0
     kill -0 "$2" 2>/dev/null || return 1
-    sleep 0.5
+    sleep 0.1
   done
   return 1
 }
