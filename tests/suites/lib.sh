@@ -98,6 +98,19 @@ seed_report() {
   return 1
 }
 
+# together CASE...: the cases (each a command line, as the shell reads
+# it) run all at once, each in a subshell with homes and an input script
+# file (manager_lib.sh's) of its own: their waits overlap. Prints their
+# transcripts in the order given.
+together() {
+  local i
+  for ((i = 1; i <= $#; i++)); do
+    (script=$homes/script.$i && eval "${!i}") >"$homes/case.$i" &
+  done
+  wait
+  for ((i = 1; i <= $#; i++)); do cat "$homes/case.$i"; done
+}
+
 # check_transcript EXPECTED TEXT: 0 when they agree, else the difference.
 check_transcript() {
   if [ "$2" != "$(cat "$1")" ]; then

@@ -50,15 +50,17 @@ installing() {
     sed "s/$INSTALL_SERVER_PORT/PORT/g"
 }
 
-transcript=$(
+case_three() {
   echo "# Three: information, a new folder in the chooser, the warning, run now, Beta chosen"
   fresh_home
   play "shot $shots/information.png" 'key soft1' idle 'key soft2' idle 'key select' idle 'key soft1' idle \
-    "shot $shots/chooser.png" 'key soft1' idle 'key soft1' 'wait 1500' idle 'key soft1' idle 'key down' idle \
-    "shot $shots/choice.png" 'key select' idle 'key end' 'wait 1000' idle 'key end'
+    "shot $shots/chooser.png" 'key soft1' idle 'key soft1' idle 'key soft1' idle 'key down' idle \
+    "shot $shots/choice.png" 'key select' idle 'key end' idle 'key end'
   VYLO_INPUT_SCRIPT=$script installing "$url/plain/Three.jad"
   registry
+}
 
+case_trickle() {
   echo "# Back while the archive trickles in: the cancelled alert, nothing installed"
   fresh_home
   run -install "$url/plain/Two.jad" -force >/dev/null
@@ -72,61 +74,79 @@ transcript=$(
   VYLO_INPUT_SCRIPT=$script watched -ginstall "$url/trickle/Three.jad" | grep -v 'platform request 1 ' |
     sed "s/$INSTALL_SERVER_PORT/PORT/g"
   suite_roots
+}
 
+case_compile_form() {
   echo "# Back on the compile form (held there a while): the cancelled alert, the cancel report sent"
   fresh_home
   events >/dev/null
   play 'key soft1' idle 'key soft1' idle 'key soft1' 'wait 2500' "shot $shots/compile.png" 'key end' idle \
-    'key soft1' idle 'key end' 'wait 1000' idle 'key end'
+    'key soft1' idle 'key end' idle 'key end'
   VYLO_INPUT_SCRIPT=$script installing "$url/plain/Two2.jad" -Dcom.vylo.ams.compilePause=6000
   events
   suite_roots
+}
 
+case_newer_version() {
   echo "# Two 1.2 to 1.3: the newer-version question refused (the cancel report sent), then retried"
   fresh_home
   run -install "$url/plain/Two.jad" -force >/dev/null
   events >/dev/null
-  play 'key soft2' idle 'key end' 'wait 1000' idle 'key end' idle 'key end'
+  play 'key soft2' idle 'key end' idle 'key end' idle 'key end'
   VYLO_INPUT_SCRIPT=$script installing "$url/plain/Two2.jad"
   events
-  play 'key soft1' idle 'key soft1' idle 'key soft1' 'wait 1500' idle 'key soft1' idle 'key soft2' idle 'key end' 'wait 1000' idle 'key end'
+  play 'key soft1' idle 'key soft1' idle 'key soft1' idle 'key soft1' idle 'key soft2' idle 'key end' idle 'key end'
   VYLO_INPUT_SCRIPT=$script installing "$url/plain/Two2.jad"
   events
   registry
+}
 
+case_keeper_elsewhere() {
   echo "# Keeper again from other addresses: the record stores kept by Back, deleted by No"
   fresh_home
   run -install "$url/plain/Keeper.jad" -force >/dev/null
   keeper_run
   for answer in end:again soft2:other; do
-    play 'key soft1' idle 'key soft1' idle 'key soft1' 'wait 1500' idle "key ${answer%:*}" idle 'key soft2' \
-      idle 'key end' 'wait 1000' idle 'key end'
+    play 'key soft1' idle 'key soft1' idle 'key soft1' idle "key ${answer%:*}" idle 'key soft2' \
+      idle 'key end' idle 'key end'
     VYLO_INPUT_SCRIPT=$script installing "$url/${answer#*:}/Keeper.jad"
     keeper_run
   done
+}
 
+case_keeper_update() {
   echo "# Keeper updated from the list: its menu's Update, then the same-version question"
   fresh_home
   run -install "$url/plain/Keeper.jad" -force >/dev/null
   play 'key soft2' idle 'key select' idle 'key down' 'key down' idle 'key select' idle 'key soft1' idle 'key soft1' \
-    idle 'key soft1' 'wait 1500' idle 'key soft2' idle 'key end' 'wait 1000' idle 'key end'
+    idle 'key soft1' idle 'key soft2' idle 'key end' idle 'key end'
   VYLO_INPUT_SCRIPT=$script watched | grep -v -e 'platform request 1 ' -e 'input script .*: stopped'
+}
 
+case_credentials() {
   echo "# a server that asks for credentials: empty ones refused, the right ones install"
   fresh_home
   play "shot $shots/credentials.png" 'key soft1' idle 'key soft1' idle "$(typed user)" idle 'key soft1' idle \
-    'key soft1' idle 'key down' idle "$(typed pw)" idle 'key soft1' 'wait 1500' idle 'key soft1' idle 'key soft1' \
-    idle 'key soft1' 'wait 1500' idle 'key soft2' idle 'key end' 'wait 1000' idle 'key end'
+    'key soft1' idle 'key down' idle "$(typed pw)" idle 'key soft1' idle 'key soft1' idle 'key soft1' \
+    idle 'key soft1' idle 'key soft2' idle 'key end' idle 'key end'
   VYLO_INPUT_SCRIPT=$script installing "$url/auth/Two.jad"
   registry
+}
 
+case_junk() {
   echo "# an archive that is no ZIP: the error alert"
   fresh_home
-  play 'key soft1' idle 'key soft1' idle 'key soft1' 'wait 1500' idle "shot $shots/error.png" 'key soft1' idle \
+  play 'key soft1' idle 'key soft1' idle 'key soft1' idle "shot $shots/error.png" 'key soft1' idle \
     'key end'
   VYLO_INPUT_SCRIPT=$script installing "$url/plain/Junk.jad"
   suite_roots
-)
+}
+
+# Each case has a home and an input script of its own: all at once, their
+# downloads and waits overlapping. Only Two2 sends reports to the server's
+# one list of events: its two cases take turns.
+transcript=$(together case_three case_trickle 'case_compile_form; case_newer_version' case_keeper_elsewhere \
+  case_keeper_update case_credentials case_junk)
 status=0
 check_transcript "$here/manager_install.expected" "$transcript" || status=1
 goldens_differ "$fixtures" "$shots" "${MANAGER_INSTALL_KEEP:-}" information chooser choice cancelled compile credentials \

@@ -23,7 +23,7 @@ transcript=$(
   fresh_home
   # The first: information, folder, warning; the others: question, information, warning. Then the download, run-now
   # answered No, the list left (End once more in case the first came while the list was being put up).
-  play 'key soft1' idle 'key soft1' idle 'key soft1' 'wait 1500' idle 'key soft2' idle 'key end' 'wait 1000' idle \
+  play 'key soft1' idle 'key soft1' idle 'key soft1' idle 'key soft2' idle 'key end' idle \
     'key end'
   for round in $(seq "${INSTALL_ROUNDS:-50}"); do
     out=$(VYLO_INPUT_SCRIPT=$script watched -ginstall "$url" -manage)

@@ -45,8 +45,6 @@ listed_once() {
     print line; delete times; delete order; next } { print }'
 }
 
-# After a page's load or an install step: time for a loaded machine.
-loaded=('wait 2000' idle)
 # The locations list from the manager's list: Menu, Settings, Install locations.
 open_locations=('key soft2' idle 'key down' 'key select' idle 'key down' 'key down' 'key select' idle)
 # menu_item N: the N-th command of the menu over a screen.
@@ -76,39 +74,49 @@ old_file() {
   if cmp -s "$base/inst_loc.utf" "$home.old"; then echo "inst_loc.utf: the old one"; else echo "inst_loc.utf: changed"; fi
 }
 
-transcript=$(
+case_games_page() {
   echo "# the games page: its links; More games followed and Back; Two installed from the list"
   fresh_home
-  play "${loaded[@]}" "shot $shots/links.png" 'key down' 'key select' "${loaded[@]}" 'key soft1' "${loaded[@]}" \
-    'key select' "${loaded[@]}" 'key soft1' "${loaded[@]}" 'key soft1' 'wait 6000' idle 'key soft1' idle 'key soft2' idle 'key end' 'wait 1000' idle 'key end'
+  play "shot $shots/links.png" 'key down' 'key select' idle 'key soft1' idle \
+    'key select' idle 'key soft1' idle 'key soft1' idle 'key soft1' idle 'key soft2' idle 'key end' idle 'key end'
   browsing "$url/plain/games/"
   registry
   suite_files=$(cd "$base" && ls | grep -c '^s[0-9]*_')
   echo "suite files: $([ "$suite_files" -gt 0 ] && echo present || echo none)"
+}
 
+case_huge_page() {
   echo "# a 1 MB href and 100,000 links: the href skipped, the first 1000 links listed"
   fresh_home
-  play 'wait 5000' "${loaded[@]}" 'key end' idle 'key end'
+  play 'key end' idle 'key end'
   browsing "$url/huge.html" | listed_once
+}
 
+case_error_alerts() {
   echo "# a page without links, a closed port: the error alerts"
   fresh_home
-  play "${loaded[@]}" 'key soft1' idle 'key end'
+  play 'key soft1' idle 'key end'
   browsing "$url/plain/games/empty.html"
-  play "${loaded[@]}" 'key soft1' idle 'key end'
+  play 'key soft1' idle 'key end'
   browsing "http://127.0.0.1:1/games/index.html"
+}
 
+case_stalled_page() {
   echo "# a page that never comes: cancelled, and no later alert"
   fresh_home
   # No idle before the cancel: idle waits for the network call, which is the stalled one.
   printf '%s\n' 'wait 5000' 'key soft1' idle 'wait 3000' idle 'key end' idle 'key end' >"$script"
   browsing "$url/stall/index.html"
+}
 
+case_html_suite_url() {
   echo "# a suite URL answered as text/html opens the browser on it"
   fresh_home
-  play "${loaded[@]}" "${loaded[@]}" 'key end' idle 'key end'
+  play 'key end' idle 'key end'
   browsing "$url/html/games/more.html.jad"
+}
 
+case_locations() {
   echo "# install locations: two built-ins from the properties, the third the default; new, edit, copy,"
   echo "# delete; a \",\" refused"
   fresh_home
@@ -120,13 +128,17 @@ transcript=$(
     -Dvylo.install-location.2.name=Empty -Dvylo.install-location.2.url="$url/plain/games/empty.html" |
     grep -v -e 'platform request 1 ' -e 'input script .*: stopped' | sed "s/$INSTALL_SERVER_PORT/PORT/g"
   location_file
+}
 
+case_location_opened() {
   echo "# a location opened: its page in the browser"
   fresh_home
-  play "${open_locations[@]}" 'key select' "${loaded[@]}" 'key end' idle 'key end'
+  play "${open_locations[@]}" 'key select' idle 'key end' idle 'key end'
   VYLO_INPUT_SCRIPT=$script watched -Dvylo.install-location.1.url="$url/plain/games/more.html" |
     grep -v -e 'platform request 1 ' -e 'input script .*: stopped' | sed "s/$INSTALL_SERVER_PORT/PORT/g"
+}
 
+case_killed_saving() {
   echo "# killed while saving (the test hook holds the temporary file open)"
   fresh_home
   echo "name=Old, url=http://127.0.0.1/old/" | written
@@ -139,14 +151,21 @@ transcript=$(
   kill -9 $pid
   wait $pid 2>/dev/null
   old_file
+}
 
+case_past_64k() {
   echo "# a copy of a 2000-character URL that takes the list past 64 KB: refused, the old list kept"
   fresh_home
   python3 -c 'for i in range(32): print("name=Long, url=http://127.0.0.1/" + "a" * 2000)' | written
   play "${open_locations[@]}" "$(menu_item 3)" 'key soft1' idle 'key end' idle 'key end' idle 'key end'
   VYLO_INPUT_SCRIPT=$script watched | grep -v -e 'platform request 1 ' -e 'input script .*: stopped' | listed_once
   old_file
-)
+}
+
+# Each case has a home and an input script of its own: all at once, their
+# page loads and waits overlapping.
+transcript=$(together case_games_page case_huge_page case_error_alerts case_stalled_page case_html_suite_url \
+  case_locations case_location_opened case_killed_saving case_past_64k)
 status=0
 check_transcript "$here/manager_webinstall.expected" "$transcript" || status=1
 goldens_differ "$fixtures" "$shots" "${MANAGER_WEBINSTALL_KEEP:-}" links locations || status=1

@@ -21,7 +21,7 @@ source "$here/manager_lib.sh"
 cancel_script="$homes/cancel.script"
 for _ in $(seq 10000); do printf 'key soft1\nwait 20\n'; done >"$cancel_script"
 
-transcript=$(
+case_archives_alone() {
   echo "# archives alone: nothing installed, the list shown"
   fresh_home
   folder pre
@@ -29,7 +29,9 @@ transcript=$(
   VYLO_INPUT_SCRIPT="$here/leave.script" watched -preinstall '\pre\' -manage
   marker
   registry
+}
 
+case_two_descriptors() {
   echo "# two descriptors: the last listed installed first"
   fresh_home
   folder pre
@@ -40,7 +42,9 @@ transcript=$(
   marker
   echo "# the same folder again: the first listed is installed, the batch is skipped"
   VYLO_INPUT_SCRIPT="$here/leave.script" watched -preinstall '\pre\' -manage
+}
 
+case_http_url() {
   echo "# an http URL whose archive lies beside the descriptor"
   fresh_home
   folder pre
@@ -49,7 +53,9 @@ transcript=$(
   watched -preinstall '\pre\'
   registry
   run -list
+}
 
+case_blank_name() {
   echo "# an archive whose name has a blank"
   fresh_home
   folder pre
@@ -57,7 +63,9 @@ transcript=$(
   cp "$suites/Two.jar" "$pre/my app.jar"
   watched -preinstall '\pre\'
   registry
+}
 
+case_without_archive() {
   echo "# the same without the archive, after a suite that installs"
   fresh_home
   folder pre
@@ -68,7 +76,9 @@ transcript=$(
   VYLO_INPUT_SCRIPT="$here/dismiss.script" watched -preinstall '\pre\'
   registry
   marker
+}
 
+case_earlier_batch() {
   echo "# a suite of an earlier batch is removed, with -dontdelete kept"
   for option in "" -dontdelete; do
     fresh_home
@@ -80,7 +90,9 @@ transcript=$(
     watched -preinstall '\pre2\' $option
     registry
   done
+}
 
+case_odd_urls() {
   echo "# last parts of MIDlet-Jar-URL that are no plain file name: never a file beside the descriptor"
   for url in 'http://host/x/..' 'http://host/x/..\secret.jar'; do
     fresh_home
@@ -96,13 +108,17 @@ transcript=$(
   folder pre
   jad_with_url Two.jad ../x.jar
   VYLO_INPUT_SCRIPT="$here/dismiss.script" watched -preinstall '\pre\'
+}
 
+case_missing_folder() {
   echo "# a folder that is not there: the error, then the list with -manage"
   fresh_home
   VYLO_INPUT_SCRIPT="$here/dismiss.script" watched -preinstall '\missing\'
   VYLO_INPUT_SCRIPT="$here/manager_alert.script" watched -preinstall '\missing\' -manage
   marker
+}
 
+case_cancelled() {
   echo "# Back on the progress form cancels the batch"
   fresh_home
   folder pre
@@ -110,5 +126,9 @@ transcript=$(
   VYLO_INPUT_SCRIPT="$cancel_script" watched -Dcom.vylo.ams.compilePause=1500 -preinstall '\pre\' |
     grep -v "^vylo: input script .*: stopped$"
   marker
-)
+}
+
+# Each case has homes of its own: all at once.
+transcript=$(together case_archives_alone case_two_descriptors case_http_url case_blank_name case_without_archive \
+  case_earlier_batch case_odd_urls case_missing_folder case_cancelled)
 check_transcript "$here/preinstall.expected" "$transcript"

@@ -76,10 +76,10 @@ manager_with_connections() {
 # when PID ends first or after 200 s.
 screens_shown() {
   local i
-  for ((i = 0; i < 400; i++)); do
+  for ((i = 0; i < 2000; i++)); do
     [ "$(grep -c '^\[JAVA\]screen ' "$1")" -ge "$2" ] && return 0
     kill -0 "$3" 2>/dev/null || return 1
-    sleep 0.5
+    sleep 0.1
   done
   return 1
 }

@@ -54,11 +54,11 @@ PY
 # at a line of FILE, false when PID ends first or after 300 s.
 shown() {
   local i
-  for ((i = 0; i < 600; i++)); do
+  for ((i = 0; i < 3000; i++)); do
     awk "/^\[JAVA\]screen List /{ list++ } /^\[JAVA\]screen push question/{ question++ } $3 { ok = 1 }
       END { exit !ok }" "$1" && return 0
     kill -0 "$2" 2>/dev/null || return 1
-    sleep 0.5
+    sleep 0.1
   done
   return 1
 }
@@ -84,14 +84,16 @@ manager_until() {
   echo "($status; the manager's list shown $(grep -c '^\[JAVA\]screen List ' "$out") times)"
 }
 
-transcript=$(
+case_by_hand() {
   echo "# started by hand with messages waiting"
   inbox_home
   inject "hello"
   inject "end 1"
   run -Dcom.vylo.ams.printScreens=true -run s0_ | sed 's/ -Dcom\.vylo\.ams\.printScreens=true//'
   waiting
+}
 
+case_by_hand_asked() {
   echo "# started by hand, its messaging question answered yes"
   inbox_home "Oo(O)"
   inject "asked"
@@ -100,7 +102,9 @@ transcript=$(
   VYLO_INPUT_SCRIPT=$script run -Dcom.vylo.ams.printScreens=true -run s0_ |
     sed 's/ -Dcom\.vylo\.ams\.printScreens=true//'
   waiting
+}
 
+case_manager() {
   echo "# the manager in front, no Inbox running"
   inbox_home
   inject "hello again"
@@ -109,7 +113,9 @@ transcript=$(
   # killed once the list is back after Inbox
   manager_until '/^\[JAVA\]Inbox: end/ { ended = list } list > ended && ended'
   waiting
+}
 
+case_manager_killed() {
   echo "# the manager killed while the question waits"
   inbox_home
   inject "kept"
@@ -119,5 +125,8 @@ transcript=$(
   waiting
   run -run s0_
   waiting
-)
+}
+
+# Each case has a home and a message store of its own: all at once.
+transcript=$(together case_by_hand case_by_hand_asked case_manager case_manager_killed)
 check_transcript "$here/push_inbox.expected" "$transcript"

@@ -80,12 +80,13 @@ failed_answers() {
 case_no_server() {
   echo "== no harness listening"
   fresh_home
-  start_harness
-  kill "$harness_pid"
-  wait "$harness_pid" 2>/dev/null
+  # The port held unlistened: no harness of a case beside it can take it.
+  start_harness --no-listen
   local started=$SECONDS
   run_long "$vylo" "-Dcom.vylo.ams.Main.manager=$runner" "-DTCKRunnerMIDP.URL=$url@manufacturer"
   if ((SECONDS - started >= 4)); then echo "(ended after 4 s or more)"; else echo "(ended too soon)"; fi
+  kill "$harness_pid"
+  wait "$harness_pid" 2>/dev/null
   leftovers
 }
 
@@ -101,18 +102,12 @@ case_restart_record() {
   harness_report
 }
 
-transcript=$(
-  case_two_suites
-  case_broken_archive
-  case_option loop
-  case_option single
-  case_without_runner
-  # Alone it ends the attempts, and the next VM run fetches again.
-  failed_answers 1 "a 500 first, then a suite" "$suites/TckAlpha.jad"
-  # After a 404 it leaves the count: two more 404s end the run.
-  failed_answers 2 "a 500 between 404s"
-  case_no_server
-  case_restart_record "the test image" "$vylo"
-  case_restart_record "the image without the test runner" "$vylo_without"
-)
+# The cases wait mostly for the runner's 2 s pauses: all at once. A 500
+# alone ends the attempts, and the next VM run fetches again; after a 404
+# it leaves the count: two more 404s end the run.
+cases=(case_two_suites case_broken_archive 'case_option loop' 'case_option single' case_without_runner
+  'failed_answers 1 "a 500 first, then a suite" "$suites/TckAlpha.jad"' 'failed_answers 2 "a 500 between 404s"'
+  case_no_server 'case_restart_record "the test image" "$vylo"'
+  'case_restart_record "the image without the test runner" "$vylo_without"')
+transcript=$(together "${cases[@]}")
 check_transcript "$here/tck_runner.expected" "$transcript"

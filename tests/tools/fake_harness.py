@@ -10,11 +10,13 @@ since the start:
     12.345 GET /test/getNextApp.jad 200 TckAlpha
     12.400 POST /test/notify/1 "900 Success"
 
-    fake_harness.py --port-file F --log L [--fail N]... JAD[:JAR]...
+    fake_harness.py --port-file F --log L [--fail N]... [--no-listen] JAD[:JAR]...
 
 JAR, when given, is served as the suite's archive in place of the one the
 descriptor names (beside it). --fail N answers the N-th request (from 1)
 with 500. The chosen port is written to F once the harness listens.
+--no-listen holds the port without listening: every connection is
+refused, and no other server can take the port meanwhile.
 """
 import argparse
 import http.server
@@ -106,6 +108,7 @@ def main():
     parser.add_argument("--port-file", required=True)
     parser.add_argument("--log", required=True)
     parser.add_argument("--fail", type=int, action="append", default=[])
+    parser.add_argument("--no-listen", action="store_true")
     parser.add_argument("suites", nargs="*")
     args = parser.parse_args()
     suites = []
@@ -113,10 +116,15 @@ def main():
         jad, _, jar = item.partition(":")
         suites.append((jad, jar or os.path.splitext(jad)[0] + ".jar"))
     harness = Harness(suites, args.fail, args.log)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler_for(harness))
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler_for(harness),
+                                             bind_and_activate=not args.no_listen)
+    if args.no_listen:
+        server.server_bind()
     with open(args.port_file + ".tmp", "w") as f:
         f.write("%d\n" % server.server_address[1])
     os.rename(args.port_file + ".tmp", args.port_file)
+    if args.no_listen:
+        threading.Event().wait()
     server.serve_forever()
 
 

@@ -111,26 +111,20 @@ inline double figure(const std::string& text, const std::string& label) {
 }
 
 // "sox stat": length, RMS, peak; "stat -freq": the frequency of the
-// strongest line of every spectrum it prints.
+// strongest line of every spectrum it prints, picked by the host's awk (the
+// spectra run to thousands of lines a second, slow to read here).
 inline SoxFigures soxFigures(const std::string& wav) {
   SoxFigures f;
   std::string stat = commandOutput("sox '" + wav + "' -n stat 2>&1");
   f.length = figure(stat, "Length (seconds):");
   f.rms = figure(stat, "RMS     amplitude:");
   f.peak = figure(stat, "Maximum amplitude:");
-  std::string spectrum = commandOutput("sox '" + wav + "' -n remix - stat -freq 2>&1");
-  double best = -1e9;
-  size_t start = 0;
-  while (start < spectrum.size()) {
-    size_t end = spectrum.find('\n', start);
-    if (end == std::string::npos) end = spectrum.size();
-    double frequency, power;
-    if (std::sscanf(spectrum.c_str() + start, "%lf %lf", &frequency, &power) == 2 && power > best) {
-      best = power;
-      f.frequency = frequency;
-    }
-    start = end + 1;
-  }
+  const char* strongest =
+      " | awk -v best=-1e9 'NF >= 2 && $1 ~ /^[-+.0-9]/ && $2 ~ /^[-+.0-9]/ && $2 + 0 > best"
+      " { best = $2 + 0; frequency = $1 } END { if (frequency != \"\") printf \"%.6f\\n\", frequency }'";
+  std::string spectrum = commandOutput("sox '" + wav + "' -n remix - stat -freq 2>&1" + std::string(strongest));
+  double frequency;
+  if (std::sscanf(spectrum.c_str(), "%lf", &frequency) == 1) f.frequency = frequency;
   return f;
 }
 
