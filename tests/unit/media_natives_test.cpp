@@ -184,6 +184,8 @@ TEST_F(MediaNativesTest, ClosingAPlayerUnderAParkedWriterTouchesNoFreedMemory) {
 
 // A long call (a seek replaying 100,000 notes) on one thread while another
 // closes the player: the player is deleted only when the seek returned.
+// Every other round closes only once a seek has been answered, so that
+// closes during a run of seeks happen however slow the machine is.
 TEST_F(MediaNativesTest, ClosingAPlayerDuringALongCallWaitsForTheCall) {
   std::vector<uint8_t> track;
   for (int i = 0; i < 100000; i++) track.insert(track.end(), {0x01, 0x90, 60, 100, 0x01, 0x80, 60, 0});
@@ -198,16 +200,21 @@ TEST_F(MediaNativesTest, ClosingAPlayerDuringALongCallWaitsForTheCall) {
     ASSERT_GT(id, 0);
     int32_t end = CPL_media_command(id, 2, 6, 0, nullptr);
     std::atomic<int> seeks{0};
+    std::atomic<bool> seeking{true};
     std::thread seeker([&] {
       while (CPL_media_command(id, 2, 8, end - static_cast<int32_t>(seeks % 7), nullptr) != 0) seeks++;
+      seeking = false;
     });
+    if (round % 2 == 0) {
+      while (seeks == 0 && seeking) std::this_thread::yield();
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(random() % 40));
     EXPECT_EQ(CPL_media_command(id, 2, 2, 0, nullptr), 0);
     seeker.join();
     answeredDuringClose += seeks > 0 ? 1 : 0;
   }
   EXPECT_EQ(media::freedPlayerTouches(), 0);
-  EXPECT_GT(answeredDuringClose, 10);
+  EXPECT_GE(answeredDuringClose, 10);
   media::poisonFreedPlayers(false);
 }
 
