@@ -92,8 +92,11 @@ void PcmMix::write(int32_t id, const uint8_t* data, size_t length) {
   int64_t added = lane->queued() - before;
   if (added <= 0 || lane->placed) return;
   if (!live_ && !anyPlaced()) {
-    // A file gets no stretch in which nothing played: the clock starts here.
-    clockFrames_ = target_ = written_;
+    // A file gets no stretch in which nothing played: the clock starts here,
+    // with the frames the lane brought already due, so that the lane is ahead
+    // of it by the lag only, however late they came, and a lane placed by the
+    // clock later neither overlaps it nor leaves a gap.
+    clockFrames_ = target_ = written_ + added;
     clockNanos_ = nowNanos_;
   }
   lane->placed = true;

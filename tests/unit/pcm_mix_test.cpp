@@ -1,7 +1,8 @@
 // The process's mix driven by a clock of the test's own: lanes started in
 // one step sound together after the lag and add up saturated; a file gets
 // no stretch in which nothing played while a live sink gets silence;
-// resampling and format conversion; the mix waits for a lane that holds.
+// resampling and format conversion; the mix waits for a lane that holds; a
+// file's contents do not depend on how late the clock stepped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -152,6 +153,47 @@ TEST(PcmMix, TheMixWaitsForALaneThatHoldsAndLeavesItNoGap) {
   ASSERT_EQ(rig.out.frames(), kLag + 1000);
   for (int64_t f = kLag; f < rig.out.frames(); f++) {
     ASSERT_EQ(rig.out.samples[2 * f], f < kLag + 200 ? 1010 : 10) << f;
+  }
+}
+
+
+// Plays value for lengthMs from startMs as an output does: at each step (the
+// first at firstStepMs, then every 10 ms) the lane gets the frames due since
+// its previous step.
+void playLane(MixRig& rig, int16_t value, int64_t startMs, int64_t firstStepMs, int64_t lengthMs) {
+  int32_t lane = rig.mix.addLane({22050, 16, 1});
+  auto due = [&](int64_t ms) { return std::min(ms - startMs, lengthMs) * 22050 / 1000; };
+  int64_t sent = 0;
+  for (int64_t ms = firstStepMs; sent < due(startMs + lengthMs); ms += 10) {
+    std::vector<uint8_t> frames = pcm16(std::vector<int16_t>(static_cast<size_t>(due(ms) - sent), value));
+    rig.mix.begin(ms * kMs);
+    rig.mix.write(lane, frames.data(), frames.size());
+    rig.mix.end();
+    sent = due(ms);
+  }
+  rig.mix.closeLane(lane);
+}
+
+// A lane whose first step comes late brings all the frames due since it
+// began at once; a file keeps them in order, ahead of the clock by the lag
+// only, so the lane that plays after it follows it and the file is the same
+// however late the step was.
+TEST(PcmMix, AFileIsTheSameHoweverLateTheClockSteps) {
+  std::vector<int16_t> onTime;
+  for (int64_t lateMs : {0, 50, 200}) {
+    SCOPED_TRACE(lateMs);
+    MixRig rig(false);
+    playLane(rig, 1000, 0, lateMs, 300);
+    playLane(rig, 100, 300, 310, 100);
+    rig.step(5000 * kMs);
+    EXPECT_FALSE(rig.mix.busy());
+    std::vector<int16_t> left;
+    for (int64_t f = 0; f < rig.out.frames(); f++) left.push_back(rig.out.samples[2 * f]);
+    EXPECT_EQ(std::count(left.begin(), left.end(), 1000), 300 * 22050 / 1000);
+    EXPECT_EQ(std::count(left.begin(), left.end(), 100), 100 * 22050 / 1000);
+    EXPECT_EQ(std::count(left.begin(), left.end(), 0), kLag) << "nothing summed, no gap";
+    if (lateMs == 0) onTime = left;
+    EXPECT_TRUE(left == onTime);
   }
 }
 
