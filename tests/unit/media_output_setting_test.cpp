@@ -80,8 +80,9 @@ TEST_F(MediaOutputSettingTest, AlsaStartsOneAplayForAllPlayersWithoutAShell) {
 }
 
 // The same two players mixed into one WAV file: the mix's format, both
-// players' frames, and before each sound the mix's lag (the time in
-// between, when nothing played, is not in the file).
+// players' frames, and before the first sound the mix's lag (the time in
+// between, when nothing played, is not in the file; a second sound that
+// starts sooner than the lag after the first keeps that shorter spacing).
 TEST_F(MediaOutputSettingTest, WavmixWritesEveryPlayerIntoOneFile) {
   std::string file = dir_.path() + "/mix.out";
   setenv("VYLO_AUDIO", ("wavmix:" + file).c_str(), 1);
@@ -98,7 +99,7 @@ TEST_F(MediaOutputSettingTest, WavmixWritesEveryPlayerIntoOneFile) {
     if ((played[i] | played[i + 1] | played[i + 2] | played[i + 3]) != 0) sounding++;
   }
   EXPECT_NEAR(sounding, 2 * 2754, 4);
-  EXPECT_GE(static_cast<int64_t>(played.size() / 4), 2 * (2754 + platform::PcmMix::kLagFrames));
+  EXPECT_GE(static_cast<int64_t>(played.size() / 4), 2 * 2754 + platform::PcmMix::kLagFrames);
   EXPECT_TRUE(dir_.files().empty()) << "no file of a player's own";
 }
 
