@@ -29,6 +29,16 @@ void addToRegion(Region* region, const Rect& r) {
 
 void subtractFromRegion(Region* region, const Rect& r) {
   if (r.empty()) return;
+  // A window's region meets few of the many rectangles cut from it: the
+  // rest leave it as it is, without a copy.
+  bool meets = false;
+  for (const Rect& a : *region) {
+    if (!intersect(a, r).empty()) {
+      meets = true;
+      break;
+    }
+  }
+  if (!meets) return;
   Region out;
   for (const Rect& a : *region) pushOutside(a, r, &out);
   region->swap(out);

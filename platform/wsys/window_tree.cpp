@@ -98,6 +98,8 @@ bool isAncestor(const Window* ancestor, const Window* w) {
 
 namespace {
 
+Rect offsetRect(const Rect& r, Point o) { return Rect{r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y}; }
+
 // The visible part of the client area or, whole, of the window with its frame.
 Region visibleArea(const Window* w, bool withoutChildren, bool whole) {
   if (!visibleWithAncestors(w)) return {};
@@ -105,13 +107,21 @@ Region visibleArea(const Window* w, bool withoutChildren, bool whole) {
   for (const Window* a = w->parent; a != nullptr; a = a->parent) r = intersect(r, screenRect(a));
   Region region;
   addToRegion(&region, r);
-  if (withoutChildren)
+  // Nothing to cut from: a window scrolled out of its parent's view costs
+  // no walk over its many siblings.
+  if (region.empty()) return region;
+  // A child's whole rectangle on the screen is its rectangle moved by its
+  // parent's client origin.
+  if (withoutChildren) {
+    const Point o = clientOrigin(w);
     for (const Window* c : w->children)
-      if (c->style & WS_VISIBLE) subtractFromRegion(&region, windowScreenRect(c));
-  for (const Window* x = w; x->parent != nullptr; x = x->parent) {
+      if (c->style & WS_VISIBLE) subtractFromRegion(&region, offsetRect(c->rect, o));
+  }
+  for (const Window* x = w; x->parent != nullptr && !region.empty(); x = x->parent) {
+    const Point o = clientOrigin(x->parent);
     for (const Window* sibling : x->parent->children) {
       if (sibling == x) break;  // the rest lie below
-      if (sibling->style & WS_VISIBLE) subtractFromRegion(&region, windowScreenRect(sibling));
+      if (sibling->style & WS_VISIBLE) subtractFromRegion(&region, offsetRect(sibling->rect, o));
     }
   }
   return region;
