@@ -26,6 +26,21 @@ uint32_t stringbuffer_kernel(uint32_t n);
 uint32_t shellsort_kernel(uint32_t n);
 uint32_t arraysum_kernel(uint32_t n);
 
+/* Appends the decimal text of v as Java's Integer.toString and
+   StringBuffer.append(int) write it; returns the end. */
+static inline char *append_int(char *out, int32_t v) {
+    char digits[12];
+    int count = 0;
+    uint32_t u = v < 0 ? 0u - (uint32_t)v : (uint32_t)v;
+    do {
+        digits[count++] = (char)('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (v < 0) *out++ = '-';
+    while (count > 0) *out++ = digits[--count];
+    return out;
+}
+
 /* Java's >> on an int. */
 static inline uint32_t sar32(uint32_t x, int s) { return (uint32_t)((int32_t)x >> s); }
 

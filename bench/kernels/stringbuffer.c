@@ -1,20 +1,6 @@
 #include <string.h>
 #include "kernels.h"
 
-/* Appends the decimal text of v as Java's StringBuffer.append(int) writes it. */
-static char *append_int(char *out, int32_t v) {
-    char digits[12];
-    int count = 0;
-    uint32_t u = v < 0 ? 0u - (uint32_t)v : (uint32_t)v;
-    do {
-        digits[count++] = (char)('0' + u % 10);
-        u /= 10;
-    } while (u != 0);
-    if (v < 0) *out++ = '-';
-    while (count > 0) *out++ = digits[--count];
-    return out;
-}
-
 static char *append_text(char *out, const char *s) {
     size_t len = strlen(s);
     memcpy(out, s, len);

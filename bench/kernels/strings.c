@@ -1,19 +1,5 @@
 #include "kernels.h"
 
-/* Appends the decimal text of v as Java's Integer.toString writes it. */
-static char *append_int(char *out, int32_t v) {
-    char digits[12];
-    int count = 0;
-    uint32_t u = v < 0 ? 0u - (uint32_t)v : (uint32_t)v;
-    do {
-        digits[count++] = (char)('0' + u % 10);
-        u /= 10;
-    } while (u != 0);
-    if (v < 0) *out++ = '-';
-    while (count > 0) *out++ = digits[--count];
-    return out;
-}
-
 uint32_t strings_kernel(uint32_t n) {
     uint32_t acc = 0;
     char text[40];
