@@ -291,6 +291,17 @@ bool MethodTranslator::translateReturn(int op) {
       e_.emitDM(ARMI_MOV, static_cast<Reg>(R5 + k), fieldM(static_cast<Reg>(s.value)));
     }
   } else if (words > 0) {
+    if (accumulator_ >= 0) {
+      // What the tail calls' jumps added (tail_calls.h).
+      Reg v = stack_->inRegister(stack_->depth() - 1);
+      Reg sum;
+      int offset;
+      if (!frame_.localRegister(accumulator_, &sum, &offset)) {
+        sum = stack_->scratch(0, bit(v));
+        loadLocal(e_, frame_, accumulator_, sum);
+      }
+      e_.emitDNM(ARMI_ADD, v, v, fieldM(sum));
+    }
     stack_->placeArguments(words);
   }
   stack_->clear();

@@ -195,6 +195,11 @@ class MethodTranslator {
   bool translateArray(int op);
   bool translateField(int op);
   bool translateInvoke(int op);
+  // A self call in tail position (tail_calls.h) as a jump back to the
+  // start; false, having emitted nothing, when the stack holds more than it
+  // takes.
+  bool translateTailCall(int arguments);
+  void storeTopInLocal(int j, int8_t type, int words);
   // A field or method of a class that cannot be resolved: the instruction
   // becomes a NoClassDefFoundError trap taking its operands and leaving
   // placeholders for its results, and the rest of the method compiles.
@@ -279,6 +284,12 @@ class MethodTranslator {
   int nextLabel_ = 0;  // index of the next stack-map entry
   int hint_ = -1;      // local the next instruction stores the result into
   int loadedCalls_ = 0;  // calls to loaded methods that make calls themselves
+  // Tail self calls (tail_calls.h): their offsets, the accumulator local
+  // that returns add (-1 when none) and the jump count after it, and where
+  // the jumps land.
+  std::vector<int> tailCalls_;
+  int accumulator_ = -1;
+  uint32_t tailHead_ = 0;
   bool lastIsReturn_ = false;
   bool thisNeverStored_ = false;
   // Whether the code so far may fault or trap: a null check, a probe or a
