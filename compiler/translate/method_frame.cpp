@@ -7,6 +7,7 @@
 #include "classes/method_lookup.h"
 #include "compiler/classfile/bytecodes.h"
 #include "compiler/translate/method_translator.h"
+#include "compiler/translate/tiny_methods.h"
 #include "compiler/translate/translation_error.h"
 
 namespace vylo {
@@ -37,6 +38,7 @@ void MethodTranslator::emitPrologue() {
     method_->klass->staticInit = e_.pc();
     remember(&method_->klass->staticInit);
   }
+  emitReturnBeforeFrame();
   // A synchronized frame gets its table-and-flags word only once its monitor
   // is entered (below); until then it is a plain frame.
   bool tableNow = handlers && !sync;
@@ -94,6 +96,80 @@ void MethodTranslator::emitPrologue() {
     e_.emitLSO(ARMI_STR, IP, FP, frame::kFrameWord);
   }
   if (method_->is(methodflag::kClassInitializer)) emitConstantStores();
+}
+
+// A method that starts by returning an int argument or a small constant
+// when an argument compares so with a small constant or another argument
+// (`if (k < 2) return k;`) makes that test and return before its frame:
+// the path calls, polls, faults and stores nothing, so no unwinder,
+// backtrace or collector needs a frame there. When the test fails the
+// frame's code makes it again.
+void MethodTranslator::emitReturnBeforeFrame() {
+  const std::vector<uint8_t>& code = method_->bytecode;
+  int length = static_cast<int>(code.size());
+  if (frame_.isSynchronized || method_->is(methodflag::kClassInitializer) || frame_.returnWords != 1) return;
+  int registers = std::min(frame_.argumentWords, 4);
+  // An int argument's register (iload at pc), or a constant (MOV-able).
+  struct Operand2 {
+    int length = 0;
+    int reg = -1;
+    int32_t value = 0;
+  };
+  auto operandAt = [&](int pc) {
+    Operand2 o;
+    if (pc >= length) return o;
+    int op = code[pc];
+    if (op >= bc::iload_0 && op <= bc::iload_3) {
+      o.reg = op - bc::iload_0, o.length = 1;
+    } else if (op == bc::iload && pc + 1 < length) {
+      o.reg = code[pc + 1], o.length = 2;
+    } else if (op >= bc::iconst_m1 && op <= bc::iconst_5) {
+      o.value = op - bc::iconst_0, o.length = 1;
+    } else if (op == bc::bipush && pc + 1 < length) {
+      o.value = static_cast<int8_t>(code[pc + 1]), o.length = 2;
+    } else if (op == bc::sipush && pc + 2 < length) {
+      o.value = static_cast<int16_t>(code[pc + 1] << 8 | code[pc + 2]), o.length = 3;
+    }
+    if (o.reg >= registers) o.length = 0;
+    return o;
+  };
+  static const Cond kTaken[6] = {Cond::EQ, Cond::NE, Cond::LT, Cond::GE, Cond::GT, Cond::LE};
+  Operand2 left = operandAt(0);
+  if (left.length == 0 || left.reg < 0) return;
+  int pc = left.length;
+  Operand2 right;  // zero
+  if (pc < length && code[pc] >= bc::if_icmpeq && code[pc] <= bc::if_icmple) {
+    return;  // two operands, one pushed before: not this shape
+  }
+  if (!(pc < length && code[pc] >= bc::ifeq && code[pc] <= bc::ifle)) {
+    right = operandAt(pc);
+    if (right.length == 0) return;
+    pc += right.length;
+    if (!(pc < length && code[pc] >= bc::if_icmpeq && code[pc] <= bc::if_icmple)) return;
+  }
+  int branch = code[pc];
+  Cond taken = kTaken[branch >= bc::if_icmpeq ? branch - bc::if_icmpeq : branch - bc::ifeq];
+  pc += 3;
+  Operand2 result = operandAt(pc);
+  if (result.length == 0 || pc + result.length >= length || code[pc + result.length] != bc::ireturn) return;
+  auto fits = [](uint32_t v) { return arm::encodeImmediate(v) >= 0; };
+  uint32_t compared = static_cast<uint32_t>(right.value), returned = static_cast<uint32_t>(result.value);
+  if (right.reg < 0 && !fits(compared) && !fits(0u - compared)) return;
+  if (result.reg < 0 && !fits(returned) && !fits(~returned)) return;
+  if (right.reg >= 0) {
+    e_.emitNM(ARMI_CMP, static_cast<Reg>(left.reg), fieldM(static_cast<Reg>(right.reg)));
+  } else if (arm::encodeImmediate(static_cast<uint32_t>(right.value)) >= 0) {
+    e_.emitNK(ARMI_CMP, static_cast<Reg>(left.reg), static_cast<uint32_t>(right.value));
+  } else {
+    e_.emitNK(ARMI_CMN, static_cast<Reg>(left.reg), static_cast<uint32_t>(-right.value));
+  }
+  Cond returns = invert(taken);
+  if (result.reg > 0) {
+    e_.emitDM(ARMI_MOV, R0, fieldM(static_cast<Reg>(result.reg)), returns);
+  } else if (result.reg < 0) {
+    e_.loadConstant(R0, static_cast<uint32_t>(result.value), returns);
+  }
+  e_.emit(tiny::kReturn, returns);
 }
 
 // Monitor enter or exit of the object in r4 (a synchronized method's, never

@@ -205,10 +205,13 @@ void MethodTranslator::translate() {
   emitPrologue();
   if (accumulator_ >= 0) {
     // Nothing added yet, no jump made yet.
-    e_.loadConstant(IP, 0);
-    storeLocal(e_, frame_, accumulator_, IP, 0);
-    e_.loadConstant(IP, tail::kMaxJumps);
-    storeLocal(e_, frame_, accumulator_ + 1, IP, 0);
+    for (int k = 0; k < 2; k++) {
+      Reg r;
+      int offset;
+      bool inRegister = frame_.localRegister(accumulator_ + k, &r, &offset);
+      e_.loadConstant(inRegister ? r : IP, k == 0 ? 0 : tail::kMaxJumps);
+      if (!inRegister) storeLocal(e_, frame_, accumulator_ + k, IP, 0);
+    }
     tailHead_ = e_.pc();
   }
 

@@ -141,6 +141,7 @@ class MethodTranslator {
   // What an allocation's code may take beyond the estimate's share of its bytecode.
   static constexpr uint32_t kAllocationBytes = 112;
   void emitFrameExit();
+  void emitReturnBeforeFrame();
   void saveOnlyNamedRegisters();
   bool returnsInPlace() const;
   void emitYieldPoint();
