@@ -271,23 +271,33 @@ void MethodTranslator::emitFrameExit() {
 // kernel reads the count from fp and sp as before.
 void MethodTranslator::saveOnlyNamedRegisters() {
   const FrameLayout& f = frame_;
-  if (f.isSynchronized || !ranges_.empty() || f.belowSaved != 0 || f.spilledArguments != 0 || f.pushesPad ||
-      f.argumentWords > 4 || !pieces_.empty() || e_.error() != ArmEmitter::Error::None) {
+  // A pad word pushed only to keep all six registers 8-byte aligned goes
+  // with them (r0 in the save, r3 in the restores).
+  bool padOnly = f.pushesPad && f.localsInMemory + f.stackArea + f.spilledArguments == 0;
+  if (f.isSynchronized || !ranges_.empty() || f.belowSaved != 0 || f.spilledArguments != 0 ||
+      (f.pushesPad && !padOnly) || f.argumentWords > 4 || !pieces_.empty() ||
+      e_.error() != ArmEmitter::Error::None) {
     return;
   }
   int kept = f.lockRegisters + f.argumentRegisters + f.localRegisters + std::min(f.homesNamed, f.stackRegisters);
   if ((kept + 3) % 2 != 0) kept++;
-  if (kept >= f.savedRegisters) return;
+  if (padOnly ? kept > f.savedRegisters : kept >= f.savedRegisters) return;
   CodeStore& store = e_.store();
   uint16_t oldMask = f.savedMask(), newMask = static_cast<uint16_t>(((1u << kept) - 1) << 4);
+  uint16_t oldSave = oldMask | (padOnly ? bit(R0) : 0), oldRestore = oldMask | (padOnly ? bit(R3) : 0);
   uint32_t oldSetUp = 0xe28db000u | static_cast<uint32_t>(f.pushBytes);  // ADD fp, sp, #pushBytes
   if (f.pushBytes > 255 || store.readInt(frameSetUp_) != oldSetUp) return;
-  std::vector<uint32_t> words = {frameSave_};
-  words.insert(words.end(), frameRestores_.begin(), frameRestores_.end());
-  for (uint32_t at : words) {
-    if ((store.readInt(at) & oldMask) != oldMask) return;
+  auto rewrite = [&](uint32_t at, uint16_t old, bool apply) {
+    uint32_t word = store.readInt(at);
+    if ((word & old) != old) return false;
+    if (apply) store.storeInt(at, (word & ~static_cast<uint32_t>(old)) | newMask);
+    return true;
+  };
+  for (bool apply : {false, true}) {
+    bool ok = rewrite(frameSave_, oldSave, apply);
+    for (uint32_t at : frameRestores_) ok = ok && rewrite(at, oldRestore, apply);
+    if (!ok) return;
   }
-  for (uint32_t at : words) store.storeInt(at, (store.readInt(at) & ~static_cast<uint32_t>(oldMask)) | newMask);
   store.storeInt(frameSetUp_, 0xe28db000u | static_cast<uint32_t>(4 * (kept + 3)));
 }
 
