@@ -378,15 +378,17 @@ bool MethodTranslator::translateReturn(int op) {
     }
   } else if (words > 0) {
     if (accumulator_ >= 0) {
-      // What the tail calls' jumps added (tail_calls.h).
-      Reg v = stack_->inRegister(stack_->depth() - 1);
+      // What the tail calls' jumps added (tail_calls.h), straight into r0.
+      int top = stack_->depth() - 1;
+      Reg v = stack_->forReading(top);
       Reg sum;
       int offset;
       if (!frame_.localRegister(accumulator_, &sum, &offset)) {
-        sum = stack_->scratch(0, bit(v));
+        sum = stack_->scratch(1, bit(v) | bit(R0));
         loadLocal(e_, frame_, accumulator_, sum);
       }
-      e_.emitDNM(ARMI_ADD, v, v, fieldM(sum));
+      e_.emitDNM(ARMI_ADD, R0, v, fieldM(sum));
+      stack_->at(top) = Slot{Where::Register, R0, stacktype::kInt};
     }
     stack_->placeArguments(words);
   }
