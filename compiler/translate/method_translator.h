@@ -7,7 +7,10 @@
 // those its code names); a lazy virtual operand stack (operand_stack.h),
 // canonical at every stack-map label; returns that end the frame in place
 // but in synchronized methods; yield points before backward branches and at
-// returns after calls; small loops on one page of code. Traps are faulting
+// returns after calls; small loops on one page of code; a test and return
+// before the frame where a method starts with one; self calls in tail
+// position of int methods that cannot throw otherwise as jumps back to the
+// start (tail_calls.h). Traps are faulting
 // markers or conditional BLs right after the compare; run-time services are
 // direct BLs. A method that cannot be translated becomes a call of the trap for its
 // error, so the failure is raised when it is called. A method that is one
