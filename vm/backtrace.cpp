@@ -18,6 +18,8 @@ __attribute__((optimize("no-tree-loop-distribute-patterns"))) void copyWords(uin
 }
 }  // namespace
 
+ObjectHeader* Backtrace::last_ = nullptr;
+
 ObjectHeader* Backtrace::recordAtCurrentRecord(ObjectHeader* throwable) {
   if (!NativeCalls::active()) return throwable;
   const RegisterSaveRecord* record = NativeCalls::currentRecord();
@@ -56,6 +58,16 @@ ObjectHeader* Backtrace::recordThrowPoint(ObjectHeader* throwable, uint32_t pc, 
   uint32_t gathered[kGathered];
   int frames = gather(pc, fp, gathered, kGathered, backtrace::kMaxFrames);
   if (frames == 0) return throwable;
+  if (frames <= kGathered && last_ != nullptr) {
+    const auto* last = reinterpret_cast<const ArrayObject*>(last_);
+    const uint32_t* words = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(last) + array::kData);
+    bool same = last->length == frames;
+    for (int i = 0; same && i < frames; i++) same = words[i] == gathered[i];
+    if (same) {
+      fieldAt(throwable, layout::Throwable::backtrace) = last_;
+      return throwable;
+    }
+  }
   uint32_t* top = NativeCalls::top();
   NativeCalls::pushRoot(&throwable);  // moved by a compaction
   ArrayObject* pcs = Heap::newArrayOrNull(frames, KnownClass::IntArray);
@@ -68,6 +80,7 @@ ObjectHeader* Backtrace::recordThrowPoint(ObjectHeader* throwable, uint32_t pc, 
   uint32_t* slots = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pcs) + array::kData);
   if (frames <= kGathered) {
     copyWords(slots, gathered, frames);
+    last_ = &pcs->header;
   } else {
     gather(pc, fp, slots, frames, frames);
   }

@@ -27,12 +27,22 @@ class Backtrace {
   static ObjectHeader* recordThrowPoint(ObjectHeader* throwable, uint32_t pc, uint32_t fp);
   // The i-th address, 0 beyond the end.
   static uint32_t pcAt(const ObjectHeader* throwable, int i);
+  // The last array recorded, which a throwable made at the same place
+  // shares (no one writes into one): a root of the collectors, dropped
+  // with its heap.
+  static void visitRoots(void (*visit)(ObjectHeader** slot, void* context), void* context) {
+    visit(&last_, context);
+  }
+  static void forget() { last_ = nullptr; }
 
   // Visits the call-site addresses from (pc, fp) outward, stepping through
   // the register-save records below each upcall of the current thread:
   // writes the first `room` of them into out and returns how many there
   // are, counting no further than `limit`.
   static int gather(uint32_t pc, uint32_t fp, uint32_t* out, int room, int limit);
+
+ private:
+  static ObjectHeader* last_;
 };
 
 }  // namespace vylo

@@ -69,6 +69,7 @@ uint32_t Heap::collections_ = 0;
 // ---------------------------------------------------------------- set-up
 
 void Heap::reset() {
+  Backtrace::forget();
   region_.top = region_.limit = nullptr;
   regionStart_ = nullptr;
   regionLink_ = nullptr;
@@ -528,6 +529,7 @@ bool Heap::setPinAll(bool on) {
 void Heap::visitKernelRoots(RootVisitor visit, void* context) {
   visit(&outOfMemory_, context);
   Throw::visitRoots(visit, context);
+  Backtrace::visitRoots(visit, context);
   visit(KNI::pendingSlot(), context);
   ClassRegistry::visitRoots([&](ObjectHeader** slot) { visit(slot, context); });
   visitDeepCopyRoots(visit, context);

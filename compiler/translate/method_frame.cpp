@@ -7,6 +7,7 @@
 #include "classes/method_lookup.h"
 #include "compiler/classfile/bytecodes.h"
 #include "compiler/translate/method_translator.h"
+#include "compiler/translate/tiny_methods.h"
 #include "compiler/translate/translation_error.h"
 
 namespace vylo {
@@ -37,6 +38,7 @@ void MethodTranslator::emitPrologue() {
     method_->klass->staticInit = e_.pc();
     remember(&method_->klass->staticInit);
   }
+  emitReturnBeforeFrame();
   // A synchronized frame gets its table-and-flags word only once its monitor
   // is entered (below); until then it is a plain frame.
   bool tableNow = handlers && !sync;
@@ -94,6 +96,80 @@ void MethodTranslator::emitPrologue() {
     e_.emitLSO(ARMI_STR, IP, FP, frame::kFrameWord);
   }
   if (method_->is(methodflag::kClassInitializer)) emitConstantStores();
+}
+
+// A method that starts by returning an int argument or a small constant
+// when an argument compares so with a small constant or another argument
+// (`if (k < 2) return k;`) makes that test and return before its frame:
+// the path calls, polls, faults and stores nothing, so no unwinder,
+// backtrace or collector needs a frame there. When the test fails the
+// frame's code makes it again.
+void MethodTranslator::emitReturnBeforeFrame() {
+  const std::vector<uint8_t>& code = method_->bytecode;
+  int length = static_cast<int>(code.size());
+  if (frame_.isSynchronized || method_->is(methodflag::kClassInitializer) || frame_.returnWords != 1) return;
+  int registers = std::min(frame_.argumentWords, 4);
+  // An int argument's register (iload at pc), or a constant (MOV-able).
+  struct Operand2 {
+    int length = 0;
+    int reg = -1;
+    int32_t value = 0;
+  };
+  auto operandAt = [&](int pc) {
+    Operand2 o;
+    if (pc >= length) return o;
+    int op = code[pc];
+    if (op >= bc::iload_0 && op <= bc::iload_3) {
+      o.reg = op - bc::iload_0, o.length = 1;
+    } else if (op == bc::iload && pc + 1 < length) {
+      o.reg = code[pc + 1], o.length = 2;
+    } else if (op >= bc::iconst_m1 && op <= bc::iconst_5) {
+      o.value = op - bc::iconst_0, o.length = 1;
+    } else if (op == bc::bipush && pc + 1 < length) {
+      o.value = static_cast<int8_t>(code[pc + 1]), o.length = 2;
+    } else if (op == bc::sipush && pc + 2 < length) {
+      o.value = static_cast<int16_t>(code[pc + 1] << 8 | code[pc + 2]), o.length = 3;
+    }
+    if (o.reg >= registers) o.length = 0;
+    return o;
+  };
+  static const Cond kTaken[6] = {Cond::EQ, Cond::NE, Cond::LT, Cond::GE, Cond::GT, Cond::LE};
+  Operand2 left = operandAt(0);
+  if (left.length == 0 || left.reg < 0) return;
+  int pc = left.length;
+  Operand2 right;  // zero
+  if (pc < length && code[pc] >= bc::if_icmpeq && code[pc] <= bc::if_icmple) {
+    return;  // two operands, one pushed before: not this shape
+  }
+  if (!(pc < length && code[pc] >= bc::ifeq && code[pc] <= bc::ifle)) {
+    right = operandAt(pc);
+    if (right.length == 0) return;
+    pc += right.length;
+    if (!(pc < length && code[pc] >= bc::if_icmpeq && code[pc] <= bc::if_icmple)) return;
+  }
+  int branch = code[pc];
+  Cond taken = kTaken[branch >= bc::if_icmpeq ? branch - bc::if_icmpeq : branch - bc::ifeq];
+  pc += 3;
+  Operand2 result = operandAt(pc);
+  if (result.length == 0 || pc + result.length >= length || code[pc + result.length] != bc::ireturn) return;
+  auto fits = [](uint32_t v) { return arm::encodeImmediate(v) >= 0; };
+  uint32_t compared = static_cast<uint32_t>(right.value), returned = static_cast<uint32_t>(result.value);
+  if (right.reg < 0 && !fits(compared) && !fits(0u - compared)) return;
+  if (result.reg < 0 && !fits(returned) && !fits(~returned)) return;
+  if (right.reg >= 0) {
+    e_.emitNM(ARMI_CMP, static_cast<Reg>(left.reg), fieldM(static_cast<Reg>(right.reg)));
+  } else if (arm::encodeImmediate(static_cast<uint32_t>(right.value)) >= 0) {
+    e_.emitNK(ARMI_CMP, static_cast<Reg>(left.reg), static_cast<uint32_t>(right.value));
+  } else {
+    e_.emitNK(ARMI_CMN, static_cast<Reg>(left.reg), static_cast<uint32_t>(-right.value));
+  }
+  Cond returns = invert(taken);
+  if (result.reg > 0) {
+    e_.emitDM(ARMI_MOV, R0, fieldM(static_cast<Reg>(result.reg)), returns);
+  } else if (result.reg < 0) {
+    e_.loadConstant(R0, static_cast<uint32_t>(result.value), returns);
+  }
+  e_.emit(tiny::kReturn, returns);
 }
 
 // Monitor enter or exit of the object in r4 (a synchronized method's, never
@@ -195,23 +271,33 @@ void MethodTranslator::emitFrameExit() {
 // kernel reads the count from fp and sp as before.
 void MethodTranslator::saveOnlyNamedRegisters() {
   const FrameLayout& f = frame_;
-  if (f.isSynchronized || !ranges_.empty() || f.belowSaved != 0 || f.spilledArguments != 0 || f.pushesPad ||
-      f.argumentWords > 4 || !pieces_.empty() || e_.error() != ArmEmitter::Error::None) {
+  // A pad word pushed only to keep all six registers 8-byte aligned goes
+  // with them (r0 in the save, r3 in the restores).
+  bool padOnly = f.pushesPad && f.localsInMemory + f.stackArea + f.spilledArguments == 0;
+  if (f.isSynchronized || !ranges_.empty() || f.belowSaved != 0 || f.spilledArguments != 0 ||
+      (f.pushesPad && !padOnly) || f.argumentWords > 4 || !pieces_.empty() ||
+      e_.error() != ArmEmitter::Error::None) {
     return;
   }
   int kept = f.lockRegisters + f.argumentRegisters + f.localRegisters + std::min(f.homesNamed, f.stackRegisters);
   if ((kept + 3) % 2 != 0) kept++;
-  if (kept >= f.savedRegisters) return;
+  if (padOnly ? kept > f.savedRegisters : kept >= f.savedRegisters) return;
   CodeStore& store = e_.store();
   uint16_t oldMask = f.savedMask(), newMask = static_cast<uint16_t>(((1u << kept) - 1) << 4);
+  uint16_t oldSave = oldMask | (padOnly ? bit(R0) : 0), oldRestore = oldMask | (padOnly ? bit(R3) : 0);
   uint32_t oldSetUp = 0xe28db000u | static_cast<uint32_t>(f.pushBytes);  // ADD fp, sp, #pushBytes
   if (f.pushBytes > 255 || store.readInt(frameSetUp_) != oldSetUp) return;
-  std::vector<uint32_t> words = {frameSave_};
-  words.insert(words.end(), frameRestores_.begin(), frameRestores_.end());
-  for (uint32_t at : words) {
-    if ((store.readInt(at) & oldMask) != oldMask) return;
+  auto rewrite = [&](uint32_t at, uint16_t old, bool apply) {
+    uint32_t word = store.readInt(at);
+    if ((word & old) != old) return false;
+    if (apply) store.storeInt(at, (word & ~static_cast<uint32_t>(old)) | newMask);
+    return true;
+  };
+  for (bool apply : {false, true}) {
+    bool ok = rewrite(frameSave_, oldSave, apply);
+    for (uint32_t at : frameRestores_) ok = ok && rewrite(at, oldRestore, apply);
+    if (!ok) return;
   }
-  for (uint32_t at : words) store.storeInt(at, (store.readInt(at) & ~static_cast<uint32_t>(oldMask)) | newMask);
   store.storeInt(frameSetUp_, 0xe28db000u | static_cast<uint32_t>(4 * (kept + 3)));
 }
 
@@ -291,6 +377,19 @@ bool MethodTranslator::translateReturn(int op) {
       e_.emitDM(ARMI_MOV, static_cast<Reg>(R5 + k), fieldM(static_cast<Reg>(s.value)));
     }
   } else if (words > 0) {
+    if (accumulator_ >= 0) {
+      // What the tail calls' jumps added (tail_calls.h), straight into r0.
+      int top = stack_->depth() - 1;
+      Reg v = stack_->forReading(top);
+      Reg sum;
+      int offset;
+      if (!frame_.localRegister(accumulator_, &sum, &offset)) {
+        sum = stack_->scratch(1, bit(v) | bit(R0));
+        loadLocal(e_, frame_, accumulator_, sum);
+      }
+      e_.emitDNM(ARMI_ADD, R0, v, fieldM(sum));
+      stack_->at(top) = Slot{Where::Register, R0, stacktype::kInt};
+    }
     stack_->placeArguments(words);
   }
   stack_->clear();

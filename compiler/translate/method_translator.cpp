@@ -11,6 +11,7 @@
 #include "compiler/classfile/class_file_parser.h"
 #include "compiler/translate/local_weights.h"
 #include "compiler/translate/non_null_locals.h"
+#include "compiler/translate/tail_calls.h"
 #include "compiler/translate/tiny_methods.h"
 #include "compiler/translate/translation_error.h"
 #include "vm/compiled_frame.h"
@@ -164,7 +165,9 @@ void MethodTranslator::translate() {
   int length = static_cast<int>(m.bytecode.size());
   int arguments = DescriptorCodec::argumentWords(m.descriptor) + (m.isStatic() ? 0 : 1);
   bool makesCalls = m.is(methodflag::kInvokes);
-  frame_ = FrameLayout::compute(m.maxStack, m.maxLocals, arguments, m.isStatic(),
+  tailCalls_ = tail::selfCalls(m, *pool_);
+  accumulator_ = tailCalls_.empty() ? -1 : m.maxLocals;  // and the jump count after it
+  frame_ = FrameLayout::compute(m.maxStack, m.maxLocals + (tailCalls_.empty() ? 0 : 2), arguments, m.isStatic(),
                                 m.is(method::kSynchronized), makesCalls, returnWords(), calleeSaved_);
   frame_.rankLocals(localWeights(m.bytecode, frame_.maxLocals));
   stack_.emplace(e_, frame_, *names_);
@@ -200,6 +203,17 @@ void MethodTranslator::translate() {
   if (!e_.openBlock(&m, estimate, 128)) return;
   blockStart_ = e_.pc();
   emitPrologue();
+  if (accumulator_ >= 0) {
+    // Nothing added yet, no jump made yet.
+    for (int k = 0; k < 2; k++) {
+      Reg r;
+      int offset;
+      bool inRegister = frame_.localRegister(accumulator_ + k, &r, &offset);
+      e_.loadConstant(inRegister ? r : IP, k == 0 ? 0 : tail::kMaxJumps);
+      if (!inRegister) storeLocal(e_, frame_, accumulator_ + k, IP, 0);
+    }
+    tailHead_ = e_.pc();
+  }
 
   bool fallsThrough = true;
   previousPc_ = -1;

@@ -7,7 +7,10 @@
 // those its code names); a lazy virtual operand stack (operand_stack.h),
 // canonical at every stack-map label; returns that end the frame in place
 // but in synchronized methods; yield points before backward branches and at
-// returns after calls; small loops on one page of code. Traps are faulting
+// returns after calls; small loops on one page of code; a test and return
+// before the frame where a method starts with one; self calls in tail
+// position of int methods that cannot throw otherwise as jumps back to the
+// start (tail_calls.h). Traps are faulting
 // markers or conditional BLs right after the compare; run-time services are
 // direct BLs. A method that cannot be translated becomes a call of the trap for its
 // error, so the failure is raised when it is called. A method that is one
@@ -141,6 +144,7 @@ class MethodTranslator {
   // What an allocation's code may take beyond the estimate's share of its bytecode.
   static constexpr uint32_t kAllocationBytes = 112;
   void emitFrameExit();
+  void emitReturnBeforeFrame();
   void saveOnlyNamedRegisters();
   bool returnsInPlace() const;
   void emitYieldPoint();
@@ -195,6 +199,11 @@ class MethodTranslator {
   bool translateArray(int op);
   bool translateField(int op);
   bool translateInvoke(int op);
+  // A self call in tail position (tail_calls.h) as a jump back to the
+  // start; false, having emitted nothing, when the stack holds more than it
+  // takes.
+  bool translateTailCall(int arguments);
+  void storeTopInLocal(int j, int8_t type, int words);
   // A field or method of a class that cannot be resolved: the instruction
   // becomes a NoClassDefFoundError trap taking its operands and leaving
   // placeholders for its results, and the rest of the method compiles.
@@ -279,6 +288,12 @@ class MethodTranslator {
   int nextLabel_ = 0;  // index of the next stack-map entry
   int hint_ = -1;      // local the next instruction stores the result into
   int loadedCalls_ = 0;  // calls to loaded methods that make calls themselves
+  // Tail self calls (tail_calls.h): their offsets, the accumulator local
+  // that returns add (-1 when none) and the jump count after it, and where
+  // the jumps land.
+  std::vector<int> tailCalls_;
+  int accumulator_ = -1;
+  uint32_t tailHead_ = 0;
   bool lastIsReturn_ = false;
   bool thisNeverStored_ = false;
   // Whether the code so far may fault or trap: a null check, a probe or a

@@ -2,6 +2,8 @@
 // initialisation at first use. Every call spills the stack values held in
 // scratch registers, passes argument words in r0-r3 and the outgoing area,
 // and leaves its result in r0 (r1).
+#include <algorithm>
+
 #include "classes/class_space.h"
 #include "classes/constant_pool.h"
 #include "classes/descriptor_codec.h"
@@ -88,6 +90,47 @@ void MethodTranslator::callMethodDirect(MethodInfo& callee) {
   }
 }
 
+bool MethodTranslator::translateTailCall(int arguments) {
+  OperandStack& s = *stack_;
+  bool adds = u1(nextPc_) == bc::iadd;
+  if (s.depth() != arguments + (adds ? 1 : 0)) return false;
+  noteCallToMethod(*method_);
+  // The arguments into their locals, the last first, as istores would.
+  for (int j = arguments - 1; j >= 0; j--) storeTopInLocal(j, stacktype::kInt, 1);
+  Reg sum, count;
+  int offset;
+  bool sumInRegister = frame_.localRegister(accumulator_, &sum, &offset);
+  bool countInRegister = frame_.localRegister(accumulator_ + 1, &count, &offset);
+  if (adds) {
+    Reg x = s.forReading(0);
+    if (!sumInRegister) {
+      sum = s.scratch(1, bit(x));
+      loadLocal(e_, frame_, accumulator_, sum);
+    }
+    e_.emitDNM(ARMI_ADD, sum, sum, fieldM(x));
+    if (!sumInRegister) storeLocal(e_, frame_, accumulator_, sum, bit(x));
+    s.drop(1);
+  }
+  emitYieldPoint();
+  if (!countInRegister) {
+    count = IP;
+    loadLocal(e_, frame_, accumulator_ + 1, count);
+  }
+  e_.emitDNK(ARMI_SUB | kSetFlags, count, count, 1);
+  if (!countInRegister) storeLocal(e_, frame_, accumulator_ + 1, count, 0);
+  e_.emitBranch(Cond::NE, false, tailHead_);
+  // Jumps enough for one frame: a real call, whose frame takes stack.
+  for (int j = 0; j < arguments; j++) loadLocal(e_, frame_, j, static_cast<Reg>(j));
+  callMethodDirect(*method_);
+  s.pushRegister(R0, stacktype::kInt);
+  translateReturn(bc::ireturn);
+  for (int skipped = nextPc_, end = nextPc_ + (adds ? 2 : 1); skipped < end; skipped++) {
+    e_.store().noteBytecode(e_.pc(), skipped);
+  }
+  nextPc_ += adds ? 2 : 1;  // past the iadd and the ireturn
+  return true;
+}
+
 // Class.instantiate when the callee is Class.newInstance, else null: the
 // constructor's access depends on the calling class, which compiled code
 // passes as a further argument.
@@ -138,6 +181,10 @@ bool MethodTranslator::translateInvoke(int op) {
   }
   CallShape shape = callShape(callee->descriptor);
   int arguments = shape.argumentWords + (op == invokestatic ? 0 : 1);
+  if (op == invokestatic && callee == method_ && std::binary_search(tailCalls_.begin(), tailCalls_.end(), pc_) &&
+      translateTailCall(arguments)) {
+    return false;
+  }
   if (op == invokestatic) emitClassInitCall(callee->klass);
   int32_t receiverKey = op == invokestatic ? 0 : s.at(s.depth() - arguments).key;
   bool receiverKnown = op == invokestatic || s.at(s.depth() - arguments).nonNull || facts_.isNonNull(receiverKey) ||

@@ -120,6 +120,13 @@ bool MethodTranslator::translateLocal(int op, bool wide) {
   int8_t t = kTypes[family];
   int words = (t == stacktype::kLong || t == stacktype::kDouble) ? 2 : 1;
   checkLocal(j, words);
+  storeTopInLocal(j, t, words);
+  return true;
+}
+
+// The top `words` stack words into local j (istore and its kin).
+void MethodTranslator::storeTopInLocal(int j, int8_t t, int words) {
+  OperandStack& s = *stack_;
   bool storedNonNull = t == stacktype::kReference && (s.top().nonNull || facts_.isNonNull(s.top().key));
   // Stores: the high word first, then the low word.
   for (int k = words - 1; k >= 0; k--) {
@@ -145,7 +152,6 @@ bool MethodTranslator::translateLocal(int op, bool wide) {
     facts_.forgetLocal(j + k);
   }
   if (storedNonNull) facts_.addNonNull(CheckFacts::localKey(j));
-  return true;
 }
 
 bool MethodTranslator::translateStack(int op) {

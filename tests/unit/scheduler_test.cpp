@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/unit/thread_fixture.h"
+#include "vm/backtrace.h"
 #include "vm/native_stack.h"
 #include "vm/slice_timer.h"
 #include "vm/thread_stack.h"
@@ -216,10 +217,14 @@ TEST_F(SchedulerTest, SixtyFourThreadsRunAtOnceAndTheSixtyFifthIsAnError) {
   // keeps nothing but the Error the start throws.
   VMThread* refused = newThread(body);
   ASSERT_NE(refused, nullptr);
+  // Each throw records its own frames (a throw from the same place would
+  // share the last one's).
+  Backtrace::forget();
   uint32_t before = Heap::freeMemory();
   EXPECT_TRUE(is(thrownBy([&] { VMThreads::start(refused, false); }), KnownClass::Error));
   EXPECT_EQ(refused->state, thread_state::kNew);
   uint32_t usedByRefusal = before - Heap::freeMemory();
+  Backtrace::forget();
   before = Heap::freeMemory();
   EXPECT_TRUE(is(thrownBy([] { Throw::raise(KnownClass::Error); }), KnownClass::Error));
   EXPECT_EQ(usedByRefusal, before - Heap::freeMemory());
