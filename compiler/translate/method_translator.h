@@ -217,6 +217,7 @@ class MethodTranslator {
   void emitCopyCharsIntrinsic(MethodInfo& callee);
   void emitStringHashIntrinsic(MethodInfo& callee);
   void emitWriteDecimalIntrinsic(MethodInfo& callee);
+  void emitDecimalLength();
   void emitBufferCharAtIntrinsic(MethodInfo& callee, int32_t value, int32_t count);
   void emitBufferAppendCharIntrinsic(MethodInfo& callee, int32_t value, int32_t count);
   std::function<bool(const MethodInfo&)> emptyCallee();
