@@ -93,6 +93,15 @@ void ArmEmitter::reserve(uint32_t n) {
   }
 }
 
+bool ArmEmitter::openBlockOnOnePage(const void* owner, uint32_t size, uint32_t minSize, uint32_t bytes) {
+  if (!openBlock(owner, size, minSize)) return false;
+  if (!store_.keepsPageOffsets() || bytes >= kPage) return true;
+  uint32_t gap = kPage - (pc_ & (kPage - 1));
+  if (gap >= bytes || limit_ - pc_ < gap + size) return true;
+  store_.setUsage(owner_, pc_ + gap);
+  return openBlock(owner, size, minSize);
+}
+
 uint32_t ArmEmitter::keepOnOnePage(uint32_t bytes, bool fallsThrough, uint32_t maxGap) {
   if (error_ != Error::None || !store_.keepsPageOffsets() || bytes >= kPage) return 0;
   auto gap = [&] { return kPage - (pc_ & (kPage - 1)); };

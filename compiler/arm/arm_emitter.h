@@ -138,6 +138,12 @@ class ArmEmitter {
   // block. Returns the bytes the gap took.
   static constexpr uint32_t kPage = 4096;
   uint32_t keepOnOnePage(uint32_t bytes, bool fallsThrough, uint32_t maxGap);
+  // openBlock for code of about `bytes` that would fit on one page but not
+  // in what is left of this one: the block starts on the next page and the
+  // gap stays unused. Calls and returns within a method, and a virtual call
+  // into the room after it, then stay on its page. Same stores as above;
+  // only when the block holds the gap and `size` bytes after it.
+  bool openBlockOnOnePage(const void* owner, uint32_t size, uint32_t minSize, uint32_t bytes);
 
  private:
   bool fail(Error e);

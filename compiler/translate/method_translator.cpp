@@ -15,6 +15,7 @@
 #include "compiler/translate/tiny_methods.h"
 #include "compiler/translate/translation_error.h"
 #include "vm/compiled_frame.h"
+#include "vm/kernel_entries.h"
 
 namespace vylo {
 
@@ -200,7 +201,7 @@ void MethodTranslator::translate() {
     if (bytes <= kMaxPagedLoop) pageGapsLeft_ = std::min(kMaxPageGaps, pageGapsLeft_ + bytes + 8);
   }
   estimate += pageGapsLeft_;
-  if (!e_.openBlock(&m, estimate, 128)) return;
+  if (!e_.openBlockOnOnePage(&m, estimate, 128, onePageBytes(m.bytecode))) return;
   blockStart_ = e_.pc();
   emitPrologue();
   if (accumulator_ >= 0) {
@@ -499,6 +500,18 @@ static int countInstructions(const std::vector<uint8_t>& code, bool (*counted)(i
 // bytes of bytecode but some thirty words of code (the allocation in line).
 int MethodTranslator::countAllocations(const std::vector<uint8_t>& code) {
   return countInstructions(code, [](int op) { return op == bc::new_ || op == bc::newarray || op == bc::anewarray; });
+}
+
+// What a small method and the room for its call caches are expected to
+// take, for starting it on a page of its own: the loops' measure (no page
+// gaps, which a method on one page does not need), and all of the room,
+// each virtual call counted as cached. Larger methods ask for nothing.
+uint32_t MethodTranslator::onePageBytes(const std::vector<uint8_t>& code) {
+  constexpr uint32_t kMaxOnePage = 1024;
+  uint32_t bytes = loopBytes(0, static_cast<int>(code.size()) - 3) + 48;
+  int calls = countInstructions(code, [](int op) { return op == bc::invokevirtual; });
+  if (calls > 0) bytes += 4 * (callcache::kCacheWords * calls + 1 + callcache::roomWords(calls));
+  return bytes <= kMaxOnePage ? bytes : 0;
 }
 
 void MethodTranslator::noteCallToMethod(const MethodInfo& callee) {

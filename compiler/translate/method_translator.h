@@ -141,6 +141,7 @@ class MethodTranslator {
   // The local an aload spanning [pc, end) loads, else -1.
   int loadedLocal(int pc, int end) const;
   static int countAllocations(const std::vector<uint8_t>& code);
+  static uint32_t onePageBytes(const std::vector<uint8_t>& code);
   // What an allocation's code may take beyond the estimate's share of its bytecode.
   static constexpr uint32_t kAllocationBytes = 112;
   void emitFrameExit();
@@ -225,6 +226,7 @@ class MethodTranslator {
   void emitCopyCharsIntrinsic(MethodInfo& callee);
   void emitStringHashIntrinsic(MethodInfo& callee);
   void emitWriteDecimalIntrinsic(MethodInfo& callee);
+  void emitDecimalLength();
   void emitBufferCharAtIntrinsic(MethodInfo& callee, int32_t value, int32_t count);
   void emitBufferAppendCharIntrinsic(MethodInfo& callee, int32_t value, int32_t count);
   std::function<bool(const MethodInfo&)> emptyCallee();

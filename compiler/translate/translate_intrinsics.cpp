@@ -22,7 +22,7 @@ namespace {
 constexpr int kShortCopy = 8;
 constexpr int kShortHash = 32;
 
-enum class Intrinsic { None, CopyChars, StringHashCode, WriteDecimal, BufferCharAt, BufferAppendChar };
+enum class Intrinsic { None, CopyChars, StringHashCode, WriteDecimal, DecimalLength, BufferCharAt, BufferAppendChar };
 
 // The offset of the one instance field of a reference type the class
 // declares, -1 when it has none or several.
@@ -56,8 +56,15 @@ Intrinsic bufferIntrinsicOf(const MethodInfo& callee) {
   return Intrinsic::None;
 }
 
+// Integer's own decimalLength(int), a Java method of the image.
+bool isDecimalLength(const MethodInfo& callee) {
+  return callee.isStatic() && (callee.klass->flags & cls::kRom) && Linker::nameOf(callee.klass) == "java.lang.Integer" &&
+         MethodLookup::nameOf(callee) == "decimalLength" && callee.descriptor == DescriptorCodec::encodeMethod("(I)I");
+}
+
 Intrinsic intrinsicOf(const MethodInfo& callee) {
   if (Intrinsic buffer = bufferIntrinsicOf(callee); buffer != Intrinsic::None) return buffer;
+  if (isDecimalLength(callee)) return Intrinsic::DecimalLength;
   if (!callee.is(methodflag::kLeafNative)) return Intrinsic::None;
   std::string_view owner = Linker::nameOf(callee.klass);
   if (owner != "java.lang.String" && owner != "java.lang.Integer") return Intrinsic::None;
@@ -136,42 +143,51 @@ void MethodTranslator::emitStringHashIntrinsic(MethodInfo& callee) {
   e_.bindLabel(done);
 }
 
-// Integer.writeDecimal(i, chars, start): r0-r2; the index after the text
-// in r0. When chars has room for any int's text from start (eleven
-// characters) it is written here as the native writes it: the length from
-// the bit length and the powers of ten, then two digits a round from the
-// pairs' table, the sign first. Else the native takes the call, and with
-// it every refusal. r4 is borrowed for the division.
-void MethodTranslator::emitWriteDecimalIntrinsic(MethodInfo& callee) {
-  e_.emitNK(ARMI_CMP, R1, 1);  // CS: an array
-  e_.emitLSO(ARMI_LDR, R3, R1, array::kLength, Cond::CS);
-  e_.emitDNK(ARMI_SUB | kSetFlags, R3, R3, 11, Cond::CS);  // CS: eleven characters fit somewhere
-  e_.emitNM(ARMI_CMP, R3, fieldM(R2), Cond::CS);          // CS: from start on (a negative start is large)
-  uint32_t done = emitNativeCallUnless(Cond::CS, callee);
-  e_.emitBlock(blockTransfer(ARMI_STM, BlockMode::DB) | kWriteBack, SP, 1u << R4);
-  e_.emitDNK(ARMI_ADD, R1, R1, array::kData);
-  e_.emitDNM(ARMI_ADD, R1, R1, shiftedByImmediate(R2, Shift::LSL, 1));  // the text
+// The length of int i's decimal text, the sign included, for i in r0 (kept):
+// the digits from the bit length and the powers of ten (t = floor(bits *
+// log10 2), 77 / 256 for up to 32 bits; one more when |i| reaches 10^t, and
+// one at least). Leaves the length in r3 and |i|, as unsigned, in ip; lr is
+// overwritten.
+void MethodTranslator::emitDecimalLength() {
   e_.emitDM(ARMI_MOV | kSetFlags, IP, fieldM(R0));
-  e_.emitDNK(ARMI_RSB, IP, IP, 0, Cond::MI);  // u = |i|, as unsigned
-  e_.emitDK(ARMI_MOV, R0, '-', Cond::MI);
-  e_.emitLSXO(ARMI_STRH & ~kPreIndex, R0, R1, 2, Cond::MI);
-  e_.emitDNK(ARMI_ADD, R2, R2, 1, Cond::MI);
-  // digits: t = floor(bits * log10 2) (77 / 256 for up to 32 bits), one
-  // more when u reaches 10^t, and one at least
+  e_.emitDNK(ARMI_RSB, IP, IP, 0, Cond::MI);
   e_.emitDNK(ARMI_ORR, R3, IP, 1);
   e_.emitDM(ARMI_CLZ, R3, fieldM(R3));
   e_.emitDNK(ARMI_RSB, R3, R3, 32);
-  e_.emitDK(ARMI_MOV, R0, 77);
-  e_.emitNMS(ARMI_MUL, R3, R0, R3);
+  e_.emitDK(ARMI_MOV, LR, 77);
+  e_.emitNMS(ARMI_MUL, R3, LR, R3);
   e_.emitDM(ARMI_MOV, R3, shiftedByImmediate(R3, Shift::LSR, 8));
   e_.loadLiteral(LR, {LiteralKind::DataRef, Operand::variable(KernelVariable::DecimalDigits)});
-  e_.emitLSR(ARMI_LDR, R0, LR, shiftedByImmediate(R3, Shift::LSL, 2), false);
-  e_.emitNM(ARMI_CMP, IP, fieldM(R0));
+  e_.emitLSR(ARMI_LDR, LR, LR, shiftedByImmediate(R3, Shift::LSL, 2), false);
+  e_.emitNM(ARMI_CMP, IP, fieldM(LR));
   e_.emitDNK(ARMI_ADD, R3, R3, 1, Cond::CS);
   e_.emitNK(ARMI_CMP, R3, 0);
   e_.emitDK(ARMI_MOV, R3, 1, Cond::EQ);
-  e_.emitDNM(ARMI_ADD, R2, R2, fieldM(R3));                              // the index after the text
-  e_.emitDNM(ARMI_ADD, R1, R1, shiftedByImmediate(R3, Shift::LSL, 1));  // its end
+  e_.emitDNM(ARMI_ADD, R3, R3, shiftedByImmediate(R0, Shift::LSR, 31));
+}
+
+// Integer.writeDecimal(i, chars, start): r0-r2; the index after the text
+// in r0. When the text fits in chars from start it is written here as the
+// native writes it: two digits a round from the pairs' table, from the end,
+// the sign first. Else the native takes the call, and with it every
+// refusal. r4 is borrowed for the division.
+void MethodTranslator::emitWriteDecimalIntrinsic(MethodInfo& callee) {
+  emitDecimalLength();
+  e_.emitDNM(ARMI_ADD, R3, R3, fieldM(R2));  // the index after the text
+  e_.emitNK(ARMI_CMP, R1, 1);                // CS: an array
+  e_.emitLSO(ARMI_LDR, LR, R1, array::kLength, Cond::CS);
+  e_.emitNM(ARMI_CMP, LR, fieldM(R2), Cond::CS);  // CS: start in the array (a negative start is large)
+  e_.emitNM(ARMI_CMP, LR, fieldM(R3), Cond::CS);  // CS: so is the text's end
+  uint32_t done = emitNativeCallUnless(Cond::CS, callee);
+  e_.emitBlock(blockTransfer(ARMI_STM, BlockMode::DB) | kWriteBack, SP, 1u << R4);
+  e_.emitDNK(ARMI_ADD, R1, R1, array::kData);
+  e_.emitNK(ARMI_CMP, R0, 0);
+  e_.emitDK(ARMI_MOV, R0, '-', Cond::LT);
+  e_.emitDNM(ARMI_ADD, R4, R1, shiftedByImmediate(R2, Shift::LSL, 1), Cond::LT);
+  e_.emitLSXO(ARMI_STRH, R0, R4, 0, Cond::LT);
+  e_.emitDM(ARMI_MOV, R2, fieldM(R3));
+  e_.emitDNM(ARMI_ADD, R1, R1, shiftedByImmediate(R3, Shift::LSL, 1));  // the text's end
+  e_.loadLiteral(LR, {LiteralKind::DataRef, Operand::variable(KernelVariable::DecimalDigits)});
   e_.emitDNK(ARMI_ADD, LR, LR, decimal::kPairs);
   e_.loadConstant(R3, 0x51eb851f);  // u / 100 = (u * this) >> 37
   uint32_t round = e_.pc();
@@ -277,6 +293,10 @@ bool MethodTranslator::emitIntrinsic(MethodInfo& callee) {
     case Intrinsic::CopyChars: emitCopyCharsIntrinsic(callee); return true;
     case Intrinsic::StringHashCode: emitStringHashIntrinsic(callee); return true;
     case Intrinsic::WriteDecimal: emitWriteDecimalIntrinsic(callee); return true;
+    case Intrinsic::DecimalLength:
+      emitDecimalLength();
+      e_.emitDM(ARMI_MOV, R0, fieldM(R3));
+      return true;
     default: break;
   }
   return false;

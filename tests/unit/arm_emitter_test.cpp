@@ -147,6 +147,30 @@ TEST(ArmEmitter, SmallLoopsStartOnAPageOfTheirOwn) {
   EXPECT_EQ(fn(5), 0x12345678 + 15);
 }
 
+// A small method that would cross a page opens its block on the next one;
+// one that fits, or one of a page or more, opens where the store is.
+TEST(ArmEmitter, SmallMethodsStartOnAPageOfTheirOwn) {
+  test::EmitterOnArena arena;
+  ArmEmitter& e = arena.emitter;
+  while ((e.pc() & (ArmEmitter::kPage - 1)) != ArmEmitter::kPage - 64) e.emitDM(ARMI_MOV, R0, fieldM(R0));
+  e.closeBlock();
+  ASSERT_TRUE(e.openBlockOnOnePage(&arena, 1024, 128, 32));  // fits before the page ends
+  EXPECT_EQ(e.pc() & (ArmEmitter::kPage - 1), ArmEmitter::kPage - 64);
+  e.closeBlock();
+  ASSERT_TRUE(e.openBlockOnOnePage(&arena, 8192, 128, ArmEmitter::kPage));  // no page holds it
+  EXPECT_EQ(e.pc() & (ArmEmitter::kPage - 1), ArmEmitter::kPage - 64);
+  e.closeBlock();
+  ASSERT_TRUE(e.openBlockOnOnePage(&arena, 1024, 128, 200));
+  uint32_t start = e.pc();
+  EXPECT_EQ(start & (ArmEmitter::kPage - 1), 0u);
+  e.loadConstant(R0, 0x12345678);
+  emitReturn(e);
+  e.dumpLiteralPool();
+  auto fn = arena.finish<IntFn>(start);
+  ASSERT_EQ(e.error(), ArmEmitter::Error::None);
+  EXPECT_EQ(fn(0), 0x12345678);
+}
+
 // A method far longer than a load reaches: its pools go out behind branches
 // around them, equal literals share a word, and the code runs through.
 TEST(ArmEmitter, LongMethodForcesPoolsWithABranchAround) {

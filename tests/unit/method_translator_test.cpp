@@ -245,6 +245,7 @@ const KernelSymbols& harnessSymbols() {
     s.variables[static_cast<int>(KernelVariable::RescheduleFlag)] = reinterpret_cast<uint32_t>(&rescheduleFlag);
     s.variables[static_cast<int>(KernelVariable::CurrentThread)] = reinterpret_cast<uint32_t>(&runningThread);
     s.variables[static_cast<int>(KernelVariable::HeapRegion)] = reinterpret_cast<uint32_t>(allocationRegion);
+    s.variables[static_cast<int>(KernelVariable::DecimalDigits)] = reinterpret_cast<uint32_t>(&vylo_decimal_digits);
     return s;
   }();
   return symbols;
