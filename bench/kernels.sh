@@ -2,7 +2,8 @@
 # Runs the CPU kernels of bench/kernels three ways, each under
 # qemu-arm -cpu arm926, and prints one table of their median times and
 # checksums:
-#   C        the C kernels, gcc -O2 -marm -march=armv5te, static (the limit);
+#   C        the C kernels, gcc -O2 -marm -march=armv5te, static, each
+#            function starting a page (the limit);
 #   Vylo     the Java kernels from a JAR the runtime compiles when it starts;
 #   OpenJDK  the same class files on Debian's armel OpenJDK 17 (Zero,
 #            interpreted), unpacked into build/openjdk-armel on first use.
@@ -99,8 +100,11 @@ ecj -source 1.3 -target cldc1.1 -inlineJSR -encoding UTF-8 -nowarn \
 mv "$work/classes/FirstLine.class" "$work/first/"
 jar cf "$work/home/files/kernels.jar" -C "$work/classes" .
 jar cf "$work/home/files/first.jar" -C "$work/first" .
-# No contraction into fused operations: Java rounds each one.
-arm-linux-gnueabi-gcc -O2 -marm -march=armv5te -static -ffp-contract=off \
+# No contraction into fused operations: Java rounds each one. Each function
+# starts a page: the emulator links its translated blocks only within a page,
+# so a C loop that happens to straddle one would run several times slower and
+# the limit would move with the layout.
+arm-linux-gnueabi-gcc -O2 -marm -march=armv5te -static -ffp-contract=off -falign-functions=4096 \
   -o "$work/kernels-c" $(ls "$src"/*.c)
 
 # Runs a command with its output in $1 and its stderr in $1.err, writing
