@@ -1,6 +1,5 @@
 import com.vylo.ams.AmsUtil;
 import com.vylo.ams.CommandState;
-import com.vylo.ams.HttpOpener;
 import com.vylo.ams.InstallException;
 import com.vylo.ams.InstallRequest;
 import com.vylo.ams.InstalledSuite;
@@ -19,7 +18,7 @@ import java.io.PrintStream;
 import java.util.Hashtable;
 import java.util.Vector;
 
-import javax.microedition.io.HttpConnection;
+import support.NoNetwork;
 
 // Archive signatures and signer chains the host's openssl made for this
 // run (tests/tools/make_signed_jar_cases.py writes them into the home as
@@ -31,7 +30,7 @@ import javax.microedition.io.HttpConnection;
 // from its descriptor, with what the registry and the suite's attributes
 // keep, or the reason it failed or the question it stopped at, and the
 // reports sent (to no network: each fails to connect at once).
-public class SuiteSignatures implements Runnable, HttpOpener {
+public class SuiteSignatures implements Runnable {
     // Key hash and public key hash texts, as the host computed them -> "the
     // key hash of " + root name, "the public key hash of " + root name.
     private final Hashtable hostHashes = new Hashtable();
@@ -171,14 +170,8 @@ public class SuiteSignatures implements Runnable, HttpOpener {
         return lines;
     }
 
-    // The reports' connections: refused as a device without a network
-    // refuses them, with no wait for a name server.
-    public HttpConnection open(String url, int mode) throws IOException {
-        throw new IOException("no network");
-    }
-
     public void run() {
-        AmsUtil.setHttpOpener(this);
+        NoNetwork.use();
         try {
             String[] cases = lines("/signed/cases.txt");
             for (int i = 0; i < cases.length; i++) {
