@@ -16,6 +16,8 @@ import com.vylo.zip.DeflaterOutputStream;
 import com.vylo.zip.ZipArchive;
 import com.vylo.zip.ZipArchiveEntry;
 
+import support.NoNetwork;
+
 // Suites the installer must refuse, each made from a good descriptor and
 // archive by one change: the reason, the status line reported, and that
 // nothing stays behind (the registry file unchanged, no file under the
@@ -85,6 +87,7 @@ public class BadSuites implements Runnable {
     static byte[] classBytes;
 
     public void run() {
+        NoNetwork.use();
         try {
             hostRoot = System.getProperty("BadSuites.hostFiles");
             Installer.startUp();

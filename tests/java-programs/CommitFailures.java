@@ -13,6 +13,8 @@ import com.vylo.ams.Installer;
 import com.vylo.ams.SuiteEntry;
 import com.vylo.ams.SuiteRegistry;
 
+import support.NoNetwork;
+
 // An update of version 1 to version 2 whose commit fails at each of its
 // points: version 1 stays whole, record store included. With the property
 // CommitFailures.step the program runs one step of a series of processes
@@ -25,6 +27,7 @@ public class CommitFailures implements Runnable {
     static String hostRoot;
 
     public void run() {
+        NoNetwork.use();
         try {
             hostRoot = System.getProperty("CommitFailures.hostFiles");
             String step = System.getProperty("CommitFailures.step");

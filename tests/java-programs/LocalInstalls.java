@@ -19,6 +19,8 @@ import com.vylo.io.NativeFile;
 import com.vylo.zip.ZipArchive;
 import com.vylo.zip.ZipArchiveEntry;
 
+import support.NoNetwork;
+
 // Installs the suites packed at build time from the host's "file:///" URLs,
 // forced and without a listener, and reads back what the installer stored:
 // registry entries, attributes, the repacked archive and its resources;
@@ -28,6 +30,7 @@ public class LocalInstalls implements Runnable {
     static ByteArrayOutputStream requests = new ByteArrayOutputStream();
 
     public void run() {
+        NoNetwork.use();
         try {
             // The host path of the device's file root, where the suites lie.
             hostRoot = System.getProperty("LocalInstalls.hostFiles");

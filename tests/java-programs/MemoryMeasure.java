@@ -5,11 +5,14 @@ import com.vylo.ams.InstallRequest;
 import com.vylo.ams.Installer;
 import com.vylo.ams.MemoryMeasurement;
 
+import support.NoNetwork;
+
 // An installation that first measures the heap its compile needs: the
 // lines of the measurement (numbers shown as #, as they depend on the
 // heap), and the suite installed afterwards all the same.
 public class MemoryMeasure implements Runnable {
     public void run() {
+        NoNetwork.use();
         try {
             Installer.startUp();
             ByteArrayOutputStream lines = new ByteArrayOutputStream();

@@ -1,12 +1,17 @@
-// A heap filled with small live objects ends in OutOfMemoryError; the
-// program catches it, drops what it holds and goes on printing (the console
-// stream's monitor exists from the first line on, so printing needs no heap).
+import support.HeapFill;
+
+// A heap filled with live objects, small ones last, ends in OutOfMemoryError;
+// the program catches it, drops what it holds and goes on printing (the
+// console stream's monitor exists from the first line on, so printing needs
+// no heap).
 public class OutOfMemoryCaught implements Runnable {
     static Object[] keep;
+    static Object[] blocks;
 
     public void run() {
         System.out.println("filling the heap");
         keep = new Object[300000];
+        blocks = HeapFill.allButOneBlock();
         int filled = 0;
         try {
             while (filled < keep.length) {
@@ -16,6 +21,7 @@ public class OutOfMemoryCaught implements Runnable {
             System.out.println("no OutOfMemoryError");
         } catch (OutOfMemoryError e) {
             keep = null;
+            blocks = null;
             System.out.println("caught OutOfMemoryError");
         }
         System.out.println("filled at least 1000:");

@@ -1,3 +1,5 @@
+import support.HeapFill;
+
 // Re-entering a lock this thread holds once needs a monitor object from the
 // heap. With the heap full that enter fails with OutOfMemoryError; the lock
 // must then stay held exactly as before the failed enter: once by the
@@ -5,7 +7,8 @@
 // The same runs first with room in the heap, where every enter succeeds (as
 // it does throughout on a JVM that keeps its monitors outside the heap).
 public class ReenterFullHeap implements Runnable {
-    static Object[] keep;  // a chain of links that fills the heap
+    static Object[] blocks;  // most of the heap
+    static Object[] keep;  // a chain of links that fills the rest
 
     static class Box {
         synchronized void touch() {
@@ -110,6 +113,7 @@ public class ReenterFullHeap implements Runnable {
         cases(new Box(), new Box(), new Box());
         Box a = new Box(), b = new Box(), c = new Box();
         Object boxClass = Box.class;
+        blocks = HeapFill.allButOneBlock();
         try {
             for (;;) {
                 Object[] link = new Object[2];

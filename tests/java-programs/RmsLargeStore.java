@@ -8,11 +8,13 @@ import com.vylo.rms.RecordStoreFile;
 
 import support.Bytes;
 
-// Ten thousand records of random sizes, with deletes, sets and a compaction
+// Thousands of records of random sizes, with deletes, sets and a compaction
 // at every close, read back equal after each reopen; the packed file holds
-// exactly the live blocks behind the two headers.
+// exactly the live blocks behind the two headers. 2,500 records, far more than
+// the record cache holds, their index grown many times over; any other count
+// by hand with -DRmsLargeStore.records=N (VYLO_EXTRA_ARGS of its ctest runs).
 public class RmsLargeStore implements Runnable {
-    static final int RECORDS = 10000;
+    static final int RECORDS = records();
     // A record's bytes follow from its id and seed, so nothing is kept but them.
     int[] lengths = new int[RECORDS * 2];
     int[] seeds = new int[RECORDS * 2];
@@ -30,16 +32,21 @@ public class RmsLargeStore implements Runnable {
             for (int i = 0; i < RECORDS; i++) {
                 add(rs);
             }
-            churn(rs, 2000, 1000, 0);
+            churn(rs, RECORDS / 5, RECORDS / 10, 0);
             rs.closeRecordStore();
             check("after adds, deletes and sets");
             rs = RecordStore.openRecordStore("big", false);
-            churn(rs, 3000, 500, 1500);
+            churn(rs, RECORDS * 3 / 10, RECORDS / 20, RECORDS * 3 / 20);
             rs.closeRecordStore();
             check("after a second round");
         } catch (Throwable t) {
             System.out.println("failed: " + t);
         }
+    }
+
+    static int records() {
+        String n = System.getProperty("RmsLargeStore.records");
+        return n == null ? 2500 : Integer.parseInt(n);
     }
 
     void add(RecordStore rs) throws Exception {

@@ -18,6 +18,8 @@ import java.io.PrintStream;
 import java.util.Hashtable;
 import java.util.Vector;
 
+import support.NoNetwork;
+
 // Archive signatures and signer chains the host's openssl made for this
 // run (tests/tools/make_signed_jar_cases.py writes them into the home as
 // /signed/, the roots into the certificate directories): each case of
@@ -27,7 +29,7 @@ import java.util.Vector;
 // records in the install request; then each suite of installs.txt installed
 // from its descriptor, with what the registry and the suite's attributes
 // keep, or the reason it failed or the question it stopped at, and the
-// reports sent.
+// reports sent (to no network: each fails to connect at once).
 public class SuiteSignatures implements Runnable {
     // Key hash and public key hash texts, as the host computed them -> "the
     // key hash of " + root name, "the public key hash of " + root name.
@@ -169,6 +171,7 @@ public class SuiteSignatures implements Runnable {
     }
 
     public void run() {
+        NoNetwork.use();
         try {
             String[] cases = lines("/signed/cases.txt");
             for (int i = 0; i < cases.length; i++) {

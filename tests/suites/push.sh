@@ -20,6 +20,10 @@ suites=$(cd "$1" && pwd) sms_tool=$2 vylo=$3
 shift 3
 emulator=("$@")
 source "$here/lib.sh"
+# The host's Python itself rather than a launcher in front of it (a version
+# manager's shim costs a tenth of a second or more a start): this script
+# starts it two dozen times.
+python=$(python3 -c 'import sys; print(sys.executable)')
 fresh_home
 list_file="$base/pushlist.txt"
 
@@ -57,7 +61,7 @@ manager_with_connections() {
   pid=$!
   for n in 1 2; do
     screens_shown "$out" $n $pid || break
-    python3 "$here/push_client.py" 5433 "connection $n" >>"$replies" 2>&1
+    "$python" "$here/push_client.py" 5433 "connection $n" >>"$replies" 2>&1
   done
   if screens_shown "$out" 3 $pid; then
     kill $pid
@@ -106,17 +110,17 @@ transcript=$(
   pushlist
   run -run s1_ -midletNum 1 -domain manufacturer
   pushlist
-  python3 "$sms_tool" --home "$home" inject --from +15550123 --port 5432 --text "hello push" >/dev/null
+  "$python" "$sms_tool" --home "$home" inject --from +15550123 --port 5432 --text "hello push" >/dev/null
   run -run s0_ -domain manufacturer
   pushlist
   # 21 messages while nothing reads the port: the registry keeps the last
   # 20, and all of them reach Echo, though its connection holds 8 at once.
   for n in $(seq 1 20); do
-    python3 "$sms_tool" --home "$home" inject --from +15550123 --port 5432 --text "more $n" >/dev/null
+    "$python" "$sms_tool" --home "$home" inject --from +15550123 --port 5432 --text "more $n" >/dev/null
   done
-  python3 "$sms_tool" --home "$home" inject --from +15550123 --port 5432 --text "last 21" >/dev/null
+  "$python" "$sms_tool" --home "$home" inject --from +15550123 --port 5432 --text "last 21" >/dev/null
   run -run s0_ -domain manufacturer
-  python3 "$here/push_client.py" 5433 "hello socket" >"$homes/client" 2>&1 &
+  "$python" "$here/push_client.py" 5433 "hello socket" >"$homes/client" 2>&1 &
   client=$!
   run -run s0_ -domain manufacturer
   wait $client

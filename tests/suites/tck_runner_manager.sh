@@ -104,9 +104,7 @@ case_without_runner() {
   shots menu-without-runner
 }
 
-transcript=$(
-  case_prompt
-  case_remove
-  case_without_runner
-)
+# The prompt case waits mostly for the runner's 2 s pauses: the others
+# meanwhile.
+transcript=$(together case_prompt case_remove case_without_runner)
 check_transcript "$here/tck_runner_manager.expected" "$transcript"

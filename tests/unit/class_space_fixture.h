@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,26 @@ inline bool readClassFile(const std::string& root, std::string_view name, std::v
   return true;
 }
 
+// The class library's files, read once in the process: each test parses
+// them into a class space of its own, but the files stay the same.
+struct LibraryFiles {
+  std::vector<std::string> names;  // sorted
+  std::map<std::string, std::vector<uint8_t>, std::less<>> bytes;
+};
+
+inline const LibraryFiles& libraryFiles() {
+  static const LibraryFiles files = [] {
+    LibraryFiles f;
+    f.names = classFilesUnder(VYLO_CLASSES_DIR);
+    for (const std::string& name : f.names) {
+      std::vector<uint8_t> bytes;
+      if (readClassFile(VYLO_CLASSES_DIR, name, &bytes)) f.bytes.emplace(name, std::move(bytes));
+    }
+    return f;
+  }();
+  return files;
+}
+
 class ClassSpaceTest : public ::testing::Test {
  protected:
   // Code addresses are even: an odd code word is a chain of calls waiting
@@ -51,10 +72,14 @@ class ClassSpaceTest : public ::testing::Test {
   // Loads every class of the class library in ROM mode.
   void loadClassLibrary() {
     ClassSpace::Current current(rom);
-    libraryClasses = classFilesUnder(VYLO_CLASSES_DIR);
+    const LibraryFiles& files = libraryFiles();
+    libraryClasses = files.names;
     Linker::predeclareRomClasses(libraryClasses);
-    ClassPathLoader loader([](std::string_view name, std::vector<uint8_t>* bytes) {
-      return readClassFile(VYLO_CLASSES_DIR, name, bytes);
+    ClassPathLoader loader([&files](std::string_view name, std::vector<uint8_t>* bytes) {
+      auto it = files.bytes.find(name);
+      if (it == files.bytes.end()) return false;
+      *bytes = it->second;
+      return true;
     });
     for (const std::string& name : libraryClasses) {
       ClassPathLoader::Result result = loader.load(name);

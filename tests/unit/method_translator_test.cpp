@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unordered_map>
 
 #include "classes/descriptor_codec.h"
 #include "classes/descriptors.h"
@@ -133,6 +134,9 @@ extern "C" void vylo_test_array_store_c(ArrayObject* a, int32_t index, ObjectHea
 
 // The classes whose compiled methods the unwinder may meet.
 std::vector<ClassDescriptor*> compiledClasses;
+// What savedList found for each pc, for compiledClasses: a stack overflow
+// unwinds thousands of frames of the same few return addresses.
+std::unordered_map<uint32_t, uint16_t> savedLists;
 ObjectHeader* uncaught = nullptr;
 
 const char* const kTrapClasses[] = {nullptr,
@@ -155,11 +159,12 @@ uint32_t word(uint32_t address) { return *reinterpret_cast<const uint32_t*>(addr
 
 // The prologue's STMDB: what the frame of the method holding pc saved.
 uint16_t savedList(uint32_t pc) {
+  if (auto it = savedLists.find(pc); it != savedLists.end()) return it->second;
   for (ClassDescriptor* c : compiledClasses) {
     const MethodInfo* m = MethodLookup::findInClassByAddress(c, pc);
     if (m == nullptr) continue;
     for (uint32_t at = m->code; at < m->code + 32; at += 4) {
-      if ((word(at) & 0xffff0000u) == 0xe92d0000u) return word(at) & 0xffff;
+      if ((word(at) & 0xffff0000u) == 0xe92d0000u) return savedLists[pc] = word(at) & 0xffff;
     }
   }
   ADD_FAILURE() << "no compiled method holds " << std::hex << pc;
@@ -317,6 +322,7 @@ class MethodTranslatorTest : public testing::ClassSpaceTest {
     active->emitter().reset();
     MethodLookup::resetCodePieces();
     compiledClasses.clear();
+    savedLists.clear();
     std::vector<ClassDescriptor*> library;
     for (const char* name : kLibraryClasses) {
       if (ClassDescriptor* c = ClassRegistry::findByName(name, true)) library.push_back(c);
