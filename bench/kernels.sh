@@ -100,12 +100,19 @@ ecj -source 1.3 -target cldc1.1 -inlineJSR -encoding UTF-8 -nowarn \
 mv "$work/classes/FirstLine.class" "$work/first/"
 jar cf "$work/home/files/kernels.jar" -C "$work/classes" .
 jar cf "$work/home/files/first.jar" -C "$work/first" .
-# No contraction into fused operations: Java rounds each one. Each function
-# starts a page: the emulator links its translated blocks only within a page,
-# so a C loop that happens to straddle one would run several times slower and
-# the limit would move with the layout.
-arm-linux-gnueabi-gcc -O2 -marm -march=armv5te -static -ffp-contract=off -falign-functions=4096 \
-  -o "$work/kernels-c" $(ls "$src"/*.c)
+# No contraction into fused operations: Java rounds each one. Each C
+# function starts a page: the emulator links its translated blocks only
+# within a page, so a C loop that happens to straddle one would run several
+# times slower and the limit would move with the layout. (The assembler
+# aligns code to 64 bytes at most, so the linker does it.)
+mkdir -p "$work/c-obj"
+for c in "$src"/*.c; do
+  arm-linux-gnueabi-gcc -O2 -marm -march=armv5te -ffp-contract=off -ffunction-sections \
+    -c "$c" -o "$work/c-obj/$(basename "$c" .c).o"
+done
+echo 'SECTIONS { .text.kernels : SUBALIGN(4096) { */c-obj/*.o(.text.*) } } INSERT BEFORE .text;' \
+  > "$work/kernels-c.ld"
+arm-linux-gnueabi-gcc -static -Wl,-T,"$work/kernels-c.ld" -o "$work/kernels-c" "$work"/c-obj/*.o
 
 # Runs a command with its output in $1 and its stderr in $1.err, writing
 # the microseconds from its start to its first output line into $1.first
