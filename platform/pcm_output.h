@@ -69,6 +69,8 @@ class PcmOutput {
   uint32_t generation();
   uint32_t generationLocked() const { return generation_; }
   int32_t fillWanted() const;
+  // Playing time the queued frames cover beyond what is due; -1 paused.
+  int64_t readyNanos() const;
   Owner* owner() const { return owner_; }
 
  private:
@@ -99,6 +101,15 @@ class PcmOutput {
  public:
   bool inCallback = false;  // the audio thread is in one of the owner's callbacks
 };
+
+// The driven clock, for tests and file outputs: instead of following the
+// monotonic clock, the audio thread moves time on as soon as every playing
+// output has the frames for it, and holds it while one waits for its bytes.
+// Playing positions, chunk and end callbacks and the mix follow it as they
+// follow real time, only without waiting, so what is played and when it is
+// reported no longer depends on how busy the machine is.
+void setDrivenAudioClock(bool on);
+bool drivenAudioClock();
 
 // Live outputs (tests: what remains after every close).
 int32_t livePcmOutputs();
