@@ -159,6 +159,13 @@ void PcmOutput::queue(const uint8_t* data, int32_t length) {
   bytes_.insert(bytes_.end(), data, data + length);
   bytesIn_ += length;
   chunkEnds_.push_back(bytesIn_);
+  finished_ = false;
+  changed.notify_all();
+}
+
+void PcmOutput::finish() {
+  std::lock_guard<std::mutex> held(lock);
+  finished_ = true;
   changed.notify_all();
 }
 
@@ -198,7 +205,7 @@ void PcmOutput::reset(int64_t frames) {
   bytesIn_ = bytesPlayed_ = 0;
   chunkEnds_.clear();
   generation_++;
-  sourceDone_ = endedSent_ = false;
+  sourceDone_ = endedSent_ = finished_ = false;
   baseFrames_ = frames;
   frames_ = 0;
   playedNanos_ = 0;
@@ -290,7 +297,7 @@ PcmOutput::Due PcmOutput::advance(int64_t now) {
 int64_t PcmOutput::readyNanos() const {
   if (!playing_) return -1;
   int64_t ready = (bytesIn_ - bytesPlayed_) / format_.frameBytes();
-  if (ready == 0) return 0;
+  if (ready == 0) return finished_ || (pulls_ && sourceDone_) ? -1 : 0;
   // The longest step whose target frame count (rounded down) stays within
   // the queued frames, so the output never runs dry on a step.
   int64_t limit = (frames_ + ready + 1) * kNanos - 1;

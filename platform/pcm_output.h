@@ -48,6 +48,8 @@ class PcmOutput {
 
   const PcmFormat& format() const { return format_; }
   void queue(const uint8_t* data, int32_t length);
+  // No more bytes come until the next queue or reset.
+  void finish();
   void play();
   void pause();
   bool playing();
@@ -69,7 +71,8 @@ class PcmOutput {
   uint32_t generation();
   uint32_t generationLocked() const { return generation_; }
   int32_t fillWanted() const;
-  // Playing time the queued frames cover beyond what is due; -1 paused.
+  // Playing time the queued frames cover beyond what is due; -1 when the
+  // output does not hold the clock (paused, or played out after finish).
   int64_t readyNanos() const;
   Owner* owner() const { return owner_; }
 
@@ -85,6 +88,7 @@ class PcmOutput {
   bool pulls_;
   bool playing_ = false;
   bool sourceDone_ = false;
+  bool finished_ = false;
   bool endedSent_ = false;
   int32_t volume_ = 100;
   uint32_t generation_ = 0;
