@@ -4,7 +4,9 @@ import java.io.InputStream;
 // Bytes that stop at a gate: a read that reaches it waits until the gate is
 // opened. A player fed from it has played what came before the gate and
 // holds there, whatever the speed of the machine, so a test can pause or
-// stop it midway at a point that does not depend on timing.
+// stop it midway at a point that does not depend on timing. The gate must
+// lie past the first chunk an engine reads when it opens, which the
+// opening thread reads itself.
 public class GatedStream extends InputStream {
     private final byte[] data;
     private final int gate;
