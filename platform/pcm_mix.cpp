@@ -120,6 +120,10 @@ bool PcmMix::busy() const {
   return std::any_of(lanes_.begin(), lanes_.end(), [](const Lane& l) { return l.queued() > 0 || l.holding; });
 }
 
+bool PcmMix::pending() const {
+  return std::any_of(lanes_.begin(), lanes_.end(), [](const Lane& l) { return l.queued() > 0; });
+}
+
 void PcmMix::begin(int64_t nowNanos) {
   nowNanos_ = nowNanos;
   if (restart_ || !busy() || nowNanos < clockNanos_) {
@@ -243,6 +247,11 @@ void mixEnd() {
 bool mixBusy() {
   std::lock_guard<std::mutex> held(mixLock);
   return theMix().busy();
+}
+
+bool mixPending() {
+  std::lock_guard<std::mutex> held(mixLock);
+  return theMix().pending();
 }
 
 void closeMixedOutput() {

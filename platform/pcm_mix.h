@@ -50,6 +50,8 @@ class PcmMix {
   void end();
   // Whether the clock must go on stepping.
   bool busy() const;
+  // Whether some lane still has frames to write.
+  bool pending() const;
   int64_t written() const { return written_; }
   int32_t lanes() const { return static_cast<int32_t>(lanes_.size()); }
 
@@ -94,6 +96,7 @@ std::unique_ptr<PcmSink> openMixLane(const std::string& key, PcmMix::Opener open
 void mixBegin(int64_t nowNanos);
 void mixEnd();
 bool mixBusy();
+bool mixPending();
 // Plays out what the lanes hold and closes the mixed output (the media
 // service's shutdown); the next lane opens it again.
 void closeMixedOutput();

@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -15,12 +16,19 @@ namespace {
 
 constexpr int64_t kNanos = 1000000000;
 constexpr auto kTick = std::chrono::milliseconds(5);
+constexpr int64_t kTickNanos = 5000000;
 
-int64_t nowNanos() {
+std::atomic<bool> driven{false};
+int64_t drivenNanos = 0;  // under the outputs' lock
+
+int64_t monotonicNanos() {
   timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<int64_t>(t.tv_sec) * kNanos + t.tv_nsec;
 }
+
+// Under the outputs' lock.
+int64_t nowNanos() { return driven.load(std::memory_order_acquire) ? drivenNanos : monotonicNanos(); }
 
 // The audio thread runs while some output is open or the mix has work.
 std::mutex lock;
@@ -35,6 +43,22 @@ struct Work {
   uint32_t endedGeneration;
   int32_t fillBytes;
 };
+
+// The driven clock's next step: as far as every playing output has frames
+// for, at most a tick; 0 while one of them waits for bytes. With nothing
+// playing it moves only to play out what the mix still holds.
+int64_t drivenStep() {
+  int64_t step = kTickNanos;
+  bool anyPlaying = false;
+  for (PcmOutput* output : outputs) {
+    int64_t ready = output->readyNanos();
+    if (ready < 0) continue;
+    anyPlaying = true;
+    step = std::min(step, ready);
+  }
+  if (!anyPlaying) return mixPending() ? kTickNanos : 0;
+  return step;
+}
 
 void serve() {
   std::unique_lock<std::mutex> held(lock);
@@ -70,6 +94,13 @@ void serve() {
       // A fill may have new samples due at once; an end may follow a last fill.
       continue;
     }
+    if (driven.load(std::memory_order_acquire)) {
+      int64_t step = drivenStep();
+      if (step > 0) {
+        drivenNanos += step;
+        continue;
+      }
+    }
     changed.wait_for(held, kTick);
   }
   running = false;
@@ -78,12 +109,13 @@ void serve() {
 }  // namespace
 
 PcmOutput::PcmOutput(const PcmFormat& format, std::unique_ptr<PcmSink> sink, Owner* owner, bool pulls)
-    : format_(format), sink_(std::move(sink)), owner_(owner), pulls_(pulls), lastNanos_(nowNanos()) {}
+    : format_(format), sink_(std::move(sink)), owner_(owner), pulls_(pulls) {}
 
 PcmOutput* PcmOutput::open(const PcmFormat& format, std::unique_ptr<PcmSink> sink, Owner* owner, bool pulls) {
   if (!format.valid() || owner == nullptr) return nullptr;
   auto* output = new PcmOutput(format, std::move(sink), owner, pulls);
   std::lock_guard<std::mutex> held(lock);
+  output->lastNanos_ = nowNanos();
   outputs.push_back(output);
   if (!running) {
     // A thread that saw the list empty has left serve() holding nothing.
@@ -104,6 +136,18 @@ void PcmOutput::close() {
   delete this;
 }
 
+void setDrivenAudioClock(bool on) {
+  std::lock_guard<std::mutex> held(lock);
+  if (on == driven.load()) return;
+  // Both clocks go on from the same instant, so outputs playing across the
+  // switch neither jump nor go back.
+  drivenNanos = monotonicNanos();
+  driven.store(on, std::memory_order_release);
+  changed.notify_all();
+}
+
+bool drivenAudioClock() { return driven.load(std::memory_order_acquire); }
+
 int32_t livePcmOutputs() {
   std::lock_guard<std::mutex> held(lock);
   return static_cast<int32_t>(outputs.size());
@@ -115,6 +159,13 @@ void PcmOutput::queue(const uint8_t* data, int32_t length) {
   bytes_.insert(bytes_.end(), data, data + length);
   bytesIn_ += length;
   chunkEnds_.push_back(bytesIn_);
+  finished_ = false;
+  changed.notify_all();
+}
+
+void PcmOutput::finish() {
+  std::lock_guard<std::mutex> held(lock);
+  finished_ = true;
   changed.notify_all();
 }
 
@@ -154,7 +205,7 @@ void PcmOutput::reset(int64_t frames) {
   bytesIn_ = bytesPlayed_ = 0;
   chunkEnds_.clear();
   generation_++;
-  sourceDone_ = endedSent_ = false;
+  sourceDone_ = endedSent_ = finished_ = false;
   baseFrames_ = frames;
   frames_ = 0;
   playedNanos_ = 0;
@@ -241,6 +292,16 @@ PcmOutput::Due PcmOutput::advance(int64_t now) {
     due.ended = true;
   }
   return due;
+}
+
+int64_t PcmOutput::readyNanos() const {
+  if (!playing_) return -1;
+  int64_t ready = (bytesIn_ - bytesPlayed_) / format_.frameBytes();
+  if (ready == 0) return finished_ || (pulls_ && sourceDone_) ? -1 : 0;
+  // The longest step whose target frame count (rounded down) stays within
+  // the queued frames, so the output never runs dry on a step.
+  int64_t limit = (frames_ + ready + 1) * kNanos - 1;
+  return std::max<int64_t>(0, limit / format_.rate - playedNanos_);
 }
 
 int32_t PcmOutput::fillWanted() const {

@@ -48,6 +48,8 @@ class PcmOutput {
 
   const PcmFormat& format() const { return format_; }
   void queue(const uint8_t* data, int32_t length);
+  // No more bytes come until the next queue or reset.
+  void finish();
   void play();
   void pause();
   bool playing();
@@ -69,6 +71,9 @@ class PcmOutput {
   uint32_t generation();
   uint32_t generationLocked() const { return generation_; }
   int32_t fillWanted() const;
+  // Playing time the queued frames cover beyond what is due; -1 when the
+  // output does not hold the clock (paused, or played out after finish).
+  int64_t readyNanos() const;
   Owner* owner() const { return owner_; }
 
  private:
@@ -83,6 +88,7 @@ class PcmOutput {
   bool pulls_;
   bool playing_ = false;
   bool sourceDone_ = false;
+  bool finished_ = false;
   bool endedSent_ = false;
   int32_t volume_ = 100;
   uint32_t generation_ = 0;
@@ -99,6 +105,15 @@ class PcmOutput {
  public:
   bool inCallback = false;  // the audio thread is in one of the owner's callbacks
 };
+
+// The driven clock, for tests and file outputs: instead of following the
+// monotonic clock, the audio thread moves time on as soon as every playing
+// output has the frames for it, and holds it while one waits for its bytes.
+// Playing positions, chunk and end callbacks and the mix follow it as they
+// follow real time, only without waiting, so what is played and when it is
+// reported no longer depends on how busy the machine is.
+void setDrivenAudioClock(bool on);
+bool drivenAudioClock();
 
 // Live outputs (tests: what remains after every close).
 int32_t livePcmOutputs();

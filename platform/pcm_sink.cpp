@@ -1,6 +1,7 @@
 #include "platform/pcm_sink.h"
 
 #include "platform/pcm_mix.h"
+#include "platform/pcm_output.h"
 
 #include <fcntl.h>
 #include <glob.h>
@@ -77,7 +78,8 @@ class WavFileSink : public PcmSink {
 };
 
 // aplay reads raw samples from a pipe; it is started without a shell. The
-// pipe does not block: what aplay cannot take now is dropped.
+// pipe does not block: what aplay cannot take now is dropped. Under the
+// driven clock nothing is dropped: the writes wait for aplay instead.
 class AplaySink : public PcmSink {
  public:
   AplaySink(const std::string& aplay, const PcmFormat& format) {
@@ -99,7 +101,8 @@ class AplaySink : public PcmSink {
       child_ = -1;
       return;
     }
-    fcntl(fds[1], F_SETFL, O_NONBLOCK);
+    blocks_ = drivenAudioClock();
+    if (!blocks_) fcntl(fds[1], F_SETFL, O_NONBLOCK);
     pipe_ = fds[1];
   }
   ~AplaySink() override {
@@ -114,6 +117,13 @@ class AplaySink : public PcmSink {
     sigaddset(&pipeSignal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
     ssize_t n = ::write(pipe_, data, length);
+    while (blocks_ && (n > 0 ? static_cast<size_t>(n) < length : n < 0 && errno == EINTR)) {
+      if (n > 0) {
+        data += n;
+        length -= static_cast<size_t>(n);
+      }
+      n = ::write(pipe_, data, length);
+    }
     if (n < 0 && errno == EPIPE) {
       close(pipe_);
       pipe_ = -1;
@@ -126,6 +136,7 @@ class AplaySink : public PcmSink {
  private:
   int pipe_ = -1;
   pid_t child_ = -1;
+  bool blocks_ = false;
 };
 
 std::string findAplay() {

@@ -11,6 +11,7 @@
 #include "native/media/native_midi_player.h"
 #include "native/media/native_pcm_player.h"
 #include "platform/pcm_mix.h"
+#include "platform/pcm_output.h"
 #include "vm/event_ring.h"
 
 extern "C" void OPL_os_wakeVM();
@@ -59,6 +60,9 @@ int32_t refuse(const std::string& why) {
 namespace vylo::media {
 
 std::unique_ptr<platform::PcmSink> openSink(int32_t code, const platform::PcmFormat& format) {
+  const char* clock = OPL_os_getProperty("vylo.audio.clock");
+  if (clock == nullptr || *clock == '\0') clock = std::getenv("VYLO_AUDIO_CLOCK");
+  platform::setDrivenAudioClock(clock != nullptr && std::string(clock) == "driven");
   const char* setting = OPL_os_getProperty("vylo.audio");
   if (setting == nullptr || *setting == '\0') setting = std::getenv("VYLO_AUDIO");
   return platform::openPcmSink(setting != nullptr ? setting : "", ++sinkSequence, code, format);

@@ -48,7 +48,9 @@ constexpr int32_t kEventChannel = 301;
 constexpr int32_t kEndOfMedia = 3;
 
 // The output of a new native player, chosen by the property "vylo.audio" or
-// else the environment's VYLO_AUDIO (see platform/pcm_sink.h).
+// else the environment's VYLO_AUDIO (see platform/pcm_sink.h). The property
+// "vylo.audio.clock" or else VYLO_AUDIO_CLOCK set to "driven" plays on the
+// driven clock (platform/pcm_output.h), anything else on the monotonic one.
 std::unique_ptr<platform::PcmSink> openSink(int32_t code, const platform::PcmFormat& format);
 // A callback reached a player after its deletion (only seen with poisoning).
 void reportFreedPlayerTouched();

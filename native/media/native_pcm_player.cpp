@@ -22,8 +22,14 @@ int32_t NativePcmPlayer::open(int32_t rate, int32_t bits, int32_t channels) {
   return 0;
 }
 
+// The end mark tells the output that no more bytes come, so that having
+// played them all it no longer holds the driven clock.
 int32_t NativePcmPlayer::streamWrite(const void* data, int32_t length, int32_t endFlag, AsyncCallRecord* caller) {
-  if (endFlag != 0 && length <= 0) return 0;
+  if (endFlag != 0 && length <= 0) {
+    std::lock_guard<std::mutex> held(lock_);
+    if (output_ != nullptr) output_->finish();
+    return 0;
+  }
   if (length < 0 || (length > 0 && data == nullptr)) return -1;
   std::lock_guard<std::mutex> held(lock_);
   if (output_ == nullptr) return -1;
@@ -34,6 +40,7 @@ int32_t NativePcmPlayer::streamWrite(const void* data, int32_t length, int32_t e
   }
   slotLength_ = length;
   output_->queue(static_cast<const uint8_t*>(data), length);
+  if (endFlag != 0) output_->finish();
   return length;
 }
 

@@ -78,7 +78,16 @@ public class MediaEnginePlays implements Runnable, EngineListener, MetadataListe
     String play(String path, String type) throws Exception {
         String name = path.substring(path.lastIndexOf('/') + 1);
         MediaParser source = parserFor(type);
-        source.setStream(NativeFile.openInputStream(path, 1), type, -1);
+        // A paused file is fed through a gate a third of the way in: the
+        // pause comes while the engine holds there, before its end.
+        GatedStream gated = null;
+        if (name.startsWith("pause-")) {
+            byte[] bytes = GatedStream.file(path);
+            gated = new GatedStream(bytes, bytes.length / 3);
+            source.setStream(gated, type, -1);
+        } else {
+            source.setStream(NativeFile.openInputStream(path, 1), type, -1);
+        }
         NativePlayerEngine engine = MediaSupport.createEngine(type);
         clear();
         engine.setSource(source);
@@ -89,14 +98,14 @@ public class MediaEnginePlays implements Runnable, EngineListener, MetadataListe
         engine.prefetch();
         int duration = engine.getDuration();
         engine.start();
-        boolean inTime;
-        if (name.startsWith("pause-")) {
-            Thread.sleep(duration / 3);
+        boolean inTime = true;
+        if (gated != null) {
+            inTime = gated.awaitReached();
             engine.pause();
-            Thread.sleep(300);
+            gated.open();
             engine.start();
         }
-        inTime = awaitEnds(1, duration);
+        inTime = inTime && awaitEnds(1, duration);
         if (inTime && name.startsWith("twice-")) {
             engine.start();
             inTime = awaitEnds(2, duration);

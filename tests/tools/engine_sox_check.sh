@@ -46,7 +46,7 @@ csvmidi > "$dir/held-a4.mid" <<'CSV'
 1, 1920, End_track
 0, 0, End_of_file
 CSV
-VYLO_HOME="$home" "$@" -Dcom.vylo.ams.Main.program=MediaEnginePlays "-Dvylo.audio=wav:$sinks" > "$home/out.txt"
+VYLO_HOME="$home" "$@" -Dcom.vylo.ams.Main.program=MediaEnginePlays "-Dvylo.audio=wav:$sinks" -Dvylo.audio.clock=driven > "$home/out.txt"
 PYTHONPATH="$(dirname "$0")" "$python" - "$dir" "$sinks" "$home/out.txt" <<'PY'
 import math, os, re, subprocess, sys, wave
 from sox_figures import db, figures

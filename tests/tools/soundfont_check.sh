@@ -12,6 +12,8 @@
 # violin sounds at 440 Hz by sox. Then the piano and two noise effects
 # started together through a stand-in aplay: one aplay, and each frame of
 # its stream is the piano's output and the effects, summed and saturated.
+# Both runs play on the driven audio clock, so that what reaches the files
+# and the stand-in does not depend on how busy the machine is.
 #   soundfont_check.sh <emulator and runner...>
 set -euo pipefail
 python=/usr/bin/python3
@@ -44,7 +46,7 @@ note(one + '/c-kick.mid', 9, 0, 36, 0.5, 1.0)
 note(one + '/d-hihat.mid', 9, 0, 42, 0.5, 1.0)
 note(two + '/a-music.mid', 0, 0, 60, 1.0, 1.5)
 r = random.Random(104)
-for name, rate, channels, seconds in (('effect-1.wav', 22050, 1, 0.4), ('effect-2.wav', 11025, 2, 0.3)):
+for name, rate, channels, seconds in (('effect-1.wav', 22050, 1, 1.2), ('effect-2.wav', 11025, 2, 0.3)):
     w = wave.open(two + '/' + name, 'wb')
     w.setnchannels(channels)
     w.setsampwidth(2)
@@ -55,10 +57,10 @@ for name, rate, channels, seconds in (('effect-1.wav', 22050, 1, 0.4), ('effect-
 PY
 printf '#!/bin/sh\necho "$@" >> "%s/args"\ncat > "%s/played"\n' "$home/two" "$home/two" > "$home/two/bin/aplay"
 chmod +x "$home/two/bin/aplay"
-VYLO_HOME="$home/one" "$@" -Dcom.vylo.ams.Main.program=MidiBankPlayback "-Dvylo.audio=wav:$home/one/sink" \
+VYLO_HOME="$home/one" "$@" -Dcom.vylo.ams.Main.program=MidiBankPlayback "-Dvylo.audio=wav:$home/one/sink" -Dvylo.audio.clock=driven \
   "-Dvylo.midi.soundfont=$bank" > "$home/one/out.txt"
 VYLO_HOME="$home/two" PATH="$home/two/bin:$PATH" "$@" -Dcom.vylo.ams.Main.program=MidiBankPlayback \
-  -Dvylo.audio=alsa "-Dvylo.midi.soundfont=$bank" > "$home/two/out.txt"
+  -Dvylo.audio=alsa -Dvylo.audio.clock=driven "-Dvylo.midi.soundfont=$bank" > "$home/two/out.txt"
 PYTHONPATH="$(dirname "$0")" "$python" - "$bank" "$home" <<'PY'
 import math, os, struct, sys
 from soundfont_check import Bank, RATE, fit, read_wav, seconds, slope, spans

@@ -26,7 +26,7 @@ make a-16-2-44100.wav 0.6 -b 16 -c 2 -r 44100
 make b-8-1-8000.wav 0.9 -b 8 -c 1 -r 8000
 make c-16-1-11025.wav 0.7 -b 16 -c 1 -r 11025
 make d-8-2-22050.wav 0.5 -b 8 -c 2 -r 22050
-VYLO_HOME="$home" VYLO_AUDIO="wav:$sink" "$@" -Dcom.vylo.ams.Main.program=WavPlayback > "$home/out.txt"
+VYLO_HOME="$home" VYLO_AUDIO="wav:$sink" VYLO_AUDIO_CLOCK=driven "$@" -Dcom.vylo.ams.Main.program=WavPlayback > "$home/out.txt"
 PYTHONPATH="$(dirname "$0")" "$python" - "$dir" "$sink" "$home/out.txt" <<'PY'
 import math, os, re, subprocess, sys
 from sox_figures import db, figures

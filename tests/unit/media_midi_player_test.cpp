@@ -67,6 +67,7 @@ class MediaMidiPlayerTest : public ::testing::Test {
     return out.files().empty() ? "" : out.files().back();
   }
   WavOutputDir out;
+  DrivenAudioClock clock;
 };
 
 // Seconds up to the last frame that is not silent (16-bit, mono or stereo:

@@ -2,8 +2,10 @@
 // and two noise effects, one at 22050 Hz mono and one at 11025 Hz stereo,
 // started together through the media natives, reach one stand-in aplay as
 // one stream in which every frame is the three sources' sum, saturated.
-// Where each source starts depends on when the calls ran, so the test
-// finds each start in the stream, then checks every frame of it.
+// They play on the driven clock, which a fourth player, playing with
+// nothing queued, holds while the three are started, so that they start at
+// one instant however far apart the calls ran. The test finds each start
+// in the stream, then checks every frame of it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -71,6 +73,7 @@ class MediaMixTest : public ::testing::Test {
     ADD_FAILURE() << "no end of media";
   }
   WavOutputDir dir_;  // its VYLO_AUDIO is replaced
+  DrivenAudioClock clock_;
   std::string oldPath_;
   TestCaller caller_;
 };
@@ -126,12 +129,17 @@ TEST_F(MediaMixTest, AMidiFileAndTwoEffectsStartedTogetherAddUpInOneAplay) {
                                &caller_.record), first);
   ASSERT_EQ(CPL_media_prefetch(3, second, 11025, 16, 2, bBytes.data(), static_cast<int32_t>(bBytes.size()),
                                &caller_.record), second);
+  for (int32_t id : {first, second}) EXPECT_EQ(CPL_media_streamWrite(id, nullptr, 0, 1, &caller_.record), 0);
+  int32_t holder = CPL_media_createPlayer(3, nullptr, 0);
+  ASSERT_EQ(CPL_media_prefetch(3, holder, 22050, 16, 1, nullptr, 0, &caller_.record), holder);
+  EXPECT_EQ(CPL_media_command(holder, 3, 3, 0, nullptr), 0);
   for (int32_t id : {music, first, second}) EXPECT_EQ(CPL_media_command(id, id == music ? 2 : 3, 3, 0, nullptr), 0);
+  EXPECT_EQ(CPL_media_command(holder, 3, 4, 0, nullptr), 0);  // the clock goes on
   waitForEndOfMedia();
   for (int32_t id : {first, second}) {
     EXPECT_EQ(caller_.repeat([&](AsyncCallRecord* r) { return CPL_media_command(id, 3, 12, 0, r); }), 1);
   }
-  for (int32_t id : {music, first, second}) CPL_media_command(id, id == music ? 2 : 3, 2, 0, nullptr);
+  for (int32_t id : {music, first, second, holder}) CPL_media_command(id, id == music ? 2 : 3, 2, 0, nullptr);
   CPL_media_shutdown();  // what the lanes hold is played, and aplay reads to the end
 
   std::vector<std::string> args;

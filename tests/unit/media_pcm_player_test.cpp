@@ -72,6 +72,7 @@ class MediaPcmPlayerTest : public ::testing::Test {
 };
 
 TEST_F(MediaPcmPlayerTest, AToneStreamedInOddChunksKeepsItsSoxFigures) {
+  DrivenAudioClock clock;
   for (const Tone& t : {Tone{11025, 16, 1}, Tone{22050, 8, 2}}) {
     SCOPED_TRACE(std::to_string(t.bits) + " bits, " + std::to_string(t.channels) + " channels");
     std::string source = makeTone(t, 1.0);
@@ -114,6 +115,7 @@ TEST_F(MediaPcmPlayerTest, ASecondWriteParksUntilTheFirstChunkHasPlayed) {
 }
 
 TEST_F(MediaPcmPlayerTest, APauseHoldsTheMediaTimeAndLeavesNoGap) {
+  DrivenAudioClock clock;
   Tone t{11025, 16, 1};
   std::vector<uint8_t> samples = wavData(makeTone(t, 0.8));
   size_t before = out.files().size();
@@ -141,6 +143,7 @@ TEST_F(MediaPcmPlayerTest, APauseHoldsTheMediaTimeAndLeavesNoGap) {
 }
 
 TEST_F(MediaPcmPlayerTest, VolumeFiftyLowersTheLevelBySixDecibels) {
+  DrivenAudioClock clock;
   Tone t{11025, 16, 1};
   std::string source = makeTone(t, 0.5);
   std::vector<uint8_t> samples = wavData(source);
@@ -156,6 +159,62 @@ TEST_F(MediaPcmPlayerTest, VolumeFiftyLowersTheLevelBySixDecibels) {
   ASSERT_EQ(out.files().size(), before + 1);
   double change = 20 * std::log10(soxFigures(out.files().back()).rms / soxFigures(source).rms);
   EXPECT_NEAR(change, -6.0, 0.2);
+}
+
+std::vector<int32_t> leftSide(const std::vector<uint8_t>& stereo16) {
+  std::vector<int32_t> left;
+  for (size_t i = 0; i + 3 < stereo16.size(); i += 4) left.push_back(static_cast<int16_t>(stereo16[i] | stereo16[i + 1] << 8));
+  return left;
+}
+
+// Under the driven clock a player whose writer is slow holds the clock, so
+// another player mixed with it neither runs ahead nor leaves it a gap: in
+// the mixed file the noise sits whole on the other's steady level, and each
+// media time is what was played.
+TEST_F(MediaPcmPlayerTest, UnderTheDrivenClockASlowWriterLeavesNoGapInTheMix) {
+  DrivenAudioClock clock;
+  std::string mix = out.path() + "/mix.wav";
+  setenv("VYLO_AUDIO", ("wavmix:" + mix).c_str(), 1);
+  Tone t{22050, 16, 1};
+  std::vector<uint8_t> noise, level;
+  uint32_t seed = 7;
+  for (int i = 0; i < 22050 / 2; i++) {
+    seed = seed * 1103515245u + 12345u;
+    auto v = static_cast<int16_t>(static_cast<int32_t>(seed >> 16 & 0xffff) % 16001 - 8000);
+    noise.insert(noise.end(), {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)});
+  }
+  for (int i = 0; i < 22050 * 2; i++) level.insert(level.end(), {0xe8, 0x03});  // 1000
+  int32_t slow = openPlayer(t), steady = openPlayer(t);
+  ASSERT_EQ(write(steady, level.data(), static_cast<int32_t>(level.size())), static_cast<int32_t>(level.size()));
+  CPL_media_command(slow, 3, 3, 0, nullptr);  // playing with nothing queued: the clock waits
+  CPL_media_command(steady, 3, 3, 0, nullptr);
+  constexpr int32_t kPiece = 441 * 2;  // 20 ms
+  for (size_t at = 0; at < noise.size(); at += kPiece) {
+    ASSERT_EQ(write(slow, noise.data() + at, kPiece), kPiece);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // a writer slower than the clock
+  }
+  EXPECT_EQ(drain(slow), 1);
+  EXPECT_EQ(CPL_media_command(slow, 3, 7, 0, nullptr), 500) << "the media time is what was played";
+  EXPECT_GE(CPL_media_command(steady, 3, 7, 0, nullptr), 500);
+  for (int32_t id : {slow, steady}) CPL_media_command(id, 3, 2, 0, nullptr);
+  CPL_media_shutdown();
+  setenv("VYLO_AUDIO", ("wav:" + out.path()).c_str(), 1);
+
+  std::vector<int32_t> played = leftSide(wavData(mix));
+  std::vector<int32_t> want;
+  for (size_t i = 0; i + 1 < noise.size(); i += 2) want.push_back(static_cast<int16_t>(noise[i] | noise[i + 1] << 8) + 1000);
+  auto startsAt = [&](size_t at) {
+    for (size_t i = 0; i < 64; i++) {
+      if (played[at + i] != want[i]) return false;
+    }
+    return true;
+  };
+  size_t start = 0;
+  while (start + want.size() <= played.size() && !startsAt(start)) start++;
+  ASSERT_LE(start + want.size(), played.size()) << "the noise is in the mix";
+  size_t wrong = 0;
+  for (size_t i = 0; i < want.size(); i++) wrong += std::abs(played[start + i] - want[i]) > 1 ? 1 : 0;
+  EXPECT_EQ(wrong, 0u) << "every frame of the noise on the level, from frame " << start;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "native/media/media_natives.h"
+#include "platform/pcm_output.h"
 #include "tests/unit/host_home.h"
 #include "vm/async_call.h"
 
@@ -84,6 +85,16 @@ class WavOutputDir {
 
  private:
   std::string path_;
+};
+
+// The players opened while it lives play on the driven clock.
+class DrivenAudioClock {
+ public:
+  DrivenAudioClock() { setenv("VYLO_AUDIO_CLOCK", "driven", 1); }
+  ~DrivenAudioClock() {
+    unsetenv("VYLO_AUDIO_CLOCK");
+    platform::setDrivenAudioClock(false);
+  }
 };
 
 inline bool haveTool(const char* name) {

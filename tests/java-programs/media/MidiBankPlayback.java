@@ -34,23 +34,55 @@ public class MidiBankPlayback implements Runnable, PlayerListener {
         return s;
     }
 
-    Player open(String name) throws Exception {
+    Player open(String name, GatedStream gated) throws Exception {
         String type = name.endsWith(".mid") ? "audio/midi" : "audio/x-wav";
-        Player p = Manager.createPlayer(NativeFile.openInputStream("/media/" + name, 1), type);
+        Player p = Manager.createPlayer(gated != null ? (java.io.InputStream) gated
+                : NativeFile.openInputStream("/media/" + name, 1), type);
         p.addPlayerListener(this);
         p.prefetch();
         return p;
     }
 
+    // Together, the first effect comes through a gate three quarters of the
+    // way in: it is started and held there, the others are started, then
+    // the gate opens. Since the audio clock waits for a playing player that
+    // has no bytes, they overlap whatever the time between the starts.
+    static boolean gated(GatedStream[] gates) {
+        for (int i = 0; i < gates.length; i++) {
+            if (gates[i] != null) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     void play(String[] names) throws Exception {
         Player[] players = new Player[names.length];
+        GatedStream[] gates = new GatedStream[names.length];
         StringBuffer line = new StringBuffer("play");
         for (int i = 0; i < names.length; i++) {
-            players[i] = open(names[i]);
+            if (names.length > 1 && names[i].endsWith(".wav") && !gated(gates)) {
+                byte[] bytes = GatedStream.file("/media/" + names[i]);
+                gates[i] = new GatedStream(bytes, bytes.length * 3 / 4);
+            }
+            players[i] = open(names[i], gates[i]);
             line.append(' ').append(names[i]);
         }
         for (int i = 0; i < names.length; i++) {
-            players[i].start();
+            if (gates[i] != null) {
+                players[i].start();
+                gates[i].awaitReached();
+            }
+        }
+        for (int i = 0; i < names.length; i++) {
+            if (gates[i] == null) {
+                players[i].start();
+            }
+        }
+        for (int i = 0; i < names.length; i++) {
+            if (gates[i] != null) {
+                gates[i].open();
+            }
         }
         line.append(": ").append(waitForEnds(names.length));
         for (int i = 0; i < names.length; i++) {

@@ -52,7 +52,13 @@ public class WavPlayback implements Runnable, PlayerListener {
 
     void play(String name, String mode) throws IOException, MediaException, InterruptedException {
         Player p;
-        if (mode.equals("file")) {
+        // Stopped and started again while it holds at a gate halfway.
+        GatedStream gated = null;
+        if (mode.equals("stopstart")) {
+            byte[] bytes = GatedStream.file("/media/" + name);
+            gated = new GatedStream(bytes, bytes.length / 2);
+            p = Manager.createPlayer(gated, "audio/x-wav");
+        } else if (mode.equals("file")) {
             p = Manager.createPlayer("file:///media/" + name);
         } else {
             p = Manager.createPlayer(NativeFile.openInputStream("/media/" + name, 1), "audio/x-wav");
@@ -65,11 +71,11 @@ public class WavPlayback implements Runnable, PlayerListener {
         p.realize();
         String duration = "duration " + p.getDuration();
         p.start();
-        if (mode.equals("stopstart")) {
+        if (gated != null) {
             waitFor("started");
-            Thread.sleep(300);
+            gated.awaitReached();
             p.stop();
-            Thread.sleep(200);
+            gated.open();
             p.start();
         }
         waitForEnds(loops);
