@@ -76,7 +76,12 @@ int64_t storeMask(const std::vector<uint8_t>& code, int pc, bool* intStore, int*
 }  // namespace
 
 LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32_t>& stackMap,
-                      const std::vector<int32_t>& handlers) {
+                      const std::vector<int32_t>& handlers, const std::vector<std::optional<int32_t>>& constants) {
+  auto constantAt = [&](int pc) {
+    int j = loaded(code, pc, bc::iload, bc::iload_0);
+    if (j >= 0 && static_cast<size_t>(j) < constants.size() && constants[j]) return std::max(*constants[j], -1);
+    return pushedConstant(code, pc);
+  };
   int entries = stackMap.empty() ? 0 : static_cast<int>(stackMap[0]);
   LoopGuards none{std::vector<GuardedIndex>(entries), {}};
   int length = static_cast<int>(code.size());
@@ -145,7 +150,7 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
         s = State{};
       } else if (stored >= 0) {
         s.forget(static_cast<uint32_t>(stored));
-        int32_t c = recent[0] >= 0 ? pushedConstant(code, recent[0]) : -1;
+        int32_t c = recent[0] >= 0 ? constantAt(recent[0]) : -1;
         if (intStore && c >= 0) {
           s.nonNegative |= bit(local);
           s.belowMax |= bit(local);
@@ -177,7 +182,7 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
             g = {a, i};
           } else {
             int j = loaded(code, recent[1], bc::iload, bc::iload_0);
-            int32_t c = pushedConstant(code, recent[0]);
+            int32_t c = constantAt(recent[0]);
             bool bound = loaded(code, recent[0], bc::iload, bc::iload_0) >= 0 || c >= 0;
             if (j >= 0 && bound) compared = j;
             small = c >= 0 && c <= kSmall;
@@ -232,7 +237,7 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
     if (code[inc] != bc::iinc || (op != bc::if_icmplt && op != bc::if_icmple)) continue;
     int k = code[inc + 1];
     if (static_cast<int8_t>(code[inc + 2]) <= 0 || loaded(code, guardPc, bc::iload, bc::iload_0) != k) continue;
-    int32_t c = pushedConstant(code, starts[x + 1]);
+    int32_t c = constantAt(starts[x + 1]);
     if (c < 0 || c + (op == bc::if_icmple ? 1 : 0) > kMaxCountedPasses) continue;
     branchTargets(code, branch, &targets);
     int target = targets[0];

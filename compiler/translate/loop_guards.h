@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace vylo {
@@ -26,10 +27,12 @@ struct LoopGuards {
   std::vector<GuardedIndex> atLabels;  // per stack-map entry
   std::vector<int> countedBranches;    // pcs of the backward branches of counted loops
 };
-constexpr int kMaxCountedPasses = 64;
+constexpr int kMaxCountedPasses = 128;
 
-// All none when the code has a shape the scan does not follow.
+// All none when the code has a shape the scan does not follow. A load of
+// a local of `constants` (constant_locals.h) counts as a push of its constant.
 LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32_t>& stackMap,
-                      const std::vector<int32_t>& handlers);
+                      const std::vector<int32_t>& handlers,
+                      const std::vector<std::optional<int32_t>>& constants = {});
 
 }  // namespace vylo

@@ -166,7 +166,12 @@ void MethodTranslator::translate() {
   bool makesCalls = m.is(methodflag::kInvokes);
   frame_ = FrameLayout::compute(m.maxStack, m.maxLocals, arguments, m.isStatic(),
                                 m.is(method::kSynchronized), makesCalls, returnWords(), calleeSaved_);
-  frame_.rankLocals(localWeights(m.bytecode, frame_.maxLocals));
+  constantLocals_ = constantLocals(m.bytecode, frame_.maxLocals, arguments, m.handlers);
+  std::vector<uint32_t> weights = localWeights(m.bytecode, frame_.maxLocals);
+  for (size_t j = 0; j < weights.size() && j < constantLocals_.size(); j++) {
+    if (constantLocals_[j]) weights[j] = 0;  // read as an immediate, only stored
+  }
+  frame_.rankLocals(weights);
   stack_.emplace(e_, frame_, *names_);
   int entries = m.stackMap.empty() ? 0 : m.stackMap[0];
   labels_.assign(entries, 0);
@@ -176,7 +181,7 @@ void MethodTranslator::translate() {
   ranges_.reset(m.handlers);
   thisNeverStored_ = !m.isStatic() && !storesIntoLocalZero(m.bytecode);
   nonNullAtLabels_ = nonNullLocalsAtLabels(m.bytecode, m.stackMap, m.handlers, &checksBeforeGoto_);
-  loopGuards_ = loopGuards(m.bytecode, m.stackMap, m.handlers);
+  loopGuards_ = loopGuards(m.bytecode, m.stackMap, m.handlers, constantLocals_);
   loopEnds_ = loopEndsAtLabels(m.bytecode, m.stackMap);
   clearFacts();
   mayFault_ = false;

@@ -35,6 +35,7 @@
 #include "compiler/arm/arm_emitter.h"
 #include "compiler/translate/check_facts.h"
 #include "compiler/translate/code_names.h"
+#include "compiler/translate/constant_locals.h"
 #include "compiler/translate/exception_ranges.h"
 #include "compiler/translate/frame_layout.h"
 #include "compiler/translate/loop_guards.h"
@@ -287,6 +288,7 @@ class MethodTranslator {
   std::vector<uint32_t> nonNullAtLabels_;  // per stack-map entry: locals known non-null there
   std::vector<CheckBeforeGoto> checksBeforeGoto_;
   LoopGuards loopGuards_;
+  std::vector<std::optional<int32_t>> constantLocals_;  // per local: the one constant it holds
   std::vector<int> loopEnds_;  // per stack-map entry: the pc of its last back edge, or -1
   // The code bytes a loop over [head, end] is expected to take, and the
   // largest loop kept on one page.

@@ -105,6 +105,10 @@ bool MethodTranslator::translateLocal(int op, bool wide) {
     }
     int8_t t = kTypes[family];
     checkLocal(j, t == stacktype::kLong || t == stacktype::kDouble ? 2 : 1);
+    if (t == stacktype::kInt && static_cast<size_t>(j) < constantLocals_.size() && constantLocals_[j]) {
+      s.pushConstant(*constantLocals_[j], t);
+      return true;
+    }
     bool nonNull = t == stacktype::kReference && j == 0 && !method_->isStatic();
     s.pushLocal(j, t, nonNull);
     if (t == stacktype::kLong || t == stacktype::kDouble) s.pushLocal(j + 1, highType(t), false);

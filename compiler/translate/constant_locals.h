@@ -1,0 +1,20 @@
+// Int locals that only ever hold one constant: every store into the local
+// is an istore right after a push of the same constant (not at a branch
+// target, where the value could come from elsewhere), and the local is
+// not an argument. Verified code reads a local only after a store, so a
+// read of such a local is that constant: the translator compares with an
+// immediate and the loop analyses count with it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vylo {
+
+// Per local 0..maxLocals-1 its constant, or none; all none when the code
+// has a shape the scan does not follow.
+std::vector<std::optional<int32_t>> constantLocals(const std::vector<uint8_t>& code, int maxLocals,
+                                                   int argumentWords, const std::vector<int32_t>& handlers);
+
+}  // namespace vylo
