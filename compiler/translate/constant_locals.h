@@ -17,4 +17,13 @@ namespace vylo {
 std::vector<std::optional<int32_t>> constantLocals(const std::vector<uint8_t>& code, int maxLocals,
                                                    int argumentWords, const std::vector<int32_t>& handlers);
 
+// Reference locals that only ever hold a fresh array of one length: every
+// store into the local is an astore right after a newarray, anewarray or
+// multianewarray whose (first) length is a constant (or the sum of two),
+// no branch target inside that, and the local is not an argument. A read
+// of one is a non-null array of that length. Per local: the length, or -1.
+std::vector<int32_t> arrayLengthLocals(const std::vector<uint8_t>& code, int maxLocals, int argumentWords,
+                                       const std::vector<int32_t>& handlers,
+                                       const std::vector<std::optional<int32_t>>& constants);
+
 }  // namespace vylo

@@ -126,6 +126,12 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
       sources[k].push_back(from);
     };
     State s;  // the entry: nothing known of the arguments
+    auto smallNonNegative = [&](int pc) {
+      int j = loaded(code, pc, bc::iload, bc::iload_0);
+      if (j >= 0) return (s.nonNegative & s.small & bit(j)) != 0;
+      int32_t c = constantAt(pc);
+      return c >= 0 && c < kSmall;
+    };
     bool falls = true;
     int next = 0;
     int recent[3] = {-1, -1, -1};  // pcs of the block's last instructions, newest first
@@ -149,12 +155,18 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
       if (op == bc::wide) {
         s = State{};
       } else if (stored >= 0) {
+        // Two values below 2^30 add up to less than MAX_VALUE.
+        bool sum = intStore && recent[2] >= 0 && code[recent[0]] == bc::iadd && smallNonNegative(recent[2]) &&
+                   smallNonNegative(recent[1]);
         s.forget(static_cast<uint32_t>(stored));
         int32_t c = recent[0] >= 0 ? constantAt(recent[0]) : -1;
         if (intStore && c >= 0) {
           s.nonNegative |= bit(local);
           s.belowMax |= bit(local);
           if (c < kSmall) s.small |= bit(local);
+        } else if (sum) {
+          s.nonNegative |= bit(local);
+          s.belowMax |= bit(local);
         }
       } else if (op == bc::iinc) {
         int j = code[pc + 1], by = static_cast<int8_t>(code[pc + 2]);
@@ -174,27 +186,34 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
         GuardedIndex g;
         int compared = -1;
         bool small = false;  // against a constant of at most 2^30
-        if ((op == bc::if_icmplt || op == bc::if_icmpge) && recent[1] >= 0) {
+        // i < x where lt is taken or ge falls through; i <= x for le and gt,
+        // which only a constant bound below 2^30 keeps from MAX_VALUE.
+        bool below = op == bc::if_icmplt || op == bc::if_icmpge;
+        bool atMost = op == bc::if_icmple || op == bc::if_icmpgt;
+        if ((below || atMost) && recent[1] >= 0) {
           int i = recent[2] >= 0 ? loaded(code, recent[2], bc::iload, bc::iload_0) : -1;
           int a = recent[1] >= 0 ? loaded(code, recent[1], bc::aload, bc::aload_0) : -1;
-          if (i >= 0 && a >= 0 && code[recent[0]] == bc::arraylength) {
+          if (below && i >= 0 && a >= 0 && code[recent[0]] == bc::arraylength) {
             compared = i;
             g = {a, i};
           } else {
             int j = loaded(code, recent[1], bc::iload, bc::iload_0);
             int32_t c = constantAt(recent[0]);
             bool bound = loaded(code, recent[0], bc::iload, bc::iload_0) >= 0 || c >= 0;
+            if (atMost) bound = c >= 0 && c < kSmall;
             if (j >= 0 && bound) compared = j;
             small = c >= 0 && c <= kSmall;
+            if (j >= 0 && c >= 0 && small) g = {-1, j, atMost ? c + 1 : c};
           }
         }
         State taken = s;
-        if (op == bc::if_icmplt && compared >= 0) {
+        bool takenBelow = op == bc::if_icmplt || op == bc::if_icmple;
+        if (takenBelow && compared >= 0) {
           taken.belowMax |= bit(compared);
           if (small) taken.small |= bit(compared);
         }
-        edge(k, taken, op == bc::if_icmplt && g.index < 32 ? g : GuardedIndex{});
-        if (op == bc::if_icmpge && compared >= 0) {
+        edge(k, taken, takenBelow && g.index < 32 ? g : GuardedIndex{});
+        if ((op == bc::if_icmpge || op == bc::if_icmpgt) && compared >= 0) {
           s.belowMax |= bit(compared);
           if (small) s.small |= bit(compared);
         }

@@ -3,7 +3,8 @@
 // wrap):
 // - a label whose only way in is the taken branch of `iload i; aload a;
 //   arraylength; if_icmplt` starts with 0 <= i < a.length: a[i] needs no
-//   bounds check there;
+//   bounds check there; of `iload i; <constant c>; if_icmplt` (if_icmple)
+//   with 0 <= c < 2^30, with 0 <= i < c (i <= c);
 // - an innermost loop closed by `iload k; <constant c>; if_icmplt` (or
 //   if_icmple), with k >= 0 at its guard and `iinc k, +n` right before the
 //   guard as the only store to k in the loop and the only way into the guard
@@ -21,6 +22,7 @@ namespace vylo {
 struct GuardedIndex {
   int array = -1;  // local holding the array, -1: none
   int index = -1;  // local holding the index
+  int32_t bound = -1;  // without an array: 0 <= index < bound
 };
 
 struct LoopGuards {

@@ -167,6 +167,7 @@ void MethodTranslator::translate() {
   frame_ = FrameLayout::compute(m.maxStack, m.maxLocals, arguments, m.isStatic(),
                                 m.is(method::kSynchronized), makesCalls, returnWords(), calleeSaved_);
   constantLocals_ = constantLocals(m.bytecode, frame_.maxLocals, arguments, m.handlers);
+  arrayLengths_ = arrayLengthLocals(m.bytecode, frame_.maxLocals, arguments, m.handlers, constantLocals_);
   std::vector<uint32_t> weights = localWeights(m.bytecode, frame_.maxLocals);
   for (size_t j = 0; j < weights.size() && j < constantLocals_.size(); j++) {
     if (constantLocals_[j]) weights[j] = 0;  // read as an immediate, only stored
@@ -361,9 +362,15 @@ void MethodTranslator::bindLabelsAt(int pc, bool fallsThrough) {
     if (nonNullAtLabels_[nextLabel_] & (1u << j)) facts_.addNonNull(CheckFacts::localKey(j));
   }
   const GuardedIndex& guarded = loopGuards_.atLabels[nextLabel_];
-  if (guarded.index >= 0) {
+  if (guarded.index >= 0 && guarded.array >= 0) {
     facts_.addNonNull(CheckFacts::localKey(guarded.array));
     facts_.addInBounds(CheckFacts::localKey(guarded.array), CheckFacts::localKey(guarded.index));
+  }
+  // 0 <= i < bound: in bounds of every array local of that length or more.
+  for (size_t j = 0; guarded.index >= 0 && guarded.bound >= 0 && j < arrayLengths_.size(); j++) {
+    if (arrayLengths_[j] >= guarded.bound) {
+      facts_.addInBounds(CheckFacts::localKey(static_cast<int>(j)), CheckFacts::localKey(guarded.index));
+    }
   }
   labels_[nextLabel_] = e_.bindLabel(labels_[nextLabel_]);
   nextLabel_++;

@@ -289,6 +289,7 @@ class MethodTranslator {
   std::vector<CheckBeforeGoto> checksBeforeGoto_;
   LoopGuards loopGuards_;
   std::vector<std::optional<int32_t>> constantLocals_;  // per local: the one constant it holds
+  std::vector<int32_t> arrayLengths_;  // per local: the length of the fresh arrays it only holds, or -1
   std::vector<int> loopEnds_;  // per stack-map entry: the pc of its last back edge, or -1
   // The code bytes a loop over [head, end] is expected to take, and the
   // largest loop kept on one page.

@@ -109,8 +109,10 @@ bool MethodTranslator::translateLocal(int op, bool wide) {
       s.pushConstant(*constantLocals_[j], t);
       return true;
     }
-    bool nonNull = t == stacktype::kReference && j == 0 && !method_->isStatic();
+    int32_t arrayLength = static_cast<size_t>(j) < arrayLengths_.size() ? arrayLengths_[j] : -1;
+    bool nonNull = t == stacktype::kReference && ((j == 0 && !method_->isStatic()) || arrayLength >= 0);
     s.pushLocal(j, t, nonNull);
+    if (t == stacktype::kReference) s.top().arrayLength = arrayLength;
     if (t == stacktype::kLong || t == stacktype::kDouble) s.pushLocal(j + 1, highType(t), false);
     return true;
   }

@@ -1,7 +1,7 @@
 // Loops bounded by a local that only ever holds one constant: such an
 // inner loop leaves the thread switch to the loop around it, which must
 // still let another thread run; collections inside it keep the arrays the
-// loop walks; a null or short row still throws where it is read.
+// loop walks (and the arrays it indexes unchecked); a null or short row still throws where it is read.
 public class ConstantBoundLoops implements Runnable {
     static volatile boolean otherDone;
 
@@ -59,6 +59,16 @@ public class ConstantBoundLoops implements Runnable {
     static int allocating(int[][] a) {
         int size = 100, sum = 0;
         int[][] kept = new int[3][];
+        int[] sums = new int[size];
+        for (int i = 0; i < 4; i++) {
+            for (int k = 0; k < size; k++) {
+                kept[k % 3] = new int[2];
+                sums[k] += a[i][k] + kept[k % 3].length;
+            }
+        }
+        for (int k = 0; k < size; k++) {
+            sum = sum * 31 + sums[k];
+        }
         for (int i = 0; i < 4; i++) {
             int[] row = a[i];
             for (int k = 0; k < size; k++) {
