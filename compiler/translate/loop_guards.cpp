@@ -1,6 +1,8 @@
 #include "compiler/translate/loop_guards.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 
 #include "compiler/classfile/bytecodes.h"
 #include "compiler/translate/label_index.h"
@@ -11,26 +13,42 @@ namespace {
 
 int u2(const std::vector<uint8_t>& code, int at) { return code[at] << 8 | code[at + 1]; }
 
-// What is known of the int locals 0-31 at a point, one bit per local.
+// What is known of the int locals 0-31 at a point, one bit per local, and
+// of locals 0-15 an exclusive upper bound (kUnbounded: none).
+constexpr int kBoundedLocals = 16;
+constexpr int32_t kUnbounded = INT32_MAX, kUnreached = INT32_MIN;
 struct State {
   uint32_t nonNegative = 0;
   uint32_t belowMax = 0;  // at most MAX_VALUE - 1: i++ cannot wrap
   uint32_t small = 0;     // below 2^30: no increment of an iinc can wrap
+  std::array<int32_t, kBoundedLocals> below = filled(kUnbounded);
+  static constexpr std::array<int32_t, kBoundedLocals> filled(int32_t v) {
+    std::array<int32_t, kBoundedLocals> a{};
+    for (int32_t& x : a) x = v;
+    return a;
+  }
   void forget(uint32_t locals) {
     nonNegative &= ~locals;
     belowMax &= ~locals;
     small &= ~locals;
+    for (int j = 0; j < kBoundedLocals; j++) {
+      if (locals & (1u << j)) below[j] = kUnbounded;
+    }
+  }
+  void bound(int j, int32_t limit) {
+    if (j >= 0 && j < kBoundedLocals) below[j] = std::min(below[j], limit);
   }
   void meet(const State& other) {
     nonNegative &= other.nonNegative;
     belowMax &= other.belowMax;
     small &= other.small;
+    for (int j = 0; j < kBoundedLocals; j++) below[j] = std::max(below[j], other.below[j]);
   }
   bool operator==(const State& o) const {
-    return nonNegative == o.nonNegative && belowMax == o.belowMax && small == o.small;
+    return nonNegative == o.nonNegative && belowMax == o.belowMax && small == o.small && below == o.below;
   }
 };
-const State kAll{~0u, ~0u, ~0u};
+const State kAll{~0u, ~0u, ~0u, State::filled(kUnreached)};
 constexpr int32_t kSmall = 1 << 30;
 
 uint32_t bit(int j) { return j >= 0 && j < 32 ? 1u << j : 0; }
@@ -83,7 +101,7 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
     return pushedConstant(code, pc);
   };
   int entries = stackMap.empty() ? 0 : static_cast<int>(stackMap[0]);
-  LoopGuards none{std::vector<GuardedIndex>(entries), {}};
+  LoopGuards none{std::vector<GuardedIndex>(entries), {}, std::vector<std::vector<GuardedIndex>>(entries)};
   int length = static_cast<int>(code.size());
   LabelIndex labels(stackMap, length);
   auto labelAt = [&](int pc) { return labels.at(pc); };
@@ -164,6 +182,7 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
           s.nonNegative |= bit(local);
           s.belowMax |= bit(local);
           if (c < kSmall) s.small |= bit(local);
+          if (c < kSmall) s.bound(local, c + 1);
         } else if (sum) {
           s.nonNegative |= bit(local);
           s.belowMax |= bit(local);
@@ -211,11 +230,13 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
         if (takenBelow && compared >= 0) {
           taken.belowMax |= bit(compared);
           if (small) taken.small |= bit(compared);
+          if (g.bound >= 0) taken.bound(g.index, g.bound);
         }
         edge(k, taken, takenBelow && g.index < 32 ? g : GuardedIndex{});
         if ((op == bc::if_icmpge || op == bc::if_icmpgt) && compared >= 0) {
           s.belowMax |= bit(compared);
           if (small) s.small |= bit(compared);
+          if (g.bound >= 0) s.bound(g.index, g.bound);
         }
       } else if (info.branch == bc::kSwitch) {
         branchTargets(code, pc, &targets);
@@ -241,9 +262,13 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
     }
     if (!changed) break;
   }
-  LoopGuards result{std::vector<GuardedIndex>(entries), {}};
+  LoopGuards result{std::vector<GuardedIndex>(entries), {}, std::vector<std::vector<GuardedIndex>>(entries)};
   for (int k = 0; k < entries; k++) {
     if (!handler[k] && ways[k] == 1 && guardHolds[k]) result.atLabels[k] = guard[k];
+    for (int j = 0; j < kBoundedLocals && ways[k] > 0 && !handler[k]; j++) {
+      int32_t b = in[k].below[j];
+      if ((in[k].nonNegative & bit(j)) && b >= 0 && b < kUnbounded) result.boundsAtLabels[k].push_back({-1, j, b});
+    }
   }
   // Counted loops: the guard `iload k; <c>; if_icmplt T` at labels C, right
   // after `iinc k, +n`, with T before it. Their bodies are scanned within a

@@ -28,6 +28,9 @@ struct GuardedIndex {
 struct LoopGuards {
   std::vector<GuardedIndex> atLabels;  // per stack-map entry
   std::vector<int> countedBranches;    // pcs of the backward branches of counted loops
+  // Per stack-map entry: locals 0-15 that every way in leaves with
+  // 0 <= local < bound (after a constant store or a guard against a constant).
+  std::vector<std::vector<GuardedIndex>> boundsAtLabels;
 };
 constexpr int kMaxCountedPasses = 128;
 

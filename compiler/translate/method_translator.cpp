@@ -367,9 +367,13 @@ void MethodTranslator::bindLabelsAt(int pc, bool fallsThrough) {
     facts_.addInBounds(CheckFacts::localKey(guarded.array), CheckFacts::localKey(guarded.index));
   }
   // 0 <= i < bound: in bounds of every array local of that length or more.
-  for (size_t j = 0; guarded.index >= 0 && guarded.bound >= 0 && j < arrayLengths_.size(); j++) {
-    if (arrayLengths_[j] >= guarded.bound) {
-      facts_.addInBounds(CheckFacts::localKey(static_cast<int>(j)), CheckFacts::localKey(guarded.index));
+  std::vector<GuardedIndex> bounded = loopGuards_.boundsAtLabels[nextLabel_];
+  if (guarded.index >= 0 && guarded.bound >= 0) bounded.push_back(guarded);
+  for (const GuardedIndex& b : bounded) {
+    for (size_t j = 0; j < arrayLengths_.size(); j++) {
+      if (arrayLengths_[j] >= b.bound) {
+        facts_.addInBounds(CheckFacts::localKey(static_cast<int>(j)), CheckFacts::localKey(b.index));
+      }
     }
   }
   labels_[nextLabel_] = e_.bindLabel(labels_[nextLabel_]);
