@@ -164,11 +164,14 @@ void MethodTranslator::translate() {
   int length = static_cast<int>(m.bytecode.size());
   int arguments = DescriptorCodec::argumentWords(m.descriptor) + (m.isStatic() ? 0 : 1);
   bool makesCalls = m.is(methodflag::kInvokes);
-  frame_ = FrameLayout::compute(m.maxStack, m.maxLocals, arguments, m.isStatic(),
-                                m.is(method::kSynchronized), makesCalls, returnWords(), calleeSaved_);
+  int maxLocals = std::max<int>(m.maxLocals, arguments);
+  std::vector<uint32_t> weights = localWeights(m.bytecode, maxLocals);
+  unsigned unusedArguments = 0;  // never named: no register held for them
+  for (int j = 0; j < arguments && j < 4; j++) unusedArguments |= (weights[j] == 0 ? 1u : 0u) << j;
+  frame_ = FrameLayout::compute(m.maxStack, m.maxLocals, arguments, m.isStatic(), m.is(method::kSynchronized),
+                                makesCalls, returnWords(), calleeSaved_, 255, unusedArguments);
   constantLocals_ = constantLocals(m.bytecode, frame_.maxLocals, arguments, m.handlers);
   arrayLengths_ = arrayLengthLocals(m.bytecode, frame_.maxLocals, arguments, m.handlers, constantLocals_);
-  std::vector<uint32_t> weights = localWeights(m.bytecode, frame_.maxLocals);
   for (size_t j = 0; j < weights.size() && j < constantLocals_.size(); j++) {
     if (constantLocals_[j]) weights[j] = 0;  // read as an immediate, only stored
   }
@@ -179,6 +182,7 @@ void MethodTranslator::translate() {
   nextLabel_ = 0;
   returnLabel_ = 0;
   loadedCalls_ = 0;
+  multiplyEnd_ = 0;
   ranges_.reset(m.handlers);
   thisNeverStored_ = !m.isStatic() && !storesIntoLocalZero(m.bytecode);
   nonNullAtLabels_ = nonNullLocalsAtLabels(m.bytecode, m.stackMap, m.handlers, &checksBeforeGoto_);

@@ -222,6 +222,7 @@ class MethodTranslator {
   std::function<bool(const MethodInfo&)> emptyCallee();
 
   void emitIntOperation(int op, int leftSlot, bool rightConstant, int32_t constant);
+  bool fuseMultiplyAdd(arm::Reg d, arm::Reg l, arm::Reg r);
   void emitDivisionByConstant(bool remainder, int leftSlot, uint32_t divisor);
   bool translateLongInline(int op);
   static bool isExactClass(const ClassDescriptor* cls);
@@ -280,6 +281,7 @@ class MethodTranslator {
   int nextLabel_ = 0;  // index of the next stack-map entry
   int hint_ = -1;      // local the next instruction stores the result into
   int loadedCalls_ = 0;  // calls to loaded methods that make calls themselves
+  uint32_t multiplyEnd_ = 0;  // the code address after an imul's MUL
   bool lastIsReturn_ = false;
   bool thisNeverStored_ = false;
   // Whether the code so far may fault or trap: a null check, a probe or a
