@@ -188,6 +188,8 @@ void MethodTranslator::translate() {
   nonNullAtLabels_ = nonNullLocalsAtLabels(m.bytecode, m.stackMap, m.handlers, &checksBeforeGoto_);
   loopGuards_ = loopGuards(m.bytecode, m.stackMap, m.handlers, constantLocals_);
   loopEnds_ = loopEndsAtLabels(m.bytecode, m.stackMap);
+  rowHoists_ = rowHoists(m.bytecode, m.stackMap, m.handlers, loopGuards_.countedBranches);
+  activeHoist_ = -1;
   clearFacts();
   mayFault_ = false;
 
@@ -227,7 +229,7 @@ void MethodTranslator::translate() {
     int op = m.bytecode[pc_];
     bool wide = op == bc::wide;
     if (wide) op = m.bytecode[pc_ + 1];
-    fallsThrough = translateInstruction(op, wide);
+    fallsThrough = takeHoistedRow() || translateInstruction(op, wide);
     if (stack_->depth() > m.maxStack) formatError();
     previousPc_ = pc_;
   }

@@ -42,6 +42,7 @@
 #include "compiler/translate/loop_heads.h"
 #include "compiler/translate/non_null_locals.h"
 #include "compiler/translate/operand_stack.h"
+#include "compiler/translate/row_hoists.h"
 #include "vm/compiled_frame.h"
 
 namespace vylo {
@@ -201,6 +202,8 @@ class MethodTranslator {
   // placeholders for its results, and the rest of the method compiles.
   bool trapMissingMemberClass(int memberIndex, int popWords, int pushWords, int8_t pushType);
   bool translateObject(int op);
+  void startRowHoist();
+  bool takeHoistedRow();
 
   // The class-initialisation call before a static use of cls, when needed.
   void emitClassInitCall(ClassDescriptor* cls);
@@ -290,6 +293,8 @@ class MethodTranslator {
   std::vector<uint32_t> nonNullAtLabels_;  // per stack-map entry: locals known non-null there
   std::vector<CheckBeforeGoto> checksBeforeGoto_;
   LoopGuards loopGuards_;
+  std::vector<RowHoist> rowHoists_;
+  int activeHoist_ = -1;  // the loop whose row lr holds, -1: none
   std::vector<std::optional<int32_t>> constantLocals_;  // per local: the one constant it holds
   std::vector<int32_t> arrayLengths_;  // per local: the length of the fresh arrays it only holds, or -1
   std::vector<int> loopEnds_;  // per stack-map entry: the pc of its last back edge, or -1

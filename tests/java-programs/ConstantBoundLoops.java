@@ -2,8 +2,10 @@
 // inner loop leaves the thread switch to the loop around it, which must
 // still let another thread run; collections inside it keep the arrays the
 // loop walks (and the arrays it indexes unchecked); a null or short row still throws where it is read.
+// Rows read once before such a loop: the same, with the row moved by a
+// collection between the loops and the throw after the pass's earlier stores.
 public class ConstantBoundLoops implements Runnable {
-    static volatile boolean otherDone;
+    static volatile boolean otherDone, secondDone;
 
     public void run() {
         Thread other = new Thread() {
@@ -29,6 +31,56 @@ public class ConstantBoundLoops implements Runnable {
         a[8] = new int[50];
         System.out.println("short row: " + rowSum(a, 8));
         System.out.println("whole row: " + rowSum(a, 9));
+
+        Thread second = new Thread() {
+            public void run() {
+                secondDone = true;
+            }
+        };
+        second.start();
+        s = 0;
+        int[][] fresh = new int[size][size];
+        while (!secondDone) {
+            for (int i = 0; i < size; i++) {
+                int[] moved = new int[1 + (i & 7)];  // collects under heap stress
+                for (int k = 0; k < size; k++) {
+                    s = s * 31 + fresh[i][k] + moved.length;
+                    fresh[i][k] = s & 15;
+                }
+            }
+        }
+        System.out.println("the other thread ran during the row loops: " + secondDone);
+        System.out.println("row loops: " + hoistedRows(-1) + " / " + hoistedRows(0) + " / " + hoistedRows(5));
+    }
+
+    // Row 3 as made (-1), null (0) or of length `row`.
+    static String hoistedRows(int row) {
+        int size = 8, s = 0, k = 0, i = 0;
+        int[][] a = new int[size][size];
+        int[] seen = new int[size];
+        for (i = 0; i < size; i++) {
+            for (int j = 0; j < size; j++) {
+                a[i][j] = i * 8 + j;
+            }
+        }
+        if (row >= 0) a[3] = row == 0 ? null : new int[row];
+        String end = "done";
+        try {
+            for (i = 0; i < size; i++) {
+                for (k = 0; k < size; k++) {
+                    seen[k] = i * 100 + k;
+                    s = s * 31 + a[i][k];
+                    a[i][k] = s & 7;
+                }
+            }
+        } catch (NullPointerException e) {
+            end = "NullPointerException";
+        } catch (ArrayIndexOutOfBoundsException e) {
+            end = "ArrayIndexOutOfBoundsException";
+        }
+        int h = 0;
+        for (int j = 0; j < size; j++) h = h * 31 + seen[j];
+        return end + " at " + i + "," + k + " " + s + " " + h;
     }
 
     static int[][] square(int size) {
