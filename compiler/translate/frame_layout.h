@@ -85,15 +85,14 @@ struct FrameLayout {
   // Saved registers as an LDM/STM mask (r4 up).
   uint16_t savedMask() const { return static_cast<uint16_t>(((1u << savedRegisters) - 1) << 4); }
   uint16_t spilledArgumentMask() const;
+  // Arguments with a home are numbered in order, the unused left out.
+  int argumentPosition(int j) const;
+  int argumentAt(int position) const;
 
  private:
   // Position of local argumentWords + i among the locals; empty: i itself.
   std::vector<uint16_t> localRank_;
   int rankOf(int j) const { return localRank_.empty() ? j - argumentWords : localRank_[j - argumentWords]; }
- public:
-  // Arguments with a home are numbered in order, the unused left out.
-  int argumentPosition(int j) const;
-  int argumentAt(int position) const;
 };
 
 }  // namespace vylo
