@@ -100,9 +100,12 @@ std::vector<std::optional<int32_t>> constantLocals(const std::vector<uint8_t>& c
 
 std::vector<int32_t> arrayLengthLocals(const std::vector<uint8_t>& code, int maxLocals, int argumentWords,
                                        const std::vector<int32_t>& handlers,
-                                       const std::vector<std::optional<int32_t>>& constants) {
+                                       const std::vector<std::optional<int32_t>>& constants,
+                                       std::vector<int32_t>* rowLengths) {
   size_t count = static_cast<size_t>(std::max(maxLocals, 0));
-  std::vector<int32_t> lengths(count, -1);
+  std::vector<int32_t> lengths(count, -1), rows(count, -1);
+  std::vector<bool> rowsSpoiled(count, false);
+  if (rowLengths != nullptr) rowLengths->assign(count, -1);
   std::vector<bool> target = targetsOf(code, handlers);
   if (target.empty()) return lengths;
   std::vector<bool> spoiled(count, false);
@@ -148,7 +151,14 @@ std::vector<int32_t> arrayLengthLocals(const std::vector<uint8_t>& code, int max
       for (int d = first + 1; n && d < x - 1; d++) {
         if (!constantAt(starts[d])) n.reset();
       }
+      std::optional<int64_t> row = n && dimensions >= 2 ? constantAt(starts[first + 1]) : std::nullopt;
+      if (!row || *row < 0 || *row > INT32_MAX || (rows[j] >= 0 && rows[j] != *row)) {
+        rowsSpoiled[j] = true;
+      } else {
+        rows[j] = static_cast<int32_t>(*row);
+      }
     }
+    if (op != bc::multianewarray) rowsSpoiled[j] = true;
     for (int y = first + 1; n && y <= x; y++) {
       if (target[starts[y]]) n.reset();
     }
@@ -168,6 +178,27 @@ std::vector<int32_t> arrayLengthLocals(const std::vector<uint8_t>& code, int max
   }
   for (size_t j = 0; j < count; j++) {
     if (spoiled[j]) lengths[j] = -1;
+  }
+  if (rowLengths == nullptr) return lengths;
+  // A read that is not at once indexed lets the array out of sight.
+  for (int pc = 0; pc < length;) {
+    int n = bc::instructionLength(code.data(), length, pc);
+    int op = code[pc], j = op == bc::aload ? code[pc + 1] : op >= bc::aload_0 && op <= bc::aload_3 ? op - bc::aload_0 : -1;
+    if (op == bc::wide && pc + 1 < length && code[pc + 1] == bc::aload) j = code[pc + 2] << 8 | code[pc + 3];
+    if (j >= 0 && static_cast<size_t>(j) < count) {
+      int at = pc + n;
+      bool indexed = at < length;
+      if (indexed) {
+        int push = code[at];
+        indexed = push == bc::iload || (push >= bc::iload_0 && push <= bc::iload_3) || pushedConstant(code, at);
+      }
+      int next = indexed ? at + bc::instructionLength(code.data(), length, at) : length;
+      if (next >= length || code[next] != bc::aaload) rowsSpoiled[j] = true;
+    }
+    pc += n;
+  }
+  for (size_t j = 0; j < count; j++) {
+    if (lengths[j] >= 0 && !rowsSpoiled[j]) (*rowLengths)[j] = rows[j];
   }
   return lengths;
 }

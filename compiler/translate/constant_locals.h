@@ -22,8 +22,13 @@ std::vector<std::optional<int32_t>> constantLocals(const std::vector<uint8_t>& c
 // multianewarray whose (first) length is a constant (or the sum of two),
 // no branch target inside that, and the local is not an argument. A read
 // of one is a non-null array of that length. Per local: the length, or -1.
+// With rowLengths: per such local, the length of its rows when every store
+// is a multianewarray of two or more constant lengths and every read of the
+// local is at once indexed (`aload; <int push>; aaload`), so the array never
+// leaves the method's hands and its rows are never replaced; else -1.
 std::vector<int32_t> arrayLengthLocals(const std::vector<uint8_t>& code, int maxLocals, int argumentWords,
                                        const std::vector<int32_t>& handlers,
-                                       const std::vector<std::optional<int32_t>>& constants);
+                                       const std::vector<std::optional<int32_t>>& constants,
+                                       std::vector<int32_t>* rowLengths = nullptr);
 
 }  // namespace vylo

@@ -171,7 +171,8 @@ void MethodTranslator::translate() {
   frame_ = FrameLayout::compute(m.maxStack, m.maxLocals, arguments, m.isStatic(), m.is(method::kSynchronized),
                                 makesCalls, returnWords(), calleeSaved_, 255, unusedArguments);
   constantLocals_ = constantLocals(m.bytecode, frame_.maxLocals, arguments, m.handlers);
-  arrayLengths_ = arrayLengthLocals(m.bytecode, frame_.maxLocals, arguments, m.handlers, constantLocals_);
+  arrayLengths_ =
+      arrayLengthLocals(m.bytecode, frame_.maxLocals, arguments, m.handlers, constantLocals_, &rowLengths_);
   for (size_t j = 0; j < weights.size() && j < constantLocals_.size(); j++) {
     if (constantLocals_[j]) weights[j] = 0;  // read as an immediate, only stored
   }
@@ -376,6 +377,7 @@ void MethodTranslator::bindLabelsAt(int pc, bool fallsThrough) {
   std::vector<GuardedIndex> bounded = loopGuards_.boundsAtLabels[nextLabel_];
   if (guarded.index >= 0 && guarded.bound >= 0) bounded.push_back(guarded);
   for (const GuardedIndex& b : bounded) {
+    if (b.bound >= 1 && b.bound < 0x8000) facts_.addInBounds(CheckFacts::lengthKey(b.bound), CheckFacts::localKey(b.index));
     for (size_t j = 0; j < arrayLengths_.size(); j++) {
       if (arrayLengths_[j] >= b.bound) {
         facts_.addInBounds(CheckFacts::localKey(static_cast<int>(j)), CheckFacts::localKey(b.index));

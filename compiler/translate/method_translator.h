@@ -297,6 +297,8 @@ class MethodTranslator {
   int activeHoist_ = -1;  // the loop whose row lr holds, -1: none
   std::vector<std::optional<int32_t>> constantLocals_;  // per local: the one constant it holds
   std::vector<int32_t> arrayLengths_;  // per local: the length of the fresh arrays it only holds, or -1
+  std::vector<int32_t> rowLengths_;    // per local: the length of those arrays' rows when fixed, or -1
+  int32_t rowLengthOf(const Slot& array) const;
   std::vector<int> loopEnds_;  // per stack-map entry: the pc of its last back edge, or -1
   // The code bytes a loop over [head, end] is expected to take, and the
   // largest loop kept on one page.

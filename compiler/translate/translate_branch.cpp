@@ -328,6 +328,10 @@ bool MethodTranslator::takeHoistedRow() {
   for (const auto& [site, end] : h.sites) {
     if (site != pc_) continue;
     stack_->pushRegister(LR, stacktype::kReference);
+    if (static_cast<size_t>(h.array) < rowLengths_.size() && rowLengths_[h.array] >= 0) {
+      stack_->top().arrayLength = rowLengths_[h.array];
+      stack_->top().nonNull = true;
+    }
     nextPc_ = end;
     return true;
   }
