@@ -30,6 +30,9 @@ class CheckFacts {
   void forgetFields();
 
   static int32_t localKey(int j) { return j + 1; }
+  // In place of an array: any array of exactly this length (1 to 32767);
+  // (lengthKey(n), i) says 0 <= i < n.
+  static int32_t lengthKey(int32_t n) { return n << 16; }
   static int32_t fieldKey(int poolIndex, int j) { return poolIndex << 16 | (j + 1); }
   static bool namesLocal(int32_t key, int j) { return key != 0 && (key & 0xffff) == j + 1; }
   static bool hasField(int32_t key) { return (key >> 16) != 0; }

@@ -42,6 +42,9 @@ struct FrameLayout {
   int argumentWords = 0;  // P: `this` included, long and double two
   bool isStatic = false, isSynchronized = false, makesCalls = false;
   int returnWords = 0;
+  // Words among the first four arguments that the code never names (bit j:
+  // argument word j): they get neither register nor memory.
+  unsigned unusedArguments = 0;
 
   // Register assignment.
   int lockRegisters = 0;   // L
@@ -62,7 +65,8 @@ struct FrameLayout {
   mutable int homesNamed = 0;
   static FrameLayout compute(int maxStack, int maxLocals, int argumentWords, bool isStatic,
                              bool isSynchronized, bool makesCalls, int returnWords,
-                             int calleeSaved = frame::kMaxSavedRegisters, int localRegisterLimit = 255);
+                             int calleeSaved = frame::kMaxSavedRegisters, int localRegisterLimit = 255,
+                             unsigned unusedArguments = 0);
   // Gives the registers for locals (those that are not arguments) to the
   // heaviest by weight (per local), ties to the lower number; without it
   // they go by number. The memory slots follow in the same order. An
@@ -81,6 +85,9 @@ struct FrameLayout {
   // Saved registers as an LDM/STM mask (r4 up).
   uint16_t savedMask() const { return static_cast<uint16_t>(((1u << savedRegisters) - 1) << 4); }
   uint16_t spilledArgumentMask() const;
+  // Arguments with a home are numbered in order, the unused left out.
+  int argumentPosition(int j) const;
+  int argumentAt(int position) const;
 
  private:
   // Position of local argumentWords + i among the locals; empty: i itself.

@@ -1,6 +1,8 @@
 #include "compiler/translate/loop_guards.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 
 #include "compiler/classfile/bytecodes.h"
 #include "compiler/translate/label_index.h"
@@ -11,26 +13,42 @@ namespace {
 
 int u2(const std::vector<uint8_t>& code, int at) { return code[at] << 8 | code[at + 1]; }
 
-// What is known of the int locals 0-31 at a point, one bit per local.
+// What is known of the int locals 0-31 at a point, one bit per local, and
+// of locals 0-15 an exclusive upper bound (kUnbounded: none).
+constexpr int kBoundedLocals = 16;
+constexpr int32_t kUnbounded = INT32_MAX, kUnreached = INT32_MIN;
 struct State {
   uint32_t nonNegative = 0;
   uint32_t belowMax = 0;  // at most MAX_VALUE - 1: i++ cannot wrap
   uint32_t small = 0;     // below 2^30: no increment of an iinc can wrap
+  std::array<int32_t, kBoundedLocals> below = filled(kUnbounded);
+  static constexpr std::array<int32_t, kBoundedLocals> filled(int32_t v) {
+    std::array<int32_t, kBoundedLocals> a{};
+    for (int32_t& x : a) x = v;
+    return a;
+  }
   void forget(uint32_t locals) {
     nonNegative &= ~locals;
     belowMax &= ~locals;
     small &= ~locals;
+    for (int j = 0; j < kBoundedLocals; j++) {
+      if (locals & (1u << j)) below[j] = kUnbounded;
+    }
+  }
+  void bound(int j, int32_t limit) {
+    if (j >= 0 && j < kBoundedLocals) below[j] = std::min(below[j], limit);
   }
   void meet(const State& other) {
     nonNegative &= other.nonNegative;
     belowMax &= other.belowMax;
     small &= other.small;
+    for (int j = 0; j < kBoundedLocals; j++) below[j] = std::max(below[j], other.below[j]);
   }
   bool operator==(const State& o) const {
-    return nonNegative == o.nonNegative && belowMax == o.belowMax && small == o.small;
+    return nonNegative == o.nonNegative && belowMax == o.belowMax && small == o.small && below == o.below;
   }
 };
-const State kAll{~0u, ~0u, ~0u};
+const State kAll{~0u, ~0u, ~0u, State::filled(kUnreached)};
 constexpr int32_t kSmall = 1 << 30;
 
 uint32_t bit(int j) { return j >= 0 && j < 32 ? 1u << j : 0; }
@@ -76,9 +94,14 @@ int64_t storeMask(const std::vector<uint8_t>& code, int pc, bool* intStore, int*
 }  // namespace
 
 LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32_t>& stackMap,
-                      const std::vector<int32_t>& handlers) {
+                      const std::vector<int32_t>& handlers, const std::vector<std::optional<int32_t>>& constants) {
+  auto constantAt = [&](int pc) {
+    int j = loaded(code, pc, bc::iload, bc::iload_0);
+    if (j >= 0 && static_cast<size_t>(j) < constants.size() && constants[j]) return std::max(*constants[j], -1);
+    return pushedConstant(code, pc);
+  };
   int entries = stackMap.empty() ? 0 : static_cast<int>(stackMap[0]);
-  LoopGuards none{std::vector<GuardedIndex>(entries), {}};
+  LoopGuards none{std::vector<GuardedIndex>(entries), {}, std::vector<std::vector<GuardedIndex>>(entries)};
   int length = static_cast<int>(code.size());
   LabelIndex labels(stackMap, length);
   auto labelAt = [&](int pc) { return labels.at(pc); };
@@ -121,6 +144,12 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
       sources[k].push_back(from);
     };
     State s;  // the entry: nothing known of the arguments
+    auto smallNonNegative = [&](int pc) {
+      int j = loaded(code, pc, bc::iload, bc::iload_0);
+      if (j >= 0) return (s.nonNegative & s.small & bit(j)) != 0;
+      int32_t c = constantAt(pc);
+      return c >= 0 && c < kSmall;
+    };
     bool falls = true;
     int next = 0;
     int recent[3] = {-1, -1, -1};  // pcs of the block's last instructions, newest first
@@ -144,12 +173,19 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
       if (op == bc::wide) {
         s = State{};
       } else if (stored >= 0) {
+        // Two values below 2^30 add up to less than MAX_VALUE.
+        bool sum = intStore && recent[2] >= 0 && code[recent[0]] == bc::iadd && smallNonNegative(recent[2]) &&
+                   smallNonNegative(recent[1]);
         s.forget(static_cast<uint32_t>(stored));
-        int32_t c = recent[0] >= 0 ? pushedConstant(code, recent[0]) : -1;
+        int32_t c = recent[0] >= 0 ? constantAt(recent[0]) : -1;
         if (intStore && c >= 0) {
           s.nonNegative |= bit(local);
           s.belowMax |= bit(local);
           if (c < kSmall) s.small |= bit(local);
+          if (c < kSmall) s.bound(local, c + 1);
+        } else if (sum) {
+          s.nonNegative |= bit(local);
+          s.belowMax |= bit(local);
         }
       } else if (op == bc::iinc) {
         int j = code[pc + 1], by = static_cast<int8_t>(code[pc + 2]);
@@ -169,29 +205,38 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
         GuardedIndex g;
         int compared = -1;
         bool small = false;  // against a constant of at most 2^30
-        if ((op == bc::if_icmplt || op == bc::if_icmpge) && recent[1] >= 0) {
+        // i < x where lt is taken or ge falls through; i <= x for le and gt,
+        // which only a constant bound below 2^30 keeps from MAX_VALUE.
+        bool below = op == bc::if_icmplt || op == bc::if_icmpge;
+        bool atMost = op == bc::if_icmple || op == bc::if_icmpgt;
+        if ((below || atMost) && recent[1] >= 0) {
           int i = recent[2] >= 0 ? loaded(code, recent[2], bc::iload, bc::iload_0) : -1;
           int a = recent[1] >= 0 ? loaded(code, recent[1], bc::aload, bc::aload_0) : -1;
-          if (i >= 0 && a >= 0 && code[recent[0]] == bc::arraylength) {
+          if (below && i >= 0 && a >= 0 && code[recent[0]] == bc::arraylength) {
             compared = i;
             g = {a, i};
           } else {
             int j = loaded(code, recent[1], bc::iload, bc::iload_0);
-            int32_t c = pushedConstant(code, recent[0]);
+            int32_t c = constantAt(recent[0]);
             bool bound = loaded(code, recent[0], bc::iload, bc::iload_0) >= 0 || c >= 0;
+            if (atMost) bound = c >= 0 && c < kSmall;
             if (j >= 0 && bound) compared = j;
             small = c >= 0 && c <= kSmall;
+            if (j >= 0 && c >= 0 && small) g = {-1, j, atMost ? c + 1 : c};
           }
         }
         State taken = s;
-        if (op == bc::if_icmplt && compared >= 0) {
+        bool takenBelow = op == bc::if_icmplt || op == bc::if_icmple;
+        if (takenBelow && compared >= 0) {
           taken.belowMax |= bit(compared);
           if (small) taken.small |= bit(compared);
+          if (g.bound >= 0) taken.bound(g.index, g.bound);
         }
-        edge(k, taken, op == bc::if_icmplt && g.index < 32 ? g : GuardedIndex{});
-        if (op == bc::if_icmpge && compared >= 0) {
+        edge(k, taken, takenBelow && g.index < 32 ? g : GuardedIndex{});
+        if ((op == bc::if_icmpge || op == bc::if_icmpgt) && compared >= 0) {
           s.belowMax |= bit(compared);
           if (small) s.small |= bit(compared);
+          if (g.bound >= 0) s.bound(g.index, g.bound);
         }
       } else if (info.branch == bc::kSwitch) {
         branchTargets(code, pc, &targets);
@@ -217,9 +262,13 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
     }
     if (!changed) break;
   }
-  LoopGuards result{std::vector<GuardedIndex>(entries), {}};
+  LoopGuards result{std::vector<GuardedIndex>(entries), {}, std::vector<std::vector<GuardedIndex>>(entries)};
   for (int k = 0; k < entries; k++) {
     if (!handler[k] && ways[k] == 1 && guardHolds[k]) result.atLabels[k] = guard[k];
+    for (int j = 0; j < kBoundedLocals && ways[k] > 0 && !handler[k]; j++) {
+      int32_t b = in[k].below[j];
+      if ((in[k].nonNegative & bit(j)) && b >= 0 && b < kUnbounded) result.boundsAtLabels[k].push_back({-1, j, b});
+    }
   }
   // Counted loops: the guard `iload k; <c>; if_icmplt T` at labels C, right
   // after `iinc k, +n`, with T before it. Their bodies are scanned within a
@@ -232,7 +281,7 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
     if (code[inc] != bc::iinc || (op != bc::if_icmplt && op != bc::if_icmple)) continue;
     int k = code[inc + 1];
     if (static_cast<int8_t>(code[inc + 2]) <= 0 || loaded(code, guardPc, bc::iload, bc::iload_0) != k) continue;
-    int32_t c = pushedConstant(code, starts[x + 1]);
+    int32_t c = constantAt(starts[x + 1]);
     if (c < 0 || c + (op == bc::if_icmple ? 1 : 0) > kMaxCountedPasses) continue;
     branchTargets(code, branch, &targets);
     int target = targets[0];

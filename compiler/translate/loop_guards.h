@@ -3,7 +3,8 @@
 // wrap):
 // - a label whose only way in is the taken branch of `iload i; aload a;
 //   arraylength; if_icmplt` starts with 0 <= i < a.length: a[i] needs no
-//   bounds check there;
+//   bounds check there; of `iload i; <constant c>; if_icmplt` (if_icmple)
+//   with 0 <= c < 2^30, with 0 <= i < c (i <= c);
 // - an innermost loop closed by `iload k; <constant c>; if_icmplt` (or
 //   if_icmple), with k >= 0 at its guard and `iinc k, +n` right before the
 //   guard as the only store to k in the loop and the only way into the guard
@@ -13,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace vylo {
@@ -20,16 +22,22 @@ namespace vylo {
 struct GuardedIndex {
   int array = -1;  // local holding the array, -1: none
   int index = -1;  // local holding the index
+  int32_t bound = -1;  // without an array: 0 <= index < bound
 };
 
 struct LoopGuards {
   std::vector<GuardedIndex> atLabels;  // per stack-map entry
   std::vector<int> countedBranches;    // pcs of the backward branches of counted loops
+  // Per stack-map entry: locals 0-15 that every way in leaves with
+  // 0 <= local < bound (after a constant store or a guard against a constant).
+  std::vector<std::vector<GuardedIndex>> boundsAtLabels;
 };
-constexpr int kMaxCountedPasses = 64;
+constexpr int kMaxCountedPasses = 128;
 
-// All none when the code has a shape the scan does not follow.
+// All none when the code has a shape the scan does not follow. A load of
+// a local of `constants` (constant_locals.h) counts as a push of its constant.
 LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32_t>& stackMap,
-                      const std::vector<int32_t>& handlers);
+                      const std::vector<int32_t>& handlers,
+                      const std::vector<std::optional<int32_t>>& constants = {});
 
 }  // namespace vylo

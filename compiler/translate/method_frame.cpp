@@ -55,10 +55,11 @@ void MethodTranslator::emitPrologue() {
   frameRestores_.clear();
   for (int i = 0; i < f.argumentRegisters; i++) {
     Reg target = static_cast<Reg>(4 + f.lockRegisters + i);
-    if (i < 4) {
-      e_.emitDM(ARMI_MOV, target, fieldM(static_cast<Reg>(i)));
+    int j = f.argumentAt(i);
+    if (j < 4) {
+      e_.emitDM(ARMI_MOV, target, fieldM(static_cast<Reg>(j)));
     } else {
-      e_.emitLSO(ARMI_LDR, target, SP, f.pushBytes + (i - 4) * 4);
+      e_.emitLSO(ARMI_LDR, target, SP, f.pushBytes + (j - 4) * 4);
     }
   }
   if (sync) {

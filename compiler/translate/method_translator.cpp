@@ -168,20 +168,38 @@ void MethodTranslator::translate() {
   bool makesCalls = m.is(methodflag::kInvokes);
   tailCalls_ = tail::selfCalls(m, *pool_);
   accumulator_ = tailCalls_.empty() ? -1 : m.maxLocals;  // and the jump count after it
-  frame_ = FrameLayout::compute(m.maxStack, m.maxLocals + (tailCalls_.empty() ? 0 : 2), arguments, m.isStatic(),
-                                m.is(method::kSynchronized), makesCalls, returnWords(), calleeSaved_);
-  frame_.rankLocals(localWeights(m.bytecode, frame_.maxLocals));
+  int frameLocals = m.maxLocals + (tailCalls_.empty() ? 0 : 2);
+  int maxLocals = std::max<int>(frameLocals, arguments);
+  std::vector<uint32_t> weights = localWeights(m.bytecode, maxLocals);
+  // Arguments the code never names get no register held for them; a tail
+  // call's jump stores every argument, so such methods keep homes for all.
+  unsigned unusedArguments = 0;
+  for (int j = 0; tailCalls_.empty() && j < arguments && j < 4; j++) {
+    unusedArguments |= (weights[j] == 0 ? 1u : 0u) << j;
+  }
+  frame_ = FrameLayout::compute(m.maxStack, frameLocals, arguments, m.isStatic(), m.is(method::kSynchronized),
+                                makesCalls, returnWords(), calleeSaved_, 255, unusedArguments);
+  constantLocals_ = constantLocals(m.bytecode, frame_.maxLocals, arguments, m.handlers);
+  arrayLengths_ =
+      arrayLengthLocals(m.bytecode, frame_.maxLocals, arguments, m.handlers, constantLocals_, &rowLengths_);
+  for (size_t j = 0; j < weights.size() && j < constantLocals_.size(); j++) {
+    if (constantLocals_[j]) weights[j] = 0;  // read as an immediate, only stored
+  }
+  frame_.rankLocals(weights);
   stack_.emplace(e_, frame_, *names_);
   int entries = m.stackMap.empty() ? 0 : m.stackMap[0];
   labels_.assign(entries, 0);
   nextLabel_ = 0;
   returnLabel_ = 0;
   loadedCalls_ = 0;
+  multiplyEnd_ = 0;
   ranges_.reset(m.handlers);
   thisNeverStored_ = !m.isStatic() && !storesIntoLocalZero(m.bytecode);
   nonNullAtLabels_ = nonNullLocalsAtLabels(m.bytecode, m.stackMap, m.handlers, &checksBeforeGoto_);
-  loopGuards_ = loopGuards(m.bytecode, m.stackMap, m.handlers);
+  loopGuards_ = loopGuards(m.bytecode, m.stackMap, m.handlers, constantLocals_);
   loopEnds_ = loopEndsAtLabels(m.bytecode, m.stackMap);
+  rowHoists_ = rowHoists(m.bytecode, m.stackMap, m.handlers, loopGuards_.countedBranches);
+  activeHoist_ = -1;
   clearFacts();
   mayFault_ = false;
 
@@ -232,7 +250,7 @@ void MethodTranslator::translate() {
     int op = m.bytecode[pc_];
     bool wide = op == bc::wide;
     if (wide) op = m.bytecode[pc_ + 1];
-    fallsThrough = translateInstruction(op, wide);
+    fallsThrough = takeHoistedRow() || translateInstruction(op, wide);
     if (stack_->depth() > m.maxStack) formatError();
     previousPc_ = pc_;
   }
@@ -371,9 +389,20 @@ void MethodTranslator::bindLabelsAt(int pc, bool fallsThrough) {
     if (nonNullAtLabels_[nextLabel_] & (1u << j)) facts_.addNonNull(CheckFacts::localKey(j));
   }
   const GuardedIndex& guarded = loopGuards_.atLabels[nextLabel_];
-  if (guarded.index >= 0) {
+  if (guarded.index >= 0 && guarded.array >= 0) {
     facts_.addNonNull(CheckFacts::localKey(guarded.array));
     facts_.addInBounds(CheckFacts::localKey(guarded.array), CheckFacts::localKey(guarded.index));
+  }
+  // 0 <= i < bound: in bounds of every array local of that length or more.
+  std::vector<GuardedIndex> bounded = loopGuards_.boundsAtLabels[nextLabel_];
+  if (guarded.index >= 0 && guarded.bound >= 0) bounded.push_back(guarded);
+  for (const GuardedIndex& b : bounded) {
+    if (b.bound >= 1 && b.bound < 0x8000) facts_.addInBounds(CheckFacts::lengthKey(b.bound), CheckFacts::localKey(b.index));
+    for (size_t j = 0; j < arrayLengths_.size(); j++) {
+      if (arrayLengths_[j] >= b.bound) {
+        facts_.addInBounds(CheckFacts::localKey(static_cast<int>(j)), CheckFacts::localKey(b.index));
+      }
+    }
   }
   labels_[nextLabel_] = e_.bindLabel(labels_[nextLabel_]);
   nextLabel_++;

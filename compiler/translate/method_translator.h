@@ -38,12 +38,14 @@
 #include "compiler/arm/arm_emitter.h"
 #include "compiler/translate/check_facts.h"
 #include "compiler/translate/code_names.h"
+#include "compiler/translate/constant_locals.h"
 #include "compiler/translate/exception_ranges.h"
 #include "compiler/translate/frame_layout.h"
 #include "compiler/translate/loop_guards.h"
 #include "compiler/translate/loop_heads.h"
 #include "compiler/translate/non_null_locals.h"
 #include "compiler/translate/operand_stack.h"
+#include "compiler/translate/row_hoists.h"
 #include "vm/compiled_frame.h"
 
 namespace vylo {
@@ -210,6 +212,8 @@ class MethodTranslator {
   // placeholders for its results, and the rest of the method compiles.
   bool trapMissingMemberClass(int memberIndex, int popWords, int pushWords, int8_t pushType);
   bool translateObject(int op);
+  void startRowHoist();
+  bool takeHoistedRow();
 
   // The class-initialisation call before a static use of cls, when needed.
   void emitClassInitCall(ClassDescriptor* cls);
@@ -232,6 +236,7 @@ class MethodTranslator {
   std::function<bool(const MethodInfo&)> emptyCallee();
 
   void emitIntOperation(int op, int leftSlot, bool rightConstant, int32_t constant);
+  bool fuseMultiplyAdd(arm::Reg d, arm::Reg l, arm::Reg r);
   void emitDivisionByConstant(bool remainder, int leftSlot, uint32_t divisor);
   bool translateLongInline(int op);
   static bool isExactClass(const ClassDescriptor* cls);
@@ -296,6 +301,7 @@ class MethodTranslator {
   std::vector<int> tailCalls_;
   int accumulator_ = -1;
   uint32_t tailHead_ = 0;
+  uint32_t multiplyEnd_ = 0;  // the code address after an imul's MUL
   bool lastIsReturn_ = false;
   bool thisNeverStored_ = false;
   // Whether the code so far may fault or trap: a null check, a probe or a
@@ -304,6 +310,12 @@ class MethodTranslator {
   std::vector<uint32_t> nonNullAtLabels_;  // per stack-map entry: locals known non-null there
   std::vector<CheckBeforeGoto> checksBeforeGoto_;
   LoopGuards loopGuards_;
+  std::vector<RowHoist> rowHoists_;
+  int activeHoist_ = -1;  // the loop whose row lr holds, -1: none
+  std::vector<std::optional<int32_t>> constantLocals_;  // per local: the one constant it holds
+  std::vector<int32_t> arrayLengths_;  // per local: the length of the fresh arrays it only holds, or -1
+  std::vector<int32_t> rowLengths_;    // per local: the length of those arrays' rows when fixed, or -1
+  int32_t rowLengthOf(const Slot& array) const;
   std::vector<int> loopEnds_;  // per stack-map entry: the pc of its last back edge, or -1
   // The code bytes a loop over [head, end] is expected to take, and the
   // largest loop kept on one page.

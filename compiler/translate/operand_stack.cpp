@@ -42,7 +42,7 @@ uint32_t OperandStack::liveRegisters() const {
 
 Reg OperandStack::scratch(int start, uint32_t exclude) {
   for (;;) {
-    uint32_t taken = liveRegisters() | exclude;
+    uint32_t taken = liveRegisters() | exclude | reserved_;
     for (int k = 0; k < 6; k++) {
       Reg r = kRotation[(start + k) % 6];
       if (!(taken & bit(r))) return r;

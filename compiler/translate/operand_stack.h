@@ -114,8 +114,10 @@ class OperandStack {
 
   // Registers that hold live stack values.
   uint32_t liveRegisters() const;
-  // A free scratch register, starting the rotation at `start`.
+  // A free scratch register, starting the rotation at `start`; never one
+  // of `reserved` (a value the code keeps there for a while).
   Reg scratch(int start, uint32_t exclude = 0);
+  void reserve(uint32_t registers) { reserved_ = registers; }
   // The register holding slot i's value, loading it into a scratch register
   // when needed (the slot then lives there).
   Reg inRegister(int i, uint32_t exclude = 0);
@@ -178,6 +180,7 @@ class OperandStack {
   const FrameLayout& frame_;
   const CodeNames& names_;
   std::vector<Slot> slots_;
+  uint32_t reserved_ = 0;
   int settled_ = kFirstSettled;
   // Offsets of the outgoing words written (or being written) by the current
   // placement: homes of high stack slots may lie there.

@@ -212,6 +212,21 @@ bool MethodTranslator::translateIntArith(int op) {
   return true;
 }
 
+// `imul; iadd` where the product, just made by the last word, is the right
+// operand: the MUL becomes an MLA adding l into d.
+bool MethodTranslator::fuseMultiplyAdd(Reg d, Reg l, Reg r) {
+  if (multiplyEnd_ != e_.pc() || previousPc_ < 0 || u1(previousPc_) != bc::imul || isLabel(pc_)) return false;
+  uint32_t at = e_.pc() - 4;
+  uint32_t word = e_.store().readInt(at);
+  // MUL r, m, s (always, flags untouched); MLA's Rd must differ from Rm.
+  if ((word & 0xfff0f0f0u) != 0xe0000090u || static_cast<Reg>((word >> 16) & 15) != r || l == r ||
+      static_cast<Reg>(word & 15) == d) {
+    return false;
+  }
+  e_.store().storeInt(at, 0xe0200090u | fieldN(d) | fieldD(l) | (word & 0x0f0fu));
+  return true;
+}
+
 // The left operand at slot `left`; the right one above it (a constant c when
 // rightConstant). A negative op is the reverse subtraction c - left.
 void MethodTranslator::emitIntOperation(int op, int left, bool rightConstant, int32_t c) {
@@ -231,7 +246,9 @@ void MethodTranslator::emitIntOperation(int op, int left, bool rightConstant, in
     s.drop(2);
     Reg d = resultRegister();
     switch (op) {
-      case iadd: e_.emitDNM(ARMI_ADD, d, l, fieldM(r)); break;
+      case iadd:
+        if (!fuseMultiplyAdd(d, l, r)) e_.emitDNM(ARMI_ADD, d, l, fieldM(r));
+        break;
       case isub: e_.emitDNM(ARMI_SUB, d, l, fieldM(r)); break;
       case iand: e_.emitDNM(ARMI_AND, d, l, fieldM(r)); break;
       case ior: e_.emitDNM(ARMI_ORR, d, l, fieldM(r)); break;
@@ -239,6 +256,7 @@ void MethodTranslator::emitIntOperation(int op, int left, bool rightConstant, in
       case imul:
         if (d == r) d = s.scratch(start, bit(l) | bit(r));  // MUL Rd, Rm must differ
         e_.emitNMS(ARMI_MUL, d, r, l);
+        multiplyEnd_ = e_.pc();
         break;
       case ishl: case ishr: case iushr: {
         Reg t = s.scratch(start, bit(l) | bit(d));

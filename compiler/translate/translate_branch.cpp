@@ -46,6 +46,7 @@ bool MethodTranslator::translateBranch(int op) {
     // A jump to a return returns here, when returns end the frame in place.
     int targetOp = u1(target);
     if (returnsInPlace() && targetOp >= ireturn && targetOp <= return_) return translateReturn(targetOp);
+    startRowHoist();
     s.makeCanonical();
     uint32_t& label = labelAt(target);
     label = e_.emitBranch(Cond::AL, false, label);
@@ -281,6 +282,59 @@ bool MethodTranslator::translateSwitch(int op) {
     range(h + 1, last, keys[h]);
   };
   range(0, pairs - 1, 0);
+  return false;
+}
+
+}  // namespace vylo
+
+namespace vylo {
+
+// Before the goto into a qualifying loop (row_hoists.h): its row into lr,
+// when reading it here needs no check (the array known non-null, the index
+// in its bounds), so the load can neither fault nor be made too early.
+void MethodTranslator::startRowHoist() {
+  for (size_t k = 0; k < rowHoists_.size(); k++) {
+    const RowHoist& h = rowHoists_[k];
+    if (h.entry != pc_) continue;
+    bool constantIndex = static_cast<size_t>(h.index) < constantLocals_.size() && constantLocals_[h.index];
+    int32_t array = CheckFacts::localKey(h.array);
+    bool nonNull = (static_cast<size_t>(h.array) < arrayLengths_.size() && arrayLengths_[h.array] >= 0) ||
+                   facts_.isNonNull(array);
+    if (constantIndex || !nonNull || !facts_.isInBounds(array, CheckFacts::localKey(h.index))) return;
+    OperandStack& s = *stack_;
+    s.pushLocal(h.array, stacktype::kReference, true);
+    s.pushLocal(h.index, stacktype::kInt, false);
+    Reg a = s.forReading(s.depth() - 2, bit(LR));
+    Reg i = s.forReading(s.depth() - 1, bit(a) | bit(LR));
+    e_.emitDNM(ARMI_ADD, LR, a, shiftedByImmediate(i, Shift::LSL, 2));
+    e_.emitLSO(ARMI_LDR, LR, LR, array::kData);
+    s.drop(2);
+    s.reserve(bit(LR));
+    activeHoist_ = static_cast<int>(k);
+    return;
+  }
+}
+
+// Inside the loop: `aload array; iload index; aaload` is the row in lr. Past
+// the loop lr is free again.
+bool MethodTranslator::takeHoistedRow() {
+  if (activeHoist_ < 0) return false;
+  const RowHoist& h = rowHoists_[activeHoist_];
+  if (pc_ > h.last) {
+    activeHoist_ = -1;
+    stack_->reserve(0);
+    return false;
+  }
+  for (const auto& [site, end] : h.sites) {
+    if (site != pc_) continue;
+    stack_->pushRegister(LR, stacktype::kReference);
+    if (static_cast<size_t>(h.array) < rowLengths_.size() && rowLengths_[h.array] >= 0) {
+      stack_->top().arrayLength = rowLengths_[h.array];
+      stack_->top().nonNull = true;
+    }
+    nextPc_ = end;
+    return true;
+  }
   return false;
 }
 

@@ -149,7 +149,9 @@ bool MethodTranslator::translateArray(int op) {
   int32_t indexKey = index.where == Where::Constant && index.value >= 0 && index.value < 0x8000
                          ? index.value << 16
                          : index.key;
-  bool checked = facts_.isInBounds(arrayKey, indexKey);
+  int32_t known = s.at(arraySlot).arrayLength;
+  bool checked = facts_.isInBounds(arrayKey, indexKey) ||
+                 (known >= 1 && known < 0x8000 && facts_.isInBounds(CheckFacts::lengthKey(known), indexKey));
   bool constantIndex = index.where == Where::Constant && index.value >= 0 && index.value <= 255;
   // The bounds check reads the length first, unless it is known.
   bool readsLength = !checked && !(constantIndex && s.at(arraySlot).arrayLength > index.value);
@@ -177,8 +179,13 @@ bool MethodTranslator::translateArray(int op) {
     e_.emitDNM(ARMI_ADD, base, a, shiftedByImmediate(i, Shift::LSL, shift));
   }
   if (load) {
+    int32_t rows = op == aaload ? rowLengthOf(s.at(arraySlot)) : -1;
     s.drop(2);
     loadValue(*this, typeCode, base, offset);
+    if (rows >= 0) {
+      s.top().arrayLength = rows;
+      s.top().nonNull = true;
+    }
     return true;
   }
   // Keep the value on top; the array and index below it are dropped after.
@@ -189,6 +196,12 @@ bool MethodTranslator::translateArray(int op) {
   for (int k = 0; k < valueWords; k++) s.push(saved[k]);
   storeValue(*this, typeCode, base, offset);
   return true;
+}
+
+// The row length of an array read straight from a local whose rows are fixed, else -1.
+int32_t MethodTranslator::rowLengthOf(const Slot& array) const {
+  if (array.where != Where::Local || array.value < 0 || static_cast<size_t>(array.value) >= rowLengths_.size()) return -1;
+  return rowLengths_[array.value];
 }
 
 // A call bound to a getter (a tiny body of one load from its receiver) is

@@ -105,8 +105,14 @@ bool MethodTranslator::translateLocal(int op, bool wide) {
     }
     int8_t t = kTypes[family];
     checkLocal(j, t == stacktype::kLong || t == stacktype::kDouble ? 2 : 1);
-    bool nonNull = t == stacktype::kReference && j == 0 && !method_->isStatic();
+    if (t == stacktype::kInt && static_cast<size_t>(j) < constantLocals_.size() && constantLocals_[j]) {
+      s.pushConstant(*constantLocals_[j], t);
+      return true;
+    }
+    int32_t arrayLength = static_cast<size_t>(j) < arrayLengths_.size() ? arrayLengths_[j] : -1;
+    bool nonNull = t == stacktype::kReference && ((j == 0 && !method_->isStatic()) || arrayLength >= 0);
     s.pushLocal(j, t, nonNull);
+    if (t == stacktype::kReference) s.top().arrayLength = arrayLength;
     if (t == stacktype::kLong || t == stacktype::kDouble) s.pushLocal(j + 1, highType(t), false);
     return true;
   }

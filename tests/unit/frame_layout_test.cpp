@@ -84,6 +84,26 @@ TEST(FrameLayoutTest, ALightArgumentTakesARegisterToLetAHeavyOneAfterItIn) {
   EXPECT_EQ(f.frameSize() % 8, 0);
 }
 
+TEST(FrameLayoutTest, ArgumentsNeverNamedGetNoHome) {
+  // An instance method that never names `this` or its second argument word:
+  // no receiver register held back, the others close up.
+  FrameLayout f = FrameLayout::compute(0, 12, 3, false, false, false, 1, frame::kMaxSavedRegisters, 255, 0b011);
+  EXPECT_EQ(f.argumentRegisters, 0);
+  EXPECT_EQ(f.localRegisters, 6);
+  EXPECT_EQ(f.spilledArgumentMask(), 1u << 2);
+  EXPECT_EQ(localOf(f, 2).where, f.frameSize() - f.savedArea() - 4);
+  // Spilled arguments keep their order with a gap between them.
+  FrameLayout g = FrameLayout::compute(0, 12, 4, true, false, false, 1, frame::kMaxSavedRegisters, 255, 0b0100);
+  EXPECT_EQ(g.spilledArgumentMask(), 0b1011u);
+  EXPECT_EQ(localOf(g, 3).where - localOf(g, 1).where, 4);
+  // With room, the used ones take registers in order, beyond the fourth too.
+  FrameLayout h = FrameLayout::compute(0, 6, 6, true, false, false, 1, frame::kMaxSavedRegisters, 255, 0b0101);
+  EXPECT_EQ(h.argumentRegisters, 4);
+  int expected[][2] = {{1, 4}, {3, 5}, {4, 6}, {5, 7}};
+  for (auto [j, r] : expected) EXPECT_EQ(localOf(h, j).where, r) << j;
+  EXPECT_EQ(h.spilledArgumentMask(), 0u);
+}
+
 TEST(FrameLayoutTest, EveryFrameKeepsTheStack8Aligned) {
   // Natives and kernel code called from compiled code rely on it.
   for (int maxStack : {0, 1, 2, 5, 9})

@@ -888,19 +888,24 @@ TEST_F(MethodTranslatorTest, BackwardBranchesPollTheRescheduleFlag) {
   EXPECT_EQ(vylo_test_yields, 0u);
 }
 
-// A loop of at most a few passes, counted by a constant bound, polls only
-// through the loop around it: 5 passes of the outer loop make 6 polls.
+// A loop of at most a few passes, counted by a constant bound (or a local
+// that only ever holds one constant), polls only through the loop around
+// it: 5 passes of the outer loop make 6 polls.
 TEST_F(MethodTranslatorTest, CountedInnerLoopsLeaveThePollToTheLoopAroundThem) {
   loadClassLibrary();
   ClassSpace::Current current(runtimeSpace());
   compileAll(kCaseClasses);
-  const MethodInfo* nested = find(classes[0], "nestedCounted", "(I)I");
-  vylo_test_yields = 0;
-  rescheduleFlag = 1;
-  std::string result = run(nested, {1});
-  rescheduleFlag = 0;
-  EXPECT_EQ(result, "406339861");
-  EXPECT_EQ(vylo_test_yields, 6u);
+  const std::pair<const char*, const char*> cases[] = {{"nestedCounted", "406339861"},
+                                                       {"countedByConstantLocal", "-65409765"}};
+  for (const auto& [name, want] : cases) {
+    const MethodInfo* nested = find(classes[0], name, "(I)I");
+    vylo_test_yields = 0;
+    rescheduleFlag = 1;
+    std::string result = run(nested, {1});
+    rescheduleFlag = 0;
+    EXPECT_EQ(result, want) << name;
+    EXPECT_EQ(vylo_test_yields, 6u) << name;
+  }
 }
 
 // The prologue stores the caller's sp through ip: an STMDB whose list holds
