@@ -163,7 +163,12 @@ TEST(FormUpcalls, PostsFromAnotherThreadNeverMeetAFreedRing) {
   OPL_form_setUpcallTarget(nullptr, 4);
   std::atomic<bool> stop{false};
   std::thread poster([&] {
-    while (!stop.load()) OPL_form_postScreenCommand(1, 2);
+    // Yields between posts: a poster that only spins holds the channel's
+    // lock for most of its time slice and starves the closing thread.
+    while (!stop.load()) {
+      OPL_form_postScreenCommand(1, 2);
+      std::this_thread::yield();
+    }
   });
   for (int round = 0; round < 300; round++) {
     OPL_form_openUpcallChannel();
