@@ -230,9 +230,12 @@ class MethodTranslator {
   void emitCopyCharsIntrinsic(MethodInfo& callee);
   void emitStringHashIntrinsic(MethodInfo& callee);
   void emitWriteDecimalIntrinsic(MethodInfo& callee);
+  void emitWriteDecimalFitting();
+  uint32_t inPlaceAppendBytes(const std::vector<uint8_t>& code) const;
   void emitDecimalLength();
   void emitBufferCharAtIntrinsic(MethodInfo& callee, int32_t value, int32_t count);
   void emitBufferAppendCharIntrinsic(MethodInfo& callee, int32_t value, int32_t count);
+  void emitBufferAppendIntIntrinsic(MethodInfo& callee, int32_t value, int32_t count);
   std::function<bool(const MethodInfo&)> emptyCallee();
 
   void emitIntOperation(int op, int leftSlot, bool rightConstant, int32_t constant);

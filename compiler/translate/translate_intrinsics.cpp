@@ -4,9 +4,11 @@
 // translator of this code pays for with a lookup costing as much as a few
 // dozen plain instructions. The arguments are placed as for the call.
 #include "classes/class_space.h"
+#include "classes/constant_pool.h"
 #include "classes/descriptor_codec.h"
 #include "classes/linker.h"
 #include "classes/method_lookup.h"
+#include "compiler/classfile/bytecodes.h"
 #include "compiler/translate/method_translator.h"
 #include "compiler/translate/tiny_methods.h"
 #include "layout/object_layout.h"
@@ -22,7 +24,9 @@ namespace {
 constexpr int kShortCopy = 8;
 constexpr int kShortHash = 32;
 
-enum class Intrinsic { None, CopyChars, StringHashCode, WriteDecimal, DecimalLength, BufferCharAt, BufferAppendChar };
+enum class Intrinsic {
+  None, CopyChars, StringHashCode, WriteDecimal, DecimalLength, BufferCharAt, BufferAppendChar, BufferAppendInt
+};
 
 // The offset of the one instance field of a reference type the class
 // declares, -1 when it has none or several.
@@ -52,6 +56,9 @@ Intrinsic bufferIntrinsicOf(const MethodInfo& callee) {
   if (name == "charAt" && callee.descriptor == DescriptorCodec::encodeMethod("(I)C")) return Intrinsic::BufferCharAt;
   if (name == "append" && callee.descriptor == DescriptorCodec::encodeMethod("(C)Ljava.lang.StringBuffer;")) {
     return Intrinsic::BufferAppendChar;
+  }
+  if (name == "append" && callee.descriptor == DescriptorCodec::encodeMethod("(I)Ljava.lang.StringBuffer;")) {
+    return Intrinsic::BufferAppendInt;
   }
   return Intrinsic::None;
 }
@@ -179,6 +186,13 @@ void MethodTranslator::emitWriteDecimalIntrinsic(MethodInfo& callee) {
   e_.emitNM(ARMI_CMP, LR, fieldM(R2), Cond::CS);  // CS: start in the array (a negative start is large)
   e_.emitNM(ARMI_CMP, LR, fieldM(R3), Cond::CS);  // CS: so is the text's end
   uint32_t done = emitNativeCallUnless(Cond::CS, callee);
+  emitWriteDecimalFitting();
+  e_.bindLabel(done);
+}
+
+// The text of r0 written into array r1 (not null) from r2 up to r3, which
+// the array holds, as emitDecimalLength left ip; the end index in r0.
+void MethodTranslator::emitWriteDecimalFitting() {
   e_.emitBlock(blockTransfer(ARMI_STM, BlockMode::DB) | kWriteBack, SP, 1u << R4);
   e_.emitDNK(ARMI_ADD, R1, R1, array::kData);
   e_.emitNK(ARMI_CMP, R0, 0);
@@ -214,7 +228,6 @@ void MethodTranslator::emitWriteDecimalIntrinsic(MethodInfo& callee) {
   e_.emitLSXO(ARMI_STRH, R4, R1, -4, Cond::CS);
   e_.emitBlock(blockTransfer(ARMI_LDM, BlockMode::IA) | kWriteBack, SP, 1u << R4);
   e_.emitDM(ARMI_MOV, R0, fieldM(R2));
-  e_.bindLabel(done);
 }
 
 // StringBuffer.charAt(index), the buffer (not null) in r0 and the index in
@@ -249,6 +262,31 @@ void MethodTranslator::emitBufferAppendCharIntrinsic(MethodInfo& callee, int32_t
   e_.bindLabel(done);
 }
 
+// StringBuffer.append(i), the buffer (not null) in r0 and i in r1: with
+// room for any int's text (eleven characters, what the method tests) the
+// digits are written here and the count moved on; the buffer, kept on the
+// machine stack meanwhile (nothing here collects), stays the result. Less
+// room goes to the method, which grows the array as needed.
+void MethodTranslator::emitBufferAppendIntIntrinsic(MethodInfo& callee, int32_t value, int32_t count) {
+  e_.emitLSO(ARMI_LDR, R2, R0, value);
+  e_.emitLSO(ARMI_LDR, R3, R0, count);
+  e_.emitLSO(ARMI_LDR, IP, R2, array::kLength);
+  e_.emitDNK(ARMI_SUB, IP, IP, 11);
+  e_.emitNM(ARMI_CMP, R3, fieldM(IP));
+  uint32_t done = emitNativeCallUnless(Cond::LE, callee);
+  e_.emitLSO(ARMI_STR | kWriteBack, R0, SP, -4);
+  e_.emitDM(ARMI_MOV, R0, fieldM(R1));
+  e_.emitDM(ARMI_MOV, R1, fieldM(R2));
+  e_.emitDM(ARMI_MOV, R2, fieldM(R3));
+  emitDecimalLength();
+  e_.emitDNM(ARMI_ADD, R3, R3, fieldM(R2));
+  emitWriteDecimalFitting();
+  e_.emitLSO(ARMI_LDR & ~kPreIndex, R1, SP, 4);
+  e_.emitLSO(ARMI_STR, R0, R1, count);
+  e_.emitDM(ARMI_MOV, R0, fieldM(R1));
+  e_.bindLabel(done);
+}
+
 // StringBuffer's array, the one reference field, and count, what its getter
 // length() loads; false when the class has no such shape.
 bool MethodTranslator::bufferFields(const MethodInfo& buffer, int32_t* value, int32_t* count) {
@@ -270,22 +308,44 @@ bool MethodTranslator::intrinsicLoadsFromReceiver(const MethodInfo& callee) {
   int32_t value, count;
   switch (intrinsicOf(callee)) {
     case Intrinsic::StringHashCode: return true;
-    case Intrinsic::BufferCharAt: case Intrinsic::BufferAppendChar: return bufferFields(callee, &value, &count);
+    case Intrinsic::BufferCharAt: case Intrinsic::BufferAppendChar: case Intrinsic::BufferAppendInt:
+      return bufferFields(callee, &value, &count);
     default: return false;
   }
+}
+
+// Room beyond the usual estimate that the in-place appends of ints may take
+// in code: each such call site counts, whatever it turns out to call.
+uint32_t MethodTranslator::inPlaceAppendBytes(const std::vector<uint8_t>& code) const {
+  constexpr uint32_t kAppendIntBytes = 288;
+  const uint16_t appendInt = DescriptorCodec::encodeMethod("(I)Ljava.lang.StringBuffer;");
+  uint32_t bytes = 0;
+  int length = static_cast<int>(code.size());
+  for (int pc = 0; pc < length;) {
+    int n = bc::instructionLength(code.data(), length, pc);
+    if (n <= 0) break;
+    if (code[pc] == bc::invokevirtual && pc + 2 < length) {
+      int index = code[pc + 1] << 8 | code[pc + 2];
+      if (pool_->has(index, cp::kMethodref) && pool_->memberCode(index) == appendInt) bytes += kAppendIntBytes;
+    }
+    pc += n;
+  }
+  return bytes;
 }
 
 // The call of a statically bound callee that has an inline form, done in
 // place; false when it has none.
 bool MethodTranslator::emitIntrinsic(MethodInfo& callee) {
   Intrinsic kind = intrinsicOf(callee);
-  if (kind == Intrinsic::BufferCharAt || kind == Intrinsic::BufferAppendChar) {
+  if (kind == Intrinsic::BufferCharAt || kind == Intrinsic::BufferAppendChar || kind == Intrinsic::BufferAppendInt) {
     int32_t value, count;
     if (!bufferFields(callee, &value, &count)) return false;
     if (kind == Intrinsic::BufferCharAt) {
       emitBufferCharAtIntrinsic(callee, value, count);
-    } else {
+    } else if (kind == Intrinsic::BufferAppendChar) {
       emitBufferAppendCharIntrinsic(callee, value, count);
+    } else {
+      emitBufferAppendIntIntrinsic(callee, value, count);
     }
     return true;
   }
