@@ -23,6 +23,8 @@ namespace {
 // the native, whose unrolled loops are faster per character.
 constexpr int kShortCopy = 8;
 constexpr int kShortHash = 32;
+// Appends string constants of up to these many characters in place.
+constexpr int kShortLiteral = 4;
 
 enum class Intrinsic {
   None, CopyChars, StringHashCode, WriteDecimal, DecimalLength, BufferCharAt, BufferAppendChar, BufferAppendInt
@@ -287,6 +289,39 @@ void MethodTranslator::emitBufferAppendIntIntrinsic(MethodInfo& callee, int32_t 
   e_.bindLabel(done);
 }
 
+// StringBuffer.append(s) of a short string constant s (never null), the
+// buffer (not null) in r0 and s in r1: with room its characters are stored
+// here, constants of the code, and the count moved on; less room goes to
+// the method.
+void MethodTranslator::emitBufferAppendLiteralIntrinsic(MethodInfo& callee, int32_t value, int32_t count) {
+  const int32_t n = literalArgument_->count;
+  const uint16_t* chars = stringChars(literalArgument_);
+  e_.emitLSO(ARMI_LDR, R2, R0, value);
+  e_.emitLSO(ARMI_LDR, R3, R0, count);
+  e_.emitLSO(ARMI_LDR, IP, R2, array::kLength);
+  e_.emitDNK(ARMI_SUB, IP, IP, static_cast<uint32_t>(n));
+  e_.emitNM(ARMI_CMP, R3, fieldM(IP));
+  uint32_t done = emitNativeCallUnless(Cond::LE, callee);
+  e_.emitDNM(ARMI_ADD, IP, R2, shiftedByImmediate(R3, Shift::LSL, 1));
+  for (int32_t k = 0; k < n; k++) {
+    e_.loadConstant(R1, chars[k]);
+    e_.emitLSXO(ARMI_STRH, R1, IP, array::kData + 2 * k);
+  }
+  e_.emitDNK(ARMI_ADD, R3, R3, static_cast<uint32_t>(n));
+  e_.emitLSO(ARMI_STR, R3, R0, count);
+  e_.bindLabel(done);
+}
+
+bool MethodTranslator::isBufferAppendLiteral(const MethodInfo& callee) const {
+  const StringObject* s = literalArgument_;
+  if (s == nullptr || s->count < 0 || s->count > kShortLiteral || (s->value == nullptr && s->offset == 0)) return false;
+  if (callee.isStatic() || Linker::nameOf(callee.klass) != "java.lang.StringBuffer" || !(callee.klass->flags & cls::kRom)) {
+    return false;
+  }
+  return MethodLookup::nameOf(callee) == "append" &&
+         callee.descriptor == DescriptorCodec::encodeMethod("(Ljava.lang.String;)Ljava.lang.StringBuffer;");
+}
+
 // StringBuffer's array, the one reference field, and count, what its getter
 // length() loads; false when the class has no such shape.
 bool MethodTranslator::bufferFields(const MethodInfo& buffer, int32_t* value, int32_t* count) {
@@ -306,6 +341,7 @@ bool MethodTranslator::bufferFields(const MethodInfo& buffer, int32_t* value, in
 
 bool MethodTranslator::intrinsicLoadsFromReceiver(const MethodInfo& callee) {
   int32_t value, count;
+  if (isBufferAppendLiteral(callee)) return bufferFields(callee, &value, &count);
   switch (intrinsicOf(callee)) {
     case Intrinsic::StringHashCode: return true;
     case Intrinsic::BufferCharAt: case Intrinsic::BufferAppendChar: case Intrinsic::BufferAppendInt:
@@ -314,11 +350,14 @@ bool MethodTranslator::intrinsicLoadsFromReceiver(const MethodInfo& callee) {
   }
 }
 
-// Room beyond the usual estimate that the in-place appends of ints may take
-// in code: each such call site counts, whatever it turns out to call.
+// Room beyond the usual estimate that the in-place appends of ints and
+// string constants may take in code: each such call site counts, whatever
+// it turns out to call.
 uint32_t MethodTranslator::inPlaceAppendBytes(const std::vector<uint8_t>& code) const {
   constexpr uint32_t kAppendIntBytes = 288;
+  constexpr uint32_t kAppendLiteralBytes = 48 + 12 * kShortLiteral;
   const uint16_t appendInt = DescriptorCodec::encodeMethod("(I)Ljava.lang.StringBuffer;");
+  const uint16_t appendString = DescriptorCodec::encodeMethod("(Ljava.lang.String;)Ljava.lang.StringBuffer;");
   uint32_t bytes = 0;
   int length = static_cast<int>(code.size());
   for (int pc = 0; pc < length;) {
@@ -327,6 +366,7 @@ uint32_t MethodTranslator::inPlaceAppendBytes(const std::vector<uint8_t>& code) 
     if (code[pc] == bc::invokevirtual && pc + 2 < length) {
       int index = code[pc + 1] << 8 | code[pc + 2];
       if (pool_->has(index, cp::kMethodref) && pool_->memberCode(index) == appendInt) bytes += kAppendIntBytes;
+      if (pool_->has(index, cp::kMethodref) && pool_->memberCode(index) == appendString) bytes += kAppendLiteralBytes;
     }
     pc += n;
   }
@@ -336,6 +376,12 @@ uint32_t MethodTranslator::inPlaceAppendBytes(const std::vector<uint8_t>& code) 
 // The call of a statically bound callee that has an inline form, done in
 // place; false when it has none.
 bool MethodTranslator::emitIntrinsic(MethodInfo& callee) {
+  if (isBufferAppendLiteral(callee)) {
+    int32_t value, count;
+    if (!bufferFields(callee, &value, &count)) return false;
+    emitBufferAppendLiteralIntrinsic(callee, value, count);
+    return true;
+  }
   Intrinsic kind = intrinsicOf(callee);
   if (kind == Intrinsic::BufferCharAt || kind == Intrinsic::BufferAppendChar || kind == Intrinsic::BufferAppendInt) {
     int32_t value, count;
