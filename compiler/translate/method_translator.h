@@ -238,6 +238,7 @@ class MethodTranslator {
   void emitBufferAppendIntIntrinsic(MethodInfo& callee, int32_t value, int32_t count);
   void emitBufferAppendLiteralIntrinsic(MethodInfo& callee, int32_t value, int32_t count);
   bool isBufferAppendLiteral(const MethodInfo& callee) const;
+  bool emitBufferToStringInPlace(const MethodInfo& callee, bool receiverKnown, int32_t receiverKey);
   std::function<bool(const MethodInfo&)> emptyCallee();
 
   void emitIntOperation(int op, int leftSlot, bool rightConstant, int32_t constant);

@@ -201,6 +201,9 @@ bool MethodTranslator::translateInvoke(int op) {
   if (!dispatch && op != invokestatic && arguments == 1 && !savesRegisters && emitGetterInPlace(*callee)) {
     return true;
   }
+  if (!dispatch && op == invokevirtual && arguments == 1 && emitBufferToStringInPlace(*callee, receiverKnown, receiverKey)) {
+    return true;
+  }
   // A string constant as the last argument, for in-place forms that take its text.
   literalArgument_ = nullptr;
   if (arguments > 0) {

@@ -19,6 +19,8 @@ using namespace arm;
 
 namespace {
 
+uint32_t bit(Reg r) { return 1u << r; }
+
 // Copies and hashes up to these many characters inline; longer texts go to
 // the native, whose unrolled loops are faster per character.
 constexpr int kShortCopy = 8;
@@ -44,6 +46,26 @@ int32_t ownReferenceField(ClassDescriptor* cls) {
     for (int i = 0; i < cls->fieldCount; i++) {
       const FieldRecord& r = records[i];
       if (!(r.flags & field::kStatic) && !type::isPrimitive(r.type)) found = static_cast<int32_t>(r.value), count++;
+    }
+  }
+  return count == 1 ? found : -1;
+}
+
+// The offset of the one int instance field of cls other than `except`,
+// -1 when there is none or several.
+int32_t otherIntField(ClassDescriptor* cls, int32_t except) {
+  int32_t found = -1;
+  int count = 0;
+  if (ClassInfo* info = ClassInfo::of(cls)) {
+    for (const KniFieldID& f : info->fields) {
+      if (!f.isStatic() && f.type == type::kInt && f.offset != except) found = f.offset, count++;
+    }
+  } else {
+    const FieldRecord* records = cls->fields();
+    for (int i = 0; i < cls->fieldCount; i++) {
+      const FieldRecord& r = records[i];
+      int32_t offset = static_cast<int32_t>(r.value);
+      if (!(r.flags & field::kStatic) && r.type == type::kInt && offset != except) found = offset, count++;
     }
   }
   return count == 1 ? found : -1;
@@ -350,14 +372,59 @@ bool MethodTranslator::intrinsicLoadsFromReceiver(const MethodInfo& callee) {
   }
 }
 
+// StringBuffer.toString() in place, its receiver on top of the stack: a
+// String made here shares the array as the method's does, and the count
+// becomes the shared mark when above it. False when the classes do not
+// have the shapes this relies on.
+bool MethodTranslator::emitBufferToStringInPlace(const MethodInfo& callee, bool receiverKnown, int32_t receiverKey) {
+  if (callee.isStatic() || !(callee.klass->flags & cls::kRom) || Linker::nameOf(callee.klass) != "java.lang.StringBuffer" ||
+      MethodLookup::nameOf(callee) != "toString" ||
+      callee.descriptor != DescriptorCodec::encodeMethod("()Ljava.lang.String;")) {
+    return false;
+  }
+  int32_t value, count;
+  if (!bufferFields(callee, &value, &count)) return false;
+  int32_t shared = otherIntField(callee.klass, count);
+  ClassDescriptor* string = Linker::findClass("java.lang.String", false, false);
+  if (shared < 0 || shared > 4095 || string == nullptr || !(string->flags & cls::kRom) || !allocatesInline(string)) {
+    return false;
+  }
+  OperandStack& s = *stack_;
+  int top = s.depth() - 1;
+  if (!receiverKnown) {
+    emitNullProbe(s.forReading(top));
+    facts_.addNonNull(receiverKey);
+  }
+  emitInlineNew(string);  // the buffer waits in its home meanwhile
+  Reg t = s.forReading(top + 1);
+  Reg b = s.forReading(top, bit(t));
+  Reg n = s.scratch(top & 3, bit(t) | bit(b));
+  Reg m = s.scratch((top + 1) & 3, bit(t) | bit(b) | bit(n));
+  e_.emitLSO(ARMI_LDR, n, b, count);
+  e_.emitLSO(ARMI_LDR, m, b, shared);
+  e_.emitNM(ARMI_CMP, n, fieldM(m));
+  e_.emitLSO(ARMI_STR, n, b, shared, Cond::GT);
+  e_.emitLSO(ARMI_LDR, m, b, value);
+  e_.emitLSO(ARMI_STR, m, t, str::kValue);
+  e_.emitLSO(ARMI_STR, n, t, str::kCount);
+  e_.emitDK(ARMI_MOV, m, array::kData);
+  e_.emitLSO(ARMI_STR, m, t, str::kOffset);
+  s.drop(2);
+  s.pushRegister(t, stacktype::kReference);
+  s.top().nonNull = true;
+  return true;
+}
+
 // Room beyond the usual estimate that the in-place appends of ints and
-// string constants may take in code: each such call site counts, whatever
+// string constants and the in-place toString may take in code: each such call site counts, whatever
 // it turns out to call.
 uint32_t MethodTranslator::inPlaceAppendBytes(const std::vector<uint8_t>& code) const {
   constexpr uint32_t kAppendIntBytes = 288;
   constexpr uint32_t kAppendLiteralBytes = 48 + 12 * kShortLiteral;
   const uint16_t appendInt = DescriptorCodec::encodeMethod("(I)Ljava.lang.StringBuffer;");
   const uint16_t appendString = DescriptorCodec::encodeMethod("(Ljava.lang.String;)Ljava.lang.StringBuffer;");
+  constexpr uint32_t kToStringBytes = kAllocationBytes + 48;
+  const uint16_t toString = DescriptorCodec::encodeMethod("()Ljava.lang.String;");
   uint32_t bytes = 0;
   int length = static_cast<int>(code.size());
   for (int pc = 0; pc < length;) {
@@ -367,6 +434,7 @@ uint32_t MethodTranslator::inPlaceAppendBytes(const std::vector<uint8_t>& code) 
       int index = code[pc + 1] << 8 | code[pc + 2];
       if (pool_->has(index, cp::kMethodref) && pool_->memberCode(index) == appendInt) bytes += kAppendIntBytes;
       if (pool_->has(index, cp::kMethodref) && pool_->memberCode(index) == appendString) bytes += kAppendLiteralBytes;
+      if (pool_->has(index, cp::kMethodref) && pool_->memberCode(index) == toString) bytes += kToStringBytes;
     }
     pc += n;
   }

@@ -29,6 +29,10 @@ public class StringBufferCharacters implements Runnable {
         String before = t.append(Integer.MIN_VALUE).toString();
         t.append(-7).append("ab").append(Integer.MAX_VALUE).append(";").append("xyz").append(0);
         say("ints: " + before + " " + t + " " + t.length() + " " + t.capacity());
+        String whole = t.toString();
+        t.setLength(2);
+        t.append('!').append(12).append("cd");
+        say("shared twice: " + before + " " + whole + " " + t.toString() + " " + t.capacity());
         StringBuffer u = new StringBuffer(11);
         u.append(Integer.MIN_VALUE);
         say("exact: " + u + " " + u.capacity());
@@ -54,6 +58,11 @@ public class StringBufferCharacters implements Runnable {
             say("append to null returned");
         } catch (NullPointerException e) {
             say("append to null: NullPointerException");
+        }
+        try {
+            say("toString of null: " + none.toString());
+        } catch (NullPointerException e) {
+            say("toString of null: NullPointerException");
         }
         try {
             say("charAt of null: " + none.charAt(0));
