@@ -210,7 +210,7 @@ void MethodTranslator::translate() {
     blockStart_ = newStart;
   });
   uint32_t estimate = 64 + 10 * length + 12 * m.maxStack + 12 * e_.trampolines().size() +
-                      kAllocationBytes * countAllocations(m.bytecode);
+                      kAllocationBytes * countAllocations(m.bytecode) + inPlaceAppendBytes(m.bytecode);
   if (m.is(methodflag::kClassInitializer)) estimate += 80u * -m.staticValueCount;  // its constant stores
   // Room to move small loops onto a page of their own.
   pageGapsLeft_ = 0;

@@ -230,9 +230,15 @@ class MethodTranslator {
   void emitCopyCharsIntrinsic(MethodInfo& callee);
   void emitStringHashIntrinsic(MethodInfo& callee);
   void emitWriteDecimalIntrinsic(MethodInfo& callee);
+  void emitWriteDecimalFitting();
+  uint32_t inPlaceAppendBytes(const std::vector<uint8_t>& code) const;
   void emitDecimalLength();
   void emitBufferCharAtIntrinsic(MethodInfo& callee, int32_t value, int32_t count);
   void emitBufferAppendCharIntrinsic(MethodInfo& callee, int32_t value, int32_t count);
+  void emitBufferAppendIntIntrinsic(MethodInfo& callee, int32_t value, int32_t count);
+  void emitBufferAppendLiteralIntrinsic(MethodInfo& callee, int32_t value, int32_t count);
+  bool isBufferAppendLiteral(const MethodInfo& callee) const;
+  bool emitBufferToStringInPlace(const MethodInfo& callee, bool receiverKnown, int32_t receiverKey);
   std::function<bool(const MethodInfo&)> emptyCallee();
 
   void emitIntOperation(int op, int leftSlot, bool rightConstant, int32_t constant);
@@ -307,6 +313,7 @@ class MethodTranslator {
   // Whether the code so far may fault or trap: a null check, a probe or a
   // trap. Code that cannot is marked so (methodflag::kNoFaults).
   bool mayFault_ = false;
+  const StringObject* literalArgument_ = nullptr;  // the call's last argument when a string constant
   std::vector<uint32_t> nonNullAtLabels_;  // per stack-map entry: locals known non-null there
   std::vector<CheckBeforeGoto> checksBeforeGoto_;
   LoopGuards loopGuards_;

@@ -201,6 +201,17 @@ bool MethodTranslator::translateInvoke(int op) {
   if (!dispatch && op != invokestatic && arguments == 1 && !savesRegisters && emitGetterInPlace(*callee)) {
     return true;
   }
+  if (!dispatch && op == invokevirtual && arguments == 1 && emitBufferToStringInPlace(*callee, receiverKnown, receiverKey)) {
+    return true;
+  }
+  // A string constant as the last argument, for in-place forms that take its text.
+  literalArgument_ = nullptr;
+  if (arguments > 0) {
+    const Slot& last = s.at(s.depth() - 1);
+    if (last.where == Where::Object && last.type == stacktype::kReference) {
+      literalArgument_ = reinterpret_cast<const StringObject*>(static_cast<uintptr_t>(static_cast<uint32_t>(last.value)));
+    }
+  }
   callPrepare(arguments);
   if (!receiverKnown) {
     // Dispatch through the vtable reads it first: null faults there.

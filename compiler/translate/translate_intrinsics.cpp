@@ -4,9 +4,11 @@
 // translator of this code pays for with a lookup costing as much as a few
 // dozen plain instructions. The arguments are placed as for the call.
 #include "classes/class_space.h"
+#include "classes/constant_pool.h"
 #include "classes/descriptor_codec.h"
 #include "classes/linker.h"
 #include "classes/method_lookup.h"
+#include "compiler/classfile/bytecodes.h"
 #include "compiler/translate/method_translator.h"
 #include "compiler/translate/tiny_methods.h"
 #include "layout/object_layout.h"
@@ -17,12 +19,18 @@ using namespace arm;
 
 namespace {
 
+uint32_t bit(Reg r) { return 1u << r; }
+
 // Copies and hashes up to these many characters inline; longer texts go to
 // the native, whose unrolled loops are faster per character.
 constexpr int kShortCopy = 8;
 constexpr int kShortHash = 32;
+// Appends string constants of up to these many characters in place.
+constexpr int kShortLiteral = 4;
 
-enum class Intrinsic { None, CopyChars, StringHashCode, WriteDecimal, DecimalLength, BufferCharAt, BufferAppendChar };
+enum class Intrinsic {
+  None, CopyChars, StringHashCode, WriteDecimal, DecimalLength, BufferCharAt, BufferAppendChar, BufferAppendInt
+};
 
 // The offset of the one instance field of a reference type the class
 // declares, -1 when it has none or several.
@@ -43,6 +51,26 @@ int32_t ownReferenceField(ClassDescriptor* cls) {
   return count == 1 ? found : -1;
 }
 
+// The offset of the one int instance field of cls other than `except`,
+// -1 when there is none or several.
+int32_t otherIntField(ClassDescriptor* cls, int32_t except) {
+  int32_t found = -1;
+  int count = 0;
+  if (ClassInfo* info = ClassInfo::of(cls)) {
+    for (const KniFieldID& f : info->fields) {
+      if (!f.isStatic() && f.type == type::kInt && f.offset != except) found = f.offset, count++;
+    }
+  } else {
+    const FieldRecord* records = cls->fields();
+    for (int i = 0; i < cls->fieldCount; i++) {
+      const FieldRecord& r = records[i];
+      int32_t offset = static_cast<int32_t>(r.value);
+      if (!(r.flags & field::kStatic) && r.type == type::kInt && offset != except) found = offset, count++;
+    }
+  }
+  return count == 1 ? found : -1;
+}
+
 // StringBuffer's own charAt(int) and append(char): Java methods of a final
 // class that keeps its array at least `count` long.
 Intrinsic bufferIntrinsicOf(const MethodInfo& callee) {
@@ -52,6 +80,9 @@ Intrinsic bufferIntrinsicOf(const MethodInfo& callee) {
   if (name == "charAt" && callee.descriptor == DescriptorCodec::encodeMethod("(I)C")) return Intrinsic::BufferCharAt;
   if (name == "append" && callee.descriptor == DescriptorCodec::encodeMethod("(C)Ljava.lang.StringBuffer;")) {
     return Intrinsic::BufferAppendChar;
+  }
+  if (name == "append" && callee.descriptor == DescriptorCodec::encodeMethod("(I)Ljava.lang.StringBuffer;")) {
+    return Intrinsic::BufferAppendInt;
   }
   return Intrinsic::None;
 }
@@ -179,6 +210,13 @@ void MethodTranslator::emitWriteDecimalIntrinsic(MethodInfo& callee) {
   e_.emitNM(ARMI_CMP, LR, fieldM(R2), Cond::CS);  // CS: start in the array (a negative start is large)
   e_.emitNM(ARMI_CMP, LR, fieldM(R3), Cond::CS);  // CS: so is the text's end
   uint32_t done = emitNativeCallUnless(Cond::CS, callee);
+  emitWriteDecimalFitting();
+  e_.bindLabel(done);
+}
+
+// The text of r0 written into array r1 (not null) from r2 up to r3, which
+// the array holds, as emitDecimalLength left ip; the end index in r0.
+void MethodTranslator::emitWriteDecimalFitting() {
   e_.emitBlock(blockTransfer(ARMI_STM, BlockMode::DB) | kWriteBack, SP, 1u << R4);
   e_.emitDNK(ARMI_ADD, R1, R1, array::kData);
   e_.emitNK(ARMI_CMP, R0, 0);
@@ -214,7 +252,6 @@ void MethodTranslator::emitWriteDecimalIntrinsic(MethodInfo& callee) {
   e_.emitLSXO(ARMI_STRH, R4, R1, -4, Cond::CS);
   e_.emitBlock(blockTransfer(ARMI_LDM, BlockMode::IA) | kWriteBack, SP, 1u << R4);
   e_.emitDM(ARMI_MOV, R0, fieldM(R2));
-  e_.bindLabel(done);
 }
 
 // StringBuffer.charAt(index), the buffer (not null) in r0 and the index in
@@ -249,6 +286,64 @@ void MethodTranslator::emitBufferAppendCharIntrinsic(MethodInfo& callee, int32_t
   e_.bindLabel(done);
 }
 
+// StringBuffer.append(i), the buffer (not null) in r0 and i in r1: with
+// room for any int's text (eleven characters, what the method tests) the
+// digits are written here and the count moved on; the buffer, kept on the
+// machine stack meanwhile (nothing here collects), stays the result. Less
+// room goes to the method, which grows the array as needed.
+void MethodTranslator::emitBufferAppendIntIntrinsic(MethodInfo& callee, int32_t value, int32_t count) {
+  e_.emitLSO(ARMI_LDR, R2, R0, value);
+  e_.emitLSO(ARMI_LDR, R3, R0, count);
+  e_.emitLSO(ARMI_LDR, IP, R2, array::kLength);
+  e_.emitDNK(ARMI_SUB, IP, IP, 11);
+  e_.emitNM(ARMI_CMP, R3, fieldM(IP));
+  uint32_t done = emitNativeCallUnless(Cond::LE, callee);
+  e_.emitLSO(ARMI_STR | kWriteBack, R0, SP, -4);
+  e_.emitDM(ARMI_MOV, R0, fieldM(R1));
+  e_.emitDM(ARMI_MOV, R1, fieldM(R2));
+  e_.emitDM(ARMI_MOV, R2, fieldM(R3));
+  emitDecimalLength();
+  e_.emitDNM(ARMI_ADD, R3, R3, fieldM(R2));
+  emitWriteDecimalFitting();
+  e_.emitLSO(ARMI_LDR & ~kPreIndex, R1, SP, 4);
+  e_.emitLSO(ARMI_STR, R0, R1, count);
+  e_.emitDM(ARMI_MOV, R0, fieldM(R1));
+  e_.bindLabel(done);
+}
+
+// StringBuffer.append(s) of a short string constant s (never null), the
+// buffer (not null) in r0 and s in r1: with room its characters are stored
+// here, constants of the code, and the count moved on; less room goes to
+// the method.
+void MethodTranslator::emitBufferAppendLiteralIntrinsic(MethodInfo& callee, int32_t value, int32_t count) {
+  const int32_t n = literalArgument_->count;
+  const uint16_t* chars = stringChars(literalArgument_);
+  e_.emitLSO(ARMI_LDR, R2, R0, value);
+  e_.emitLSO(ARMI_LDR, R3, R0, count);
+  e_.emitLSO(ARMI_LDR, IP, R2, array::kLength);
+  e_.emitDNK(ARMI_SUB, IP, IP, static_cast<uint32_t>(n));
+  e_.emitNM(ARMI_CMP, R3, fieldM(IP));
+  uint32_t done = emitNativeCallUnless(Cond::LE, callee);
+  e_.emitDNM(ARMI_ADD, IP, R2, shiftedByImmediate(R3, Shift::LSL, 1));
+  for (int32_t k = 0; k < n; k++) {
+    e_.loadConstant(R1, chars[k]);
+    e_.emitLSXO(ARMI_STRH, R1, IP, array::kData + 2 * k);
+  }
+  e_.emitDNK(ARMI_ADD, R3, R3, static_cast<uint32_t>(n));
+  e_.emitLSO(ARMI_STR, R3, R0, count);
+  e_.bindLabel(done);
+}
+
+bool MethodTranslator::isBufferAppendLiteral(const MethodInfo& callee) const {
+  const StringObject* s = literalArgument_;
+  if (s == nullptr || s->count < 0 || s->count > kShortLiteral || (s->value == nullptr && s->offset == 0)) return false;
+  if (callee.isStatic() || Linker::nameOf(callee.klass) != "java.lang.StringBuffer" || !(callee.klass->flags & cls::kRom)) {
+    return false;
+  }
+  return MethodLookup::nameOf(callee) == "append" &&
+         callee.descriptor == DescriptorCodec::encodeMethod("(Ljava.lang.String;)Ljava.lang.StringBuffer;");
+}
+
 // StringBuffer's array, the one reference field, and count, what its getter
 // length() loads; false when the class has no such shape.
 bool MethodTranslator::bufferFields(const MethodInfo& buffer, int32_t* value, int32_t* count) {
@@ -268,24 +363,103 @@ bool MethodTranslator::bufferFields(const MethodInfo& buffer, int32_t* value, in
 
 bool MethodTranslator::intrinsicLoadsFromReceiver(const MethodInfo& callee) {
   int32_t value, count;
+  if (isBufferAppendLiteral(callee)) return bufferFields(callee, &value, &count);
   switch (intrinsicOf(callee)) {
     case Intrinsic::StringHashCode: return true;
-    case Intrinsic::BufferCharAt: case Intrinsic::BufferAppendChar: return bufferFields(callee, &value, &count);
+    case Intrinsic::BufferCharAt: case Intrinsic::BufferAppendChar: case Intrinsic::BufferAppendInt:
+      return bufferFields(callee, &value, &count);
     default: return false;
   }
+}
+
+// StringBuffer.toString() in place, its receiver on top of the stack: a
+// String made here shares the array as the method's does, and the count
+// becomes the shared mark when above it. False when the classes do not
+// have the shapes this relies on.
+bool MethodTranslator::emitBufferToStringInPlace(const MethodInfo& callee, bool receiverKnown, int32_t receiverKey) {
+  if (callee.isStatic() || !(callee.klass->flags & cls::kRom) || Linker::nameOf(callee.klass) != "java.lang.StringBuffer" ||
+      MethodLookup::nameOf(callee) != "toString" ||
+      callee.descriptor != DescriptorCodec::encodeMethod("()Ljava.lang.String;")) {
+    return false;
+  }
+  int32_t value, count;
+  if (!bufferFields(callee, &value, &count)) return false;
+  int32_t shared = otherIntField(callee.klass, count);
+  ClassDescriptor* string = Linker::findClass("java.lang.String", false, false);
+  if (shared < 0 || shared > 4095 || string == nullptr || !(string->flags & cls::kRom) || !allocatesInline(string)) {
+    return false;
+  }
+  OperandStack& s = *stack_;
+  int top = s.depth() - 1;
+  if (!receiverKnown) {
+    emitNullProbe(s.forReading(top));
+    facts_.addNonNull(receiverKey);
+  }
+  emitInlineNew(string);  // the buffer waits in its home meanwhile
+  Reg t = s.forReading(top + 1);
+  Reg b = s.forReading(top, bit(t));
+  Reg n = s.scratch(top & 3, bit(t) | bit(b));
+  Reg m = s.scratch((top + 1) & 3, bit(t) | bit(b) | bit(n));
+  e_.emitLSO(ARMI_LDR, n, b, count);
+  e_.emitLSO(ARMI_LDR, m, b, shared);
+  e_.emitNM(ARMI_CMP, n, fieldM(m));
+  e_.emitLSO(ARMI_STR, n, b, shared, Cond::GT);
+  e_.emitLSO(ARMI_LDR, m, b, value);
+  e_.emitLSO(ARMI_STR, m, t, str::kValue);
+  e_.emitLSO(ARMI_STR, n, t, str::kCount);
+  e_.emitDK(ARMI_MOV, m, array::kData);
+  e_.emitLSO(ARMI_STR, m, t, str::kOffset);
+  s.drop(2);
+  s.pushRegister(t, stacktype::kReference);
+  s.top().nonNull = true;
+  return true;
+}
+
+// Room beyond the usual estimate that the in-place appends of ints and
+// string constants and the in-place toString may take in code: each such call site counts, whatever
+// it turns out to call.
+uint32_t MethodTranslator::inPlaceAppendBytes(const std::vector<uint8_t>& code) const {
+  constexpr uint32_t kAppendIntBytes = 288;
+  constexpr uint32_t kAppendLiteralBytes = 48 + 12 * kShortLiteral;
+  const uint16_t appendInt = DescriptorCodec::encodeMethod("(I)Ljava.lang.StringBuffer;");
+  const uint16_t appendString = DescriptorCodec::encodeMethod("(Ljava.lang.String;)Ljava.lang.StringBuffer;");
+  constexpr uint32_t kToStringBytes = kAllocationBytes + 48;
+  const uint16_t toString = DescriptorCodec::encodeMethod("()Ljava.lang.String;");
+  uint32_t bytes = 0;
+  int length = static_cast<int>(code.size());
+  for (int pc = 0; pc < length;) {
+    int n = bc::instructionLength(code.data(), length, pc);
+    if (n <= 0) break;
+    if (code[pc] == bc::invokevirtual && pc + 2 < length) {
+      int index = code[pc + 1] << 8 | code[pc + 2];
+      if (pool_->has(index, cp::kMethodref) && pool_->memberCode(index) == appendInt) bytes += kAppendIntBytes;
+      if (pool_->has(index, cp::kMethodref) && pool_->memberCode(index) == appendString) bytes += kAppendLiteralBytes;
+      if (pool_->has(index, cp::kMethodref) && pool_->memberCode(index) == toString) bytes += kToStringBytes;
+    }
+    pc += n;
+  }
+  return bytes;
 }
 
 // The call of a statically bound callee that has an inline form, done in
 // place; false when it has none.
 bool MethodTranslator::emitIntrinsic(MethodInfo& callee) {
+  if (isBufferAppendLiteral(callee)) {
+    int32_t value, count;
+    if (!bufferFields(callee, &value, &count)) return false;
+    emitBufferAppendLiteralIntrinsic(callee, value, count);
+    return true;
+  }
   Intrinsic kind = intrinsicOf(callee);
-  if (kind == Intrinsic::BufferCharAt || kind == Intrinsic::BufferAppendChar) {
+  if (kind == Intrinsic::BufferCharAt || kind == Intrinsic::BufferAppendChar || kind == Intrinsic::BufferAppendInt) {
     int32_t value, count;
     if (!bufferFields(callee, &value, &count)) return false;
     if (kind == Intrinsic::BufferCharAt) {
       emitBufferCharAtIntrinsic(callee, value, count);
-    } else {
+    } else if (kind == Intrinsic::BufferAppendChar) {
       emitBufferAppendCharIntrinsic(callee, value, count);
+    } else {
+      emitBufferAppendIntIntrinsic(callee, value, count);
     }
     return true;
   }

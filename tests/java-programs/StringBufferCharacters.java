@@ -23,12 +23,46 @@ public class StringBufferCharacters implements Runnable {
         b.setLength(1);
         b.append('z');
         say("after sharing: " + shared + " " + b + " " + b.charAt(1));
+        // Ints and short literals into a buffer with room, exactly enough
+        // room and too little; a shared text keeps its characters.
+        StringBuffer t = new StringBuffer(13);
+        String before = t.append(Integer.MIN_VALUE).toString();
+        t.append(-7).append("ab").append(Integer.MAX_VALUE).append(";").append("xyz").append(0);
+        say("ints: " + before + " " + t + " " + t.length() + " " + t.capacity());
+        String whole = t.toString();
+        t.setLength(2);
+        t.append('!').append(12).append("cd");
+        say("shared twice: " + before + " " + whole + " " + t.toString() + " " + t.capacity());
+        StringBuffer u = new StringBuffer(11);
+        u.append(Integer.MIN_VALUE);
+        say("exact: " + u + " " + u.capacity());
+        u.setLength(0);
+        u.append("\u00e9\u4e2d").append(1234567890).append("");
+        say("reused: " + (int) u.charAt(0) + " " + (int) u.charAt(1) + " " + u.toString().substring(2) + " "
+                + u.length() + " " + u.capacity());
         StringBuffer none = k() > 0 ? null : b;
+        try {
+            none.append(5);
+            say("append int to null returned");
+        } catch (NullPointerException e) {
+            say("append int to null: NullPointerException");
+        }
+        try {
+            none.append("s");
+            say("append literal to null returned");
+        } catch (NullPointerException e) {
+            say("append literal to null: NullPointerException");
+        }
         try {
             none.append('n');
             say("append to null returned");
         } catch (NullPointerException e) {
             say("append to null: NullPointerException");
+        }
+        try {
+            say("toString of null: " + none.toString());
+        } catch (NullPointerException e) {
+            say("toString of null: NullPointerException");
         }
         try {
             say("charAt of null: " + none.charAt(0));
