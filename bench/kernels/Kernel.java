@@ -23,6 +23,11 @@ public abstract class Kernel {
         if (name.equals("stringbuffer")) return new StringBufferKernel();
         if (name.equals("shellsort")) return new ShellSortKernel();
         if (name.equals("arraysum")) return new ArraySumKernel();
+        if (name.equals("longmix")) return new LongMixKernel();
+        if (name.equals("dispatch")) return new DispatchKernel();
+        if (name.equals("particles")) return new ParticlesKernel();
+        if (name.equals("prefix")) return new PrefixKernel();
+        if (name.equals("mandel")) return new MandelKernel();
         return null;
     }
 }

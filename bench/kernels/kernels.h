@@ -25,6 +25,11 @@ uint32_t matrix_kernel(uint32_t n);
 uint32_t stringbuffer_kernel(uint32_t n);
 uint32_t shellsort_kernel(uint32_t n);
 uint32_t arraysum_kernel(uint32_t n);
+uint32_t longmix_kernel(uint32_t n);
+uint32_t dispatch_kernel(uint32_t n);
+uint32_t particles_kernel(uint32_t n);
+uint32_t prefix_kernel(uint32_t n);
+uint32_t mandel_kernel(uint32_t n);
 
 /* Appends the decimal text of v as Java's Integer.toString and
    StringBuffer.append(int) write it; returns the end. */

@@ -18,7 +18,9 @@ static const struct { const char *name; uint32_t (*run)(uint32_t n); } kernels[]
     { "sync", sync_kernel },           { "exceptions", exceptions_kernel },
     { "recursion", recursion_kernel }, { "matrix", matrix_kernel },
     { "stringbuffer", stringbuffer_kernel }, { "shellsort", shellsort_kernel },
-    { "arraysum", arraysum_kernel },
+    { "arraysum", arraysum_kernel },   { "longmix", longmix_kernel },
+    { "dispatch", dispatch_kernel },   { "particles", particles_kernel },
+    { "prefix", prefix_kernel },       { "mandel", mandel_kernel },
 };
 
 static long long micros(void) {

@@ -30,17 +30,24 @@ class CheckFacts {
   void forgetFields();
 
   static int32_t localKey(int j) { return j + 1; }
+  // Local j plus the constant c (-0x8000 < c < 0x8000).
+  static int32_t offsetKey(int j, int32_t c) { return static_cast<int32_t>(static_cast<uint32_t>(c) << 16) + j + 1; }
   // In place of an array: any array of exactly this length (1 to 32767);
   // (lengthKey(n), i) says 0 <= i < n.
   static int32_t lengthKey(int32_t n) { return n << 16; }
   static int32_t fieldKey(int poolIndex, int j) { return poolIndex << 16 | (j + 1); }
   static bool namesLocal(int32_t key, int j) { return key != 0 && (key & 0xffff) == j + 1; }
   static bool hasField(int32_t key) { return (key >> 16) != 0; }
+  // A key of its own for a value on the stack that names no local, such as
+  // the array and index that dup2 copies for a[x]++: negative, with no local
+  // in its low half, so it meets no other kind of key. 0 once all are used.
+  int32_t freshKey() { return fresh_ < 0x7fff ? static_cast<int32_t>(0x80000000u | static_cast<uint32_t>(++fresh_) << 16) : 0; }
 
  private:
   static constexpr size_t kMaxFacts = 64;
   std::vector<int32_t> nonNull_;
   std::vector<std::pair<int32_t, int32_t>> inBounds_;
+  int32_t fresh_ = 0;
 };
 
 }  // namespace vylo

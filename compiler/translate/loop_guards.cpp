@@ -22,6 +22,7 @@ struct State {
   uint32_t belowMax = 0;  // at most MAX_VALUE - 1: i++ cannot wrap
   uint32_t small = 0;     // below 2^30: no increment of an iinc can wrap
   std::array<int32_t, kBoundedLocals> below = filled(kUnbounded);
+  std::array<int32_t, kBoundedLocals> least = filled(0);  // of locals 0-15: local >= least
   static constexpr std::array<int32_t, kBoundedLocals> filled(int32_t v) {
     std::array<int32_t, kBoundedLocals> a{};
     for (int32_t& x : a) x = v;
@@ -32,7 +33,10 @@ struct State {
     belowMax &= ~locals;
     small &= ~locals;
     for (int j = 0; j < kBoundedLocals; j++) {
-      if (locals & (1u << j)) below[j] = kUnbounded;
+      if (locals & (1u << j)) {
+        below[j] = kUnbounded;
+        least[j] = 0;
+      }
     }
   }
   void bound(int j, int32_t limit) {
@@ -42,13 +46,17 @@ struct State {
     nonNegative &= other.nonNegative;
     belowMax &= other.belowMax;
     small &= other.small;
-    for (int j = 0; j < kBoundedLocals; j++) below[j] = std::max(below[j], other.below[j]);
+    for (int j = 0; j < kBoundedLocals; j++) {
+      below[j] = std::max(below[j], other.below[j]);
+      least[j] = std::min(least[j], other.least[j]);
+    }
   }
   bool operator==(const State& o) const {
-    return nonNegative == o.nonNegative && belowMax == o.belowMax && small == o.small && below == o.below;
+    return nonNegative == o.nonNegative && belowMax == o.belowMax && small == o.small && below == o.below &&
+           least == o.least;
   }
 };
-const State kAll{~0u, ~0u, ~0u, State::filled(kUnreached)};
+const State kAll{~0u, ~0u, ~0u, State::filled(kUnreached), State::filled(kUnbounded)};
 constexpr int32_t kSmall = 1 << 30;
 
 uint32_t bit(int j) { return j >= 0 && j < 32 ? 1u << j : 0; }
@@ -183,6 +191,7 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
           s.belowMax |= bit(local);
           if (c < kSmall) s.small |= bit(local);
           if (c < kSmall) s.bound(local, c + 1);
+          if (local < kBoundedLocals) s.least[local] = std::min(c, kSmall);
         } else if (sum) {
           s.nonNegative |= bit(local);
           s.belowMax |= bit(local);
@@ -192,8 +201,10 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
         if (by != 0) {
           bool noWrap = by > 0 && (s.small & bit(j) || (by == 1 && s.belowMax & bit(j)));
           bool nonNegative = noWrap && (s.nonNegative & bit(j));
+          int32_t least = j < kBoundedLocals && noWrap ? s.least[j] : 0;
           s.forget(bit(j));
           if (nonNegative) s.nonNegative |= bit(j);
+          if (nonNegative && j < kBoundedLocals) s.least[j] = std::min(kSmall, least + (least < kSmall ? by : 0));
         }
       }
       if (info.branch == bc::kConditional || info.branch == bc::kGoto) {
@@ -264,10 +275,14 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
   }
   LoopGuards result{std::vector<GuardedIndex>(entries), {}, std::vector<std::vector<GuardedIndex>>(entries)};
   for (int k = 0; k < entries; k++) {
-    if (!handler[k] && ways[k] == 1 && guardHolds[k]) result.atLabels[k] = guard[k];
+    auto leastOf = [&](int j) { return j < kBoundedLocals ? in[k].least[j] : 0; };
+    if (!handler[k] && ways[k] == 1 && guardHolds[k]) {
+      result.atLabels[k] = guard[k];
+      result.atLabels[k].least = leastOf(guard[k].index);
+    }
     for (int j = 0; j < kBoundedLocals && ways[k] > 0 && !handler[k]; j++) {
       int32_t b = in[k].below[j];
-      if ((in[k].nonNegative & bit(j)) && b >= 0 && b < kUnbounded) result.boundsAtLabels[k].push_back({-1, j, b});
+      if ((in[k].nonNegative & bit(j)) && b >= 0 && b < kUnbounded) result.boundsAtLabels[k].push_back({-1, j, b, leastOf(j)});
     }
   }
   // Counted loops: the guard `iload k; <c>; if_icmplt T` at labels C, right

@@ -4,7 +4,9 @@
 // - a label whose only way in is the taken branch of `iload i; aload a;
 //   arraylength; if_icmplt` starts with 0 <= i < a.length: a[i] needs no
 //   bounds check there; of `iload i; <constant c>; if_icmplt` (if_icmple)
-//   with 0 <= c < 2^30, with 0 <= i < c (i <= c);
+//   with 0 <= c < 2^30, with 0 <= i < c (i <= c); where every path also
+//   keeps i >= m (stores of constants >= m, i only increased), the same
+//   holds for i - 1 down to i - m;
 // - an innermost loop closed by `iload k; <constant c>; if_icmplt` (or
 //   if_icmple), with k >= 0 at its guard and `iinc k, +n` right before the
 //   guard as the only store to k in the loop and the only way into the guard
@@ -23,6 +25,7 @@ struct GuardedIndex {
   int array = -1;  // local holding the array, -1: none
   int index = -1;  // local holding the index
   int32_t bound = -1;  // without an array: 0 <= index < bound
+  int32_t least = 0;   // index >= least there
 };
 
 struct LoopGuards {

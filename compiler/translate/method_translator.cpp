@@ -25,6 +25,9 @@ namespace {
 
 uint32_t bit(Reg r) { return 1u << r; }
 
+// After a loop guard, a[i - c] needs no check for c up to this (and i's lower bound).
+constexpr int32_t kMaxOffsetFacts = 2;
+
 }  // namespace
 
 // ---------------------------------------------------------------- driver
@@ -389,19 +392,23 @@ void MethodTranslator::bindLabelsAt(int pc, bool fallsThrough) {
     if (nonNullAtLabels_[nextLabel_] & (1u << j)) facts_.addNonNull(CheckFacts::localKey(j));
   }
   const GuardedIndex& guarded = loopGuards_.atLabels[nextLabel_];
+  // 0 <= i - c < a.length for 0 <= c <= least: a[i] and a[i - 1] after a guard i < a.length.
+  auto addInBoundsBelow = [&](int32_t arrayKey, const GuardedIndex& g) {
+    for (int32_t c = 0; c <= std::min(g.least, kMaxOffsetFacts); c++) {
+      facts_.addInBounds(arrayKey, CheckFacts::offsetKey(g.index, -c));
+    }
+  };
   if (guarded.index >= 0 && guarded.array >= 0) {
     facts_.addNonNull(CheckFacts::localKey(guarded.array));
-    facts_.addInBounds(CheckFacts::localKey(guarded.array), CheckFacts::localKey(guarded.index));
+    addInBoundsBelow(CheckFacts::localKey(guarded.array), guarded);
   }
   // 0 <= i < bound: in bounds of every array local of that length or more.
   std::vector<GuardedIndex> bounded = loopGuards_.boundsAtLabels[nextLabel_];
   if (guarded.index >= 0 && guarded.bound >= 0) bounded.push_back(guarded);
   for (const GuardedIndex& b : bounded) {
-    if (b.bound >= 1 && b.bound < 0x8000) facts_.addInBounds(CheckFacts::lengthKey(b.bound), CheckFacts::localKey(b.index));
+    if (b.bound >= 1 && b.bound < 0x8000) addInBoundsBelow(CheckFacts::lengthKey(b.bound), b);
     for (size_t j = 0; j < arrayLengths_.size(); j++) {
-      if (arrayLengths_[j] >= b.bound) {
-        facts_.addInBounds(CheckFacts::localKey(static_cast<int>(j)), CheckFacts::localKey(b.index));
-      }
+      if (arrayLengths_[j] >= b.bound) addInBoundsBelow(CheckFacts::localKey(static_cast<int>(j)), b);
     }
   }
   labels_[nextLabel_] = e_.bindLabel(labels_[nextLabel_]);

@@ -305,6 +305,7 @@ void OperandStack::setCanonical(int n) {
     s.nonNull = false;
     s.arrayLength = -1;
     s.key = 0;
+    s.atMost = -1;
     if (i < 2) {
       s.where = Where::Register;
       s.value = i;

@@ -55,6 +55,7 @@ struct Slot {
   bool nonNull = false;  // a reference known not to be null
   int32_t arrayLength = -1;  // a fresh array of known length
   int32_t key = 0;           // identity for the check facts (check_facts.h), 0 when none
+  int32_t atMost = -1;       // an int known to lie in [0, atMost]; -1 when not known
 };
 
 class OperandStack {

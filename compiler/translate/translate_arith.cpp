@@ -174,7 +174,7 @@ bool MethodTranslator::translateIntArith(int op) {
     if (local->where == Where::Local && constant->where == Where::Constant && constant->value > -0x8000 &&
         constant->value < 0x8000) {
       int32_t c = op == isub ? -constant->value : constant->value;
-      key = static_cast<int32_t>(static_cast<uint32_t>(c) << 16) + local->value + 1;
+      key = CheckFacts::offsetKey(local->value, c);
     }
   }
   bool commutes = op == iadd || op == imul || op == iand || op == ior || op == ixor || op == isub;
@@ -206,6 +206,7 @@ bool MethodTranslator::translateIntArith(int op) {
     }
     emitIntOperation(reverse ? -op : op, left, true, c);
     s.top().key = key;
+    if (op == iand && c >= 0) s.top().atMost = c;  // a mask: counts[x & 255] needs no check
     return true;
   }
   emitIntOperation(op, left, false, 0);

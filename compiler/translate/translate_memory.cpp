@@ -151,7 +151,8 @@ bool MethodTranslator::translateArray(int op) {
                          : index.key;
   int32_t known = s.at(arraySlot).arrayLength;
   bool checked = facts_.isInBounds(arrayKey, indexKey) ||
-                 (known >= 1 && known < 0x8000 && facts_.isInBounds(CheckFacts::lengthKey(known), indexKey));
+                 (known >= 1 && known < 0x8000 && facts_.isInBounds(CheckFacts::lengthKey(known), indexKey)) ||
+                 (index.atMost >= 0 && known > index.atMost);
   bool constantIndex = index.where == Where::Constant && index.value >= 0 && index.value <= 255;
   // The bounds check reads the length first, unless it is known.
   bool readsLength = !checked && !(constantIndex && s.at(arraySlot).arrayLength > index.value);

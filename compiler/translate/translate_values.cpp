@@ -188,7 +188,16 @@ bool MethodTranslator::translateStack(int op) {
       s.push(a); s.push(c); s.push(b); s.push(a);
       break;
     }
-    case dup2: s.push(b); s.push(a); break;
+    case dup2:
+      // An array and index copied to be read and written back: each gets a
+      // key, so the store finds the load's bounds check.
+      if (b.type == stacktype::kReference && a.type == stacktype::kInt) {
+        if (a.key == 0) s.top(0).key = a.key = facts_.freshKey();
+        if (b.key == 0) s.top(1).key = b.key = facts_.freshKey();
+      }
+      s.push(b);
+      s.push(a);
+      break;
     case dup2_x1: {
       Slot c = s.top(2);
       s.drop(3);
