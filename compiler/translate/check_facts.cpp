@@ -25,6 +25,15 @@ void CheckFacts::addInBounds(int32_t arrayKey, int32_t indexKey) {
   }
 }
 
+void CheckFacts::copyFacts(int32_t from, int32_t to) {
+  if (isNonNull(from)) addNonNull(to);
+  std::vector<std::pair<int32_t, int32_t>> known = inBounds_;
+  for (const auto& [array, index] : known) {
+    if (array == from) addInBounds(to, index);
+    if (index == from) addInBounds(array, to);
+  }
+}
+
 void CheckFacts::forgetLocal(int j) {
   nonNull_.erase(std::remove_if(nonNull_.begin(), nonNull_.end(), [&](int32_t k) { return namesLocal(k, j); }),
                  nonNull_.end());

@@ -24,6 +24,8 @@ class CheckFacts {
   void addNonNull(int32_t key);
   bool isInBounds(int32_t arrayKey, int32_t indexKey) const;
   void addInBounds(int32_t arrayKey, int32_t indexKey);
+  // What is known of key `from` is known of `to` too.
+  void copyFacts(int32_t from, int32_t to);
   // Local j changed.
   void forgetLocal(int j);
   // Memory may have changed.

@@ -183,6 +183,14 @@ class MethodTranslator {
   void trapNoClassDef(const std::string& why);
   void noteCallToMethod(const MethodInfo& callee);
   CheckFacts& facts() { return facts_; }
+  // Local j is about to change: copies of its old value on the stack (the
+  // index of a[i++]) keep what was proved of it, under a key of their own.
+  void keepFactsOfOldValue(int j) {
+    int32_t old = CheckFacts::localKey(j);
+    if (!stack_->holdsKey(old)) return;
+    int32_t fresh = facts_.freshKey();
+    if (fresh != 0 && stack_->replaceKey(old, fresh)) facts_.copyFacts(old, fresh);
+  }
   // After a call or yield point: facts that depend on memory go.
   void forgetMemoryFacts() {
     facts_.forgetFields();

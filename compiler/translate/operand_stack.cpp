@@ -155,6 +155,23 @@ void OperandStack::forgetKeysOf(int j) {
   });
 }
 
+bool OperandStack::replaceKey(int32_t from, int32_t to) {
+  bool found = false;
+  forEachUnsettled(depth(), [&](int, Slot& s) {
+    if (s.key == from) {
+      s.key = to;
+      found = true;
+    }
+  });
+  return found;
+}
+
+bool OperandStack::holdsKey(int32_t key) {
+  bool found = false;
+  forEachUnsettled(depth(), [&](int, Slot& s) { found = found || s.key == key; });
+  return found;
+}
+
 void OperandStack::forgetFieldKeys() {
   forEachUnsettled(depth(), [&](int, Slot& s) {
     if (CheckFacts::hasField(s.key)) s.key = 0;

@@ -151,6 +151,9 @@ class OperandStack {
   void materializeLocal(int j, int end = -1);
   // Local j changed: values keyed on it lose their key.
   void forgetKeysOf(int j);
+  // Slots keyed `from` are keyed `to` instead; false when there were none.
+  bool replaceKey(int32_t from, int32_t to);
+  bool holdsKey(int32_t key);
   // Memory may have changed: keys that name a field go.
   void forgetFieldKeys();
 

@@ -76,6 +76,7 @@ bool MethodTranslator::translateLocal(int op, bool wide) {
     int32_t delta = wide ? s2(operandAt + 2) : s1(operandAt + 1);
     checkLocal(j, 1);
     s.materializeLocal(j);
+    keepFactsOfOldValue(j);
     s.forgetKeysOf(j);
     facts_.forgetLocal(j);
     Reg r;
@@ -154,6 +155,7 @@ void MethodTranslator::storeTopInLocal(int j, int8_t t, int words) {
   }
   s.drop(words);
   for (int k = 0; k < words; k++) {
+    keepFactsOfOldValue(j + k);
     s.forgetKeysOf(j + k);
     facts_.forgetLocal(j + k);
   }
