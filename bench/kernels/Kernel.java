@@ -28,6 +28,7 @@ public abstract class Kernel {
         if (name.equals("particles")) return new ParticlesKernel();
         if (name.equals("prefix")) return new PrefixKernel();
         if (name.equals("mandel")) return new MandelKernel();
+        if (name.equals("longloop")) return new LongLoopKernel();
         return null;
     }
 }

@@ -30,6 +30,7 @@ uint32_t dispatch_kernel(uint32_t n);
 uint32_t particles_kernel(uint32_t n);
 uint32_t prefix_kernel(uint32_t n);
 uint32_t mandel_kernel(uint32_t n);
+uint32_t longloop_kernel(uint32_t n);
 
 /* Appends the decimal text of v as Java's Integer.toString and
    StringBuffer.append(int) write it; returns the end. */

@@ -21,6 +21,7 @@ static const struct { const char *name; uint32_t (*run)(uint32_t n); } kernels[]
     { "arraysum", arraysum_kernel },   { "longmix", longmix_kernel },
     { "dispatch", dispatch_kernel },   { "particles", particles_kernel },
     { "prefix", prefix_kernel },       { "mandel", mandel_kernel },
+    { "longloop", longloop_kernel },
 };
 
 static long long micros(void) {

@@ -239,6 +239,7 @@ void MethodTranslator::translate() {
 
   bool fallsThrough = true;
   previousPc_ = -1;
+  longCompareAt_ = -1;
   instanceTest_ = {};
   provenInstance_ = {};
   for (pc_ = 0; pc_ < length && e_.error() == ArmEmitter::Error::None; pc_ = nextPc_) {

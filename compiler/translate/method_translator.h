@@ -253,6 +253,10 @@ class MethodTranslator {
   bool fuseMultiplyAdd(arm::Reg d, arm::Reg l, arm::Reg r);
   void emitDivisionByConstant(bool remainder, int leftSlot, uint32_t divisor);
   bool translateLongInline(int op);
+  void emitLongShiftByRegister(int op);
+  bool emitLongWithConstant(int op);
+  bool comparesLongInBranch();
+  void emitLongCompareBranch(int kind, int target, bool polls);
   static bool isExactClass(const ClassDescriptor* cls);
   static bool allocatesInline(const ClassDescriptor* cls);
   ClassDescriptor* guessedReceiverClass(int memberIndex);
@@ -298,6 +302,7 @@ class MethodTranslator {
   int pc_ = 0;
   int nextPc_ = 0;
   int previousPc_ = -1;  // the instruction before pc_'s, -1 at the start
+  int longCompareAt_ = -1;  // the if<cond> that compares the longs an lcmp left
   // `aload x; instanceof C; ifeq; aload x; checkcast C`: the cast cannot
   // fail where the test held, so it makes no code.
   struct InstanceTest {

@@ -452,8 +452,8 @@ void MethodTranslator::emitDivisionByConstant(bool remainder, int left, uint32_t
 }
 
 // The long operations that take a few instructions inline: add, sub, and,
-// or, xor, neg, mul, cmp and shifts by a constant. Division, remainder and
-// shifts by a variable stay calls. False for those.
+// or, xor, neg, mul, cmp and shifts. Division and remainder stay calls.
+// False for those.
 bool MethodTranslator::translateLongInline(int op) {
   using namespace bc;
   OperandStack& s = *stack_;
@@ -461,7 +461,15 @@ bool MethodTranslator::translateLongInline(int op) {
   bool binary = op == ladd || op == lsub || op == land || op == lor || op == lxor || op == lmul || op == lcmp;
   bool shift = op == lshl || op == lshr || op == lushr;
   if (!binary && !shift && op != lneg) return false;
-  if (shift && s.top().where != Where::Constant) return false;
+  if (shift && s.top().where != Where::Constant) {
+    emitLongShiftByRegister(op);
+    return true;
+  }
+  if (op == lcmp && comparesLongInBranch()) return true;
+  if (binary && op != lcmp && s.top().where == Where::Constant && s.top(1).where == Where::Constant &&
+      emitLongWithConstant(op)) {
+    return true;
+  }
   if (op == lneg) {
     int left = s.depth() - 2;
     Reg al = s.forReading(left);
@@ -555,6 +563,141 @@ bool MethodTranslator::translateLongInline(int op) {
   }
   s.pushRegister(dl, stacktype::kLong);
   s.pushRegister(dh, stacktype::kLongHigh);
+  return true;
+}
+
+// A long shifted by an int on top: the count taken mod 64 in t; the word
+// the other half spills into shifted by 32 - t (nothing for t = 0, since a
+// register shift of 32 or more gives 0), and for t >= 32 replaced by the
+// other half shifted by t - 32.
+void MethodTranslator::emitLongShiftByRegister(int op) {
+  using namespace bc;
+  OperandStack& s = *stack_;
+  int start = s.depth() & 3;
+  int left = s.depth() - 3;
+  Reg al = s.forReading(left);
+  Reg ah = s.forReading(left + 1, bit(al));
+  Reg n = s.forReading(left + 2, bit(al) | bit(ah));
+  s.drop(3);
+  Reg t = s.scratch(start, bit(al) | bit(ah));
+  e_.emitDNK(ARMI_AND, t, n, 63);
+  Reg v = s.scratch(start + 1, bit(al) | bit(ah) | bit(t));
+  e_.emitDNK(ARMI_RSB, v, t, 32);
+  bool left64 = op == lshl;
+  // lshl fills the high word from the low; the others the low from the high.
+  Reg from = left64 ? al : ah, into = left64 ? ah : al;
+  Shift toward = left64 ? Shift::LSL : Shift::LSR, back = left64 ? Shift::LSR : Shift::LSL;
+  Shift far = op == lshr ? Shift::ASR : toward;  // the word shifted past 32
+  Reg mixed = s.scratch(start + 2, bit(al) | bit(ah) | bit(t) | bit(v));
+  e_.emitDM(ARMI_MOV, mixed, shiftedByRegister(into, toward, t));
+  e_.emitDNM(ARMI_ORR, mixed, mixed, shiftedByRegister(from, back, v));
+  e_.emitDNK(ARMI_SUB | kSetFlags, v, t, 32);
+  e_.emitDM(ARMI_MOV, mixed, shiftedByRegister(from, far, v), Cond::PL);
+  Reg other = s.scratch(start + 3, bit(from) | bit(t) | bit(mixed));
+  e_.emitDM(ARMI_MOV, other, shiftedByRegister(from, far, t));
+  Reg dl = left64 ? other : mixed, dh = left64 ? mixed : other;
+  s.pushRegister(dl, stacktype::kLong);
+  s.pushRegister(dh, stacktype::kLongHigh);
+}
+
+// add, sub, and, or, xor and mul of a long and a constant, with the
+// constant's words as immediates where they fit (mul: where its high word
+// is 0, a multiply less). False, emitting nothing, where they do not.
+bool MethodTranslator::emitLongWithConstant(int op) {
+  using namespace bc;
+  OperandStack& s = *stack_;
+  int start = s.depth() & 3;
+  uint32_t kl = static_cast<uint32_t>(s.top(1).value), kh = static_cast<uint32_t>(s.top().value);
+  auto fits = [](uint32_t k) { return encodeImmediate(k) >= 0; };
+  // Each word's form: the instruction and its immediate.
+  struct Form {
+    uint32_t ins;
+    uint32_t k;
+  };
+  Form low{}, high{};
+  switch (op) {
+    case ladd: case lsub: {
+      // Carry and borrow come out the same from the negated constant
+      // (but for 0, which fits).
+      uint32_t add = ARMI_ADD | kSetFlags, subtract = ARMI_SUB | kSetFlags;
+      uint32_t same = op == ladd ? add : subtract, opposite = op == ladd ? subtract : add;
+      if (fits(kl)) {
+        low = {same, kl};
+      } else if (fits(0u - kl)) {
+        low = {opposite, 0u - kl};
+      } else {
+        return false;
+      }
+      // a + k + C is a - ~k - !C: ADC with k is SBC with ~k.
+      uint32_t carry = op == ladd ? ARMI_ADC : ARMI_SBC, other = op == ladd ? ARMI_SBC : ARMI_ADC;
+      if (fits(kh)) {
+        high = {carry, kh};
+      } else if (fits(~kh)) {
+        high = {other, ~kh};
+      } else {
+        return false;
+      }
+      break;
+    }
+    case land: case lor: case lxor: {
+      uint32_t ins = op == land ? ARMI_AND : op == lor ? ARMI_ORR : ARMI_EOR;
+      auto form = [&](uint32_t k, Form* f) {
+        if (fits(k)) {
+          *f = {ins, k};
+        } else if (op == land && fits(~k)) {
+          *f = {ARMI_BIC, ~k};
+        } else {
+          return false;
+        }
+        return true;
+      };
+      if (!form(kl, &low) || !form(kh, &high)) return false;
+      break;
+    }
+    case lmul: {
+      if (kh != 0) return false;
+      int left = s.depth() - 4;
+      Reg al = s.forReading(left);
+      Reg ah = s.forReading(left + 1, bit(al));
+      s.drop(4);
+      Reg k = s.scratch(start + 2, bit(al) | bit(ah));
+      e_.loadConstant(k, kl);
+      // UMULL's halves differ from each other and from Rm; MLA's Rd from Rm.
+      Reg dl = s.scratch(start, bit(al) | bit(ah) | bit(k));
+      Reg dh = s.scratch(start + 1, bit(al) | bit(ah) | bit(k) | bit(dl));
+      e_.emitDNMS(ARMI_UMULL, dl, dh, al, k);
+      e_.emitDNMS(ARMI_MLA, dh, dh, ah, k);
+      s.pushRegister(dl, stacktype::kLong);
+      s.pushRegister(dh, stacktype::kLongHigh);
+      return true;
+    }
+    default: return false;
+  }
+  int left = s.depth() - 4;
+  Reg al = s.forReading(left);
+  Reg ah = s.forReading(left + 1, bit(al));
+  s.drop(4);
+  Reg dl = s.scratch(start, bit(ah));
+  Reg dh = s.scratch(start + 1, bit(dl));
+  e_.emitDNK(low.ins, dl, al, low.k);
+  e_.emitDNK(high.ins, dh, ah, high.k);
+  s.pushRegister(dl, stacktype::kLong);
+  s.pushRegister(dh, stacktype::kLongHigh);
+  return true;
+}
+
+// lcmp right before an if<cond> that only it reaches: the compare is left
+// to the branch, which tests the two longs' flags (translateBranch).
+bool MethodTranslator::comparesLongInBranch() {
+  int next = nextPc_;
+  if (next >= static_cast<int>(method_->bytecode.size())) return false;
+  int op = method_->bytecode[next];
+  if (op < bc::ifeq || op > bc::ifle || isLabel(next)) return false;
+  const std::vector<int32_t>& handlers = method_->handlers;
+  for (size_t i = 0; i + 2 < handlers.size(); i += 4) {
+    if (handlers[i] == next || handlers[i + 1] == next || handlers[i + 2] == next) return false;
+  }
+  longCompareAt_ = next;
   return true;
 }
 

@@ -17,7 +17,7 @@ namespace {
 uint32_t bit(Reg r) { return 1u << r; }
 
 // Compare kinds of emitCompareBranch: 0 EQ, 1 NE, 2 LT, 3 GE, 4 GT, 5 LE.
-constexpr int kEq = 0, kNe = 1, kGe = 3, kGt = 4;
+constexpr int kEq = 0, kNe = 1, kLt = 2, kGe = 3, kGt = 4, kLe = 5;
 int swappedKind(int kind) {
   static const int swapped[6] = {0, 1, 4, 5, 2, 3};
   return swapped[kind];
@@ -66,6 +66,11 @@ bool MethodTranslator::translateBranch(int op) {
   } else {
     kind = op == ifnull ? kEq : kNe;
   }
+  if (longCompareAt_ == pc_) {
+    longCompareAt_ = -1;
+    emitLongCompareBranch(kind, target, polls);
+    return true;
+  }
   s.makeCanonical(operands);
   int left = s.depth() - operands;
   int32_t constant = 0;
@@ -108,6 +113,38 @@ bool MethodTranslator::translateBranch(int op) {
   uint32_t& label = labelAt(target);
   label = e_.emitCompareBranch(kind, label);
   return true;
+}
+
+// `lcmp; if<cond>` on the two longs below the top: EQ and NE compare the
+// high words, then the low ones where those are equal; LT and GE take the
+// flags of the 64-bit subtraction (low words, then high words with the
+// borrow), GT and LE those of the reversed one.
+void MethodTranslator::emitLongCompareBranch(int kind, int target, bool polls) {
+  OperandStack& s = *stack_;
+  s.makeCanonical(4);
+  if (polls) emitYieldPoint();
+  int left = s.depth() - 4;
+  Reg al = s.forReading(left);
+  Reg ah = s.forReading(left + 1, bit(al));
+  Reg bl = s.forReading(left + 2, bit(al) | bit(ah));
+  Reg bh = s.forReading(left + 3, bit(al) | bit(ah) | bit(bl));
+  uint32_t inputs = bit(al) | bit(ah) | bit(bl) | bit(bh);
+  if (kind == kEq || kind == kNe) {
+    e_.emitNM(ARMI_CMP, ah, fieldM(bh));
+    e_.emitNM(ARMI_CMP, al, fieldM(bl), Cond::EQ);
+  } else {
+    if (kind == kGt || kind == kLe) {
+      std::swap(al, bl);
+      std::swap(ah, bh);
+      kind = kind == kGt ? kLt : kGe;
+    }
+    Reg t = s.scratch(s.depth() & 3, inputs);
+    e_.emitNM(ARMI_CMP, al, fieldM(bl));
+    e_.emitDNM(ARMI_SBC | kSetFlags, t, ah, fieldM(bh));
+  }
+  s.drop(4);
+  uint32_t& label = labelAt(target);
+  label = e_.emitCompareBranch(kind, label);
 }
 
 // A loop's backward branch and its yield point in one test, so that a pass
