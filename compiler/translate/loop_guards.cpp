@@ -23,6 +23,15 @@ struct State {
   uint32_t small = 0;     // below 2^30: no increment of an iinc can wrap
   std::array<int32_t, kBoundedLocals> below = filled(kUnbounded);
   std::array<int32_t, kBoundedLocals> least = filled(0);  // of locals 0-15: local >= least
+  // Of locals 0-15: the array local k (0-31) with local < k.length, kNoArray
+  // when none is known, kAnyArray where nothing reached yet.
+  std::array<int8_t, kBoundedLocals> belowLength = arrays(kNoArray);
+  static constexpr int8_t kNoArray = -1, kAnyArray = -2;
+  static constexpr std::array<int8_t, kBoundedLocals> arrays(int8_t v) {
+    std::array<int8_t, kBoundedLocals> a{};
+    for (int8_t& x : a) x = v;
+    return a;
+  }
   static constexpr std::array<int32_t, kBoundedLocals> filled(int32_t v) {
     std::array<int32_t, kBoundedLocals> a{};
     for (int32_t& x : a) x = v;
@@ -36,7 +45,9 @@ struct State {
       if (locals & (1u << j)) {
         below[j] = kUnbounded;
         least[j] = 0;
+        belowLength[j] = kNoArray;
       }
+      if (belowLength[j] >= 0 && (locals & (1u << belowLength[j]))) belowLength[j] = kNoArray;  // the array changed
     }
   }
   void bound(int j, int32_t limit) {
@@ -49,14 +60,35 @@ struct State {
     for (int j = 0; j < kBoundedLocals; j++) {
       below[j] = std::max(below[j], other.below[j]);
       least[j] = std::min(least[j], other.least[j]);
+      if (belowLength[j] == kAnyArray) {
+        belowLength[j] = other.belowLength[j];
+      } else if (other.belowLength[j] != kAnyArray && other.belowLength[j] != belowLength[j]) {
+        belowLength[j] = kNoArray;
+      }
     }
   }
   bool operator==(const State& o) const {
     return nonNegative == o.nonNegative && belowMax == o.belowMax && small == o.small && below == o.below &&
-           least == o.least;
+           least == o.least && belowLength == o.belowLength;
+  }
+  // Where i < j (i <= j unless strict) holds, i >= 0 makes j >= 0 (>= 1),
+  // and j below an array's length puts i below it too.
+  void order(int i, int j, bool strict) {
+    if (i < 0 || j < 0 || i >= kBoundedLocals || j >= kBoundedLocals) return;
+    if (nonNegative & (1u << i)) {
+      nonNegative |= 1u << j;
+      if (strict) least[j] = std::max(least[j], 1);
+    }
+    if (belowLength[j] >= 0 && belowLength[i] < 0) belowLength[i] = belowLength[j];
+  }
+  // Where i >= 0 (>= 1 if positive) holds.
+  void atLeastZero(int i, bool positive) {
+    if (i < 0 || i >= kBoundedLocals) return;
+    nonNegative |= 1u << i;
+    if (positive) least[i] = std::max(least[i], 1);
   }
 };
-const State kAll{~0u, ~0u, ~0u, State::filled(kUnreached), State::filled(kUnbounded)};
+const State kAll{~0u, ~0u, ~0u, State::filled(kUnreached), State::filled(kUnbounded), State::arrays(State::kAnyArray)};
 constexpr int32_t kSmall = 1 << 30;
 
 uint32_t bit(int j) { return j >= 0 && j < 32 ? 1u << j : 0; }
@@ -160,7 +192,7 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
     };
     bool falls = true;
     int next = 0;
-    int recent[3] = {-1, -1, -1};  // pcs of the block's last instructions, newest first
+    int recent[4] = {-1, -1, -1, -1};  // pcs of the block's last instructions, newest first
     for (int pc = 0; pc < length;) {
       int n = bc::instructionLength(code.data(), length, pc);
       if (n <= 0) return none;
@@ -169,7 +201,7 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
       if (next < entries && static_cast<int>(stackMap[1 + next]) == pc) {
         if (falls) edge(next, s, {});
         s = in[next];
-        recent[0] = recent[1] = recent[2] = -1;
+        recent[0] = recent[1] = recent[2] = recent[3] = -1;
         next++;
       }
       from = pc;
@@ -196,15 +228,32 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
           s.nonNegative |= bit(local);
           s.belowMax |= bit(local);
         }
+        // j = a.length - c, c >= 1: j < a.length.
+        int array = recent[3] >= 0 ? loaded(code, recent[3], bc::aload, bc::aload_0) : -1;
+        if (intStore && local < kBoundedLocals && array >= 0 && array < 32 && array != local &&
+            code[recent[0]] == bc::isub && constantAt(recent[1]) >= 1 && code[recent[2]] == bc::arraylength) {
+          s.belowLength[local] = static_cast<int8_t>(array);
+        }
       } else if (op == bc::iinc) {
         int j = code[pc + 1], by = static_cast<int8_t>(code[pc + 2]);
         if (by != 0) {
           bool noWrap = by > 0 && (s.small & bit(j) || (by == 1 && s.belowMax & bit(j)));
           bool nonNegative = noWrap && (s.nonNegative & bit(j));
-          int32_t least = j < kBoundedLocals && noWrap ? s.least[j] : 0;
+          int32_t least = j < kBoundedLocals && (noWrap || by < 0) ? s.least[j] : 0;
+          // Down from j >= 0 by at most 128 cannot wrap: j stays below an
+          // array's length, and non-negative while its lower bound allows.
+          bool down = by < 0 && (s.nonNegative & bit(j)) && j < kBoundedLocals;
+          int8_t belowLength = down ? s.belowLength[j] : State::kNoArray;
           s.forget(bit(j));
           if (nonNegative) s.nonNegative |= bit(j);
           if (nonNegative && j < kBoundedLocals) s.least[j] = std::min(kSmall, least + (least < kSmall ? by : 0));
+          if (down) {
+            s.belowLength[j] = belowLength;
+            if (least >= -by) {
+              s.nonNegative |= bit(j);
+              s.least[j] = least + by;
+            }
+          }
         }
       }
       if (info.branch == bc::kConditional || info.branch == bc::kGoto) {
@@ -237,6 +286,17 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
           }
         }
         State taken = s;
+        // Orders between two locals, and locals against 0.
+        if ((below || atMost) && recent[1] >= 0) {
+          int i = loaded(code, recent[1], bc::iload, bc::iload_0), j = loaded(code, recent[0], bc::iload, bc::iload_0);
+          bool takenHolds = op == bc::if_icmplt || op == bc::if_icmple;
+          (takenHolds ? taken : s).order(i, j, below);
+        }
+        if (op >= bc::iflt && op <= bc::ifle && recent[0] >= 0) {
+          int i = loaded(code, recent[0], bc::iload, bc::iload_0);
+          if (op == bc::ifge || op == bc::ifgt) taken.atLeastZero(i, op == bc::ifgt);
+          if (op == bc::iflt || op == bc::ifle) s.atLeastZero(i, op == bc::ifle);
+        }
         bool takenBelow = op == bc::if_icmplt || op == bc::if_icmple;
         if (takenBelow && compared >= 0) {
           taken.belowMax |= bit(compared);
@@ -260,6 +320,7 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
         return none;
       }
       falls = bc::fallsThrough(info.branch);
+      recent[3] = recent[2];
       recent[2] = recent[1];
       recent[1] = recent[0];
       recent[0] = pc;
@@ -283,6 +344,8 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
     for (int j = 0; j < kBoundedLocals && ways[k] > 0 && !handler[k]; j++) {
       int32_t b = in[k].below[j];
       if ((in[k].nonNegative & bit(j)) && b >= 0 && b < kUnbounded) result.boundsAtLabels[k].push_back({-1, j, b, leastOf(j)});
+      int8_t array = in[k].belowLength[j];
+      if ((in[k].nonNegative & bit(j)) && array >= 0) result.boundsAtLabels[k].push_back({array, j, -1, leastOf(j)});
     }
   }
   // Counted loops: the guard `iload k; <c>; if_icmplt T` at labels C, right

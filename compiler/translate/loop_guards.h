@@ -32,7 +32,10 @@ struct LoopGuards {
   std::vector<GuardedIndex> atLabels;  // per stack-map entry
   std::vector<int> countedBranches;    // pcs of the backward branches of counted loops
   // Per stack-map entry: locals 0-15 that every way in leaves with
-  // 0 <= local < bound (after a constant store or a guard against a constant).
+  // 0 <= local < bound (after a constant store or a guard against a constant),
+  // or with 0 <= local < array.length (array set: local = array.length - c,
+  // then only decreased from >= 0, or below another such local; the array
+  // local unchanged since).
   std::vector<std::vector<GuardedIndex>> boundsAtLabels;
 };
 constexpr int kMaxCountedPasses = 128;

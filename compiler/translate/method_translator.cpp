@@ -407,6 +407,11 @@ void MethodTranslator::bindLabelsAt(int pc, bool fallsThrough) {
   std::vector<GuardedIndex> bounded = loopGuards_.boundsAtLabels[nextLabel_];
   if (guarded.index >= 0 && guarded.bound >= 0) bounded.push_back(guarded);
   for (const GuardedIndex& b : bounded) {
+    if (b.array >= 0) {  // below that array local's length, which was read: not null
+      facts_.addNonNull(CheckFacts::localKey(b.array));
+      addInBoundsBelow(CheckFacts::localKey(b.array), b);
+      continue;
+    }
     if (b.bound >= 1 && b.bound < 0x8000) addInBoundsBelow(CheckFacts::lengthKey(b.bound), b);
     for (size_t j = 0; j < arrayLengths_.size(); j++) {
       if (arrayLengths_[j] >= b.bound) addInBoundsBelow(CheckFacts::localKey(static_cast<int>(j)), b);

@@ -686,9 +686,12 @@ bool MethodTranslator::emitLongWithConstant(int op) {
   return true;
 }
 
-// lcmp right before an if<cond> that only it reaches: the compare is left
-// to the branch, which tests the two longs' flags (translateBranch).
+// lcmp right before an if<cond> that only it reaches, the two longs the
+// whole stack: the compare is left to the branch, which tests their flags
+// (translateBranch). With values below them, r0 and r1 hold the label's
+// canonical slots and the compare's scratch register could not be r0 or r1.
 bool MethodTranslator::comparesLongInBranch() {
+  if (stack_->depth() != 4) return false;
   int next = nextPc_;
   if (next >= static_cast<int>(method_->bytecode.size())) return false;
   int op = method_->bytecode[next];
