@@ -38,6 +38,10 @@ class CheckFacts {
   // (lengthKey(n), i) says 0 <= i < n.
   static int32_t lengthKey(int32_t n) { return n << 16; }
   static int32_t fieldKey(int poolIndex, int j) { return poolIndex << 16 | (j + 1); }
+  // The value of a static field: as a field of local 65534, which no
+  // getfield names (a method with that many locals gets no such keys).
+  static int32_t staticKey(int poolIndex) { return fieldKey(poolIndex, 0xfffe); }
+  static constexpr int kLocalsWithStaticKeys = 0xfffe;
   static bool namesLocal(int32_t key, int j) { return key != 0 && (key & 0xffff) == j + 1; }
   static bool hasField(int32_t key) { return (key >> 16) != 0; }
   // A key of its own for a value on the stack that names no local, such as

@@ -141,7 +141,7 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
     return pushedConstant(code, pc);
   };
   int entries = stackMap.empty() ? 0 : static_cast<int>(stackMap[0]);
-  LoopGuards none{std::vector<GuardedIndex>(entries), {}, std::vector<std::vector<GuardedIndex>>(entries)};
+  LoopGuards none{std::vector<GuardedIndex>(entries), {}, std::vector<std::vector<GuardedIndex>>(entries), {}, {}};
   int length = static_cast<int>(code.size());
   LabelIndex labels(stackMap, length);
   auto labelAt = [&](int pc) { return labels.at(pc); };
@@ -166,6 +166,7 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
   std::vector<bool> guardHolds(entries);
   std::vector<std::vector<int>> sources(entries);  // pcs of the instructions leading into each label
   std::vector<int> starts;                          // of the instructions
+  std::vector<std::pair<int, int>> movedPolls;      // (block start, branch) of guards on field arrays
   constexpr int kMaxWalks = 32;
   for (int walk = 0;; walk++) {
     if (walk == kMaxWalks) return none;
@@ -175,6 +176,7 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
     guardHolds.assign(entries, false);
     sources.assign(entries, {});
     starts.clear();
+    movedPolls.clear();
     int from = -1;
     auto edge = [&](int k, const State& s, GuardedIndex g) {
       into[k].meet(s);
@@ -272,7 +274,27 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
         if ((below || atMost) && recent[1] >= 0) {
           int i = recent[2] >= 0 ? loaded(code, recent[2], bc::iload, bc::iload_0) : -1;
           int a = recent[1] >= 0 ? loaded(code, recent[1], bc::aload, bc::aload_0) : -1;
-          if (below && i >= 0 && a >= 0 && code[recent[0]] == bc::arraylength) {
+          // The array from a field: `iload i; getstatic f` or `iload i; aload o; getfield f`.
+          int fieldAt = -1, object = -1, fieldIndex = -1, blockStart = -1;
+          if (code[recent[0]] == bc::arraylength && code[recent[1]] == bc::getstatic && i >= 0) {
+            fieldAt = recent[1];
+            fieldIndex = i;
+            blockStart = recent[2];
+          } else if (code[recent[0]] == bc::arraylength && code[recent[1]] == bc::getfield && recent[3] >= 0) {
+            object = loaded(code, recent[2], bc::aload, bc::aload_0);
+            fieldIndex = loaded(code, recent[3], bc::iload, bc::iload_0);
+            if (object >= 0 && fieldIndex >= 0) fieldAt = recent[1];
+            blockStart = recent[3];
+          }
+          branchTargets(code, pc, &targets);
+          bool backward = targets[0] <= pc;
+          if (op == bc::if_icmplt && fieldAt >= 0 && backward && labelAt(blockStart) >= 0) {
+            compared = fieldIndex;
+            g = {-1, fieldIndex};
+            g.fieldRef = u2(code, fieldAt + 1);
+            g.fieldObject = object;
+            movedPolls.emplace_back(blockStart, pc);
+          } else if (below && i >= 0 && a >= 0 && code[recent[0]] == bc::arraylength) {
             compared = i;
             g = {a, i};
           } else {
@@ -334,7 +356,11 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
     }
     if (!changed) break;
   }
-  LoopGuards result{std::vector<GuardedIndex>(entries), {}, std::vector<std::vector<GuardedIndex>>(entries)};
+  LoopGuards result{std::vector<GuardedIndex>(entries), {}, std::vector<std::vector<GuardedIndex>>(entries), {}, {}};
+  for (const auto& [blockStart, branch] : movedPolls) {
+    result.pollsAtLabels.push_back(blockStart);
+    result.unpolledBranches.push_back(branch);
+  }
   for (int k = 0; k < entries; k++) {
     auto leastOf = [&](int j) { return j < kBoundedLocals ? in[k].least[j] : 0; };
     if (!handler[k] && ways[k] == 1 && guardHolds[k]) {

@@ -3,7 +3,9 @@
 // wrap):
 // - a label whose only way in is the taken branch of `iload i; aload a;
 //   arraylength; if_icmplt` starts with 0 <= i < a.length: a[i] needs no
-//   bounds check there; of `iload i; <constant c>; if_icmplt` (if_icmple)
+//   bounds check there; so does f[i] after `iload i; getstatic f;
+//   arraylength; if_icmplt` (or aload o; getfield f) where the branch is a
+//   loop's backward branch alone in its block with its loads; of `iload i; <constant c>; if_icmplt` (if_icmple)
 //   with 0 <= c < 2^30, with 0 <= i < c (i <= c); where every path also
 //   keeps i >= m (stores of constants >= m, i only increased), the same
 //   holds for i - 1 down to i - m;
@@ -26,6 +28,8 @@ struct GuardedIndex {
   int index = -1;  // local holding the index
   int32_t bound = -1;  // without an array: 0 <= index < bound
   int32_t least = 0;   // index >= least there
+  int fieldRef = 0;      // else the array read from this field (constant-pool index)
+  int fieldObject = -1;  // of the object in this local; -1: a static field
 };
 
 struct LoopGuards {
@@ -37,6 +41,12 @@ struct LoopGuards {
   // then only decreased from >= 0, or below another such local; the array
   // local unchanged since).
   std::vector<std::vector<GuardedIndex>> boundsAtLabels;
+  // A loop closed by `iload i; [aload o;] get<field> f; arraylength;
+  // if_icmplt` alone in its block: the yield point moves from the branch to
+  // the block's start, so that the field the guard read cannot change
+  // between the guard and the body it proves in bounds.
+  std::vector<int> pollsAtLabels;      // pcs of such blocks
+  std::vector<int> unpolledBranches;   // pcs of their branches
 };
 constexpr int kMaxCountedPasses = 128;
 

@@ -403,6 +403,12 @@ void MethodTranslator::bindLabelsAt(int pc, bool fallsThrough) {
     facts_.addNonNull(CheckFacts::localKey(guarded.array));
     addInBoundsBelow(CheckFacts::localKey(guarded.array), guarded);
   }
+  if (guarded.index >= 0 && guarded.fieldRef > 0 && frame_.maxLocals < CheckFacts::kLocalsWithStaticKeys) {
+    int32_t field = guarded.fieldObject >= 0 ? CheckFacts::fieldKey(guarded.fieldRef, guarded.fieldObject)
+                                             : CheckFacts::staticKey(guarded.fieldRef);
+    facts_.addNonNull(field);
+    addInBoundsBelow(field, guarded);
+  }
   // 0 <= i < bound: in bounds of every array local of that length or more.
   std::vector<GuardedIndex> bounded = loopGuards_.boundsAtLabels[nextLabel_];
   if (guarded.index >= 0 && guarded.bound >= 0) bounded.push_back(guarded);
@@ -419,6 +425,9 @@ void MethodTranslator::bindLabelsAt(int pc, bool fallsThrough) {
   }
   labels_[nextLabel_] = e_.bindLabel(labels_[nextLabel_]);
   nextLabel_++;
+  // The yield point of a loop guarded by a field's array, before the guard reads it.
+  const std::vector<int>& polls = loopGuards_.pollsAtLabels;
+  if (std::find(polls.begin(), polls.end(), pc) != polls.end()) emitYieldPoint();
 }
 
 void MethodTranslator::loadStackMapState(int entry) {

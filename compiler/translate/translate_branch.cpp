@@ -32,7 +32,9 @@ bool MethodTranslator::translateBranch(int op) {
   int target = branchTarget(offset);
   // A counted loop's passes are few: the code around it polls for them.
   const std::vector<int>& counted = loopGuards_.countedBranches;
-  bool polls = offset <= 0 && std::find(counted.begin(), counted.end(), pc_) == counted.end();
+  const std::vector<int>& unpolled = loopGuards_.unpolledBranches;
+  bool polls = offset <= 0 && std::find(counted.begin(), counted.end(), pc_) == counted.end() &&
+               std::find(unpolled.begin(), unpolled.end(), pc_) == unpolled.end();
   bool conditional = op != goto_ && op != goto_w;
   if (polls && !conditional) emitYieldPoint();
   if (!conditional) {

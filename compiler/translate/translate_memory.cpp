@@ -297,8 +297,13 @@ bool MethodTranslator::translateField(int op) {
     e_.loadLiteral(base, {LiteralKind::DataRef, named});
     if (get) {
       loadValue(*this, typeCode, base, offset);
+      if (st == stacktype::kReference && frame_.maxLocals < CheckFacts::kLocalsWithStaticKeys) {
+        s.top().key = CheckFacts::staticKey(index);
+        s.top().nonNull = facts_.isNonNull(s.top().key);
+      }
     } else {
       storeValue(*this, typeCode, base, offset);
+      if (st == stacktype::kReference) forgetMemoryFacts();
     }
     return true;
   }

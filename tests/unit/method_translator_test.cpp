@@ -886,6 +886,15 @@ TEST_F(MethodTranslatorTest, BackwardBranchesPollTheRescheduleFlag) {
   vylo_test_yields = 0;
   EXPECT_EQ(run(loop, {10}), "285");
   EXPECT_EQ(vylo_test_yields, 0u);
+  // Guarded by a field's array, the loop polls before the guard reads the
+  // field instead: as often.
+  const MethodInfo* fieldLoop = find(classes[0], "fieldLoopSum", "(I)I");
+  vylo_test_yields = 0;
+  rescheduleFlag = 1;
+  result = run(fieldLoop, {10});
+  rescheduleFlag = 0;
+  EXPECT_EQ(result, "285");
+  EXPECT_EQ(vylo_test_yields, 11u);
 }
 
 // A loop of at most a few passes, counted by a constant bound (or a local
