@@ -228,7 +228,22 @@ bool MethodTranslator::translateInvoke(int op) {
   if (dispatch) {
     if (owner->flags & cls::kInterface) {
       e_.loadLiteral(IP, objectLiteral(owner));
-      e_.emitCall(Cond::AL, true, Operand::entry(KernelEntry::InterfaceLookup));
+      if (arguments < 4) {
+        // The receiver's first interface table tested in line, through r3
+        // (free below four argument words): a class that implements one
+        // interface, or this one first, needs no lookup call. Unsigned
+        // r3 >= 1 (CS): there is a table to read; a class with none goes to the
+        // lookup, which raises the error.
+        e_.emitLSO(ARMI_LDR, R3, R0, obj::kVTable);
+        e_.emitLSO(ARMI_LDR, R3, R3, vt::kInterfaces);
+        e_.emitNK(ARMI_CMP, R3, 1);
+        e_.emitLSO(ARMI_LDR, LR, R3, vt::itIface, Cond::CS);
+        e_.emitNM(ARMI_CMP, LR, fieldM(IP), Cond::CS);
+        e_.emitDM(ARMI_MOV, IP, fieldM(R3), Cond::EQ);
+        e_.emitCall(Cond::NE, true, Operand::entry(KernelEntry::InterfaceLookup));
+      } else {
+        e_.emitCall(Cond::AL, true, Operand::entry(KernelEntry::InterfaceLookup));
+      }
     } else {
       e_.emitLSO(ARMI_LDR, IP, R0, obj::kVTable);
     }

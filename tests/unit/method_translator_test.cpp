@@ -305,7 +305,7 @@ const std::vector<std::string> kCaseClasses = {
     "fixtures.translate.WideCell", "fixtures.translate.EmptyBase", "fixtures.translate.EmptyLeaf",
     "fixtures.translate.SmallFailure", "fixtures.translate.WideFailure",
     "fixtures.translate.Keyed", "fixtures.translate.BigSquare", "fixtures.translate.PlainSquare",
-    "fixtures.translate.Chain"};
+    "fixtures.translate.Named", "fixtures.translate.Tagged", "fixtures.translate.Chain"};
 
 class MethodTranslatorTest : public testing::ClassSpaceTest {
  protected:
