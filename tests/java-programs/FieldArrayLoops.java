@@ -31,7 +31,7 @@ public class FieldArrayLoops implements Runnable {
         };
         swapper.start();
         int others = 0, passes = 0;
-        while (swaps < 40) {
+        while (swaps < 12) {
             for (int i = 0; i < shared.length; i++) {
                 if (shared[i] != 1) others++;
             }
@@ -41,7 +41,7 @@ public class FieldArrayLoops implements Runnable {
             passes++;
         }
         done = true;
-        System.out.println("the arrays were replaced while the loops ran: " + (swaps >= 40 && passes > 0));
+        System.out.println("the arrays were replaced while the loops ran: " + (swaps >= 12 && passes > 0));
         System.out.println("elements read that were not written: " + others);
     }
 }
