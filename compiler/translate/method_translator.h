@@ -253,6 +253,12 @@ class MethodTranslator {
   bool fuseMultiplyAdd(arm::Reg d, arm::Reg l, arm::Reg r);
   void emitDivisionByConstant(bool remainder, int leftSlot, uint32_t divisor);
   bool translateLongInline(int op);
+  // The two longs on top of the stack, their words read into registers.
+  struct LongOperands {
+    arm::Reg al, ah, bl, bh;
+    uint32_t inputs;  // the four registers' bits
+  };
+  LongOperands readLongOperands();
   void emitLongShiftByRegister(int op);
   bool emitLongWithConstant(int op);
   bool comparesLongInBranch();

@@ -526,12 +526,7 @@ bool MethodTranslator::translateLongInline(int op) {
     s.pushRegister(dh, stacktype::kLongHigh);
     return true;
   }
-  int left = s.depth() - 4;
-  Reg al = s.forReading(left);
-  Reg ah = s.forReading(left + 1, bit(al));
-  Reg bl = s.forReading(left + 2, bit(al) | bit(ah));
-  Reg bh = s.forReading(left + 3, bit(al) | bit(ah) | bit(bl));
-  uint32_t inputs = bit(al) | bit(ah) | bit(bl) | bit(bh);
+  auto [al, ah, bl, bh, inputs] = readLongOperands();
   s.drop(4);
   if (op == lcmp) {
     Reg d = s.scratch(start, bit(ah) | bit(bh));
@@ -564,6 +559,16 @@ bool MethodTranslator::translateLongInline(int op) {
   s.pushRegister(dl, stacktype::kLong);
   s.pushRegister(dh, stacktype::kLongHigh);
   return true;
+}
+
+MethodTranslator::LongOperands MethodTranslator::readLongOperands() {
+  OperandStack& s = *stack_;
+  int left = s.depth() - 4;
+  Reg al = s.forReading(left);
+  Reg ah = s.forReading(left + 1, bit(al));
+  Reg bl = s.forReading(left + 2, bit(al) | bit(ah));
+  Reg bh = s.forReading(left + 3, bit(al) | bit(ah) | bit(bl));
+  return {al, ah, bl, bh, bit(al) | bit(ah) | bit(bl) | bit(bh)};
 }
 
 // A long shifted by an int on top: the count taken mod 64 in t; the word

@@ -125,12 +125,7 @@ void MethodTranslator::emitLongCompareBranch(int kind, int target, bool polls) {
   OperandStack& s = *stack_;
   s.makeCanonical(4);
   if (polls) emitYieldPoint();
-  int left = s.depth() - 4;
-  Reg al = s.forReading(left);
-  Reg ah = s.forReading(left + 1, bit(al));
-  Reg bl = s.forReading(left + 2, bit(al) | bit(ah));
-  Reg bh = s.forReading(left + 3, bit(al) | bit(ah) | bit(bl));
-  uint32_t inputs = bit(al) | bit(ah) | bit(bl) | bit(bh);
+  auto [al, ah, bl, bh, inputs] = readLongOperands();
   if (kind == kEq || kind == kNe) {
     e_.emitNM(ARMI_CMP, ah, fieldM(bh));
     e_.emitNM(ARMI_CMP, al, fieldM(bl), Cond::EQ);
