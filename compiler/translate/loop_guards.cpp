@@ -286,8 +286,7 @@ LoopGuards loopGuards(const std::vector<uint8_t>& code, const std::vector<uint32
             if (object >= 0 && fieldIndex >= 0) fieldAt = recent[1];
             blockStart = recent[3];
           }
-          branchTargets(code, pc, &targets);
-          bool backward = targets[0] <= pc;
+          bool backward = targets[0] <= pc;  // targets: this branch's, read above
           if (op == bc::if_icmplt && fieldAt >= 0 && backward && labelAt(blockStart) >= 0) {
             compared = fieldIndex;
             g = {-1, fieldIndex};

@@ -5,8 +5,9 @@
 //   arraylength; if_icmplt` starts with 0 <= i < a.length: a[i] needs no
 //   bounds check there; so does f[i] after `iload i; getstatic f;
 //   arraylength; if_icmplt` (or aload o; getfield f) where the branch is a
-//   loop's backward branch alone in its block with its loads; of `iload i; <constant c>; if_icmplt` (if_icmple)
-//   with 0 <= c < 2^30, with 0 <= i < c (i <= c); where every path also
+//   loop's backward branch alone in its block with its loads; of `iload i;
+//   <constant c>; if_icmplt` (if_icmple) with 0 <= c < 2^30, with
+//   0 <= i < c (i <= c); where every path also
 //   keeps i >= m (stores of constants >= m, i only increased), the same
 //   holds for i - 1 down to i - m;
 // - an innermost loop closed by `iload k; <constant c>; if_icmplt` (or

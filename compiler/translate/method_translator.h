@@ -260,6 +260,12 @@ class MethodTranslator {
   };
   LongOperands readLongOperands();
   void emitLongShiftByRegister(int op);
+  // One word of a long operation: the instruction and its immediate.
+  struct LongWordForm {
+    uint32_t ins;
+    uint32_t k;
+  };
+  void emitLongByWords(int above, LongWordForm low, LongWordForm high);
   bool emitLongWithConstant(int op);
   bool comparesLongInBranch();
   void emitLongCompareBranch(int kind, int target, bool polls);

@@ -471,16 +471,7 @@ bool MethodTranslator::translateLongInline(int op) {
     return true;
   }
   if (op == lneg) {
-    int left = s.depth() - 2;
-    Reg al = s.forReading(left);
-    Reg ah = s.forReading(left + 1, bit(al));
-    s.drop(2);
-    Reg dl = s.scratch(start, bit(ah));
-    Reg dh = s.scratch(start + 1, bit(dl));
-    e_.emitDNK(ARMI_RSB | kSetFlags, dl, al, 0);
-    e_.emitDNK(ARMI_RSC, dh, ah, 0);
-    s.pushRegister(dl, stacktype::kLong);
-    s.pushRegister(dh, stacktype::kLongHigh);
+    emitLongByWords(0, {ARMI_RSB | kSetFlags, 0}, {ARMI_RSC, 0});
     return true;
   }
   if (shift) {
@@ -614,12 +605,7 @@ bool MethodTranslator::emitLongWithConstant(int op) {
   int start = s.depth() & 3;
   uint32_t kl = static_cast<uint32_t>(s.top(1).value), kh = static_cast<uint32_t>(s.top().value);
   auto fits = [](uint32_t k) { return encodeImmediate(k) >= 0; };
-  // Each word's form: the instruction and its immediate.
-  struct Form {
-    uint32_t ins;
-    uint32_t k;
-  };
-  Form low{}, high{};
+  LongWordForm low{}, high{};
   switch (op) {
     case ladd: case lsub: {
       // Carry and borrow come out the same from the negated constant
@@ -646,7 +632,7 @@ bool MethodTranslator::emitLongWithConstant(int op) {
     }
     case land: case lor: case lxor: {
       uint32_t ins = op == land ? ARMI_AND : op == lor ? ARMI_ORR : ARMI_EOR;
-      auto form = [&](uint32_t k, Form* f) {
+      auto form = [&](uint32_t k, LongWordForm* f) {
         if (fits(k)) {
           *f = {ins, k};
         } else if (op == land && fits(~k)) {
@@ -678,17 +664,25 @@ bool MethodTranslator::emitLongWithConstant(int op) {
     }
     default: return false;
   }
-  int left = s.depth() - 4;
+  emitLongByWords(2, low, high);
+  return true;
+}
+
+// The long below `above` stack words (which are dropped) made into a new
+// long one word at a time: each word's instruction with its immediate.
+void MethodTranslator::emitLongByWords(int above, LongWordForm low, LongWordForm high) {
+  OperandStack& s = *stack_;
+  int start = s.depth() & 3;
+  int left = s.depth() - 2 - above;
   Reg al = s.forReading(left);
   Reg ah = s.forReading(left + 1, bit(al));
-  s.drop(4);
+  s.drop(2 + above);
   Reg dl = s.scratch(start, bit(ah));
   Reg dh = s.scratch(start + 1, bit(dl));
   e_.emitDNK(low.ins, dl, al, low.k);
   e_.emitDNK(high.ins, dh, ah, high.k);
   s.pushRegister(dl, stacktype::kLong);
   s.pushRegister(dh, stacktype::kLongHigh);
-  return true;
 }
 
 // lcmp right before an if<cond> that only it reaches, the two longs the
