@@ -288,8 +288,11 @@ void ArmEmitter::addImmediate(Reg rd, Reg rn, int32_t value, Reg scratch) {
   emitDNM(ARMI_ADD, rd, rn, fieldM(temp));
 }
 
+void ArmEmitter::testZero(Reg rn, Cond c) { emitNM(ARMI_TST, rn, fieldM(rn), c); }
+
 void ArmEmitter::compareImmediate(Reg rn, int32_t value, Reg scratch, bool equalityOnly) {
   uint32_t v = static_cast<uint32_t>(value), negated = 0u - v;
+  if (equalityOnly && v == 0) return testZero(rn);
   if (encodeImmediate(v) >= 0) return emitNK(ARMI_CMP, rn, v);
   if (encodeImmediate(negated) >= 0) return emitNK(ARMI_CMN, rn, negated);
   if (!check(scratch != rn)) return;
@@ -326,10 +329,13 @@ uint32_t ArmEmitter::emitBranch(Cond c, bool link, uint32_t target) {
   return target;
 }
 
-uint32_t ArmEmitter::emitCompareBranch(int kind, uint32_t label) {
+Cond ArmEmitter::compareCondition(int kind) {
   static const Cond byKind[] = {Cond::EQ, Cond::NE, Cond::LT, Cond::GE, Cond::GT, Cond::LE};
-  Cond c = kind >= 0 && kind < 6 ? byKind[kind] : Cond::AL;
-  return emitBranch(c, false, label);
+  return kind >= 0 && kind < 6 ? byKind[kind] : Cond::AL;
+}
+
+uint32_t ArmEmitter::emitCompareBranch(int kind, uint32_t label) {
+  return emitBranch(compareCondition(kind), false, label);
 }
 
 void ArmEmitter::emitCall(Cond c, bool link, const Operand& target) {

@@ -97,6 +97,10 @@ class ArmEmitter {
   // Flags from rn - value. With equalityOnly only Z is right, and scratch may
   // take a two-instruction difference.
   void compareImmediate(arm::Reg rn, int32_t value, arm::Reg scratch, bool equalityOnly);
+  // N and Z of rn as CMP rn, #0 sets them (TST rn, rn), C and V left as they
+  // were: for EQ, NE, MI and PL only. The emulator works out all four flags
+  // of a CMP and only two of a TST.
+  void testZero(arm::Reg rn, arm::Cond c = arm::Cond::AL);
 
   // ---- literal pool
   // Places the pending literals here (after an unconditional transfer).
@@ -112,6 +116,7 @@ class ArmEmitter {
   uint32_t emitBranch(arm::Cond c, bool link, uint32_t target);
   // B with condition by compare kind: 0 EQ, 1 NE, 2 LT, 3 GE, 4 GT, 5 LE, other AL.
   uint32_t emitCompareBranch(int kind, uint32_t label);
+  static arm::Cond compareCondition(int kind);
   // B or BL to a named target (kernel entry, native, ROM label, far address).
   void emitCall(arm::Cond c, bool link, const Operand& target);
   // Binds a label here: patches its pending branches, returns this address.

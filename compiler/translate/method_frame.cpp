@@ -182,7 +182,7 @@ void MethodTranslator::emitReturnBeforeFrame() {
 void MethodTranslator::emitThinLock(bool enter, Reg object) {
   if (object == R0) {
     // Null reads as a lock word of 1: neither free nor any thread's.
-    e_.emitNK(ARMI_CMP, R0, 0);
+    e_.testZero(R0);
     e_.emitLSO(ARMI_LDR, R1, R0, obj::kLock, Cond::NE);
     e_.emitDK(ARMI_MOV, R1, 1, Cond::EQ);
   } else {
@@ -195,11 +195,12 @@ void MethodTranslator::emitThinLock(bool enter, Reg object) {
   // instruction like a branch.
   if (object != R0) e_.emitDM(ARMI_MOV, R0, fieldM(object));
   if (enter) {
-    e_.emitNK(ARMI_CMP, R1, 0);
+    e_.testZero(R1);
     e_.emitLSO(ARMI_STR, IP, object, obj::kLock, Cond::EQ);
   } else {
-    // This thread's single level: the difference is zero, the free word.
-    e_.emitDNM(ARMI_SUB | kSetFlags, R1, R1, fieldM(IP));
+    // This thread's single level: the words are equal, and their exclusive
+    // or is the free word.
+    e_.emitDNM(ARMI_EOR | kSetFlags, R1, R1, fieldM(IP));
     e_.emitLSO(ARMI_STR, R1, object, obj::kLock, Cond::EQ);
   }
   e_.emitCall(Cond::NE, true, Operand::entry(enter ? KernelEntry::MonitorEnter : KernelEntry::MonitorExit));
@@ -413,7 +414,7 @@ void MethodTranslator::emitYieldPoint() {
   stack_->spillRegisters(bit(IP) | bit(LR));
   e_.loadLiteral(LR, {LiteralKind::DataRef, Operand::variable(KernelVariable::RescheduleFlag)});
   e_.emitLSO(ARMI_LDR, LR, LR, 0);
-  e_.emitNK(ARMI_CMP, LR, 0);
+  e_.testZero(LR);
   trapIf(Cond::NE, KernelEntry::YieldPoint);
   forgetMemoryFacts();
 }

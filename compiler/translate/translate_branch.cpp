@@ -97,6 +97,7 @@ bool MethodTranslator::translateBranch(int op) {
     s.drop(operands);
     return translatePollingBackEdge(kind, target, [&](Cond c) {
       if (!rightConstant) return e_.emitNM(ARMI_CMP, l, fieldM(r), c);
+      if (v == 0 && kind <= kNe) return e_.testZero(l, c);
       if (encodeImmediate(v) >= 0) return e_.emitNK(ARMI_CMP, l, v, c);
       e_.emitNK(ARMI_CMN, l, 0u - v, c);
     });
@@ -146,35 +147,36 @@ void MethodTranslator::emitLongCompareBranch(int kind, int target, bool polls) {
 
 // A loop's backward branch and its yield point in one test, so that a pass
 // takes one conditional branch (each one ends a block of the host's code):
-// the branch is taken when the slice has time left and the compare holds.
-// The flag (0 or 1) sets flags that fail the branch's condition, or lets the
-// compare run; for NE the compare runs first and the flag test only when it
-// held. Falling through with the flag clear leaves the loop at once; with it
-// set, the yield point runs and the branch is tried again.
+// the compare runs, then Z is made "the compare held and the flag (0 or 1)
+// is clear" and the branch is a BEQ. EQ, LE and GE hold for equal operands,
+// so where they fail Z is clear already and a TST of the flag where they
+// held does it; for LT, GT and NE lr becomes 1 where they fail, then the TST.
+// The emulator works out C and V for every CMP and arithmetic instruction
+// and only N and Z for a logical one, and a compare under a condition costs
+// it most: the flag is never compared, and the compare never conditional.
+// Falling through with the flag clear leaves the loop at once; with it set,
+// the yield point runs and the branch is tried again.
 bool MethodTranslator::translatePollingBackEdge(int kind, int target, const std::function<void(Cond)>& compare) {
   stack_->spillRegisters(bit(IP) | bit(LR));
-  e_.loadLiteral(LR, {LiteralKind::DataRef, Operand::variable(KernelVariable::RescheduleFlag)});
-  e_.emitLSO(ARMI_LDR, LR, LR, 0);
-  if (kind == kNe) {
-    compare(Cond::AL);
-    e_.emitDNK(ARMI_RSB | kSetFlags, LR, LR, 1, Cond::NE);  // 1 - flag: zero when the slice ran out
-  } else {
-    if (kind == kGe || kind == kGt) {
-      e_.emitDNK(ARMI_RSB | kSetFlags, LR, LR, 0);  // -1 fails GE and GT
-    } else {
-      e_.emitNK(ARMI_CMP, LR, 0);  // 1 - 0 fails EQ, LT and LE
-    }
-    compare(Cond::EQ);
-  }
-  uint32_t& label = labelAt(target);
-  label = e_.emitCompareBranch(kind, label);
-  // Fallen through: the loop ends, unless the slice ran out. Here lr is the
-  // flag or its negation, but for NE, where it is read again.
-  if (kind == kNe) {
+  auto loadFlag = [&] {
     e_.loadLiteral(LR, {LiteralKind::DataRef, Operand::variable(KernelVariable::RescheduleFlag)});
     e_.emitLSO(ARMI_LDR, LR, LR, 0);
+  };
+  loadFlag();
+  compare(Cond::AL);
+  Cond holds = ArmEmitter::compareCondition(kind);
+  bool holdsWhenEqual = kind == kEq || kind == kLe || kind == kGe;
+  if (holdsWhenEqual) {
+    e_.testZero(LR, holds);
+  } else {
+    e_.emitDK(ARMI_MOV, LR, 1, invert(holds));
+    e_.testZero(LR);
   }
-  e_.emitNK(ARMI_CMP, LR, 0);
+  uint32_t& label = labelAt(target);
+  label = e_.emitBranch(Cond::EQ, false, label);
+  // Fallen through: the compare failed or the slice ran out.
+  if (!holdsWhenEqual) loadFlag();
+  e_.testZero(LR);
   uint32_t loopEnds = e_.emitBranch(Cond::EQ, false, 0);
   trapIf(Cond::AL, KernelEntry::YieldPoint);
   forgetMemoryFacts();

@@ -462,7 +462,7 @@ void MethodTranslator::emitExactCheckCast(ClassDescriptor* cls) {
   Reg c = s.scratch(top & 3, bit(o));
   Reg k = s.scratch((top + 1) & 3, bit(o) | bit(c));
   e_.loadLiteral(c, objectLiteral(cls));
-  e_.emitNK(ARMI_CMP, o, 0);
+  e_.testZero(o);
   e_.emitLSO(ARMI_LDR, k, o, obj::kVTable, Cond::NE);
   e_.emitLSO(ARMI_LDR, k, k, vt::kClass, Cond::NE);
   e_.emitNM(ARMI_CMP, k, fieldM(c), Cond::NE);

@@ -134,7 +134,7 @@ void MethodTranslator::emitCopyCharsIntrinsic(MethodInfo& callee) {
   e_.emitNK(ARMI_CMP, IP, kShortCopy - 1);  // unsigned: no characters is many
   uint32_t done = emitNativeCallUnless(Cond::LS, callee);
   e_.emitLSO(ARMI_LDR, R0, R0, str::kOffset);
-  e_.emitNK(ARMI_CMP, LR, 0);
+  e_.testZero(LR);
   e_.emitDNM(ARMI_ADD, R0, R0, fieldM(LR), Cond::NE);  // a ROM string's offset is an address
   e_.emitDNM(ARMI_ADD, R0, R0, shiftedByImmediate(R1, Shift::LSL, 1));
   e_.emitDNK(ARMI_ADD, R2, R2, array::kData);
@@ -155,7 +155,7 @@ void MethodTranslator::emitStringHashIntrinsic(MethodInfo& callee) {
   e_.emitLSO(ARMI_LDR, R1, R0, str::kOffset);
   e_.emitNK(ARMI_CMP, IP, kShortHash);
   uint32_t done = emitNativeCallUnless(Cond::LS, callee);
-  e_.emitNK(ARMI_CMP, LR, 0);
+  e_.testZero(LR);
   e_.emitDNM(ARMI_ADD, R1, R1, fieldM(LR), Cond::NE);
   e_.emitDK(ARMI_MOV, R0, 0);
   e_.emitNK(ARMI_TST, IP, 1);
@@ -192,7 +192,7 @@ void MethodTranslator::emitDecimalLength() {
   e_.emitLSR(ARMI_LDR, LR, LR, shiftedByImmediate(R3, Shift::LSL, 2), false);
   e_.emitNM(ARMI_CMP, IP, fieldM(LR));
   e_.emitDNK(ARMI_ADD, R3, R3, 1, Cond::CS);
-  e_.emitNK(ARMI_CMP, R3, 0);
+  e_.testZero(R3);
   e_.emitDK(ARMI_MOV, R3, 1, Cond::EQ);
   e_.emitDNM(ARMI_ADD, R3, R3, shiftedByImmediate(R0, Shift::LSR, 31));
 }

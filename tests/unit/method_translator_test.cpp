@@ -897,6 +897,28 @@ TEST_F(MethodTranslatorTest, BackwardBranchesPollTheRescheduleFlag) {
   EXPECT_EQ(vylo_test_yields, 11u);
 }
 
+// Whatever compare closes a loop, it polls once each time it tests its
+// condition while the slice is used up, and never calls the kernel with
+// time left, not when the loop ends either: 10 passes make 11 polls.
+TEST_F(MethodTranslatorTest, EveryKindOfLoopComparePollsOncePerTest) {
+  loadClassLibrary();
+  ClassSpace::Current current(runtimeSpace());
+  compileAll(kCaseClasses);
+  const MethodInfo* loop = find(classes[0], "loopOfKind", "(I)I");
+  ASSERT_NE(loop, nullptr);
+  for (uint32_t kind = 0; kind < 16; kind++) {
+    uint32_t x = 10 << 4 | kind;
+    vylo_test_yields = 0;
+    std::string free = run(loop, {x});
+    EXPECT_EQ(vylo_test_yields, 0u) << kind;
+    rescheduleFlag = 1;
+    std::string yielding = run(loop, {x});
+    rescheduleFlag = 0;
+    EXPECT_EQ(yielding, free) << kind;
+    EXPECT_EQ(vylo_test_yields, 11u) << kind;
+  }
+}
+
 // A loop of at most a few passes, counted by a constant bound (or a local
 // that only ever holds one constant), polls only through the loop around
 // it: 5 passes of the outer loop make 6 polls.
