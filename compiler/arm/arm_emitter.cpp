@@ -104,6 +104,10 @@ bool ArmEmitter::openBlockOnOnePage(const void* owner, uint32_t size, uint32_t m
 
 uint32_t ArmEmitter::keepOnOnePage(uint32_t bytes, bool fallsThrough, uint32_t maxGap) {
   if (error_ != Error::None || !store_.keepsPageOffsets() || bytes >= kPage) return 0;
+  // A block ending inside the loop would go on in another block, anywhere:
+  // the loop starts the new block instead.
+  reserve(bytes);
+  if (error_ != Error::None) return 0;
   auto gap = [&] { return kPage - (pc_ & (kPage - 1)); };
   if (gap() >= bytes || gap() > maxGap) return 0;
   reserve(gap() + 8);  // a limited block may go on in a new one

@@ -140,7 +140,8 @@ class ArmEmitter {
   // of translated code only within a page, so a small loop across a page
   // boundary takes two lookups per pass. Only in stores whose addresses are
   // the run-time ones, for a gap of at most maxGap bytes that fits the
-  // block. Returns the bytes the gap took.
+  // block. A limited block too small for the code goes on in a new block
+  // first (reserve). Returns the bytes the gap took.
   static constexpr uint32_t kPage = 4096;
   uint32_t keepOnOnePage(uint32_t bytes, bool fallsThrough, uint32_t maxGap);
   // openBlock for code of about `bytes` that would fit on one page but not

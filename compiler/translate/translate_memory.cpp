@@ -172,9 +172,13 @@ bool MethodTranslator::translateArray(int op) {
     keep |= bit(i);
     Reg length = s.scratch(indexSlot & 3, keep);
     if (!checked) {
+      // In bounds: i - length < 0 <= i, so bit 31 of (i - length) & ~i is
+      // set (a length is below 2^31). The emulator works out two flags for
+      // BICS and four for the CMP of length and index it replaces.
       e_.emitLSO(ARMI_LDR, length, a, array::kLength);
-      e_.emitNM(ARMI_CMP, length, fieldM(i));
-      trapIf(Cond::LS, KernelEntry::ArrayIndexTrap);
+      e_.emitDNM(ARMI_SUB, length, i, fieldM(length));
+      e_.emitDNM(ARMI_BIC | kSetFlags, length, length, fieldM(i));
+      trapIf(Cond::PL, KernelEntry::ArrayIndexTrap);
     }
     base = length;  // reused for the element address
     e_.emitDNM(ARMI_ADD, base, a, shiftedByImmediate(i, Shift::LSL, shift));

@@ -242,6 +242,33 @@ TEST(ArmEmitter, CodeOutgrowingAGrantedBlockContinuesInTheNext) {
   EXPECT_EQ(static_cast<uint32_t>(reinterpret_cast<IntFn>(start)(0)), expected);
 }
 
+// A small loop that its granted block cannot hold starts the next block
+// rather than being cut in two by the block's end: the code before falls
+// through the branch to it.
+TEST(ArmEmitter, SmallLoopsStartANewBlockWhenTheirsCannotHoldThem) {
+  StingyStore store;
+  ArmEmitter e(store);
+  e.reset();
+  ASSERT_TRUE(e.openBlock(&store, 16000, 128));
+  uint32_t start = e.pc();
+  e.emitDK(ARMI_MOV, R1, 0);
+  for (int i = 0; i < 40; i++) e.emitDNK(ARMI_ADD, R1, R1, 1);
+  ASSERT_LT(store.limit() - e.pc(), 200u);
+  e.keepOnOnePage(200, true, 4096);
+  EXPECT_GE(store.limit() - e.pc(), 200u);
+  uint32_t loop = e.bindLabel(0);
+  e.emitDNK(ARMI_ADD, R1, R1, 3);
+  e.emitDNK(ARMI_SUB | kSetFlags, R0, R0, 1);
+  e.emitBranch(Cond::NE, false, loop);
+  e.emitDM(ARMI_MOV, R0, fieldM(R1));
+  emitReturn(e);
+  e.dumpLiteralPool();
+  e.closeBlock();
+  store.finish();
+  ASSERT_EQ(e.error(), ArmEmitter::Error::None);
+  EXPECT_EQ(reinterpret_cast<IntFn>(start)(5), 40 + 15);
+}
+
 // After an unconditional transfer the pool goes out once its oldest load is
 // far enough back, with no branch around it.
 TEST(ArmEmitter, PoolsFollowUnconditionalTransfersOnceFarEnough) {

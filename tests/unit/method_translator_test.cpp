@@ -516,7 +516,7 @@ TEST_F(MethodTranslatorTest, TranslatesForTheRomImageByName) {
   EXPECT_EQ(romTranslator.failures(), 0);
   std::ostringstream text;
   romStore.write(text);
-  for (const char* expected : {"bl vylo_long_div", ".word 0x971c100c", ".word 0x871c300c",
+  for (const char* expected : {"bl vylo_long_div", ".word 0x571c100c", ".word 0x871c300c",
                                "blne vylo_monitor_enter", ".word vylo_current_thread", ".word object_",
                                ".word static_", "bl vylo_new_object",
                                "b vylo_ensure_initialized"}) {
