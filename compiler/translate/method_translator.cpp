@@ -514,6 +514,16 @@ void MethodTranslator::nullCheck(int slot, Reg r, int32_t accessOffset) {
   s.nonNull = true;
 }
 
+void MethodTranslator::emitNullProbe(Reg r) {
+  mayFault_ = true;
+  if (r != IP && !(stack_->liveRegisters() & bit(IP))) {
+    e_.emitLSO(ARMI_LDR, IP, r, 0);
+    return;
+  }
+  e_.testZero(r);
+  trapIf(Cond::EQ, KernelEntry::NullPointerTrap);
+}
+
 void MethodTranslator::callPrepare(int arguments) {
   stack_->spillBelow(arguments);
   stack_->placeArguments(arguments);

@@ -161,10 +161,10 @@ class MethodTranslator {
   // access of [r, #accessOffset] the code makes right after faults on null,
   // else (no offset: -1) a load of the object's first word into ip does.
   void nullCheck(int slot, arm::Reg r, int32_t accessOffset = -1);
-  void emitNullProbe(arm::Reg r) {
-    mayFault_ = true;
-    e_.emitLSO(arm::ARMI_LDR, arm::IP, r, 0);
-  }
+  // A load from [r] into ip, which faults on null; when an operand lives in
+  // ip (or r is ip), a test of r and the null trap's marker instead, which
+  // write no register.
+  void emitNullProbe(arm::Reg r);
   Literal objectLiteral(const void* object) const {
     return {LiteralKind::Object, names_->object(reinterpret_cast<uint32_t>(object))};
   }
