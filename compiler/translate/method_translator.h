@@ -151,7 +151,7 @@ class MethodTranslator {
   void saveOnlyNamedRegisters();
   bool returnsInPlace() const;
   void emitYieldPoint();
-  bool translatePollingBackEdge(int kind, int target, const std::function<void(arm::Cond)>& compare);
+  bool translatePollingBackEdge(int kind, int target, const std::function<void()>& compare);
   // A direct call of a kernel entry with the top `arguments` words; the
   // result words are pushed as r0 (r1).
   void callEntry(KernelEntry entry, int arguments, int resultWords, int8_t resultType);

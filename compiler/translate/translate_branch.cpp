@@ -95,11 +95,11 @@ bool MethodTranslator::translateBranch(int op) {
   uint32_t kept = ~(bit(IP) | bit(LR));
   if (polls && oneInstruction && (kept & bit(l)) && (kept & bit(r))) {
     s.drop(operands);
-    return translatePollingBackEdge(kind, target, [&](Cond c) {
-      if (!rightConstant) return e_.emitNM(ARMI_CMP, l, fieldM(r), c);
-      if (v == 0 && kind <= kNe) return e_.testZero(l, c);
-      if (encodeImmediate(v) >= 0) return e_.emitNK(ARMI_CMP, l, v, c);
-      e_.emitNK(ARMI_CMN, l, 0u - v, c);
+    return translatePollingBackEdge(kind, target, [&] {
+      if (!rightConstant) return e_.emitNM(ARMI_CMP, l, fieldM(r));
+      if (v == 0 && kind <= kNe) return e_.testZero(l);
+      if (encodeImmediate(v) >= 0) return e_.emitNK(ARMI_CMP, l, v);
+      e_.emitNK(ARMI_CMN, l, 0u - v);
     });
   }
   if (polls) {
@@ -156,14 +156,14 @@ void MethodTranslator::emitLongCompareBranch(int kind, int target, bool polls) {
 // it most: the flag is never compared, and the compare never conditional.
 // Falling through with the flag clear leaves the loop at once; with it set,
 // the yield point runs and the branch is tried again.
-bool MethodTranslator::translatePollingBackEdge(int kind, int target, const std::function<void(Cond)>& compare) {
+bool MethodTranslator::translatePollingBackEdge(int kind, int target, const std::function<void()>& compare) {
   stack_->spillRegisters(bit(IP) | bit(LR));
   auto loadFlag = [&] {
     e_.loadLiteral(LR, {LiteralKind::DataRef, Operand::variable(KernelVariable::RescheduleFlag)});
     e_.emitLSO(ARMI_LDR, LR, LR, 0);
   };
   loadFlag();
-  compare(Cond::AL);
+  compare();
   Cond holds = ArmEmitter::compareCondition(kind);
   bool holdsWhenEqual = kind == kEq || kind == kLe || kind == kGe;
   if (holdsWhenEqual) {
@@ -180,7 +180,7 @@ bool MethodTranslator::translatePollingBackEdge(int kind, int target, const std:
   uint32_t loopEnds = e_.emitBranch(Cond::EQ, false, 0);
   trapIf(Cond::AL, KernelEntry::YieldPoint);
   forgetMemoryFacts();
-  compare(Cond::AL);
+  compare();
   uint32_t& again = labelAt(target);
   again = e_.emitCompareBranch(kind, again);
   e_.bindLabel(loopEnds);
