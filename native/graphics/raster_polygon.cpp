@@ -1,23 +1,31 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 
+#include "native/graphics/raster_edge_walker.h"
 #include "native/graphics/raster_primitives.h"
 
 namespace vylo::graphics {
 
 namespace {
 
-// 16.16 values reach 65535 * 65536 and more: kept in 64 bits.
+// An edge covers the rows from its upper end to the row above its lower end.
 struct PolygonEdge {
-  int32_t firstRow;
-  int32_t endRow;  // exclusive: the lower end's row
-  int64_t x;
-  int64_t slope;
+  int64_t firstRow;
+  int64_t endRow;  // exclusive
+  EdgeWalker walker;
 };
 
-int32_t clampVertex(int32_t v, int32_t translation) {
-  return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(v) + translation, -65536, 65535));
+// Where an edge crosses a row: the pixels its walk sets there.
+struct Crossing {
+  int64_t lo, hi;
+};
+
+// Vertices keep their full range once translated: 64 bits, never clamped,
+// since a moved corner moves the edges through the clip.
+Vertex translated(const int32_t* xs, const int32_t* ys, int32_t i, int32_t tx, int32_t ty) {
+  return {static_cast<int64_t>(xs[i]) + tx, static_cast<int64_t>(ys[i]) + ty};
 }
 
 // Native-heap arrays: a count whose bytes overflow size_t fails like malloc.
@@ -37,52 +45,44 @@ bool tryRasterFillPolygon(RasterContext* rc, const int32_t* xs, const int32_t* y
                           int32_t ty) {
   if (n <= 0 || clipEmpty(*rc)) return true;
   PolygonEdge* const edges = allocateArray<PolygonEdge>(n);
-  int64_t* const crossings = allocateArray<int64_t>(n);
+  Crossing* const crossings = allocateArray<Crossing>(n);
   if (edges == nullptr || crossings == nullptr) {
     std::free(edges);
     std::free(crossings);
     return false;
   }
   int32_t edgeCount = 0;
-  int32_t top = INT32_MAX, bottom = INT32_MIN;
+  int64_t top = INT64_MAX, bottom = INT64_MIN;
   for (int32_t i = 0; i < n; ++i) {
-    const int32_t from = i == 0 ? n - 1 : i - 1;
-    int32_t xu = clampVertex(xs[from], tx), yu = clampVertex(ys[from], ty);
-    int32_t xl = clampVertex(xs[i], tx), yl = clampVertex(ys[i], ty);
-    top = std::min(top, std::min(yu, yl));
-    bottom = std::max(bottom, std::max(yu, yl));
-    if (yu == yl) continue;
-    if (yu > yl) {
-      std::swap(xu, xl);
-      std::swap(yu, yl);
-    }
-    if (yl <= rc->clipY1) continue;
-    PolygonEdge e{yu, yl, static_cast<int64_t>(xu) * 65536,
-                  static_cast<int64_t>(xl - xu) * 65536 / static_cast<int64_t>(yl - yu)};
-    if (yu < rc->clipY1) {
-      e.x += e.slope * (rc->clipY1 - yu);
-      e.firstRow = rc->clipY1;
-    }
-    edges[edgeCount++] = e;
+    Vertex upper = translated(xs, ys, i == 0 ? n - 1 : i - 1, tx, ty), lower = translated(xs, ys, i, tx, ty);
+    top = std::min({top, upper.y, lower.y});
+    bottom = std::max({bottom, upper.y, lower.y});
+    if (upper.y == lower.y) continue;
+    if (upper.y > lower.y) std::swap(upper, lower);
+    if (lower.y <= rc->clipY1 || upper.y >= rc->clipY2) continue;
+    new (&edges[edgeCount++]) PolygonEdge{std::max<int64_t>(upper.y, rc->clipY1), lower.y, EdgeWalker(upper, lower)};
   }
-  std::stable_sort(edges, edges + edgeCount, [](const PolygonEdge& a, const PolygonEdge& b) {
-    return a.firstRow != b.firstRow ? a.firstRow < b.firstRow : a.x < b.x;
-  });
+  std::stable_sort(edges, edges + edgeCount,
+                   [](const PolygonEdge& a, const PolygonEdge& b) { return a.firstRow < b.firstRow; });
   const int32_t savedStroke = rc->stroke;
   rc->stroke = kStrokeSolid;
-  const int32_t lastRow = std::min(rc->clipY2, bottom);
-  for (int32_t y = std::max(rc->clipY1, top); y < lastRow; ++y) {
+  const int64_t lastRow = std::min<int64_t>(rc->clipY2, bottom);
+  for (int64_t y = std::max<int64_t>(rc->clipY1, top); y < lastRow; ++y) {
     int32_t crossingCount = 0;
-    for (int32_t i = 0; i < edgeCount; ++i) {
-      PolygonEdge& e = edges[i];
-      if (e.firstRow > y) break;  // sorted by first row
-      if (y >= e.endRow) continue;
-      crossings[crossingCount++] = e.x;
-      e.x += e.slope;
+    for (int32_t i = 0; i < edgeCount && edges[i].firstRow <= y; ++i) {
+      if (y >= edges[i].endRow) continue;
+      const auto [lo, hi] = edges[i].walker.row(y);
+      crossings[crossingCount++] = {lo, hi};
     }
-    std::sort(crossings, crossings + crossingCount);
-    for (int32_t i = 0; i + 1 < crossingCount; i += 2)
-      rasterLine(rc, static_cast<int32_t>(crossings[i] >> 16), y, static_cast<int32_t>(crossings[i + 1] >> 16), y);
+    std::sort(crossings, crossings + crossingCount,
+              [](const Crossing& a, const Crossing& b) { return a.lo != b.lo ? a.lo < b.lo : a.hi < b.hi; });
+    // Even-odd pairs, each from its left edge's leftmost pixel to its right
+    // edge's rightmost, as a triangle's rows are filled.
+    for (int32_t i = 0; i + 1 < crossingCount; i += 2) {
+      const int64_t lo = std::max<int64_t>(crossings[i].lo, rc->clipX1);
+      const int64_t hi = std::min<int64_t>(std::max(crossings[i].hi, crossings[i + 1].hi), rc->clipX2 - 1);
+      if (lo <= hi) rasterFillSpan(rc, static_cast<int32_t>(lo), static_cast<int32_t>(hi), static_cast<int32_t>(y));
+    }
   }
   rc->stroke = savedStroke;
   std::free(edges);

@@ -30,8 +30,10 @@ void rasterFillRoundRect(RasterContext* rc, int32_t x, int32_t y, int32_t w, int
 
 namespace vylo::graphics {
 
-// Scan-line fill of n vertices in 16.16 fixed point; (tx, ty) is added to
-// every vertex, which is then clamped to -65536..65535. Always SOLID.
+// Even-odd scan-line fill of n vertices, (tx, ty) added to each in 64 bits.
+// Each edge covers the rows from its upper end to the row above its lower
+// end and is walked as a triangle's edge is, so a triangle fills as
+// rasterFillTriangle does but for its bottom row. Always SOLID.
 void rasterFillPolygon(RasterContext* rc, const int32_t* xs, const int32_t* ys, int32_t n, int32_t tx, int32_t ty);
 // The same; false, with nothing drawn, when the edge records cannot be
 // allocated from the native heap.

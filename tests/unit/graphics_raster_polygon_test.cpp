@@ -1,6 +1,7 @@
 // The polygon fill against the exact polygon: every filled pixel lies within
 // a pixel and a half of it, every pixel deeper inside is filled; exact cases
-// for axis-aligned shapes and the clamped range.
+// for axis-aligned shapes and far corners; a triangle fills as the triangle
+// fill does, however far its corners lie.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -86,11 +87,11 @@ TEST(GraphicsRasterPolygon, ExactCases) {
       {"translated", {{0, 6, 6, 0}, {0, 0, 4, 4}}, 2, 2, rectPixels(2, 2, 8, 5)},
       {"flat", {{1, 9, 5}, {3, 3, 3}}, 0, 0, {}},
       {"no vertices", {{}, {}}, 0, 0, {}},
-      // Clamped to -65536..65535: 16.16 values past 32 bits.
-      {"clamped range", {{-100000, 100000, 100000, -100000}, {-100000, -100000, 100000, 100000}}, 0, 0,
+      // Corners far off the surface, and translations past 2^31.
+      {"far square", {{-100000, 100000, 100000, -100000}, {-100000, -100000, 100000, 100000}}, 0, 0,
        rectPixels(0, 0, 11, 9)},
       {"translation past 2^31", {{0, 10, 10, 0}, {0, 0, 10, 10}}, INT32_MAX, 0, {}},
-      {"negative translation clamps", {{0, 70000, 70000, 0}, {0, 0, 5, 5}}, -70000, 0, rectPixels(0, 0, 0, 4)},
+      {"negative translation", {{0, 70000, 70000, 0}, {0, 0, 5, 5}}, -70000, 0, rectPixels(0, 0, 0, 4)},
   };
   TestSurface s(12, 10);
   for (const Case& c : cases) {
@@ -98,6 +99,43 @@ TEST(GraphicsRasterPolygon, ExactCases) {
     RasterContext rc = s.context();
     rasterFillPolygon(&rc, c.p.xs.data(), c.p.ys.data(), static_cast<int32_t>(c.p.xs.size()), c.tx, c.ty);
     EXPECT_EQ(s.drawn(), c.expected) << c.name;
+  }
+}
+
+// A triangle whose corners lie 10^3 to 2^30 pixels off the surface and one
+// of whose edges crosses it: the polygon fill walks that edge as the triangle
+// fill does, so the two fill the same pixels (no corner is on the surface,
+// so the triangle's own bottom row never shows).
+TEST(GraphicsRasterPolygon, FarCornersFillAsTheTriangleDoes) {
+  struct Shape {  // corners as multiples of s, in eighths, around the centre
+    int32_t ax, ay, bx, by, cx, cy;
+  };
+  const Shape shapes[] = {
+      {-8, -4, 8, 4, -4, 8},    // x-major edge through the surface
+      {-3, -8, 3, 8, 8, -2},    // y-major
+      {8, -2, -8, 2, 8, 8},     // falling to the left
+  };
+  const int64_t scales[] = {1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, int64_t{1} << 30};
+  TestSurface s(40, 32);
+  for (const Shape& shape : shapes) {
+    for (const int64_t scale : scales) {
+      // The edge a-b is nudged off the centre so it passes between pixels.
+      auto at = [scale](int32_t eighths, int32_t centre, int32_t nudge) {
+        return static_cast<int32_t>(centre + scale * eighths / 8 + nudge);
+      };
+      const int32_t xs[] = {at(shape.ax, 20, 0), at(shape.bx, 20, 1), at(shape.cx, 20, 0)};
+      const int32_t ys[] = {at(shape.ay, 16, 0), at(shape.by, 16, 3), at(shape.cy, 16, 0)};
+      s.fill(0);
+      RasterContext rc = s.context();
+      rasterFillTriangle(&rc, xs[0], ys[0], xs[1], ys[1], xs[2], ys[2]);
+      const PixelSet triangle = s.drawn();
+      s.fill(0);
+      rasterFillPolygon(&rc, xs, ys, 3, 0, 0);
+      const PixelSet polygon = s.drawn();
+      EXPECT_FALSE(triangle.empty()) << "scale " << scale;
+      EXPECT_LT(triangle.size(), 40u * 32u) << "scale " << scale;
+      EXPECT_EQ(polygon, triangle) << "shape " << (&shape - shapes) << ", scale " << scale;
+    }
   }
 }
 
