@@ -213,6 +213,8 @@ public class GraphicsCases implements Runnable {
             Image c = Image.createImage(immutable, 0, 0, 40, 30, 5); return c.getWidth() + "x" + c.getHeight(); } });
         show("createImage(byte[0], 0, 0)", new Case() { public Object run() throws Exception { Image.createImage(new byte[0], 0, 0); return null; } });
         show("createImage(byte[4], 0, 0)", new Case() { public Object run() throws Exception { Image.createImage(new byte[4], 0, 0); return null; } });
+        show("createImage(byte[4], 4, 0)", new Case() { public Object run() throws Exception { Image.createImage(new byte[4], 4, 0); return null; } });
+        show("createImage(byte[4], 5, 0)", new Case() { public Object run() throws Exception { Image.createImage(new byte[4], 5, 0); return null; } });
         show("createImage(byte[4], 2, 0x7FFFFFFF)", new Case() { public Object run() throws Exception { Image.createImage(new byte[4], 2, 0x7FFFFFFF); return null; } });
         show("createImage(null, 0, 1)", new Case() { public Object run() throws Exception { Image.createImage((byte[]) null, 0, 1); return null; } });
         show("createImage(PNG signature only)", new Case() { public Object run() throws Exception {

@@ -52,8 +52,9 @@ public abstract class Image implements Cleanup {
     }
 
     public static Image createImage(byte[] data, int offset, int length) {
-        // Compared by subtraction: offset + length may wrap.
-        if (offset < 0 || offset >= data.length || length < 0 || length > data.length - offset) {
+        // Compared by subtraction: offset + length may wrap. An empty range,
+        // even of an empty array, is a range: the decoder refuses it.
+        if (offset < 0 || offset > data.length || length < 0 || length > data.length - offset) {
             throw new ArrayIndexOutOfBoundsException();
         }
         ImmutableImage image = new ImmutableImage();
