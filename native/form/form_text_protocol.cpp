@@ -58,7 +58,8 @@ LRESULT FormWnd::onCreateTextBox(ObjectHeader* box) {
   NativeTextBox* made = _itemManager->CreateTextBox();
   if (made == nullptr) return 0;
   textBoxContent = made;
-  made->Fill(model.maxSize, model.constraints, javaStringText(pendingText()));
+  made->Fill(model.maxSize, model.constraints, javaStringText(pendingText()),
+             javaField<uint8_t>(box, layout::TextBox::field_proposedText) != 0);
   return nativeIdOf(made);
 }
 

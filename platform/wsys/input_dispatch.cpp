@@ -29,16 +29,6 @@ void post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   postLocked(hwnd->owner, MSG{hwnd, message, wParam, lParam, platform::tickCountMillis(), Point{0, 0}}, false);
 }
 
-// With the lock held: where keys go.
-HWND keyTarget(int32_t virtualKey) {
-  if (HWND shell = shellKeyTargetLocked(virtualKey)) return shell;
-  WindowSystem& ws = windowSystem();
-  if (ws.focus != nullptr) return ws.focus;
-  for (Window* w : ws.desktop.children)
-    if (w->style & WS_VISIBLE) return w;
-  return fallback != nullptr && isLive(fallback) ? fallback : nullptr;
-}
-
 HWND deepestAt(Window* w, Point p) {
   for (Window* c : w->children)
     if ((c->style & WS_VISIBLE) && windowScreenRect(c).contains(p))
@@ -51,7 +41,25 @@ void postToTopLevel(UINT message, WPARAM wParam) {
   for (Window* w : windowSystem().desktop.children) post(w, message, wParam, 0);
 }
 
+// With the lock held: keyboard input for the queue of the thread whose
+// window would take it now, with no window of its own: the message loop
+// binds it when it takes it (keyTargetLocked).
+void postKeyInput(int32_t virtualKey, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND target = keyTargetLocked(virtualKey);
+  if (target == nullptr) return;
+  postLocked(target->owner, MSG{nullptr, message, wParam, lParam, platform::tickCountMillis(), Point{0, 0}}, false);
+}
+
 }  // namespace
+
+HWND keyTargetLocked(int32_t virtualKey) {
+  if (HWND shell = shellKeyTargetLocked(virtualKey)) return shell;
+  WindowSystem& ws = windowSystem();
+  if (ws.focus != nullptr) return ws.focus;
+  for (Window* w : ws.desktop.children)
+    if (w->style & WS_VISIBLE) return w;
+  return fallback != nullptr && isLive(fallback) ? fallback : nullptr;
+}
 
 void WindowInputSink::key(int32_t virtualKey, bool down) {
   size_t k = static_cast<size_t>(virtualKey) & 0xFF;
@@ -59,12 +67,12 @@ void WindowInputSink::key(int32_t virtualKey, bool down) {
   keysDown_[k] = down;
   LPARAM lParam = 1 | (wasDown ? 1 << 30 : 0) | (down ? 0 : static_cast<LPARAM>(1u << 31));
   Held held(windowSystem().lock);
-  if (HWND target = keyTarget(virtualKey)) post(target, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtualKey), lParam);
+  postKeyInput(virtualKey, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtualKey), lParam);
 }
 
 void WindowInputSink::character(uint16_t ch) {
   Held held(windowSystem().lock);
-  if (HWND target = keyTarget(0)) post(target, WM_CHAR, ch, 1);
+  postKeyInput(0, WM_CHAR, ch, 1);
 }
 
 void WindowInputSink::pen(PenAction action, int32_t x, int32_t y) {

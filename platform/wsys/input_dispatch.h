@@ -1,9 +1,10 @@
 // The window system's input sink: what the front ends report becomes posted
 // messages for the UI thread (the owner of the oldest top-level window).
-// Keys go to the focus window (or else the top visible top-level window), pen
-// input to the capture window or else the window under the point, in client
-// coordinates. Rotation is applied on the UI thread, whose contexts hold
-// pointers into the framebuffer.
+// Keys go to the focus window (or else the top visible top-level window) as
+// it is when they are taken from the queue, pen input to the capture window
+// or else the window under the point, in client coordinates. Rotation is
+// applied on the UI thread, whose contexts hold pointers into the
+// framebuffer.
 #pragma once
 
 #include <bitset>
@@ -33,6 +34,15 @@ class WindowInputSink : public InputSink {
 
 // Installs the window system's sink as the one front ends report to.
 void installWindowInput();
+
+// With the window system's lock held: the window that keyboard input goes
+// to now (the shell's bar for its keys, the focus window, else the top
+// visible top-level window or the fallback); null for none. The sink posts
+// keys and characters with no window, and GetMessage (or PeekMessage) binds
+// each to this window when it takes it: a key that moves the focus sends
+// the input queued behind it to the new focus, however late the queue is
+// served.
+HWND keyTargetLocked(int32_t virtualKey);
 
 // The window that gets keys when no window has the focus and none is
 // visible, and pen input that lands on no visible window (in screen

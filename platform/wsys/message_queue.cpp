@@ -31,6 +31,27 @@ bool matches(const MSG& m, HWND filter, UINT min, UINT max) {
 // The window system's own posted messages, taken whatever the filter.
 bool isRotation(const MSG& m) { return m.hwnd == nullptr && m.message == kRotateMessage; }
 
+// A key or character from the input sink, posted with no window: it goes to
+// the window that takes keys when it is taken, after the input before it
+// moved the focus wherever it did.
+bool isKeyInput(const MSG& m) { return m.hwnd == nullptr && m.message >= WM_KEYDOWN && m.message <= WM_CHAR; }
+
+// With the lock held: binds the key input at `it` to its window, or drops
+// it when no window takes keys; true when `it` is left in q bound. Input for
+// another thread's window moves to that thread's queue.
+bool bindKeyInput(ThreadQueue* q, std::deque<MSG>::iterator it) {
+  HWND target = keyTargetLocked(it->message == WM_CHAR ? 0 : static_cast<int32_t>(it->wParam));
+  if (target != nullptr && target->owner == q) {
+    it->hwnd = target;
+    return true;
+  }
+  MSG moved = *it;
+  q->posted.erase(it);
+  moved.hwnd = target;
+  if (target != nullptr) postLocked(target->owner, moved, false);
+  return false;
+}
+
 bool retrieve(MSG* out, HWND filter, UINT min, UINT max, UINT flags, bool wait) {
   ThreadQueue* q = currentQueue();
   std::unique_lock<std::mutex> held(windowSystem().lock);
@@ -40,6 +61,7 @@ bool retrieve(MSG* out, HWND filter, UINT min, UINT max, UINT flags, bool wait) 
     // A rotation keeps its place among the input posted around it.
     auto it = std::find_if(q->posted.begin(), q->posted.end(),
                            [&](const MSG& m) { return isRotation(m) || matches(m, filter, min, max); });
+    if (it != q->posted.end() && isKeyInput(*it) && !bindKeyInput(q, it)) continue;
     if (it != q->posted.end() && isRotation(*it)) {
       const auto degrees = static_cast<int32_t>(it->wParam);
       q->posted.erase(it);

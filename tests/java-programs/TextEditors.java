@@ -27,6 +27,8 @@ import support.TestDisplay;
 //   long     a box of 32,577 characters edited and committed; a longer
 //            setString; PASSWORD and UNEDITABLE switched while shown
 //   typed    a Form of a TextField and a ChoiceGroup, for typing by X11 too
+//   queued   a Form of the TextFields A and B, typed into with no wait
+//            between the keys; its command prints both
 // Without the property the program's own edits run while a box shows, with
 // no input. With -DTextEditors.hold=true the screen stays until the window
 // closes. Every command, item command and item state change is printed with
@@ -76,6 +78,8 @@ public class TextEditors implements Runnable, CommandListener, ItemCommandListen
             show(box("Long", digits(LONG - 1), LONG, TextField.ANY, steps[0]));
         } else if (name.equals("typed")) {
             typed();
+        } else if (name.equals("queued")) {
+            queued();
         } else {
             System.out.println("no case " + name);
         }
@@ -270,6 +274,20 @@ public class TextEditors implements Runnable, CommandListener, ItemCommandListen
         first.setDefaultCommand(new Command("Go", Command.ITEM, 1));
         first.setItemCommandListener(this);
         field(f, "City");
+        show(f);
+    }
+
+    private void queued() {
+        Form f = new Form("Queued");
+        f.setItemStateListener(this);
+        first = field(f, "A");
+        final TextField second = field(f, "B");
+        f.setCommandListener(new CommandListener() {
+            public void commandAction(Command c, Displayable d) {
+                printAfterStateChanges("command " + c.getLabel() + ": A " + state(first) + ", B " + state(second));
+            }
+        });
+        f.addCommand(new Command("OK", Command.SCREEN, 1));
         show(f);
     }
 

@@ -4,7 +4,7 @@
 #     line "repeat N LINE" stands for LINE N times); each "shot NAME.png"
 #     equals FIXTURES/CASE_NAME.png pixel for pixel; the program's lines
 #     equal FIXTURES/CASE.lines; nothing on stderr says a post was dropped.
-#     Cases: kinds filter lines field long typed.
+#     Cases: kinds filter lines field long typed queued.
 #   xvfb: on an Xvfb of its own, the typed case's TextField gets "Hello"
 #     from xdotool type and Down moves the focus on (so that no caret
 #     blinks in the grab): the window grabbed with xwd equals typed_left.png

@@ -19,7 +19,7 @@ transcript=$(
   size=$(($(stat -c %s "$base/selector.utf") - 2 - 3))
   "$here/selector_arrange.py" "$base/selector.utf" hidden:Two "name:Two=$(head -c $((65535 - 4 - size - 16)) /dev/zero | tr '\0' x)"
   echo "selector.utf: $(($(stat -c %s "$base/selector.utf") - 2)) bytes of text"
-  mapfile -t longer < <(typed Longer)
+  mapfile -t longer < <(typed IconicLonger)  # over the proposed name, which shows selected
   play "${rename_menu[@]}" "${longer[@]}" 'key soft1' idle 'key soft1' idle 'key end' idle 'key end'
   VYLO_INPUT_SCRIPT=$script watched
   registry | grep 'root=s0_'

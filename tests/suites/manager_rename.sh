@@ -3,9 +3,10 @@
 # Rename), in a home with Keeper preinstalled and Iconic, Three and Wide
 # installed: an empty name is refused (text 427) and so is Wide's name
 # (text 273), each over the prompt; then Iconic becomes Icons, written with
-# its "real-name". Three's MIDlet Alpha becomes A1: only the name shown
-# changes. A line feed typed into a name is refused. The screens and the
-# registry decoded are compared with manager_rename.expected.
+# its "real-name". Three's MIDlet Alpha becomes A1, typed over its name,
+# which the prompt shows selected: only the name shown changes. A line feed
+# typed into a name is refused. The screens and the registry decoded are
+# compared with manager_rename.expected.
 #   manager_rename.sh SUITES VYLO EMULATOR...
 here=$(cd "$(dirname "$0")" && pwd)
 suites=$(cd "$1" && pwd) vylo=$2
@@ -28,7 +29,7 @@ transcript=$(
     'key soft1' idle "${icons[@]}" 'key soft1' idle 'key end'
   VYLO_INPUT_SCRIPT=$script watched
   echo "# Three's MIDlet Alpha becomes A1"
-  mapfile -t a1 < <(erased 5; typed A1)
+  mapfile -t a1 < <(typed A1)
   play 'key down' 'key down' 'key down' "${rename_menu[@]}" "${a1[@]}" 'key soft1' idle 'key end'
   VYLO_INPUT_SCRIPT=$script watched
   echo "# a line feed typed into Icons' new name: refused over the prompt"

@@ -69,6 +69,42 @@ TEST(WsysInput, KeysGoToTheFocusWindowWithRepeatBitsAndCharacters) {
   EXPECT_EQ(GetFocus(), nullptr) << "focus goes with its window";
 }
 
+// All input reported before the UI thread takes any: Down in the first field
+// moves the focus to the second, and what was typed after it goes there.
+TEST(WsysInput, KeysQueuedBehindAFocusMoveGoToTheNewFocus) {
+  MessageLog log;
+  Behaviour plain{&log, nullptr};
+  HWND top = makeWindow(&plain, Rect{0, 0, 240, 320});
+  HWND second = makeWindow(&plain, Rect{0, 30, 100, 50}, top);
+  Behaviour movesDown{&log, [&](HWND, UINT msg, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+                        if (msg == WM_KEYDOWN && wParam == static_cast<WPARAM>(vk::kDown)) SetFocus(second);
+                        return std::nullopt;
+                      }};
+  HWND first = makeWindow(&movesDown, Rect{0, 0, 100, 20}, top);
+  SetFocus(first);
+  fromFrontEnd([](InputSink& in) {
+    in.character('a');
+    in.key(vk::kA + 1, true);  // b
+    in.key(vk::kA + 1, false);
+    in.key(vk::kDown, true);
+    in.key(vk::kDown, false);
+    in.character('c');
+    in.key(vk::kA + 3, true);  // d
+    in.key(vk::kA + 3, false);
+  });
+  pump();
+  auto typed = [&](HWND w) {
+    std::u16string text;
+    for (const Seen& m : log.of(w, {WM_CHAR})) text += static_cast<char16_t>(m.wParam);
+    return text;
+  };
+  EXPECT_EQ(typed(first), u"ab");
+  EXPECT_EQ(typed(second), u"cd");
+  EXPECT_EQ(log.of(first, {WM_KEYUP}).size(), 1u) << "b's release; Down's goes to the new focus";
+  EXPECT_EQ(log.of(second, {WM_KEYUP}).size(), 2u);
+  DestroyWindow(top);
+}
+
 TEST(WsysInput, FocusChangesAndPenInputFollowTheCaptureOrThePoint) {
   MessageLog log;
   Behaviour b{&log, nullptr};

@@ -24,11 +24,12 @@ HWND NativeTextBox::CreateItem(HWND form) {
   return Create(form, client);
 }
 
-void NativeTextBox::Fill(uint32_t maxSize, int32_t constraintWord, const std::u16string& text) {
+void NativeTextBox::Fill(uint32_t maxSize, int32_t constraintWord, const std::u16string& text, bool proposed) {
   layout = kLayoutFill;
   textLimit = maxSize;
   ApplyConstraints(constraintWord);
   Replace(0, 0, text);
+  if (proposed) SendMessage(m_hWnd, EM_SETSEL, 0, -1);  // typing replaces it
   SetFocus(m_hWnd);
 }
 

@@ -25,8 +25,9 @@ class NativeTextBox : public SimpleItemImpl<NativeTextBox, TextBoxTraits>, publi
   static constexpr bool kEnterIsLineFeed = false;  // Enter is an ordinary new line
 
   HWND CreateItem(HWND form);
-  // The creation descriptor: limit, constraints, then the text.
-  void Fill(uint32_t maxSize, int32_t constraintWord, const std::u16string& text);
+  // The creation descriptor: limit, constraints, then the text, after which
+  // the caret stands, or which is all selected when the system proposes it.
+  void Fill(uint32_t maxSize, int32_t constraintWord, const std::u16string& text, bool proposed = false);
 
   // Operation 0 and 1 of the protocol, password-aware.
   void Replace(int32_t start, int32_t count, const std::u16string& text);

@@ -14,6 +14,7 @@ import javax.microedition.lcdui.Item;
 import javax.microedition.lcdui.List;
 import javax.microedition.lcdui.Spacer;
 import javax.microedition.lcdui.TextBox;
+import javax.microedition.lcdui.UiAccess;
 
 import com.vylo.util.I18nText;
 
@@ -287,6 +288,7 @@ final class ManagerScreens {
         m.newFolderContinuation = continuation;
         m.newFolder = null;
         TextBox box = new TextBox(I18nText.text(261), I18nText.text(41), NAME_MAX, 0);
+        UiAccess.proposeText(box);  // typing a name replaces it
         box.addCommand(m.backCommand);
         box.addCommand(m.folderOkCommand);
         m.folderNameBox = box;
@@ -377,6 +379,7 @@ final class ManagerScreens {
         String shown = EntryLabels.shown(e.name);
         TextBox box = new TextBox(I18nText.text(114), shown.length() > NAME_MAX ? shown.substring(0, NAME_MAX)
                 : shown, NAME_MAX, 0);
+        UiAccess.proposeText(box);  // typing a new name replaces it
         m.renameBox = box;
         m.targetEntry = e;
         box.addCommand(m.backCommand);

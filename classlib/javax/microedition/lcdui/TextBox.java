@@ -9,6 +9,9 @@ import com.vylo.midp.lcdui.TextBoxListener;
 public class TextBox extends Screen {
     private final TextEditor editor;
     private TextBoxListener textBoxListener;
+    // The text is one the system proposes (a name to replace): the box
+    // shows it selected, so that typing replaces it. Set through UiAccess.
+    boolean proposedText;
 
     public TextBox(String title, String text, int maxSize, int constraints) {
         super(title);

@@ -355,6 +355,14 @@ public final class UiAccess {
         b.setTextBoxListener(listener);
     }
 
+    // Before the box is shown: its text shows selected.
+    public static void proposeText(TextBox b) {
+        check(b);
+        synchronized (Display.LCDUI_LOCK) {
+            b.proposedText = true;
+        }
+    }
+
     public static void setTextInternal(TextBox b, String text) {
         check(b);
         b.setTextInternal(text);
