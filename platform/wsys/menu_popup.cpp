@@ -1,8 +1,9 @@
 // Tracking a popup menu: a modal loop on the calling thread that serves every
 // other message meanwhile (so the owner keeps running and is never
 // deactivated), with one window per open level, keys routed to the deepest
-// level, the pen captured, and scrolling when a menu is taller than the room
-// above the soft-key bar.
+// level, the pen captured, scrolling when a menu is taller than the room
+// above the soft-key bar, and the open levels laid out again when the screen
+// turns.
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -33,6 +34,9 @@ struct Level {
   std::vector<MenuItem> items;  // a copy taken when the level opens
   HWND hwnd = nullptr;
   Rect rect{0, 0, 0, 0};  // screen coordinates
+  Point anchor{0, 0};     // where it opens, as TrackPopupMenuEx's point or beside its parent's item
+  UINT align = 0;         // TPM_RIGHTALIGN, TPM_BOTTOMALIGN
+  int32_t width = 0;      // what its labels want, before the screen's width limits it
   int32_t selected = -1;
   int32_t top = 0;        // first item shown
   bool scrolls = false;
@@ -46,6 +50,7 @@ struct Tracker {
   int32_t separatorHeight = 0;
   int32_t arrowHeight = 0;  // the scroll rows at the top and bottom of a scrolling level
   int32_t unit = 1;
+  Rect screen{0, 0, 0, 0};  // the screen's sides the levels were laid out for
 };
 
 std::mutex trackerLock;
@@ -111,6 +116,19 @@ void keepSelectionShown(const Tracker& t, Level& l) {
   while (l.selected > lastShown(t, l) && l.top < l.selected) ++l.top;
 }
 
+// A scrolled level grown taller shows the rows above its top rather than
+// room left empty below its last row.
+void fillRoomBelow(const Tracker& t, Level& l) {
+  const int32_t last = static_cast<int32_t>(l.items.size()) - 1;
+  while (l.top > 0 && lastShown(t, l) == last) {
+    --l.top;
+    if (lastShown(t, l) < last) {
+      ++l.top;
+      break;
+    }
+  }
+}
+
 int32_t labelWidth(HDC dc, const std::u16string& text) {
   SIZE s{0, 0};
   int32_t count = static_cast<int32_t>(std::min(text.size(), kMeasuredChars));
@@ -140,14 +158,69 @@ void finish(Tracker& t, UINT chosen) {
   t.done = true;
 }
 
+// The selected item of a level, in screen coordinates.
+Rect selectedItemRect(const Tracker& t, const Level& l) {
+  int32_t itemTop = itemsArea(t, l).top;
+  for (int32_t i = l.top; i < l.selected; ++i) itemTop += heightOf(t, l.items[i]);
+  return Rect{l.rect.left, l.rect.top + itemTop, l.rect.right, l.rect.top + itemTop + t.itemHeight};
+}
+
 // Opens the submenu of the selected item of the deepest level.
 void openSelectedSubmenu(Tracker& t) {
   Level& l = t.levels.back();
   if (l.selected < 0 || !isSubmenu(l.items[l.selected]) || isGrey(l.items[l.selected])) return;
-  int32_t itemTop = itemsArea(t, l).top;
-  for (int32_t i = l.top; i < l.selected; ++i) itemTop += heightOf(t, l.items[i]);
-  Rect item{l.rect.left, l.rect.top + itemTop, l.rect.right, l.rect.top + itemTop + t.itemHeight};
+  Rect item = selectedItemRect(t, l);
   openLevel(t, l.items[l.selected].submenu, Point{item.right, item.top}, TPM_LEFTALIGN, &item);
+}
+
+// Sizes and places a level on the screen as it is now: as wide as its
+// labels, as tall as its items or the room (then it scrolls), at its anchor;
+// a submenu with no room on the right of its parent item opens on the left.
+void placeLevel(const Tracker& t, Level& l, const Rect* parentItem) {
+  Rect space = room();
+  Rect screen = Framebuffer::screen().bounds();
+  int32_t width = std::clamp(l.width, 60 * t.unit, screen.width());
+  int32_t height = 2;
+  for (const MenuItem& it : l.items) height += heightOf(t, it);
+  l.scrolls = height > space.height();
+  if (l.scrolls) {
+    height = space.height();
+  } else {
+    l.top = 0;
+  }
+  int32_t x = (l.align & TPM_RIGHTALIGN) != 0 ? l.anchor.x - width : l.anchor.x;
+  int32_t y = (l.align & TPM_BOTTOMALIGN) != 0 ? l.anchor.y - height : l.anchor.y;
+  if (parentItem != nullptr && x + width > screen.right) x = parentItem->left - width;  // open to the left
+  x = std::clamp(x, screen.left, screen.right - width);
+  y = std::clamp(y, space.top, space.bottom - height);
+  l.rect = Rect{x, y, x + width, y + height};
+}
+
+// After a turn of the screen: every open level laid out for the new sides.
+// The first keeps its distance from the edges it was aligned to (a soft-key
+// menu stays above the soft-key bar, at its side); each submenu opens again
+// beside its parent's item.
+void layOutAgain(Tracker& t) {
+  Rect screen = Framebuffer::screen().bounds();
+  if (screen == t.screen) return;
+  Rect old = t.screen;
+  t.screen = screen;  // before the moves: their WM_SIZE comes back here
+  for (size_t i = 0; i < t.levels.size(); ++i) {
+    Level& l = t.levels[i];
+    Rect parentItem{0, 0, 0, 0};
+    if (i == 0) {
+      if ((l.align & TPM_RIGHTALIGN) != 0) l.anchor.x += screen.right - old.right;
+      if ((l.align & TPM_BOTTOMALIGN) != 0) l.anchor.y += screen.bottom - old.bottom;
+    } else {
+      parentItem = selectedItemRect(t, t.levels[i - 1]);
+      l.anchor = Point{parentItem.right, parentItem.top};
+    }
+    placeLevel(t, l, i == 0 ? nullptr : &parentItem);
+    keepSelectionShown(t, l);
+    fillRoomBelow(t, l);
+    MoveWindow(l.hwnd, l.rect.left, l.rect.top, l.rect.width(), l.rect.height(), 1);
+    invalidate(l);
+  }
 }
 
 void choose(Tracker& t) {
@@ -358,6 +431,9 @@ LRESULT popupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_ERASEBKGND:
       return 1;
+    case WM_SIZE:  // the screen turned, or a level was moved
+      layOutAgain(*t);
+      return 0;
     case kEndMessage:
       finish(*t, 0);
       return 0;
@@ -401,8 +477,6 @@ void openLevel(Tracker& t, HMENU menu, Point anchor, UINT align, const Rect* par
     if (m == nullptr || m->items.empty()) return;
     l.items = m->items;
   }
-  Rect space = room();
-  Rect screen = Framebuffer::screen().bounds();
   int32_t width = 0;
   {
     HDC dc = GetDC(nullptr);
@@ -414,26 +488,17 @@ void openLevel(Tracker& t, HMENU menu, Point anchor, UINT align, const Rect* par
     DeleteObject(font);
     ReleaseDC(nullptr, dc);
   }
-  width = std::clamp(width + 28 * t.unit + 2, 60 * t.unit, screen.width());
-  int32_t height = 2;
-  for (const MenuItem& it : l.items) height += heightOf(t, it);
-  if (height > space.height()) {
-    l.scrolls = true;
-    height = space.height();
-  }
-  int32_t x = (align & TPM_RIGHTALIGN) != 0 ? anchor.x - width : anchor.x;
-  int32_t y = (align & TPM_BOTTOMALIGN) != 0 ? anchor.y - height : anchor.y;
-  if (parentItem != nullptr && x + width > screen.right) x = parentItem->left - width;  // open to the left
-  x = std::clamp(x, screen.left, screen.right - width);
-  y = std::clamp(y, space.top, space.bottom - height);
-  l.rect = Rect{x, y, x + width, y + height};
+  l.width = width + 28 * t.unit + 2;
+  l.anchor = anchor;
+  l.align = align;
+  placeLevel(t, l, parentItem);
   for (size_t i = 0; i < l.items.size(); ++i)
     if (!isSeparator(l.items[i])) {
       l.selected = static_cast<int32_t>(i);
       break;
     }
-  l.hwnd = CreateWindowEx(0, kPopupClass, u"", WS_POPUP | WS_VISIBLE, x, y, width, height, nullptr, nullptr,
-                          nullptr, &t);
+  l.hwnd = CreateWindowEx(0, kPopupClass, u"", WS_POPUP | WS_VISIBLE, l.rect.left, l.rect.top, l.rect.width(),
+                          l.rect.height(), nullptr, nullptr, nullptr, &t);
   if (l.hwnd == nullptr) return;
   t.levels.push_back(std::move(l));
   closeLevelsAbove(t, t.levels.size());  // names the new level as the one keys go to
@@ -479,6 +544,7 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int32_t x, int32_t y, HWND owner, 
   }
   t.separatorHeight = 5 * t.unit;
   t.arrowHeight = 10 * t.unit;
+  t.screen = Framebuffer::screen().bounds();
   openLevel(t, menu, Point{x, y}, flags, nullptr);
   HWND previousCapture = GetCapture();
   if (!t.levels.empty()) {

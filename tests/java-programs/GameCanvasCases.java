@@ -11,7 +11,8 @@ import support.TestDisplay;
 
 // The GameCanvas's buffers: the weak list of handed-out contexts and its
 // pruning at the threshold, the orientation check and a rotation that
-// re-targets an older context; key states latched between polls and 0
+// re-targets an older context, a picture turned and turned back without
+// loss; key states latched between polls and 0
 // while the canvas is not shown. In the game package to see the buffers.
 public class GameCanvasCases implements Runnable {
     private final Object lock = new Object();
@@ -54,6 +55,7 @@ public class GameCanvasCases implements Runnable {
         weakList();
         pruning();
         orientation();
+        roundTrips();
         keyStates();
         rotationOfTheShownCanvas();
         serviceRepaintsDuringFlushes();
@@ -131,6 +133,64 @@ public class GameCanvasCases implements Runnable {
                 + " at its far corner");
         GameCanvasAccess.notifySizeChanged(c, 240, 320);
         System.out.println("back to 240 x 320: buffer " + (c.buffers.current() == a));
+    }
+
+    // A picture drawn once, small text and one-pixel lines, turned to
+    // landscape and back twice: portrait shows the drawing's own pixels
+    // again each time, landscape the drawing stretched over it. A picture
+    // drawn while landscape is what portrait then shows.
+    private void roundTrips() {
+        Plain c = new Plain();
+        Graphics g = c.graphics();
+        g.setColor(0xFFFFFF);
+        g.fillRect(0, 0, 240, 320);
+        g.setColor(0x000000);
+        for (int y = 0; y < 320; y += 40) {
+            g.drawString("Paused, score " + y * 37, 3, y + 2, Graphics.TOP | Graphics.LEFT);
+        }
+        g.setColor(0x0000FF);
+        for (int x = 5; x < 240; x += 3) {
+            g.drawLine(x, 200, x, 319);
+        }
+        int[] drawn = pixels(c.buffers.current());
+        for (int trip = 1; trip <= 2; trip++) {
+            GameCanvasAccess.notifySizeChanged(c, 320, 240);
+            int[] landscape = pixels(c.buffers.current());
+            int stretchedUnlike = 0;
+            for (int y = 0; y < 240; y++) {
+                for (int x = 0; x < 320; x++) {
+                    stretchedUnlike += landscape[y * 320 + x] == drawn[(y * 320 / 240) * 240 + x * 240 / 320] ? 0 : 1;
+                }
+            }
+            GameCanvasAccess.notifySizeChanged(c, 240, 320);
+            System.out.println("round trip " + trip + ": landscape pixels unlike the drawing stretched "
+                    + stretchedUnlike + ", portrait pixels unlike the drawing " + unlike(drawn, c));
+        }
+        GameCanvasAccess.notifySizeChanged(c, 320, 240);
+        g.setColor(0x00FC00);
+        g.fillRect(0, 0, 320, 240);
+        GameCanvasAccess.notifySizeChanged(c, 240, 320);
+        int[] green = new int[240 * 320];
+        for (int i = 0; i < green.length; i++) {
+            green[i] = 0xFF00FC00;
+        }
+        System.out.println("green drawn while landscape: portrait pixels unlike it " + unlike(green, c));
+    }
+
+    static int[] pixels(Image image) {
+        int[] rgb = new int[image.getWidth() * image.getHeight()];
+        image.getRGB(rgb, 0, image.getWidth(), 0, 0, image.getWidth(), image.getHeight());
+        return rgb;
+    }
+
+    // The current buffer's pixels that differ from the expected ones.
+    static int unlike(int[] expected, Plain c) {
+        int[] now = pixels(c.buffers.current());
+        int count = Math.abs(now.length - expected.length);
+        for (int i = 0; i < Math.min(now.length, expected.length); i++) {
+            count += now[i] == expected[i] ? 0 : 1;
+        }
+        return count;
     }
 
     static int pixel(Image image, int x, int y) {

@@ -3,7 +3,8 @@
 #   headless CASE: the case's input script is played and each shot equals
 #     its golden image pixel for pixel. Cases:
 #       240x320, 480x640  the Canvas with its title and two commands
-#       commands          300 commands: the menu open, then scrolled to its end
+#       commands          300 commands: the menu open, then scrolled to its end,
+#                         then the screen turned under it
 #       long              a title and a command label of 100,000 characters
 #       full              switched to full screen: no title, no soft keys
 #       fullback          switched to full screen and back: as 240x320
@@ -57,7 +58,9 @@ if [ "$mode" = headless ]; then
       headless "$case_name" "canvas_$case_name" "$work/script"
       ;;
     commands)
-      printf '%s\n' idle "key soft2" idle "shot menu.png" "key up" idle "shot menu_end.png" >"$work/script"
+      # The deferred refresh of a throttled flush is a timer, which idle does not wait for.
+      printf '%s\n' idle "key soft2" idle "shot menu.png" "key up" idle "shot menu_end.png" \
+        "rotate 90" idle "wait 300" idle "shot menu_turned.png" >"$work/script"
       headless 240x320 canvas_commands "$work/script" -DCanvasShot.commands=300
       ;;
     long)

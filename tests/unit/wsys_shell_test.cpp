@@ -255,6 +255,28 @@ HMENU sampleMenu() {
   return menu;
 }
 
+// The menu of bar 128's right soft key, its placeholder gone.
+HMENU barMenu(HWND bar) {
+  HMENU popup = reinterpret_cast<HMENU>(static_cast<uintptr_t>(SendMessage(bar, SHCMBM_GETSUBMENU, 0, 103)));
+  RemoveMenu(popup, 0, MF_BYPOSITION);
+  return popup;
+}
+
+// Moves the items of `from` to the end of `to`, its submenu with them.
+void moveItems(HMENU from, HMENU to) {
+  while (GetMenuItemCount(from) > 0) {
+    if (HMENU sub = GetSubMenu(from, 0)) {
+      AppendMenu(to, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), menuItemText(from, 0).c_str());
+    } else {
+      UINT state = GetMenuState(from, 0, MF_BYPOSITION);
+      AppendMenu(to, state & (MF_SEPARATOR | MF_GRAYED | MF_CHECKED), GetMenuItemID(from, 0),
+                 menuItemText(from, 0).c_str());
+    }
+    RemoveMenu(from, 0, MF_BYPOSITION);
+  }
+  DestroyMenu(from);
+}
+
 int32_t itemHeight() {
   HDC dc = GetDC(nullptr);
   HGDIOBJ font = makeShellFont();
@@ -400,6 +422,93 @@ TEST_F(WsysShell, TallMenusScrollAndLongLabelsAreClipped) {
   DestroyMenu(wide);
 }
 
+// Waits until every queue is served, the menu's loop among them.
+void awaitIdle() {
+  for (int i = 0; i < 30000 && !wsysQueuesIdle(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+std::vector<Rect> windowRects(const std::vector<HWND>& windows) {
+  std::vector<Rect> out;
+  for (HWND w : windows) {
+    RECT r;
+    GetWindowRect(w, &r);
+    out.push_back(r);
+  }
+  return out;
+}
+
+std::vector<uint16_t> screenPixels() {
+  Framebuffer& fb = Framebuffer::screen();
+  std::lock_guard<std::mutex> held(fb.lock());
+  return std::vector<uint16_t>(fb.pixels(), fb.pixels() + fb.width() * fb.height());
+}
+
+HMENU rowsMenu(UINT rows) {
+  HMENU m = CreatePopupMenu();
+  for (UINT id = 1; id <= rows; ++id) AppendMenu(m, MF_STRING, id, (u"Row " + std::u16string(1, u'0' + id % 10)).c_str());
+  return m;
+}
+
+TEST_F(WsysShell, AMenuOpenAcrossATurnIsLaidOutForTheNewSides) {
+  const UINT uprightRows = static_cast<UINT>((320 - 26 - 26 - 2) / itemHeight());  // fill the upright room
+  struct Case {
+    const char* what;
+    std::function<HMENU()> items;
+    const char* before;  // the user's keys before the turn
+    std::string heard;   // after turning back, Return picks
+  } cases[] = {
+      {"the sample menu, its submenu open", sampleMenu, "Up Right", "command 11"},
+      {"rows that fill the upright room, the last one selected", [&] { return rowsMenu(uprightRows); }, "Up",
+       "command " + std::to_string(uprightRows)},
+      {"a menu that scrolls either way, the last row selected", [] { return rowsMenu(300); }, "Up", "command 300"},
+  };
+  const Rect landscapeRoom{0, 26, 320, 240 - 26};  // between the top bar and the soft-key bar
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Owner owner(u"Turn");
+    HWND bar = owner.bar(128);
+    setButton(bar, 103, u"Menu");
+    moveItems(c.items(), barMenu(bar));
+    pump();
+    std::thread user([&] {
+      HWND root = awaitPopup();
+      actOnPopup(c.before, root);
+      std::vector<HWND> levels{root};
+      if (trackedPopupWindow() != root) levels.push_back(trackedPopupWindow());
+      const std::vector<Rect> upright = windowRects(levels);
+      const std::vector<uint16_t> uprightScreen = screenPixels();
+
+      inputSink()->rotate(90);
+      awaitIdle();
+      const std::vector<Rect> turned = windowRects(levels);
+      EXPECT_EQ(windowRects({bar}), std::vector<Rect>{(Rect{0, 240 - 26, 320, 240})});
+      EXPECT_EQ(turned[0].bottom, landscapeRoom.bottom) << "on the soft-key bar";
+      EXPECT_EQ(turned[0].right, 320) << "at its key's side";
+      EXPECT_EQ(turned[0].height(), std::min(upright[0].height(), landscapeRoom.height()))
+          << "all its rows, or all the room and it scrolls";
+      for (const Rect& r : turned) {
+        EXPECT_EQ(intersect(r, landscapeRoom), r) << "inside the room";
+      }
+      if (levels.size() > 1) {
+        EXPECT_EQ(turned[1].right, turned[0].left) << "the submenu beside its parent";
+      }
+
+      inputSink()->rotate(0);
+      awaitIdle();
+      EXPECT_EQ(windowRects(levels), upright) << "turned back, where it was";
+      EXPECT_TRUE(screenPixels() == uprightScreen) << "turned back, the same rows shown";
+      press(vk::kReturn);
+    });
+    press(vk::kF2);
+    pump();
+    user.join();
+    pump();
+    EXPECT_EQ(owner.heard(), std::vector<std::string>{c.heard})
+        << "the selection kept through the turns";
+    DestroyWindow(bar);
+  }
+}
+
 TEST_F(WsysShell, FullScreenHidesTheTopBarWhileItsWindowIsInFront) {
   EXPECT_EQ(workArea(), (Rect{0, 0, 240, 320})) << "no shell yet";
   startShell();
@@ -468,20 +577,7 @@ TEST_F(WsysShell, ShotsOfTheBarsAndAnOpenMenuEqualGoldens) {
   HWND menuBar = owner.bar(128);
   setButton(menuBar, 102, u"Call", TBSTATE_INDETERMINATE);
   setButton(menuBar, 103, u"Menu");
-  HMENU popup = reinterpret_cast<HMENU>(static_cast<uintptr_t>(SendMessage(menuBar, SHCMBM_GETSUBMENU, 0, 103)));
-  RemoveMenu(popup, 0, MF_BYPOSITION);
-  HMENU sample = sampleMenu();
-  for (int32_t i = 0; i < GetMenuItemCount(sample); ++i) {
-    UINT state = GetMenuState(sample, i, MF_BYPOSITION);
-    if (HMENU sub = GetSubMenu(sample, i)) {
-      AppendMenu(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), menuItemText(sample, i).c_str());
-      RemoveMenu(sample, i, MF_BYPOSITION);
-      break;
-    }
-    AppendMenu(popup, state & (MF_SEPARATOR | MF_GRAYED | MF_CHECKED), GetMenuItemID(sample, i),
-               menuItemText(sample, i).c_str());
-  }
-  DestroyMenu(sample);
+  moveItems(sampleMenu(), barMenu(menuBar));
   pump();
   std::thread user([] {
     ASSERT_NE(awaitPopup(), nullptr);

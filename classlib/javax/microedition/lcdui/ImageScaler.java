@@ -9,6 +9,29 @@ final class ImageScaler {
         drawScaled(dst.getGraphics(), src, 0, 0, w, h);
     }
 
+    // Whether dst holds src stretched over the whole of it, just as
+    // scaleInto draws it (the stepper's row r is r * sh / h).
+    static boolean holdsScaled(Image dst, Image src) {
+        int sw = src.getWidth();
+        int sh = src.getHeight();
+        int w = dst.getWidth();
+        int h = dst.getHeight();
+        int[] sourceRow = new int[sw];
+        int[] scaledRow = new int[w];
+        int[] heldRow = new int[w];
+        for (int r = 0; r < h; r++) {
+            src.getRGB(sourceRow, 0, sw, 0, r * sh / h, sw, 1);
+            scaleRow(sourceRow, 0, sw, scaledRow, 0, w);
+            dst.getRGB(heldRow, 0, w, 0, r, w, 1);
+            for (int x = 0; x < w; x++) {
+                if (heldRow[x] != scaledRow[x]) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
     static void drawScaled(Graphics g, Image src, int x, int y, int w, int h) {
         if (w == 0 || h == 0) {
             return;

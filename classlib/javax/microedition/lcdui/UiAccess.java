@@ -64,6 +64,11 @@ public final class UiAccess {
         ImageScaler.scaleInto(src, dst, w, h);
     }
 
+    // Whether dst holds nothing but src stretched over the whole of it.
+    public static boolean holdsScaled(Image dst, Image src) {
+        return ImageScaler.holdsScaled(dst, src);
+    }
+
     // ---------------------------------------------------------------- the task manager's
 
     public static Display createDisplay(Object a, Object b) {

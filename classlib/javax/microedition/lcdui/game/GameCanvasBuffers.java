@@ -80,10 +80,16 @@ final class GameCanvasBuffers {
         }
     }
 
+    // The picture is stretched over the other image, unless the image being
+    // left holds nothing but the other's picture stretched: the other still
+    // has that picture as it was drawn, and stretching it back would lose
+    // more of it at every turn.
     private void rotate() {
         Image old = current;
         current = old == imageA ? imageB : imageA;
-        UiAccess.scaleInto(old, current, current.getWidth(), current.getHeight());
+        if (!UiAccess.holdsScaled(old, current)) {
+            UiAccess.scaleInto(old, current, current.getWidth(), current.getHeight());
+        }
         for (int i = 0; i < handedOut.size();) {
             Graphics g = (Graphics) handedOut.get(i);
             if (g == null) {
