@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/registry_file.h"
+#include "platform/spawn_attributes.h"
 #include "platform/wsys/input_dispatch.h"
 #include "vm/host_text.h"
 
@@ -37,7 +38,8 @@ int32_t wince_launchBrowser(const uint16_t* url) {
     char* withUrl[] = {const_cast<char*>(browser), target.data(), nullptr};
     char* withoutUrl[] = {const_cast<char*>(browser), nullptr};
     pid_t pid;
-    if (posix_spawnp(&pid, browser, nullptr, nullptr, url == nullptr ? withoutUrl : withUrl, environ) == 0) {
+    vylo::platform::UnblockedSpawnAttributes attributes;
+    if (posix_spawnp(&pid, browser, nullptr, attributes.get(), url == nullptr ? withoutUrl : withUrl, environ) == 0) {
       // Nobody asks how the browser ended; reap it so it leaves no zombie.
       std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
       return 0;

@@ -49,6 +49,9 @@ vylo::wsys::IdleAnswer vmIdle() {
 std::atomic<bool> stopLoop{false};
 std::atomic<bool> restart{false};
 std::atomic<bool> exitRequested{false};
+// A stop signal's request lasts for the process: one that came before the
+// loop began ends it too.
+std::atomic<bool> exitSignalled{false};
 std::atomic<int32_t> endReason{0};
 // VM.start done and VM.shutdown not yet (VM thread only): a run to end once.
 bool vmRunning = false;
@@ -95,6 +98,8 @@ void OPL_os_runVM(int32_t argc, const char* const* argv) {
   vylo::SliceTimer::setEnabled(false);
   stopLoop = false;
   exitRequested = false;
+  // After the reset, so that a signal coming meanwhile is not lost.
+  if (exitSignalled) exitRequested = true;
   OPL_file_initialize();
   vylo::wsys::setIdleProbe(vylo::wsys::IdleProbeOwner::kHost, vmIdle);
   OPL_ui_start();
@@ -182,6 +187,11 @@ void OPL_os_postEvent(int32_t code) {
 }
 
 namespace vylo::host {
+
+void requestExitOnSignal() {
+  exitSignalled = true;
+  OPL_os_requestExit();
+}
 
 void createWakeupEvent() { wakeup.store(platform::Event::named("vylowakeup", true, false)); }
 void useVmHooks(const VmRunHooks* h) { hooks = h; }

@@ -35,6 +35,9 @@ namespace vylo::host {
 
 constexpr int32_t kStepMillis = 50;  // Java time per step, and the background poll
 
+// OPL_os_requestExit for a stop signal (host_stop_signals.h): it also ends
+// a loop that has not begun yet.
+void requestExitOnSignal();
 // Creates "vylowakeup" (at process start, so no wait returns at once).
 void createWakeupEvent();
 // The VM operations the host step drives.

@@ -14,6 +14,7 @@
 #include "host/host_neighbours.h"
 #include "host/host_options.h"
 #include "host/host_properties.h"
+#include "host/host_stop_signals.h"
 #include "platform/event.h"
 #include "platform/home_dir.h"
 #include "platform/single_instance.h"
@@ -145,6 +146,7 @@ int OPL_os_main(std::vector<std::string> args, const HostStart& start) {
   HostArguments record = {static_cast<int32_t>(argv.size()), argv.data()};
   platform::Event* close = platform::Event::named("vyloclose", true, false);
   useVmHooks(start.vm);
+  stopSignalsEndTheRun();
   if (!OPL_os_startVMThread(&record)) {
     std::fprintf(stderr, "vylo: cannot start the VM thread\n");
     return exit_status::kStartFailed;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/host.h"
+#include "host/host_stop_signals.h"
 
 int main(int argc, char** argv) {
   if (argc > 1 && (std::strcmp(argv[1], "-help") == 0 || std::strcmp(argv[1], "--help") == 0)) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         "A second start forwards \"-ginstall\" to the running instance and ends.\n");
     return 0;
   }
+  vylo::host::watchStopSignals();  // first: every thread started later keeps the signals blocked
   vylo::host::HostStart start = vylo::host::defaultStart(vylo::host::vmRunHooks());
 #ifdef VYLO_TEST_RUNNER
   start.testRunner = true;  // the test image; never the shipped runtime

@@ -2,6 +2,7 @@
 
 #include "platform/pcm_mix.h"
 #include "platform/pcm_output.h"
+#include "platform/spawn_attributes.h"
 
 #include <fcntl.h>
 #include <glob.h>
@@ -93,7 +94,9 @@ class AplaySink : public PcmSink {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-    int started = posix_spawn(&child_, aplay.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
+    UnblockedSpawnAttributes attributes;
+    int started =
+        posix_spawn(&child_, aplay.c_str(), &actions, attributes.get(), const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[0]);
     if (started != 0) {

@@ -193,6 +193,10 @@ class SoundFontReader {
       if (preset.program <= 127) bank_->presets_.push_back(std::move(preset));
     }
     if (bank_->presets_.empty()) return "no presets";
+    const auto& headers = bank_->sampleHeaders_;
+    if (std::none_of(headers.begin(), headers.end(), [](const SoundFontSample& s) { return s.usable; }))
+      return "no playable sample: each sample header has impossible bounds or rate, or names ROM data";
+    if (!bank_->anyZoneSounds()) return "no preset leads to a playable sample";
     std::stable_sort(bank_->presets_.begin(), bank_->presets_.end(), [](const auto& a, const auto& b) {
       return a.bank != b.bank ? a.bank < b.bank : a.program < b.program;
     });
@@ -272,6 +276,24 @@ int32_t SoundFontBank::regions(const SoundFontPreset& preset, int32_t key, int32
     }
   }
   return n;
+}
+
+bool SoundFontBank::anyZoneSounds() const {
+  auto meet = [](const SoundFontZone& a, const SoundFontZone& b) {
+    return std::max(a.keyLow, b.keyLow) <= std::min(a.keyHigh, b.keyHigh) &&
+           std::max(a.velLow, b.velLow) <= std::min(a.velHigh, b.velHigh);
+  };
+  SoundFontRegion unused;
+  for (const SoundFontPreset& preset : presets_) {
+    for (const SoundFontZone& pz : preset.zones) {
+      if (pz.link < 0 || pz.link >= static_cast<int32_t>(instruments_.size())) continue;
+      const SoundFontInstrument& instrument = instruments_[pz.link];
+      for (const SoundFontZone& iz : instrument.zones) {
+        if (meet(pz, iz) && region(preset.global, pz, instrument, iz, &unused)) return true;
+      }
+    }
+  }
+  return false;
 }
 
 bool SoundFontBank::region(const SoundFontZone& presetGlobal, const SoundFontZone& presetZone,

@@ -2,7 +2,8 @@
 // their instruments' zones and the bank's 16-bit samples. Every offset
 // and index of the file is checked while reading: a damaged bank is
 // refused with the reason, and a zone whose sample bounds make no sense
-// is left out rather than played.
+// is left out rather than played; a bank where no zone of a preset plays a
+// sample is refused.
 #pragma once
 
 #include <cstddef>
@@ -91,6 +92,8 @@ class SoundFontBank {
                   int32_t max) const;
 
  private:
+  // Some preset has a zone that plays a sample for some key and velocity.
+  bool anyZoneSounds() const;
   bool region(const SoundFontZone& presetGlobal, const SoundFontZone& presetZone, const SoundFontInstrument& instrument,
               const SoundFontZone& zone, SoundFontRegion* out) const;
 

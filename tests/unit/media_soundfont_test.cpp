@@ -67,6 +67,14 @@ size_t chunkAt(const std::vector<uint8_t>& bytes, const char* id) {
   return text.find(id) + 8;
 }
 
+// The tiny bank with each sample header's end moved past the sample data.
+std::vector<uint8_t> boundlessBank() {
+  std::vector<uint8_t> b = tinyBank();
+  size_t shdr = chunkAt(b, "shdr");
+  for (size_t sample = 0; sample < 2; sample++) b[shdr + sample * 46 + 24 + 3] = 0x40;
+  return b;
+}
+
 TEST(SoundFontBank, ZonesTakeTheInstrumentsValuesPlusThePresetsOffsets) {
   std::string error;
   auto bank = readBank(tinyBank(), &error);
@@ -130,6 +138,19 @@ TEST(SoundFontBank, DamagedBanksAreRefusedWithTheirReason) {
       {"an instrument's zones going back", with([&](auto& b) { b[inst + 22 + 20] = 5; }), "instrument 1: its zones"},
       {"a zone's missing sample", with([&](auto& b) { b[igen + 2 * 4 + 2] = 9; }), "names a missing sample"},
       {"a chunk past its list", with([&](auto& b) { b[chunkAt(good, "pbag") - 2] = 0x7f; }), "runs past the end"},
+      {"every sample past the data", boundlessBank(), "no playable sample"},
+      {"every sample starting after its end", with([&](auto& b) {
+         for (size_t sample = 0; sample < 2; sample++) b[chunkAt(good, "shdr") + sample * 46 + 20 + 2] = 0x10;
+       }),
+       "no playable sample"},
+      {"a zone's start offset at its sample's end",
+       soundFontBank({{"Ramp", 0, 0, {{{}, 0}}}}, {{"Ramp", 0, 0, {{{{gen::kStartOffset, 4000}}, 0}}}},
+                     {{std::vector<int16_t>(4000, kDc)}}),
+       "no preset leads to a playable sample"},
+      {"zones of keys the instrument leaves out",
+       soundFontBank({{"Low", 0, 0, {{{{gen::kKeyRange, 0x3b00}}, 0}}}},
+                     {{"High", 0, 0, {{{{gen::kKeyRange, 0x7f3c}}, 0}}}}, {{std::vector<int16_t>(4000, kDc)}}),
+       "no preset leads to a playable sample"},
   };
   for (const Row& row : rows) {
     std::string error;
@@ -325,9 +346,12 @@ class MidiSoundFontChoiceTest : public ::testing::Test {
 
 TEST_F(MidiSoundFontChoiceTest, TheNamedBankElseTheBuiltInSynthesizerSaidOnce) {
   std::string tiny = out.path() + "/tiny.sf2", damaged = out.path() + "/damaged.sf2";
-  std::vector<uint8_t> bytes = tinyBank();
+  std::string boundless = out.path() + "/boundless.sf2";
+  std::vector<uint8_t> bytes = tinyBank(), noSample = boundlessBank();
   std::ofstream(tiny, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
   std::ofstream(damaged, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 100);
+  std::ofstream(boundless, std::ios::binary)
+      .write(reinterpret_cast<const char*>(noSample.data()), static_cast<long>(noSample.size()));
   struct Row {
     std::string named;
     int channels;
@@ -336,6 +360,7 @@ TEST_F(MidiSoundFontChoiceTest, TheNamedBankElseTheBuiltInSynthesizerSaidOnce) {
       {tiny, 2, ""},
       {out.path() + "/missing.sf2", 1, "vylo: the MIDI SoundFont " + out.path() + "/missing.sf2 is not usable (No such file or directory); MIDI plays with the built-in synthesizer\n"},
       {damaged, 1, "vylo: the MIDI SoundFont " + damaged + " is not usable (the file is shorter than its RIFF chunk says); MIDI plays with the built-in synthesizer\n"},
+      {boundless, 1, "vylo: the MIDI SoundFont " + boundless + " is not usable (no playable sample: each sample header has impossible bounds or rate, or names ROM data); MIDI plays with the built-in synthesizer\n"},
   };
   for (const Row& row : rows) {
     setenv("VYLO_MIDI_SOUNDFONT", row.named.c_str(), 1);
