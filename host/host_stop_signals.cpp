@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 #include "host/host_loop.h"
@@ -12,6 +13,7 @@ namespace vylo::host {
 namespace {
 
 std::atomic<bool> endsTheRun{false};
+std::atomic<int> endedBy{0};  // the first stop signal taken while the run could end
 
 sigset_t stopSignals() {
   sigset_t set;
@@ -29,6 +31,8 @@ void watch() {
     // Every one asks again: a supervisor such as timeout sends its signal
     // twice, to the process and to its group.
     if (endsTheRun.load(std::memory_order_acquire)) {
+      int none = 0;
+      endedBy.compare_exchange_strong(none, taken);
       requestExitOnSignal();
       continue;
     }
@@ -48,5 +52,19 @@ void watchStopSignals() {
 }
 
 void stopSignalsEndTheRun() { endsTheRun.store(true, std::memory_order_release); }
+
+void endAsSignalled() {
+  const int signal = endedBy.load(std::memory_order_acquire);
+  if (signal == 0) return;
+  std::fflush(nullptr);  // the console's last lines, when it is a pipe
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigaction(signal, &dfl, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  raise(signal);  // pending while blocked: delivered as it is let through
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
 
 }  // namespace vylo::host

@@ -22,5 +22,7 @@ int main(int argc, char** argv) {
 #ifdef VYLO_TEST_RUNNER
   start.testRunner = true;  // the test image; never the shipped runtime
 #endif
-  return vylo::host::WinMain(argc, argv, start);
+  const int status = vylo::host::WinMain(argc, argv, start);
+  vylo::host::endAsSignalled();
+  return status;
 }

@@ -53,7 +53,7 @@ run() {
   done
   echo "\$ vylo${shown[*]:+ ${shown[*]}}" | masked
   local out="$home.out"
-  VYLO_HOME="$home" VYLO_HEADLESS=1 VYLO_IDLE_TIMEOUT_MS=60000 timeout 120 "${emulator[@]}" "$vylo" "$@" >"$out" 2>&1
+  VYLO_HOME="$home" VYLO_HEADLESS=1 VYLO_IDLE_TIMEOUT_MS=60000 timeout -k 30 120 "${emulator[@]}" "$vylo" "$@" >"$out" 2>&1
   status=$?
   masked <"$out" | checked_sizes
   echo "(status $status)"

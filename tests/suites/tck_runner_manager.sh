@@ -53,7 +53,7 @@ shots() {
 # the point): the shots it took are.
 closed_run() {
   VYLO_HOME="$home" VYLO_HEADLESS=1 VYLO_IDLE_TIMEOUT_MS=60000 VYLO_INPUT_SCRIPT="$script" \
-    timeout 120 "${emulator[@]}" "$@" >"$home.out" 2>&1
+    timeout -k 30 120 "${emulator[@]}" "$@" >"$home.out" 2>&1
 }
 
 case_prompt() {

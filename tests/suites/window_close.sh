@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Closing the window ends the run with status 0, at whatever moment: at
 # once on a first start, on the manager's list, and while a MIDlet's Canvas
-# is shown. SIGINT and SIGTERM end it the same way while a MIDlet plays
+# is shown. SIGINT and SIGTERM end it the same way, and then by the signal, while a MIDlet plays
 # into the mixed WAV file or into a WAV file of its player: soxi reads the
 # whole file, and its RIFF size agrees with its length. Compared with
 # window_close.expected.
@@ -24,7 +24,7 @@ signalled() {
   local setting="wav:$sink"
   [ "$kind" = wavmix ] && setting="wavmix:$sink/mix.wav"
   echo "\$ VYLO_AUDIO=$kind:... vylo -installrun file://@SUITES@/Looper.jad -force, then SIG$signal"
-  VYLO_HOME="$home" VYLO_HEADLESS=1 VYLO_AUDIO="$setting" timeout -k 10 120 "${emulator[@]}" "$vylo" \
+  VYLO_HOME="$home" VYLO_HEADLESS=1 VYLO_AUDIO="$setting" timeout -k 60 120 "${emulator[@]}" "$vylo" \
     -installrun "file://$suites/Looper.jad" -force >"$out" 2>&1 &
   pid=$!
   # Sound has been written once the file holds more than its header.
