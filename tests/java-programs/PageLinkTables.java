@@ -9,6 +9,7 @@ import com.vylo.ams.PageLinks;
 public class PageLinkTables implements Runnable {
     static final String HTTP = "http://127.0.0.1:8000/games/";
     static final String FILE = "file:///SD/pages/index.html";
+    static final String ROOT = "http://127.0.0.1:8000/";
 
     static final String[][] CASES = {
         {HTTP, "<A HREF = \"suite.jad\">My Game</A>"},
@@ -28,6 +29,7 @@ public class PageLinkTables implements Runnable {
         {HTTP, "<a href=x.jad>no end"},
         {HTTP, "<a href=\"x.jad>no end"},
         {HTTP, ""},
+        {ROOT, "<a href=\"Two.jad\">Two.jad</a><a href=\"games/more.html\">more.html</a><a href=/top.jar>Top</a>"},
     };
 
     public void run() {

@@ -11,6 +11,7 @@ public class ParsedUrlCases implements Runnable {
     };
     static final String[][] RESOLVE = {
         {"c.jar", "http://h/x/y.jad"}, {"/c.jar", "http://h/x/y.jad"}, {"c.jar", "http://h"},
+        {"games/index.html", "http://127.0.0.1:8080/"}, {"?q", "http://h"},
         {"suite.jar", "file:///tmp/x/a.jad"}, {"http://o/c.jar", "http://h/x/y.jad"}, {"?q", "http://h/x/y.jad"},
     };
 

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Web installs, each case in a fresh home, against the loopback server
 # tests/java-programs/http/install_server.py serving the packed suites and
-# the pages of FIXTURES (games/index.html, more.html, empty.html): the
-# browser's list of a page, a page link followed and Back, a descriptor
-# installed from the list, a page with a 1 MB href and 100,000 links, the
-# error alerts, a cancelled load (End then ends the run at once), the
-# browser opened for a suite URL answered as "text/html" (End leaves it
-# and the run); the install locations list (built-ins from properties, a
-# location opened, new, edit, copy, delete, "," refused), its file, a kill
-# during its save and a save past 64 KB refused. Compares the transcript
-# with manager_webinstall.expected and the shots with FIXTURES/*.png pixel
-# for pixel (skipped, exit 77, without ImageMagick).
+# the pages of FIXTURES (index.html, games/index.html, more.html,
+# empty.html): the browser's list of a page, a page link followed and
+# Back, a descriptor installed from the list, a page with a 1 MB href and
+# 100,000 links, the error alerts, a cancelled load (End then ends the run
+# at once), the browser opened for a suite URL answered as "text/html", an
+# XHTML page or a WML deck (End leaves it and the run); the install
+# locations list (built-ins from properties, a location opened, the
+# server's root with relative links, new, edit, copy, delete, ","
+# refused), its file, a kill during its save and a save past 64 KB
+# refused. Compares the transcript with manager_webinstall.expected and
+# the shots with FIXTURES/*.png pixel for pixel (skipped, exit 77, without
+# ImageMagick).
 #   manager_webinstall.sh FIXTURES SUITES VYLO EMULATOR...
 here=$(cd "$(dirname "$0")" && pwd)
 fixtures=$(cd "$1" && pwd) suites=$(cd "$2" && pwd) vylo=$3
@@ -116,6 +118,15 @@ case_html_suite_url() {
   browsing "$url/html/games/more.html.jad"
 }
 
+case_page_types() {
+  echo "# suite URLs answered as an XHTML page (with a charset) and as a WML deck open the browser too"
+  fresh_home
+  play 'key end' idle 'key end'
+  browsing "$url/xhtml/games/more.html.jad"
+  play 'key end' idle 'key end'
+  browsing "$url/wml/games/more.html.jad"
+}
+
 case_locations() {
   echo "# install locations: two built-ins from the properties, the third the default; new, edit, copy,"
   echo "# delete; a \",\" refused"
@@ -135,6 +146,14 @@ case_location_opened() {
   fresh_home
   play "${open_locations[@]}" 'key select' idle 'key end' idle 'key end'
   VYLO_INPUT_SCRIPT=$script watched -Dvylo.install-location.1.url="$url/plain/games/more.html" |
+    grep -v -e 'platform request 1 ' -e 'input script .*: stopped' | sed "s/$INSTALL_SERVER_PORT/PORT/g"
+}
+
+case_root_location() {
+  echo "# a location of the server's root, ending in \"/\": its relative links; a page link followed"
+  fresh_home
+  play "${open_locations[@]}" 'key select' idle 'key down' 'key select' idle 'key end' idle 'key end'
+  VYLO_INPUT_SCRIPT=$script watched -Dvylo.install-location.1.url="$url/" |
     grep -v -e 'platform request 1 ' -e 'input script .*: stopped' | sed "s/$INSTALL_SERVER_PORT/PORT/g"
 }
 
@@ -165,7 +184,7 @@ case_past_64k() {
 # Each case has a home and an input script of its own: all at once, their
 # page loads and waits overlapping.
 transcript=$(together case_games_page case_huge_page case_error_alerts case_stalled_page case_html_suite_url \
-  case_locations case_location_opened case_killed_saving case_past_64k)
+  case_page_types case_locations case_location_opened case_root_location case_killed_saving case_past_64k)
 status=0
 check_transcript "$here/manager_webinstall.expected" "$transcript" || status=1
 goldens_differ "$fixtures" "$shots" "${MANAGER_WEBINSTALL_KEEP:-}" links locations || status=1

@@ -98,7 +98,10 @@ public class HttpExchanges implements Runnable {
         // The server keeps these open: each read must end on what the
         // answer itself says, never on the server's close.
         answers("/k/", new String[] {"continue", "head", "head-chunked", "no-content", "not-modified", "switching",
-                                     "identity-chunked", "negative-length", "bare-status"});
+                                     "identity-chunked", "bare-status"});
+        lengths(new String[] {"length-twice", "length-unequal-list", "length-huge", "length-past-int", "length-plus",
+                              "length-spaced", "length-empty", "length-trailing-comma", "negative-length",
+                              "length-equal-list", "length-repeated"});
         try {
             streams();
         } catch (Throwable t) {
@@ -214,6 +217,47 @@ public class HttpExchanges implements Runnable {
             System.out.println(label + " body [" + new String(got) + "] then " + in.read());
             in.close();
         } finally {
+            h.close();
+        }
+    }
+
+    // Content-Length values that cannot be trusted, from servers that keep
+    // the connection: the first call that needs the answer fails at once,
+    // whether a read or the length (which swallows it) comes first, and so
+    // does every later one; equal repeats are one length.
+    void lengths(String[] names) {
+        for (int i = 0; i < names.length; i++) {
+            for (int lengthFirst = 0; lengthFirst < 2; lengthFirst++) {
+                String label = "kept " + names[i] + (lengthFirst == 1 ? ", length first" : ", read first");
+                try {
+                    lengthCase(names[i], lengthFirst == 1, label);
+                } catch (Throwable t) {
+                    System.out.println(label + ": NOT AN IOException " + name(t));
+                }
+            }
+        }
+    }
+
+    void lengthCase(String c, boolean lengthFirst, String label) throws IOException {
+        HttpConnection h = open("/k/" + c);
+        InputStream in = null;
+        String length = lengthFirst ? "length " + h.getLength() + ", " : "";
+        try {
+            in = h.openInputStream();
+            byte[] got = readAll(in);
+            System.out.println(label + ": " + length + "body [" + new String(got) + "] length " + h.getLength());
+        } catch (IOException e) {
+            String again;
+            try {
+                again = "code " + h.getResponseCode();
+            } catch (IOException e2) {
+                again = name(e2);
+            }
+            System.out.println(label + ": " + length + name(e) + "; then length " + h.getLength() + ", " + again);
+        } finally {
+            if (in != null) {
+                in.close();
+            }
             h.close();
         }
     }

@@ -24,7 +24,8 @@ here too. What the program should not see itself goes to a list that
   notify  a status report (POST): its body goes to the events
   stall   no answer for 20 s, then the end (the program cancels meanwhile)
   trickle the file, an archive in 20 pieces 0.3 s apart
-  html    the file as "text/html", whatever it is
+  html    the file as "text/html", whatever it is; xhtml and wml likewise
+          as an XHTML page (with a charset) and a WML deck
   huge.html  a page with a 1 MB href and 100,000 links
 A name ending in "/" stands for its "index.html"; ".html" files go as "text/html".
 COMMAND also finds the port in $INSTALL_SERVER_PORT.
@@ -38,6 +39,7 @@ import time
 
 FOLDERS = os.environ.get("HTTP_SUITE_FILES", ".").split(":")
 TYPES = {".jad": "text/vnd.sun.j2me.app-descriptor", ".jar": "application/java-archive", ".html": "text/html"}
+PAGE_KINDS = {"html": "text/html", "xhtml": "application/xhtml+xml; charset=utf-8", "wml": "text/vnd.wap.wml"}
 GOOD_AUTH = "Basic dXNlcjpwdw=="  # user:pw
 events = []
 retried = set()
@@ -149,8 +151,8 @@ def serve(c, local):
     except OSError:
         return answer(c, 404, "No")
     headers = ["Content-Type: " + TYPES.get(os.path.splitext(name)[1], "text/plain")]
-    if kind == "html":
-        headers = ["Content-Type: text/html"]
+    if kind in PAGE_KINDS:
+        headers = ["Content-Type: " + PAGE_KINDS[kind]]
     if kind == "gzip":
         headers.append("Content-Encoding: gzip")
     if kind == "cut" and name.endswith(".jar"):

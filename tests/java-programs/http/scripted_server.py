@@ -54,6 +54,17 @@ RESPONSES = {
     "identity-chunked": (b"HTTP/1.1 200 OK\r\nTransfer-Encoding: identity, chunked\r\n\r\n"
                          b"5\r\nhello\r\n0\r\n\r\n"),
     "negative-length": b"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nhello",
+    # lengths a body's end cannot be trusted to, and equal repeats that can
+    "length-twice": b"HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 3\r\n\r\nhello",
+    "length-unequal-list": b"HTTP/1.1 200 OK\r\nContent-Length: 5, 3\r\n\r\nhello",
+    "length-huge": b"HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\nhello",
+    "length-past-int": b"HTTP/1.1 200 OK\r\nContent-Length: 2147483648\r\n\r\nhello",
+    "length-plus": b"HTTP/1.1 200 OK\r\nContent-Length: +5\r\n\r\nhello",
+    "length-spaced": b"HTTP/1.1 200 OK\r\nContent-Length: 5 5\r\n\r\nhello",
+    "length-empty": b"HTTP/1.1 200 OK\r\nContent-Length:\r\n\r\nhello",
+    "length-trailing-comma": b"HTTP/1.1 200 OK\r\nContent-Length: 5,\r\n\r\nhello",
+    "length-equal-list": b"HTTP/1.1 200 OK\r\nContent-Length: 5, 5\r\n\r\nhello",
+    "length-repeated": b"HTTP/1.1 200 OK\r\nContent-Length: 5\r\ncontent-length: 05\r\n\r\nhello",
     "bare-status": b"HTTP/1.1 200\r\nContent-Length: 2\r\n\r\nhi",
     # a megabyte for bench/http.sh, with a length and in chunks
     "mb": b"HTTP/1.1 200 OK\r\nContent-Length: 1048576\r\n\r\n" + bytes(range(256)) * 4096,

@@ -285,7 +285,7 @@ public final class InstallJob extends InstallListener implements Runnable, Comma
             return;
         }
         if (t instanceof InstallException && ((InstallException) t).reason == 37
-                && "text/html".equals(((InstallException) t).detail) && fromCommandLine()) {
+                && PageLinks.isPageType(((InstallException) t).detail) && fromCommandLine()) {
             // The browser takes the screen over: the End key is no longer
             // this finished job's to answer.
             manager.busy = false;

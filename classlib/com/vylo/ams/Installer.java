@@ -27,7 +27,8 @@ import com.vylo.zip.ZipArchive;
 public final class Installer {
     public static final String TEMP_NAME = "t.p";
     static final String MANIFEST = "META-INF/MANIFEST.MF";
-    private static final String[] DESCRIPTOR_TYPES = {"text/vnd.sun.j2me.app-descriptor", "text/vnd.wap.wml"};
+    // A WML deck is a web page: it goes to the browser, not to the parser.
+    private static final String[] DESCRIPTOR_TYPES = {"text/vnd.sun.j2me.app-descriptor"};
     private static final String[] ARCHIVE_TYPES = {"application/java", "application/java-archive"};
     // The untrusted domain of a MIDP 2.0 suite; a MIDP 1.0 one gets "tckma".
     static final String UNTRUSTED_DOMAIN = "tckma    ";

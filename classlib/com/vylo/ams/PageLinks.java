@@ -12,6 +12,7 @@ import com.vylo.io.ParsedURL;
 public final class PageLinks {
     static final int MOST_LINKS = 1000;
     private static final String[] SUFFIXES = {".jad", ".jar", ".html", ".htm"};
+    private static final String[] PAGE_TYPES = {"text/html", "application/xhtml+xml", "text/vnd.wap.wml"};
 
     private PageLinks() {
     }
@@ -42,6 +43,16 @@ public final class PageLinks {
             links.addElement(text);
         }
         return links;
+    }
+
+    // A media type (parameters dropped, lower case) that is a web page.
+    public static boolean isPageType(String media) {
+        for (int i = 0; i < PAGE_TYPES.length; i++) {
+            if (PAGE_TYPES[i].equals(media)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     public static boolean isPage(String url) {

@@ -173,7 +173,16 @@ public final class ParsedURL {
             path = base.path;
             return;
         }
-        if (path.startsWith("/") || base.path == null || !base.path.startsWith("/")) {
+        if (path.startsWith("/")) {
+            return;
+        }
+        // A base of a host alone ("http://h" or "http://h/") stands for its
+        // root page.
+        if (base.path == null && base.authority != null) {
+            path = "/" + path;
+            return;
+        }
+        if (base.path == null || !base.path.startsWith("/")) {
             return;
         }
         path = base.path.substring(0, base.path.lastIndexOf('/')) + "/" + path;

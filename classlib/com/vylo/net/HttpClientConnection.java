@@ -67,6 +67,9 @@ public abstract class HttpClientConnection implements HttpConnection, ProtocolHa
     boolean chunkedRequest;
     boolean sending;
     boolean requestFinished;
+    // Why finishing the request failed: the answer's framing and length are
+    // unknown, so every later call that needs the answer fails alike.
+    String responseFailure;
     boolean endOfBody;
     private final byte[] readBuffer = new byte[INPUT_BUFFER_SIZE];
     private int readCount;
@@ -478,6 +481,9 @@ public abstract class HttpClientConnection implements HttpConnection, ProtocolHa
     // ---------------------------------------------------------------- sending
 
     void sendRequest(boolean chunkFlush, boolean finish) throws IOException {
+        if (responseFailure != null) {
+            throw new IOException(responseFailure);
+        }
         if (sending || requestFinished) {
             return;
         }
@@ -606,11 +612,17 @@ public abstract class HttpClientConnection implements HttpConnection, ProtocolHa
 
     private void finishRequest() throws IOException {
         requestFinished = true;
-        if (chunkedRequest) {
-            transportOutput.write(LAST_CHUNK);
+        try {
+            if (chunkedRequest) {
+                transportOutput.write(LAST_CHUNK);
+            }
+            transportOutput.flush();
+            readResponseHead();
+        } catch (IOException e) {
+            responseFailure = e.getMessage() == null ? "" : e.getMessage();
+            contentLength = -1;
+            throw e;
         }
-        transportOutput.flush();
-        readResponseHead();
     }
 
     private static final byte[] LAST_CHUNK = {'0', '\r', '\n', '\r', '\n'};
@@ -779,17 +791,43 @@ public abstract class HttpClientConnection implements HttpConnection, ProtocolHa
         return "chunked".startsWith(last.toLowerCase());
     }
 
-    // A length that is no number is ignored; a negative one makes the
-    // answer's end unknowable.
+    // A length is one decimal number; a list of equal ones ("5, 5") and a
+    // repeat of the same value count as one. Any other value leaves the
+    // body's end unknown: reading on would cut the body short or wait for
+    // a close that a keep-alive server never makes.
     private static int lengthValue(String value, int previous) throws IOException {
-        int n;
-        try {
-            n = Integer.parseInt(value);
-        } catch (NumberFormatException e) {
-            return previous;
+        int n = previous;
+        int start = 0;
+        for (;;) {
+            int comma = value.indexOf(',', start);
+            int end = comma < 0 ? value.length() : comma;
+            int one = decimal(value.substring(start, end).trim());
+            if (one < 0) {
+                throw new IOException("invalid content length \"" + value + "\"");
+            }
+            if (n >= 0 && one != n) {
+                throw new IOException("conflicting content lengths");
+            }
+            n = one;
+            if (comma < 0) {
+                return n;
+            }
+            start = comma + 1;
         }
-        if (n < 0) {
-            throw new IOException("negative content length " + value);
+    }
+
+    // The value of digits only, within int range; else -1.
+    private static int decimal(String text) {
+        if (text.length() == 0) {
+            return -1;
+        }
+        int n = 0;
+        for (int i = 0; i < text.length(); i++) {
+            char c = text.charAt(i);
+            if (c < '0' || c > '9' || n > (Integer.MAX_VALUE - (c - '0')) / 10) {
+                return -1;
+            }
+            n = n * 10 + c - '0';
         }
         return n;
     }
