@@ -330,6 +330,15 @@ public class TaskScreens implements Runnable {
                 System.out.println(url + ": " + e + told());
             }
         }
+        // Without a task manager nobody takes an install: refused at once.
+        synchronized (TaskManager.lock) {
+            TaskManager.taskManager = null;
+        }
+        try {
+            System.out.println("no task manager: " + caller.platformRequest("file:////nothere.jad"));
+        } catch (ConnectionNotFoundException e) {
+            System.out.println("no task manager: " + e);
+        }
     }
 
     private String told() {
