@@ -10,11 +10,14 @@ import midlets.Wait;
 // An install URL that a later start of the program forwards through this
 // runtime's socket reaches the task manager through the manager's channel:
 // the running suite ends, and the command state holds the install as the
-// next command. One case per VM run, restarted in between (end reason 1).
+// next command. Handed to the running manager, the install keeps the
+// manager's command, so that the manager's list comes back after it. One
+// case per VM run, restarted in between (end reason 1).
 public class ForwardedInstalls implements Runnable {
     private static final String[] CASES = {
         "forwarded while a MIDlet runs",
         "forwarded before the suite starts",
+        "forwarded while the manager runs",
     };
 
     public void run() {
@@ -27,11 +30,11 @@ public class ForwardedInstalls implements Runnable {
         System.out.println("-- " + CASES[n]);
         CommandState state = new CommandState();
         state.tckUrl = "none";  // the test runner's mode: no pictures
-        state.command = 5;
+        state.command = n == 2 ? 12 : 5;
         state.manage = true;
         Main.commandState = state;
         try {
-            if (n == 0) {
+            if (n != 1) {
                 Wait.meanwhile(new Runnable() {
                     public void run() {
                         if (Wait.until("task 1 is active", new Wait.Condition() {
@@ -48,7 +51,11 @@ public class ForwardedInstalls implements Runnable {
                 System.out.println("forwarded: " + Host.forwardInstall("http://host/suites/Other.jar"));
             }
             // Forwarded early, it may end the MIDlet before or after its start.
-            RunnerProbe.runClass(n == 0 ? "midlets.Course" : "midlets.Quiet");
+            if (n == 2) {
+                RunnerProbe.runAsManager("midlets.Course");
+            } else {
+                RunnerProbe.runClass(n == 0 ? "midlets.Course" : "midlets.Quiet");
+            }
         } catch (Throwable t) {
             System.out.println("case failed: " + t);
         }

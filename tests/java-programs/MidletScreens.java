@@ -15,7 +15,8 @@ import midlets.Recorded;
 // suspend question and notice. Each press of the End key and each system
 // event that reaches the task manager prints, and so does each level it
 // takes, with the screen it shows. Without the property the requests case runs: a
-// MIDlet's platform requests, with the URL requests made printed.
+// MIDlet's platform requests, with the URL requests made printed, and the
+// install a request left as the next command.
 public class MidletScreens implements Runnable {
     private static final String[][] CASES = {
         {"requests", "midlets.Requests"},
@@ -54,6 +55,9 @@ public class MidletScreens implements Runnable {
         }
         Recorded.awaitCallsReturned();
         System.out.println("run ended");
+        if (name.equals("requests")) {
+            System.out.println("next command " + state.nextCommand + ", url " + state.url);
+        }
         System.exit(0);
     }
 

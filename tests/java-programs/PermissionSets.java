@@ -312,9 +312,23 @@ public class PermissionSets implements Runnable {
         }
         PermissionSet unsigned = new PermissionSet("tckma    ", null, null);
         PermissionSet signed = new PermissionSet("trusted", null, null);
-        System.out.println(unsigned.promptText(HTTP, "Worm", "http://example.com/", ""));
-        System.out.println(signed.promptText(SEND, "Worm", "+358401234567", "CN=Signer"));
-        System.out.println(signed.promptText("javax.microedition.pim.ToDoList.write", "Worm", "", "CN=Signer"));
+        // Each question kind with its detail and without one: the question
+        // leaves out a detail that is empty.
+        String[][] questions = {
+            {HTTP, "http://example.com/"}, {HTTP, ""},
+            {SEND, "+358401234567"}, {SEND, ""},
+            {RECEIVE, "sms://:5432"}, {RECEIVE, ""},
+            {COMM, "comm:COM0"}, {COMM, ""},
+            {"javax.microedition.media.control.RecordControl", "capture://audio"},
+            {"javax.microedition.media.control.RecordControl", ""},
+            {"javax.microedition.io.PushRegistry", "socket://:5433"}, {"javax.microedition.io.PushRegistry", ""},
+            {"javax.microedition.pim.ContactList.read", "Contacts"}, {"javax.microedition.pim.ContactList.read", ""},
+            {"javax.microedition.pim.ToDoList.write", "To do"}, {"javax.microedition.pim.ToDoList.write", ""},
+        };
+        for (int i = 0; i < questions.length; i++) {
+            PermissionSet asker = i < 2 ? unsigned : signed;
+            System.out.println(asker.promptText(questions[i][0], "Worm", questions[i][1], "CN=Signer"));
+        }
     }
 
     public void run() {

@@ -330,6 +330,56 @@ public class TaskScreens implements Runnable {
                 System.out.println(url + ": " + e + told());
             }
         }
+        replacedOffer(caller);
+        // Without a task manager nobody takes an install: refused at once.
+        synchronized (TaskManager.lock) {
+            TaskManager.taskManager = null;
+        }
+        try {
+            System.out.println("no task manager: " + caller.platformRequest("file:////nothere.jad"));
+        } catch (ConnectionNotFoundException e) {
+            System.out.println("no task manager: " + e);
+        }
+    }
+
+    // An install offer that waits behind the suspend question, then gives
+    // way to a forwarded install before it is shown: its request returns.
+    private void replacedOffer(final MIDlet caller) {
+        final String[] result = new String[1];
+        Thread asker = new Thread() {
+            public void run() {
+                try {
+                    result[0] = String.valueOf(caller.platformRequest("file:////waiting.jad"));
+                } catch (ConnectionNotFoundException e) {
+                    result[0] = e.toString();
+                }
+            }
+        };
+        synchronized (TaskManager.lock) {
+            tm.setLevel(17);
+            asker.start();
+            long end = System.currentTimeMillis() + WAIT_MS;
+            while (tm.installLock == null && System.currentTimeMillis() < end) {
+                try {
+                    TaskManager.lock.wait(100);
+                } catch (InterruptedException e) {
+                    break;
+                }
+            }
+            System.out.println("offer behind the suspend question: " + TaskManager.installUrl);
+            TaskManager.requestInstall("http://h/forwarded.jad", null);
+        }
+        try {
+            asker.join();
+        } catch (InterruptedException e) {
+            // the result says what is known
+        }
+        synchronized (TaskManager.lock) {
+            System.out.println("replaced by " + TaskManager.installUrl + ": " + result[0]);
+            TaskManager.installUrl = null;
+            tm.setLevel(0);
+        }
+        requests.reset();
     }
 
     private String told() {

@@ -15,6 +15,8 @@ transcript=$(
   run -install "file://$suites/Confirm.jad"
   run -install http://localhost:9/Two.jad
   run -run s3_ -midletNum 1
+  run -run 5
+  run -run -5
   run -run
   run -install "file://$suites/Two.jad" -force
   run -remove 7

@@ -26,7 +26,8 @@ final class AmsChannelListener implements NativeEventListener {
     }
 
     // The running suite ends and the next run installs the URL; a manager
-    // asked for by "-manage" is not started first.
+    // asked for by "-manage" is not started first. A running manager hands
+    // it to its own install screens and comes back to its list after.
     private static void installRequest(Object[] items) {
         if (items.length < 2) {
             return;
@@ -38,7 +39,7 @@ final class AmsChannelListener implements NativeEventListener {
         }
         awaitTaskLoop();
         CommandState state = Main.commandState;
-        if (state != null && state.manage) {
+        if (state != null && state.manage && !TaskManager.isManagerRunning()) {
             state.manage = false;
             state.command = 9;
         }

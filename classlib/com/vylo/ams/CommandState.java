@@ -158,8 +158,9 @@ public class CommandState {
                     continue;
                 }
                 command = 13;
-                // An option in its place is read as the next option.
-                if (!arg.startsWith("-")) {
+                // An option in its place is read as the next option; a
+                // negative number is no option but a suite that is not there.
+                if (!arg.startsWith("-") || isNegativeNumber(arg)) {
                     int n = decimal(arg);
                     storageName = n >= 0 ? SuiteRegistry.storageName(n) : arg;
                     i++;
@@ -264,6 +265,18 @@ public class CommandState {
             state.command = 1;
         }
         return true;
+    }
+
+    // "-" and decimal digits: "-5" after "-run" is no option.
+    private static boolean isNegativeNumber(String text) {
+        int n = text.length();
+        for (int i = 1; i < n; i++) {
+            char c = text.charAt(i);
+            if (c < '0' || c > '9') {
+                return false;
+            }
+        }
+        return n > 1 && text.charAt(0) == '-';
     }
 
     // The value of a text of decimal digits only, else -1.

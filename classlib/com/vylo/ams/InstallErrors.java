@@ -56,7 +56,7 @@ public final class InstallErrors {
         set(27, MISMATCH, 67, HINT_CONTACT);
         set(28, FORMAT, 74, HINT_CONTACT);
         set(29, FORMAT, 74, HINT_CONTACT);
-        set(30, "There is insuffient storage to install this suite", 75, NO_HINT);
+        set(30, "There is insufficient storage to install this suite", 75, NO_HINT);
         set(31, "The Jar downloaded was not the size in the JAD", 67, HINT_CONTACT);
         set(32, "The application is a newer version of one that is already installed", 69, NO_HINT);
         set(33, "Authentication required or failed", OWN_MESSAGE, HINT_RETRY);
@@ -104,7 +104,7 @@ public final class InstallErrors {
         set(98, null, 81, HINT_CONTACT);
         set(99, "The installer has encountered an unexpected error", OWN_MESSAGE, HINT_CONTACT);
         // 100's text depends on its detail (textId below).
-        set(100, "There is insuffient storage to download this suite", 639, HINT_CONTACT);
+        set(100, "There is insufficient storage to download this suite", 639, HINT_CONTACT);
         set(101, null, 126, HINT_CONTACT);
     }
 

@@ -522,8 +522,8 @@ public final class TaskManager extends MIDlet implements CommandListener {
         requestInstall(jadUrl, jarUrl, null, true, null, null);
     }
 
-    public static void requestInstall(String jadUrl, String jarUrl, Object lock, boolean exit) {
-        requestInstall(jadUrl, jarUrl, lock, exit, null, null);
+    public static void requestInstall(String jadUrl, String jarUrl, OfferAnswer answer, boolean exit) {
+        requestInstall(jadUrl, jarUrl, answer, exit, null, null);
     }
 
     public static void requestInstall(String jadUrl, String jarUrl, String extra1, String extra2) {
@@ -531,7 +531,7 @@ public final class TaskManager extends MIDlet implements CommandListener {
     }
 
     // Every offer is made with flags 1, whatever exit says.
-    public static void requestInstall(String jadUrl, String jarUrl, Object waiter, boolean exit, String extra1,
+    public static void requestInstall(String jadUrl, String jarUrl, OfferAnswer waiter, boolean exit, String extra1,
             String extra2) {
         synchronized (lock) {
             installUrl = jadUrl != null ? jadUrl : jarUrl;
@@ -570,7 +570,7 @@ public final class TaskManager extends MIDlet implements CommandListener {
     Command noCommand;
     Command installCommand;
     int level;
-    Object installLock;         // notified once an install offer is handled
+    OfferAnswer installLock;    // given the answer once an install offer is handled
     String offeredUrl;
     int installFlags;
     String installExtra1;
@@ -792,7 +792,10 @@ public final class TaskManager extends MIDlet implements CommandListener {
     }
 
     // The offer is accepted at once: there is no screen for it.
-    void offerInstall(String url, Object lock, int flags, String extra1, String extra2) {
+    void offerInstall(String url, OfferAnswer lock, int flags, String extra1, String extra2) {
+        if (installLock != null && installLock != lock) {
+            installLock.give(false);  // a later offer took its place: nothing to exit for
+        }
         installLock = lock;
         offeredUrl = url;
         installFlags = flags;
@@ -953,12 +956,10 @@ public final class TaskManager extends MIDlet implements CommandListener {
             mustExit = false;
             showNext(false);
         }
-        Object waiting = installLock;
+        OfferAnswer waiting = installLock;
         if (waiting != null) {
             installLock = null;
-            synchronized (waiting) {
-                waiting.notifyAll();
-            }
+            waiting.give(mustExit);
         }
     }
 
@@ -1041,16 +1042,14 @@ public final class TaskManager extends MIDlet implements CommandListener {
         Connector.checkProtocol(split[0], split[1]);
         String lower = url.toLowerCase();
         if (lower.endsWith(".jar") || lower.endsWith(".jad")) {
-            Object handled = new Object();
-            synchronized (handled) {
-                requestInstall(url, null, handled, true);
-                try {
-                    handled.wait();
-                } catch (InterruptedException e) {
-                    // an interrupted wait answers what is known
+            OfferAnswer offer = new OfferAnswer();
+            synchronized (lock) {
+                if (taskManager == null) {
+                    throw new ConnectionNotFoundException();  // no task manager in this run takes installs
                 }
+                requestInstall(url, null, offer, true);
             }
-            return mustExit;
+            return offer.await();
         }
         throw new ConnectionNotFoundException();
     }

@@ -576,13 +576,20 @@ public class PermissionSet extends PermissionTables {
     }
 
     // The question asked before permission is used: who asks (the signer
-    // too for a signed suite), the group and the detail, such as a URL.
+    // too for a signed suite), the group and the detail, such as a URL;
+    // without a detail the question leaves it out.
     public String promptText(String permission, String suiteName, String detail, String signingInfo) {
         int group = groupIndexOf(permission);
         String head = ProtectionDomains.indexOf(domain) == ProtectionDomains.UNTRUSTED
             ? I18nText.textArg(UNSIGNED_HEAD, suiteName)
             : I18nText.textArgs(SIGNED_HEAD, new String[] {suiteName, signingInfo});
-        int question = permission.equals(PERMISSIONS[SMS_SEND]) ? SEND_QUESTION : KIND_QUESTIONS[groupKinds[group]];
+        boolean plain = detail == null || detail.length() == 0;
+        int question;
+        if (permission.equals(PERMISSIONS[SMS_SEND])) {
+            question = plain ? SEND_PLAIN_QUESTION : SEND_QUESTION;
+        } else {
+            question = (plain ? KIND_PLAIN_QUESTIONS : KIND_QUESTIONS)[groupKinds[group]];
+        }
         return I18nText.textArgs(question, new String[] {head, groupLabel(group), detail});
     }
 

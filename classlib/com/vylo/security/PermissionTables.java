@@ -80,10 +80,13 @@ public class PermissionTables {
     public static final int[] groupKinds = {3, 0, 2, 1, 2, 4, 5};
     static final int[] KIND_LABELS = {150, 293, 149, 151, 351, 330};
     static final int[] KIND_QUESTIONS = {154, 295, 153, 155, 352, 331};
+    // The same questions for a use that names no detail (a record control, a push registration).
+    static final int[] KIND_PLAIN_QUESTIONS = {161, 162, 163, 164, 165, 166};
     // The text of the answer choice that stands for each mode, 0..5.
     static final int[] MODE_LABELS = {137, 134, 136, 135, 133, 132};
 
     static final int SEND_QUESTION = 294;
+    static final int SEND_PLAIN_QUESTION = 167;
     static final int UNSIGNED_HEAD = 324;
     static final int SIGNED_HEAD = 325;
 

@@ -3,10 +3,13 @@ package midlets;
 import com.vylo.midp.lcdui.ScreenRotation;
 
 // Asks the platform for URLs: none, a phone number, a web page, an
-// install over a scheme nobody serves, and screen rotations; then ends.
+// install over a scheme nobody serves, an install of a descriptor file
+// (taken by the task manager: the MIDlet must exit), and screen
+// rotations; then ends.
 public class Requests extends Recorded {
     private static final String[] URLS = {
-        "", "tel:123", "HTTP://h/a.jad", "datagram://h/a.jad", "ScreenRotate: 90", "ScreenRotate:0",
+        "", "tel:123", "HTTP://h/a.jad", "datagram://h/a.jad", "file:////nothere.jad",
+        "ScreenRotate: 90", "ScreenRotate:0",
         "ScreenRotate: 45", null,
     };
 

@@ -33,6 +33,13 @@ public final class RunnerProbe {
         TaskManager.runSuite(new Suite(descriptorPath, className, "runclass_"));
     }
 
+    // Runs the MIDlet class as the manager's suite, as the AMS entry runs the manager.
+    public static void runAsManager(String className) throws IOException {
+        Suite suite = new Suite(null, className, TaskManager.MANAGER_STORAGE);
+        suite.trusted = true;
+        TaskManager.runSuite(suite);
+    }
+
     // Runs the MIDlet class in the test runner's mode (no pictures); a
     // failure is printed. The command state is the run's.
     public static CommandState runInTestRunnerMode(String className) {
