@@ -10,8 +10,9 @@ import midlets.Wait;
 // An install URL that a later start of the program forwards through this
 // runtime's socket reaches the task manager through the manager's channel:
 // the running suite ends, and the command state holds the install as the
-// next command. Handed to the running manager, the install keeps the
-// manager's command, so that the manager's list comes back after it. One
+// next command. A session of the manager stays one, so that the manager's
+// list comes back after the install; handed to the running manager, the
+// install also keeps the manager's command. One
 // case per VM run, restarted in between (end reason 1).
 public class ForwardedInstalls implements Runnable {
     private static final String[] CASES = {

@@ -25,9 +25,10 @@ final class AmsChannelListener implements NativeEventListener {
     public void request(NativeEvent event) {
     }
 
-    // The running suite ends and the next run installs the URL; a manager
-    // asked for by "-manage" is not started first. A running manager hands
-    // it to its own install screens and comes back to its list after.
+    // The running suite ends and the next run installs the URL. A running
+    // manager hands it to its own install screens; either way a session of
+    // the manager ("-manage", or a MIDlet started from its list) comes back
+    // to its list after, as "-ginstall URL -manage" does.
     private static void installRequest(Object[] items) {
         if (items.length < 2) {
             return;
@@ -40,7 +41,6 @@ final class AmsChannelListener implements NativeEventListener {
         awaitTaskLoop();
         CommandState state = Main.commandState;
         if (state != null && state.manage && !TaskManager.isManagerRunning()) {
-            state.manage = false;
             state.command = 9;
         }
         if (items.length == 4) {
