@@ -17,7 +17,8 @@ mkdir -p "$damaged"
 
 transcript=$(
   fresh_home
-  for name in size declared many encrypted badclass badmanifest evil noclass badutf8 utf16 binary permission; do
+  for name in size declared many encrypted badclass badmanifest evil noclass badutf8 utf16 binary permission \
+      res_size res_compressed res_declared res_encrypted; do
     run -install "file://$damaged/$name.jad" -force | sed "s|$damaged|@DAMAGED@|g"
   done
   run -install "file://$damaged/badmanifest.jar" -force | sed "s|$damaged|@DAMAGED@|g"

@@ -19,6 +19,7 @@ import com.vylo.rms.RecordStoreFile;
 import com.vylo.vm.SuiteCompiler;
 import com.vylo.zip.JarLookup;
 import com.vylo.zip.ZipArchive;
+import com.vylo.zip.ZipArchiveEntry;
 
 // Installs one MIDlet suite at a time: a numbered step machine that fetches
 // the descriptor and the archive, checks them, asks the request's listener
@@ -1205,6 +1206,12 @@ public final class Installer {
                 }
             }
             try {
+                checkMembers(archive);
+            } catch (IOException e) {
+                sendStatus(7, false);
+                throw new InstallException(36, e.getMessage());
+            }
+            try {
                 SuiteCompiler.compileToFile(archive, temp + ".obj", l);
             } catch (IOException e) {
                 // No image can be written: a launch compiles the suite.
@@ -1247,6 +1254,16 @@ public final class Installer {
                     // nothing more to do
                 }
             }
+        }
+    }
+
+    // Every member read through and its size and CRC checked, resources as
+    // well as classes: a damaged one refuses the suite here, not at its
+    // first read.
+    static void checkMembers(ZipArchive archive) throws IOException {
+        ZipArchiveEntry[] members = archive.readDirectory();
+        for (int i = 0; members != null && i < members.length; i++) {
+            archive.checkMember(members[i]);
         }
     }
 
