@@ -7,6 +7,8 @@ import java.io.InputStream;
 import java.io.OutputStream;
 import java.util.Vector;
 
+import javax.microedition.midlet.MIDlet;
+
 import com.vylo.io.NativeFile;
 import com.vylo.io.ParsedURL;
 import com.vylo.security.PermissionSet;
@@ -1212,7 +1214,7 @@ public final class Installer {
                 throw new InstallException(36, e.getMessage());
             }
             try {
-                SuiteCompiler.compileToFile(archive, temp + ".obj", l);
+                SuiteCompiler.compileToFile(archive, temp + ".obj", l, midlets, MIDlet.class);
             } catch (IOException e) {
                 // No image can be written: a launch compiles the suite.
                 r.keepDownloadedArchive = true;
@@ -1230,6 +1232,11 @@ public final class Installer {
                 String why = SuiteCompiler.failureOf(midlets[i]);
                 if (why != null) {
                     throw new InstallException(61, "the MIDlet class " + midlets[i] + " cannot be loaded: " + why);
+                }
+                why = SuiteCompiler.entryProblemOf(midlets[i]);
+                if (why != null) {
+                    sendStatus(7, false);
+                    throw new InstallException(36, "the MIDlet class " + midlets[i] + " " + why);
                 }
             }
             if (!r.cancelled) {
