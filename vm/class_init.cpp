@@ -1,6 +1,9 @@
 #include "vm/class_init.h"
 
+#include <cstdio>
+
 #include "vm/java_call.h"
+#include "vm/java_string.h"
 #include "vm/native_call_state.h"
 #include "vm/throw.h"
 
@@ -29,8 +32,51 @@ void ClassInit::markFailed(ClassDescriptor* cls) {
   }
 }
 
-ObjectHeader* ClassInit::asError(ObjectHeader* exception) {
-  return Throw::isInstanceOf(exception, KnownClass::Error) ? exception : Throw::make(KnownClass::Error);
+// "static initializer of C threw E: message" (no ": message" without one),
+// written into out unless it is null; its length. Read afresh on each call:
+// the strings may move between two calls.
+static int32_t initFailureText(const ClassDescriptor* cls, ObjectHeader* exception, uint16_t* out) {
+  int32_t n = 0;
+  auto ascii = [&](const char* text) {
+    for (; *text != 0; text++, n++) {
+      if (out != nullptr) out[n] = static_cast<uint8_t>(*text);
+    }
+  };
+  auto string = [&](const ObjectHeader* object) {
+    const auto* s = reinterpret_cast<const StringObject*>(object);
+    for (int32_t i = 0; s != nullptr && i < s->count; i++, n++) {
+      if (out != nullptr) out[n] = stringChars(s)[i];
+    }
+  };
+  ascii("static initializer of ");
+  string(cls->name);
+  ascii(" threw ");
+  const ClassDescriptor* thrown = exception->vtable->klass;
+  if (thrown->name != nullptr) {
+    string(thrown->name);
+  } else {
+    char unnamed[24];  // as Class.getName names a class whose name was not kept
+    std::snprintf(unnamed, sizeof unnamed, "SystemClass%d", thrown->classId);
+    ascii(unnamed);
+  }
+  if (const ObjectHeader* message = Throw::messageOf(exception)) {
+    ascii(": ");
+    string(message);
+  }
+  return n;
+}
+
+// An Error passes as it is; anything else becomes an Error that names the
+// class and what its initialiser threw.
+ObjectHeader* ClassInit::asError(ClassDescriptor* cls, ObjectHeader* exception) {
+  if (Throw::isInstanceOf(exception, KnownClass::Error)) return exception;
+  uint32_t* top = NativeCalls::top();
+  NativeCalls::pushRoot(&exception);
+  StringObject* text = JavaString::ofLengthOrNull(initFailureText(cls, exception, nullptr));
+  if (text != nullptr) initFailureText(cls, exception, JavaString::mutableChars(text));
+  NativeCalls::restoreTop(top);
+  if (text == nullptr) return Throw::make(KnownClass::Error);
+  return Throw::makeWithMessage(KnownClasses::get(KnownClass::Error), &text->header);
 }
 
 // Superclass first, then the class's own initialiser proper.
@@ -81,7 +127,7 @@ ObjectHeader* ClassInit::initialize(ClassDescriptor* cls) {
   NativeCalls::pushRoot(&failure);
   if (failure != nullptr) {
     markFailed(cls);
-    failure = asError(failure);
+    failure = asError(cls, failure);
   } else if (cls->initState != nullptr) {
     *cls->initState = kInitialized;
   } else {

@@ -20,8 +20,9 @@ class ClassInit {
   static constexpr uint8_t kFailed = 2;
   static constexpr uint8_t kInitialized = 0xff;
 
-  // Throws the initialiser's Error (or a new Error in place of any other
-  // exception), or NoClassDefFoundError for a class that failed before.
+  // Throws the initialiser's Error (or in place of any other exception a
+  // new Error naming the class and that exception), or NoClassDefFoundError
+  // for a class that failed before.
   static void ensureInitialized(ClassDescriptor* cls);
   static void markFailed(ClassDescriptor* cls);
   static bool isInitialized(const ClassDescriptor* cls);
@@ -38,7 +39,7 @@ class ClassInit {
  private:
   static ObjectHeader* initialize(ClassDescriptor* cls);
   static ObjectHeader* runInitializers(ClassDescriptor* cls);
-  static ObjectHeader* asError(ObjectHeader* exception);
+  static ObjectHeader* asError(ClassDescriptor* cls, ObjectHeader* exception);
   static void lock(ClassDescriptor* cls);
   static void unlock(ClassDescriptor* cls);
 

@@ -16,11 +16,11 @@ ObjectHeader* Throw::stackOverflow_ = nullptr;
 ObjectHeader* Throw::spareMonitorState_ = nullptr;
 Throw::ThrowHook Throw::throwHook_ = nullptr;
 
-namespace {
-ObjectHeader*& messageOf(ObjectHeader* exception) {
+ObjectHeader*& Throw::messageOf(ObjectHeader* exception) {
   return *reinterpret_cast<ObjectHeader**>(reinterpret_cast<uint8_t*>(exception) + layout::Throwable::message);
 }
 
+namespace {
 ObjectHeader* preallocate(KnownClass k) {
   Heap::pinNextAllocation();
   ObjectHeader* e = Heap::newObjectOrNull(KnownClasses::get(k));

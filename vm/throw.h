@@ -44,6 +44,8 @@ class Throw {
   static ObjectHeader* make(KnownClass k);
   static ObjectHeader* make(ClassDescriptor* cls);
   static ObjectHeader* makeWithMessage(ClassDescriptor* cls, ObjectHeader* message);
+  // The exception's message field (a String or null).
+  static ObjectHeader*& messageOf(ObjectHeader* exception);
   // make then throw.
   [[noreturn]] static void raise(KnownClass k);
   [[noreturn]] static void raiseWithMessage(KnownClass k, const char* ascii);

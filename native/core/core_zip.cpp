@@ -65,6 +65,11 @@ int32_t vylo_native_ZipArchive_crc32(ArrayObject* bytes, int32_t offset, int32_t
   return static_cast<int32_t>(Vylo_crc32(0, data, static_cast<uint32_t>(length)));
 }
 
+int32_t vylo_native_ZipArchive_crc32Continued(int32_t crc, ArrayObject* bytes, int32_t offset, int32_t length) {
+  const uint8_t* data = rangeOf(bytes, offset, length, kIndexOutOfBounds);
+  return static_cast<int32_t>(Vylo_crc32(static_cast<uint32_t>(crc), data, static_cast<uint32_t>(length)));
+}
+
 // ---------------------------------------------------------------- InflaterInputStream
 
 int32_t vylo_native_InflaterInputStream_nativeCreate() {

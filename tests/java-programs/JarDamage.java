@@ -37,6 +37,7 @@ public class JarDamage implements Runnable {
             directoryDamage();
             reportsAndResources();
             memberDamage();
+            memberChecks();
             truncations();
         } catch (Throwable t) {
             quiet(false);
@@ -274,7 +275,8 @@ public class JarDamage implements Runnable {
     }
 
     // While the directory cannot be read, every lookup tries again and
-    // reports again; a member that cannot be read is no resource.
+    // reports again; a member that cannot be read is no resource, and
+    // nothing is printed for it.
     void reportsAndResources() throws IOException {
         byte[] b = copy(jar, jar.length);
         b[endRecord(b)] = 'Q';
@@ -293,7 +295,9 @@ public class JarDamage implements Runnable {
         quiet(true);
         InputStream in = finder.getResourceAsStream("text/lines.txt");
         quiet(false);
-        System.out.println("resource with a damaged header: " + in + ", printed " + firstReport());
+        String printed = firstReport();
+        System.out.println("resource with a damaged header: " + in + ", printed "
+                + (printed.length() == 0 ? "nothing" : printed));
         System.out.println("resource beside it: " + finder.getResourceAsStream("one.txt").read());
     }
 
@@ -346,6 +350,12 @@ public class JarDamage implements Runnable {
         b = copy(jar, jar.length);
         put32(b, central(b, deflated, 0) + 24, -7577);
         row("size negative, deflated", b, deflated);
+        b = copy(jar, jar.length);
+        put32(b, central(b, deflated, 0) + 24, 0x7ffffff0);
+        row("size 0x7ffffff0, deflated", b, deflated);
+        b = copy(jar, jar.length);
+        put32(b, central(b, deflated, 0) + 20, 0x7ffffff0);
+        row("compressed size beyond the file, deflated", b, deflated);
         b = copy(stored, stored.length);
         put32(b, central(b, deflated, 0) + 20, 7577 + 10);
         row("size larger than the data, stored", b, deflated);
@@ -364,6 +374,41 @@ public class JarDamage implements Runnable {
         b = copy(jar, jar.length);
         put32(b, central(b, deflated, 0) + 42, jar.length - 10);
         row("local header cut by the end of the file", b, deflated);
+    }
+
+    // The installer's check of one member (read through, its size and CRC
+    // compared): sound, or an IOException naming the member.
+    static void check(String label, byte[] bytes, String member) {
+        String result;
+        try {
+            ZipArchive archive = open(bytes);
+            archive.checkMember(JarLookup.findEntry(archive, member, false));
+            result = "sound";
+        } catch (Throwable t) {
+            result = t.toString();
+        }
+        System.out.println("check " + label + ": " + result);
+    }
+
+    void memberChecks() {
+        String member = "text/lines.txt";
+        check("intact, deflated", jar, member);
+        check("intact, stored", stored, member);
+        byte[] b = copy(jar, jar.length);
+        put32(b, central(b, member, 0) + 16, 0x12345678);
+        check("CRC wrong, deflated", b, member);
+        b = copy(stored, stored.length);
+        put32(b, central(b, member, 0) + 16, 0x12345678);
+        check("CRC wrong, stored", b, member);
+        b = copy(jar, jar.length);
+        put32(b, central(b, member, 0) + 24, 7577 + 100);
+        check("size larger than the data, deflated", b, member);
+        b = copy(jar, jar.length);
+        put32(b, central(b, member, 0) + 20, 0x7ffffff0);
+        check("compressed size beyond the file", b, member);
+        b = copy(jar, jar.length);
+        put16(b, central(b, member, 0) + 8, 1);
+        check("flagged encrypted", b, member);
     }
 
     // The archive cut at offsets through every part of it.

@@ -12,16 +12,23 @@
 #   badutf8, utf16, binary  the descriptor not UTF-8: a bad byte pair,
 #              UTF-16 with its byte order mark, or binary bytes
 #   permission  the descriptor requiring a permission no domain knows
+#   res_size, res_compressed, res_declared, res_encrypted  the good JAR and
+#              a resource data.bin (2800 bytes deflated to a few dozen):
+#              declared 0xfffffff0 bytes, its compressed size 0x7ffffff0,
+#              declared 0x7ffffff0 bytes, or flagged encrypted
+#   notmidlet, abstract, hidden  the misfit suite's MIDlet-1 naming its class
+#              that is no MIDlet, its abstract MIDlet, or its MIDlet whose
+#              constructor is not public
 # Each NAME.jad names NAME.jar (a copy of the good one when the damage is the
 # descriptor's), both written into OUT.
-#   damage_suite.py GOOD.jad GOOD.jar OUT
+#   damage_suite.py GOOD.jad GOOD.jar MISFIT.jad MISFIT.jar OUT
 import io
 import re
 import struct
 import sys
 import zipfile
 
-jad_path, jar_path, out = sys.argv[1:4]
+jad_path, jar_path, misfit_jad_path, misfit_jar_path, out = sys.argv[1:6]
 jad = open(jad_path, "rb").read()
 good = open(jar_path, "rb").read()
 members = zipfile.ZipFile(io.BytesIO(good))
@@ -29,11 +36,13 @@ manifest = members.read("META-INF/MANIFEST.MF")
 first = re.search(rb"MIDlet-1:[^,]*,[^,]*, *(\S+)", jad).group(1).decode()
 
 
-def rebuilt(replace=None, extra=0):
+def rebuilt(replace=None, extra=0, added=None):
     buffer = io.BytesIO()
     with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as z:
         for name in members.namelist():
             z.writestr(name, (replace or {}).get(name, members.read(name)))
+        for name, data in (added or {}).items():
+            z.writestr(name, data)
         for i in range(extra):
             z.writestr(zipfile.ZipInfo("e/%d" % i), b"")
     return buffer.getvalue()
@@ -80,3 +89,13 @@ write("badutf8", None, jad.replace(b"MIDlet-Name: ", b"MIDlet-Name: \xc3\x28"))
 write("utf16", None, b"\xff\xfe" + jad.decode().encode("utf-16-le"))
 write("binary", None, bytes(range(256)) * 4)
 write("permission", None, jad.replace(b"MIDlet-Jar-URL:", b"MIDlet-Permissions: com.example.Unknown\nMIDlet-Jar-URL:"))
+with_resource = rebuilt(added={"data.bin": b"resource data " * 200})
+write("res_size", patched(with_resource, "data.bin", 24, "<I", 0xFFFFFFF0))
+write("res_compressed", patched(with_resource, "data.bin", 20, "<I", 0x7FFFFFF0))
+write("res_declared", patched(with_resource, "data.bin", 24, "<I", 0x7FFFFFF0))
+write("res_encrypted", patched(with_resource, "data.bin", 8, "<H", 1))
+misfit_jad = open(misfit_jad_path, "rb").read()
+misfit_jar = open(misfit_jar_path, "rb").read()
+misfit_main = re.search(rb"MIDlet-1:[^,]*,[^,]*, *(\S+)", misfit_jad).group(1)
+for name, midlet in (("notmidlet", b"RefuserPlain"), ("abstract", b"RefuserAbstract"), ("hidden", b"RefuserHidden")):
+    write(name, misfit_jar, misfit_jad.replace(b", " + misfit_main, b", " + midlet))

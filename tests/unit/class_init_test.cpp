@@ -7,6 +7,8 @@
 #include <string>
 
 #include "tests/unit/thread_fixture.h"
+#include "vm/java_string.h"
+#include "vm/throw.h"
 
 extern "C" {
 void vylo_ensure_initialized();
@@ -56,6 +58,12 @@ class ClassInitTest : public ThreadTest {
     return callJava(reinterpret_cast<CodeAddress>(&vylo_ensure_initialized), reinterpret_cast<uint32_t>(cls));
   }
   std::vector<uint32_t> log() { return {test_clinit_log + 1, test_clinit_log + 1 + test_clinit_log[0]}; }
+  static std::string messageOf(ObjectHeader* e) {
+    const auto* s = reinterpret_cast<const StringObject*>(Throw::messageOf(e));
+    std::string out;
+    for (int32_t i = 0; s != nullptr && i < s->count; i++) out.push_back(static_cast<char>(stringChars(s)[i]));
+    return out;
+  }
 
   std::vector<std::unique_ptr<uint8_t>> states_;
 };
@@ -77,9 +85,11 @@ TEST_F(ClassInitTest, AFailedInitialiserIsRememberedInBothStateForms) {
   for (bool stateByte : {true, false}) {
     ClassDescriptor* cls = loaded("p.Broken", known(KnownClass::Object), &test_clinit_a, stateByte);
     test_clinit_exception = Heap::newObjectOrNull(known(KnownClass::RuntimeException));
+    Throw::messageOf(test_clinit_exception) = &JavaString::fromAsciiOrNull("no config")->header;
     ObjectHeader* first = ensure(cls);
     test_clinit_exception = nullptr;
     EXPECT_TRUE(is(first, KnownClass::Error)) << "anything but an Error becomes a new Error";
+    EXPECT_EQ(messageOf(first), "static initializer of p.Broken threw java.lang.RuntimeException: no config");
     EXPECT_TRUE(is(ensure(cls), KnownClass::NoClassDefFoundError));
     EXPECT_TRUE(is(ensure(cls), KnownClass::NoClassDefFoundError));
     EXPECT_FALSE(ClassInit::isInitialized(cls));
@@ -100,7 +110,10 @@ TEST_F(ClassInitTest, AFailedSuperclassFailsTheSubclass) {
   ClassDescriptor* base = loaded("p.Base", known(KnownClass::Object), &test_clinit_a, true);
   ClassDescriptor* derived = loaded("p.Derived", base, &test_clinit_b, true);
   test_clinit_exception = Heap::newObjectOrNull(known(KnownClass::RuntimeException));
-  EXPECT_TRUE(is(ensure(derived), KnownClass::Error));
+  ObjectHeader* error = ensure(derived);
+  EXPECT_TRUE(is(error, KnownClass::Error));
+  EXPECT_EQ(messageOf(error), "static initializer of p.Base threw java.lang.RuntimeException")
+      << "the class whose own initialiser threw";
   test_clinit_exception = nullptr;
   EXPECT_EQ(*base->initState, ClassInit::kFailed);
   EXPECT_EQ(*derived->initState, ClassInit::kFailed);

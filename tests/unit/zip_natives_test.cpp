@@ -18,6 +18,7 @@
 
 extern "C" {
 int32_t vylo_native_ZipArchive_crc32(vylo::ArrayObject*, int32_t, int32_t);
+int32_t vylo_native_ZipArchive_crc32Continued(int32_t, vylo::ArrayObject*, int32_t, int32_t);
 int32_t vylo_native_InflaterInputStream_nativeCreate();
 int32_t vylo_native_InflaterInputStream_nativeInflate(vylo::ObjectHeader*, int32_t, vylo::ArrayObject*, int32_t,
                                                       int32_t, vylo::ArrayObject*, int32_t, int32_t);
@@ -222,6 +223,16 @@ TEST_F(ZipNativesTest, Crc32OfARangeOrIndexOutOfBounds) {
         << offset << " " << length;
   }
   EXPECT_EQ(thrownName([&] { vylo_native_ZipArchive_crc32(nullptr, 0, 0); }), "NullPointerException");
+}
+
+TEST_F(ZipNativesTest, Crc32ContinuedOverPiecesIsTheCrc32OfTheWhole) {
+  std::vector<uint8_t> digits = {'x', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'x'};
+  ArrayObject* array = bytes(digits);
+  int32_t crc = 0;
+  for (int32_t at = 1; at < 10; at += 4) crc = vylo_native_ZipArchive_crc32Continued(crc, array, at, std::min(4, 10 - at));
+  EXPECT_EQ(static_cast<uint32_t>(crc), 0xCBF43926u);
+  EXPECT_EQ(vylo_native_ZipArchive_crc32Continued(crc, array, 11, 0), crc);
+  EXPECT_EQ(thrownName([&] { vylo_native_ZipArchive_crc32Continued(0, array, 10, 2); }), "IndexOutOfBoundsException");
 }
 
 }  // namespace

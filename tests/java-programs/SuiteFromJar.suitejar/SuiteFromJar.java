@@ -2,7 +2,8 @@ import java.io.InputStream;
 
 // Runs from a JAR compiled on the device: finds its own classes by name
 // (the initialiser runs once), makes instances, reads a resource of its
-// JAR, and misses an absent class by name.
+// JAR, misses an absent class by name, and meets a class whose initialiser
+// throws.
 public class SuiteFromJar implements Runnable {
     public void run() {
         try {
@@ -28,6 +29,14 @@ public class SuiteFromJar implements Runnable {
             System.out.println("JarAbsent found");
         } catch (ClassNotFoundException e) {
             System.out.println("ClassNotFoundException: " + e.getMessage());
+        }
+        for (int i = 0; i < 2; i++) {
+            try {
+                Class.forName("JarExploding");
+                System.out.println("JarExploding initialised");
+            } catch (Throwable t) {
+                System.out.println(t);
+            }
         }
     }
 }

@@ -7,6 +7,8 @@ import java.io.InputStream;
 import java.io.OutputStream;
 import java.util.Vector;
 
+import javax.microedition.midlet.MIDlet;
+
 import com.vylo.io.NativeFile;
 import com.vylo.io.ParsedURL;
 import com.vylo.security.PermissionSet;
@@ -19,6 +21,7 @@ import com.vylo.rms.RecordStoreFile;
 import com.vylo.vm.SuiteCompiler;
 import com.vylo.zip.JarLookup;
 import com.vylo.zip.ZipArchive;
+import com.vylo.zip.ZipArchiveEntry;
 
 // Installs one MIDlet suite at a time: a numbered step machine that fetches
 // the descriptor and the archive, checks them, asks the request's listener
@@ -1206,7 +1209,13 @@ public final class Installer {
                 }
             }
             try {
-                SuiteCompiler.compileToFile(archive, temp + ".obj", l);
+                checkMembers(archive);
+            } catch (IOException e) {
+                sendStatus(7, false);
+                throw new InstallException(36, e.getMessage());
+            }
+            try {
+                SuiteCompiler.compileToFile(archive, temp + ".obj", l, midlets, MIDlet.class);
             } catch (IOException e) {
                 // No image can be written: a launch compiles the suite.
                 r.keepDownloadedArchive = true;
@@ -1224,6 +1233,11 @@ public final class Installer {
                 String why = SuiteCompiler.failureOf(midlets[i]);
                 if (why != null) {
                     throw new InstallException(61, "the MIDlet class " + midlets[i] + " cannot be loaded: " + why);
+                }
+                why = SuiteCompiler.entryProblemOf(midlets[i]);
+                if (why != null) {
+                    sendStatus(7, false);
+                    throw new InstallException(36, "the MIDlet class " + midlets[i] + " " + why);
                 }
             }
             if (!r.cancelled) {
@@ -1248,6 +1262,16 @@ public final class Installer {
                     // nothing more to do
                 }
             }
+        }
+    }
+
+    // Every member read through and its size and CRC checked, resources as
+    // well as classes: a damaged one refuses the suite here, not at its
+    // first read.
+    static void checkMembers(ZipArchive archive) throws IOException {
+        ZipArchiveEntry[] members = archive.readDirectory();
+        for (int i = 0; members != null && i < members.length; i++) {
+            archive.checkMember(members[i]);
         }
     }
 

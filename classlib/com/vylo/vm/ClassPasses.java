@@ -8,6 +8,9 @@ package com.vylo.vm;
 // message), or OutOfMemoryError when memory ran out.
 public final class ClassPasses {
     // Class flags.
+    public static final int ABSTRACT = 0x400;
+    // The no-argument constructor is public.
+    public static final int PUBLIC_CONSTRUCTOR = 0x4000;
     public static final int VERIFIED = 0x10000;
     public static final int PREPARING = 0x20000;
     public static final int PREPARED = 0x40000;

@@ -30,6 +30,9 @@ public final class SuiteCompiler {
     // The classes the last compiling run could not load: name to the error
     // that failed them (its message, or its class name without one).
     private static Hashtable failures = new Hashtable();
+    // The entry classes of the last compiling run (the classes a launch
+    // makes by name) that a launch could not make: name to why.
+    private static Hashtable entryProblems = new Hashtable();
 
     private SuiteCompiler() {
     }
@@ -46,13 +49,21 @@ public final class SuiteCompiler {
     // image nothing is compiled (an IOException).
     public static void compileToFile(ZipArchive jar, String imagePath, InstallListener listener)
             throws CompilerExit, IOException {
+        compileToFile(jar, imagePath, listener, null, null);
+    }
+
+    // The same, and the run checks that a launch, from another package, can
+    // make each of the entry classes as an instance of entryBase
+    // (entryProblemOf says why not).
+    public static void compileToFile(ZipArchive jar, String imagePath, InstallListener listener, String[] entries,
+            Class entryBase) throws CompilerExit, IOException {
         if (!CodeImage.keyReady()) {
             throw new IOException("no key to seal code images");
         }
         BinaryOutputStream out = null;
         try {
             out = NativeFile.openOutputStream(imagePath, 2);
-            compile(new JarClassSource(jar), listener, 1, out, 0);
+            compile(new JarClassSource(jar), listener, 1, out, 0, entries, entryBase);
         } catch (Throwable t) {
             closeQuietly(out);
             try {
@@ -180,8 +191,14 @@ public final class SuiteCompiler {
 
     public static int compile(SuiteClassSource jar, InstallListener listener, int mode, BinaryOutputStream out,
             int flags) throws CompilerExit {
+        return compile(jar, listener, mode, out, flags, null, null);
+    }
+
+    private static int compile(SuiteClassSource jar, InstallListener listener, int mode, BinaryOutputStream out,
+            int flags, String[] entries, Class entryBase) throws CompilerExit {
         synchronized (SuiteCompiler.class) {
             failures = new Hashtable();
+            entryProblems = new Hashtable();
             boolean swapping = false;
             for (;;) {
                 SuiteClassDefiner.reset();
@@ -209,6 +226,7 @@ public final class SuiteCompiler {
                     }
                     SuiteClassDefiner.linkAll();
                     recordFailures();
+                    recordEntryProblems(entries, entryBase);
                     finishCodeStore(currentStore, out, mode, flags);
                     done = true;
                 } catch (OutOfMemoryError e) {
@@ -238,6 +256,41 @@ public final class SuiteCompiler {
         synchronized (SuiteCompiler.class) {
             return (String) failures.get(className);
         }
+    }
+
+    // Why a launch could not make the last compiling run's entry class of
+    // that name, or null when it could (or the run did not load it:
+    // failureOf says why).
+    public static String entryProblemOf(String className) {
+        synchronized (SuiteCompiler.class) {
+            return (String) entryProblems.get(className);
+        }
+    }
+
+    // A launch makes an entry class through Class.newInstance, from the
+    // launcher's package: the class must extend base, be concrete and have a
+    // public constructor without arguments. Read while the classes are linked.
+    private static void recordEntryProblems(String[] entries, Class base) {
+        Hashtable found = new Hashtable();
+        for (int i = 0; entries != null && i < entries.length; i++) {
+            Class cls = ClassPasses.findVisible(entries[i]);
+            if (cls == null || ClassPasses.state(cls) < 0) {
+                continue;
+            }
+            int flags = ClassPasses.flags(cls);
+            String why = null;
+            if (!base.isAssignableFrom(cls)) {
+                why = "is not a subclass of " + base.getName();
+            } else if ((flags & ClassPasses.ABSTRACT) != 0) {
+                why = "is abstract";
+            } else if ((flags & ClassPasses.PUBLIC_CONSTRUCTOR) == 0) {
+                why = "has no public constructor without arguments";
+            }
+            if (why != null) {
+                found.put(entries[i], why);
+            }
+        }
+        entryProblems = found;
     }
 
     private static void recordFailures() {

@@ -18,8 +18,9 @@ public class SuiteResourceFinder extends ResourceFinder {
         this.archive = archive;
     }
 
-    // null for a missing member, for a name climbing above the root and for
-    // class files, which are not resources.
+    // null for a missing member, for a name climbing above the root, for
+    // class files, which are not resources, and for a member that cannot be
+    // read: the caller hears of it by the null alone, nothing is printed.
     public InputStream getResourceAsStream(String name) {
         if (name == null) {
             return null;
@@ -35,8 +36,7 @@ public class SuiteResourceFinder extends ResourceFinder {
         }
         try {
             return JarLookup.getEntryStream(archive, path, false);
-        } catch (IOException e) {
-            e.printStackTrace();
+        } catch (IOException damaged) {
             return null;
         }
     }

@@ -46,6 +46,9 @@ public final class ZipArchive extends Archive {
     // array raises IndexOutOfBoundsException.
     public static native int crc32(byte[] bytes, int offset, int length);
 
+    // The CRC-32 of what crc covered (0: nothing) followed by the range.
+    public static native int crc32Continued(int crc, byte[] bytes, int offset, int length);
+
     public void open(BinaryInputStream stream) throws IOException {
         setFile(stream);
     }
@@ -275,36 +278,77 @@ public final class ZipArchive extends Archive {
         }
     }
 
+    // Reads the member through, chunk by chunk, and checks its size and CRC,
+    // as an installer checks every member once, large ones too: a damaged
+    // member is an IOException that names it.
+    public void checkMember(ZipArchiveEntry member) throws IOException {
+        BinaryInputStream in = stream;
+        if (in == null) {
+            throw new IOException("no archive");
+        }
+        synchronized (in) {
+            InputStream bytes = null;
+            try {
+                int data = checkLocalHeader(member);
+                if (member.method != STORED && member.method != DEFLATED) {
+                    throw unknownMethod(member.method);
+                }
+                bytes = plainBytes(in, data, member);
+                byte[] chunk = new byte[COPY_CHUNK];
+                int crc = 0;
+                for (int left = member.method == STORED ? member.compressedSize : member.size; left > 0;) {
+                    Thread.yield();
+                    int n = bytes.read(chunk, 0, Math.min(left, chunk.length));
+                    if (n <= 0) {
+                        throw new EOFException();
+                    }
+                    crc = crc32Continued(crc, chunk, 0, n);
+                    left -= n;
+                }
+                if (crc != member.crc) {
+                    throw new IOException("Bad File CRC");
+                }
+            } catch (IOException e) {
+                String why = e.getMessage();
+                if (why == null) {
+                    why = e instanceof EOFException ? "its data ends too early" : e.getClass().getName();
+                }
+                throw new IOException(why.indexOf(member.name) >= 0 ? why : member.name + ": " + why);
+            } finally {
+                if (bytes != null) {
+                    bytes.close();
+                }
+            }
+        }
+    }
+
     private static IOException unknownMethod(int method) {
         return new IOException("Unknown compression method " + method);
     }
 
     private static byte[] readStored(BinaryInputStream in, int data, ZipArchiveEntry member, int[] range)
             throws IOException {
-        if (member.compressedSize < 0) {
+        checkSizes(in, data, member);
+        return IOUtil.readAt(in, data, member.compressedSize, range);
+    }
+
+    // The member's compressed bytes lie inside the archive from data on, and
+    // a deflated member's declared size is one they can inflate to.
+    private static void checkSizes(BinaryInputStream in, int data, ZipArchiveEntry member) throws IOException {
+        int compressedSize = member.compressedSize;
+        boolean inside = compressedSize >= 0 && data <= in.length() - compressedSize;
+        boolean inflatable = member.method != DEFLATED || (member.size >= 0
+                && member.size <= (long) compressedSize * MAX_INFLATE_RATIO + FIRST_INFLATE_BUFFER);
+        if (!inside || !inflatable) {
             throw new IOException("Invalid size of member " + member.name);
         }
-        seek(in, data, member.compressedSize, in.length());
-        return IOUtil.readAt(in, data, member.compressedSize, range);
     }
 
     // Inflated in full before anyone reads it, into a buffer that grows as
     // the data actually inflates: a declared size is only a claim.
     private static byte[] inflate(BinaryInputStream in, int data, ZipArchiveEntry member) throws IOException {
-        seek(in, data, member.compressedSize, in.length());
         int size = member.size;
-        if (size < 0 || member.compressedSize < 0
-                || size > (long) member.compressedSize * MAX_INFLATE_RATIO + FIRST_INFLATE_BUFFER) {
-            throw new IOException("Invalid size of member " + member.name);
-        }
-        BinaryInputStream compressed = in.subStream(data, member.compressedSize);
-        InflaterInputStream inflater;
-        try {
-            inflater = new InflaterInputStream(compressed);
-        } catch (IOException e) {
-            compressed.close();
-            throw e;
-        }
+        InputStream inflater = plainBytes(in, data, member);
         try {
             byte[] bytes = new byte[Math.min(size, FIRST_INFLATE_BUFFER)];
             int filled = 0;
@@ -323,6 +367,23 @@ public final class ZipArchive extends Archive {
             return bytes;
         } finally {
             inflater.close();
+        }
+    }
+
+    // The stored or deflated member's plain bytes as a stream over the
+    // archive from data on, once its sizes are plausible.
+    private static InputStream plainBytes(BinaryInputStream in, int data, ZipArchiveEntry member)
+            throws IOException {
+        checkSizes(in, data, member);
+        BinaryInputStream compressed = in.subStream(data, member.compressedSize);
+        if (member.method == STORED) {
+            return compressed;
+        }
+        try {
+            return new InflaterInputStream(compressed);
+        } catch (IOException e) {
+            compressed.close();
+            throw e;
         }
     }
 

@@ -1,5 +1,13 @@
-public class Beta implements Runnable {
-    public void run() {
+import javax.microedition.midlet.MIDlet;
+
+public class Beta extends MIDlet {
+    protected void startApp() {
         System.out.println("Beta");
+    }
+
+    protected void pauseApp() {
+    }
+
+    protected void destroyApp(boolean unconditional) {
     }
 }

@@ -1,5 +1,13 @@
-public class Gamma implements Runnable {
-    public void run() {
+import javax.microedition.midlet.MIDlet;
+
+public class Gamma extends MIDlet {
+    protected void startApp() {
         System.out.println("Gamma");
+    }
+
+    protected void pauseApp() {
+    }
+
+    protected void destroyApp(boolean unconditional) {
     }
 }

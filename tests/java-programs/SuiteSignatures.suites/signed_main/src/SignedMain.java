@@ -1,6 +1,14 @@
+import javax.microedition.midlet.MIDlet;
+
 // The class of every signed suite SuiteSignatures installs.
-public class SignedMain implements Runnable {
-    public void run() {
+public class SignedMain extends MIDlet {
+    protected void startApp() {
         System.out.println("signed");
+    }
+
+    protected void pauseApp() {
+    }
+
+    protected void destroyApp(boolean unconditional) {
     }
 }
