@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Prints how damaged vCard and vCalendar texts end (tests/java-programs/PimFuzz.java,
 # on the test image, over tests/fixtures/pim-reading): items, PIMException,
-# the reader's own IllegalArgumentException or UnsupportedEncodingException,
 # anything else by class, hangs, and the inputs per second.
 # Usage: pim_fuzz.sh [inputs] [seed]
 set -euo pipefail

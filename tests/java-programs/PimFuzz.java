@@ -1,7 +1,6 @@
 import java.io.ByteArrayInputStream;
 import java.io.IOException;
 import java.io.InputStream;
-import java.io.UnsupportedEncodingException;
 import java.util.Hashtable;
 
 import javax.microedition.pim.PIM;
@@ -11,15 +10,14 @@ import javax.microedition.pim.PIMItem;
 import com.vylo.io.NativeFile;
 
 // Damaged copies of the reader's fixtures (bit flips, truncations, splices
-// of two texts) fed to fromSerialFormat: each must end as items or as an
-// exception the method declares, a PIMException (damaged data, bad Base64
-// included) or the UnsupportedEncodingException of an unknown CHARSET,
-// never anything else (an IllegalArgumentException neither) and never a
-// hang. PimFuzz.inputs and PimFuzz.seed change the run;
+// of two texts) fed to fromSerialFormat: each must end as items or as a
+// PIMException (damaged data, bad Base64 included), never anything else (an
+// IllegalArgumentException neither, nor an UnsupportedEncodingException of
+// a damaged CHARSET: the caller's encoding is known) and never a hang. PimFuzz.inputs and PimFuzz.seed change the run;
 // PimFuzz.report=on adds the counts and the rate (bench/pim_fuzz.sh).
 public class PimFuzz implements Runnable {
     private static final String[] FILES = {"vobject-cards.vcf", "gammu-cards.vcf", "gammu-calendar.vcs",
-        "vobject-dotted-tel.vcf", "gammu-dotted-tel.vcf"};
+        "vobject-dotted-tel.vcf", "gammu-dotted-tel.vcf", "gammu-cards-lf.vcf"};
     // A watchdog compares it between its looks: an input that takes longer is a hang.
     private static volatile int done;
     private int seed;
@@ -106,7 +104,6 @@ public class PimFuzz implements Runnable {
         PIM pim = PIM.getInstance();
         int items = 0;
         int refused = 0;
-        int expected = 0;
         int other = 0;
         Hashtable byClass = new Hashtable();
         long start = System.currentTimeMillis();
@@ -117,9 +114,6 @@ public class PimFuzz implements Runnable {
                 items += read.length;
             } catch (PIMException e) {
                 refused++;
-            } catch (UnsupportedEncodingException e) {
-                expected++;
-                count(byClass, e);
             } catch (Throwable e) {
                 other++;
                 count(byClass, e);
@@ -129,13 +123,11 @@ public class PimFuzz implements Runnable {
         long elapsed = Math.max(1, System.currentTimeMillis() - start);
         watchdog.interrupt();
         if (other == 0) {
-            System.out.println("every input ended as items, a PIMException or an UnsupportedEncodingException;"
-                + " no hangs");
+            System.out.println("every input ended as items or a PIMException; no hangs");
         }
         if (report) {
             System.out.println("fuzz: " + inputs + " inputs: " + items + " items, " + refused + " PIMException, "
-                + expected + " UnsupportedEncodingException, " + other
-                + " other; hangs 0");
+                + other + " other; hangs 0");
             System.out.println("fuzz: exceptions by class " + byClass);
             System.out.println("fuzz: " + (inputs * 1000L / elapsed) + " inputs per second");
         }

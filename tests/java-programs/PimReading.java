@@ -187,9 +187,10 @@ public class PimReading implements Runnable {
             {"2.1 escaped separator", CARD + "N:Smith\\;Jones;Ann\\\\;;;\r\nADR;HOME;WORK:;;1\\; Main;Town;;1;X\r\n"
                 + "END:VCARD\r\n"},
             {"Base64 text", CARD + "NOTE;ENCODING=BASE64:aGVsbG8=\r\nEND:VCARD\r\n"},
+            {"2.1 Base64 begun on the next line", CARD + "NOTE;ENCODING=BASE64:\r\naGVsbG8=\r\n\r\nEND:VCARD\r\n"},
             {"TEL types 2.1, 3.0", CARD + "TEL;HOME;VOICE:1\r\nTEL;TYPE=CELL:2\r\nEND:VCARD\r\n"
                 + "BEGIN:VCARD\r\nVERSION:3.0\r\nTEL;TYPE=CELL,PREF:3\r\nEND:VCARD\r\n"},
-            {"group prefix skipped, empty FN takes the next line", CARD + "item1.TEL:1\r\n more\r\nFN:\r\nN:Doe;J\r\n"
+            {"group prefix read, empty FN dropped", CARD + "item1.TEL:1\r\n more\r\nFN:\r\nN:Doe;J\r\n"
                 + "END:VCARD\r\n"},
             {"2.1 CLASS and CATEGORIES", CARD + "FN:x\r\nCLASS:PRIVATE\r\nCATEGORIES:Work,VIP\r\nEND:VCARD\r\n"},
             {"dates", CARD + "BDAY:19700102\r\nREV:20070802T120000Z\r\nEND:VCARD\r\n"},

@@ -1,3 +1,4 @@
+import java.io.ByteArrayInputStream;
 import java.io.ByteArrayOutputStream;
 
 import javax.microedition.pim.Contact;
@@ -27,6 +28,15 @@ public class PimExports implements Runnable {
     static final String PNG = "89504e470d0a1a0a0000000d4948445200000002000000020802000000fdd49a730000001249444154"
         + "789c63f8cfc0c000c20cff41000026e806fa12405fcc0000000049454e44ae426082";
 
+    // A card as an address book writes it: LF line ends, grouped labelled
+    // properties, VALUE parameters, an empty value and CHARSETs this system
+    // lacks (an ASCII value read, a windows-1252 one dropped).
+    static final String OTHER_WRITER = "BEGIN:VCARD\nVERSION:3.0\nN:Appleseed;Johnny;;;\nFN:Johnny Appleseed\n"
+        + "item1.TEL;type=pref:5551212\nitem1.X-ABLabel:_$!<Other>!$_\nitem2.EMAIL;type=INTERNET:johnny@example.com\n"
+        + "item3.URL;type=pref:http://example.com/\nBDAY;VALUE=date:1980-01-02\nTEL;type=HOME:\n"
+        + "TEL;VALUE=uri;type=cell:tel:+1-555-555-0100\nNOTE;CHARSET=windows-1252:caf\u00e9\n"
+        + "ORG;CHARSET=windows-1252:Acme\nEND:VCARD\n";
+
     public void run() {
         try {
             ContactList contacts = (ContactList) pim.openPIMList(PIM.CONTACT_LIST, PIM.READ_WRITE);
@@ -42,6 +52,11 @@ public class PimExports implements Runnable {
                 .add(Contact.NOTE, 0, "a,b;c\\d")
                 .add(Contact.FORMATTED_NAME, 0, " Ann, the 2nd ");
             print("escapes VCARD/3.0", card(escapes, "VCARD/3.0", new String[] {"Work", "Friends, old"}));
+            PIMItem other = pim.fromSerialFormat(new ByteArrayInputStream(OTHER_WRITER.getBytes("ISO-8859-1")),
+                "UTF-8")[0];
+            for (int i = 0; i < VCardWriter.FORMATS.length; i++) {
+                export("other writer " + VCardWriter.FORMATS[i], other, VCardWriter.FORMATS[i]);
+            }
             export("event", event(events), "VCALENDAR/1.0");
             export("to-do", toDo(todos), "VCALENDAR/1.0");
         } catch (Exception e) {

@@ -61,6 +61,18 @@ HOSTILE = [
     ("TEL", set(), "555.123.4567"),
     ("PHOTO", set(), PNG),
 ]
+# PimExports.OTHER_WRITER as read and written again (the store's lists keep
+# no preferred mark on numbers).
+OTHER_WRITER = [
+    ("N", set(), ("Appleseed", "Johnny", "", "", "")),
+    ("FN", set(), "Johnny Appleseed"),
+    ("TEL", set(), "5551212"),
+    ("EMAIL", set(), "johnny@example.com"),
+    ("URL", set(), "http://example.com/"),
+    ("BDAY", set(), "19800102T000000Z"),
+    ("TEL", {"CELL"}, "+1-555-555-0100"),
+    ("ORG", set(), ["Acme"]),
+]
 CARDS = {
     "contact VCARD/2.1": STORED,
     "contact VCARD/3.0": STORED,
@@ -72,6 +84,8 @@ CARDS = {
     "hostile VCARD/3.0": [("NOTE", set(), "\r\nEND:VCARD\r\nBEGIN:VCARD\r\nFN:x".encode())] + HOSTILE[1:],
     "escapes VCARD/3.0": [("NOTE", set(), "a,b;c\\d"), ("FN", set(), " Ann, the 2nd "),
                           ("CATEGORIES", set(), ["Work", "Friends, old"])],
+    "other writer VCARD/2.1": OTHER_WRITER,
+    "other writer VCARD/3.0": OTHER_WRITER,
 }
 # vCalendar 1.0 has no text escapes, so its lines are compared as read,
 # without vobject's iCalendar conversions.

@@ -126,19 +126,23 @@ public final class PIMImpl extends PIM implements Cleanup {
         if (enc == null) {
             enc = "UTF-8";
         }
+        VCardParser parser = new VCardParser(is, target, enc);
         Vector items;
         try {
-            items = new VCardParser(is, target, enc).parse();
+            items = parser.parse();
         } catch (RuntimeException e) {
             // malformed input of any kind is the caller's PIMException
             items = null;
         }
+        // the message names the line and property that refused the object
         if (items == null) {
-            throw new PIMException("Internal error", PIMException.GENERAL_ERROR);
+            throw new PIMException(parser.failure != null ? parser.failure : "Internal error",
+                PIMException.GENERAL_ERROR);
         }
         if (items.isEmpty()) {
             // an object was read, but none of its items could be made
-            throw new PIMException("The item could not be read", PIMException.GENERAL_ERROR);
+            throw new PIMException(parser.failure != null ? parser.failure : "The item could not be read",
+                PIMException.GENERAL_ERROR);
         }
         PIMItem[] result = new PIMItem[items.size()];
         items.copyInto(result);

@@ -1,7 +1,6 @@
 package com.vylo.pim;
 
 import java.io.IOException;
-import java.io.UnsupportedEncodingException;
 import java.io.Writer;
 
 // Property lines of vCard and vCalendar text. Values that other readers
@@ -33,9 +32,19 @@ final class SerialText {
         return b.toString();
     }
 
-    // RFC 2426 text: backslash, line breaks, ";" and ",".
+    // RFC 2426 text: backslash, line breaks, ";" and ",". The buffer is
+    // sized for the escapes, so a long value is copied once.
     static String escape30(String s) {
-        StringBuffer b = new StringBuffer(s.length() + 8);
+        int escapes = 0;
+        for (int i = 0; i < s.length(); i++) {
+            if ("\\;,\r\n".indexOf(s.charAt(i)) >= 0) {
+                escapes++;
+            }
+        }
+        if (escapes == 0) {
+            return s;
+        }
+        StringBuffer b = new StringBuffer(s.length() + escapes);
         for (int i = 0; i < s.length(); i++) {
             char c = s.charAt(i);
             switch (c) {
@@ -92,35 +101,40 @@ final class SerialText {
     }
 
     // Quoted-printable of the value's bytes in the encoding, with soft line
-    // breaks; a continuation line never starts with a blank, which a reader
-    // would take for folding. ":" is encoded too, so no "END:VCARD" shows in
-    // the text for readers that look for it in any line.
-    static String quotedPrintable(String s, String encoding) throws UnsupportedEncodingException {
+    // breaks, written a line at a time; a continuation line never starts
+    // with a blank, which a reader would take for folding. ":" is encoded
+    // too, so no "END:VCARD" shows in the text for readers that look for it
+    // in any line.
+    private static void writeQuotedPrintable(Writer out, String s, String encoding) throws IOException {
         byte[] bytes = s.getBytes(encoding);
-        StringBuffer b = new StringBuffer(bytes.length * 3);
-        int line = 0;
+        char[] line = new char[QP_LINE + 3];
+        int n = 0;
         for (int i = 0; i < bytes.length; i++) {
             int v = bytes[i] & 0xFF;
             boolean last = i == bytes.length - 1;
             boolean literal = (v >= 33 && v <= 60 && v != ':') || (v >= 62 && v <= 126)
-                || ((v == ' ' || v == '\t') && !last && line > 0);
+                || ((v == ' ' || v == '\t') && !last && n > 0);
             int width = literal ? 1 : 3;
-            if (line + width > QP_LINE) {
-                b.append("=\r\n");
-                line = 0;
+            if (n + width > QP_LINE) {
+                line[n++] = '=';
+                line[n++] = '\r';
+                line[n++] = '\n';
+                out.write(line, 0, n);
+                n = 0;
                 if (v == ' ' || v == '\t') {
                     literal = false;
                     width = 3;
                 }
             }
             if (literal) {
-                b.append((char) v);
+                line[n++] = (char) v;
             } else {
-                b.append('=').append(HEX.charAt(v >> 4)).append(HEX.charAt(v & 15));
+                line[n++] = '=';
+                line[n++] = HEX.charAt(v >> 4);
+                line[n++] = HEX.charAt(v & 15);
             }
-            line += width;
         }
-        return b.toString();
+        out.write(line, 0, n);
     }
 
     private static boolean isAscii(String s) {
@@ -135,16 +149,18 @@ final class SerialText {
     // One property line; a 2.1 or vCalendar value that needs it goes out as
     // quoted-printable. Those versions read text as ASCII unless told
     // otherwise, so any other character names the writer's character set.
+    // The value is written as it is, never joined into a longer string.
     static void writeLine(Writer out, String name, String value, boolean version30, String encoding)
             throws IOException {
+        out.write(name);
         if (!version30 && needsQuoting(value)) {
-            out.write(name + ";ENCODING=QUOTED-PRINTABLE;CHARSET=" + encoding + ":"
-                + quotedPrintable(value, encoding) + "\r\n");
-        } else if (!version30 && !isAscii(value)) {
-            out.write(name + ";CHARSET=" + encoding + ":" + value + "\r\n");
+            out.write(";ENCODING=QUOTED-PRINTABLE;CHARSET=" + encoding + ":");
+            writeQuotedPrintable(out, value, encoding);
         } else {
-            out.write(name + ":" + value + "\r\n");
+            out.write(!version30 && !isAscii(value) ? ";CHARSET=" + encoding + ":" : ":");
+            out.write(value);
         }
+        out.write("\r\n");
     }
 
     // Binary values already held as Base64 text go out unchanged; other

@@ -27,6 +27,7 @@ final class VCalendarBuilder {
             }
         }
         if (!versionFound) {
+            p.failure = "Internal error: no VERSION 1.0";
             return null;
         }
         Vector items = new Vector(components.size());
@@ -56,7 +57,8 @@ final class VCalendarBuilder {
     }
 
     // The value after its ENCODING parameters, also kept as the property's
-    // value; null for malformed quoted-printable or Base64.
+    // value; null for malformed quoted-printable or Base64, or bytes its
+    // CHARSET cannot give.
     private static String decode(VCardParser p, VCardProperty property) {
         String value = property.value;
         for (int i = 0; i < property.parameters.size(); i++) {
@@ -76,6 +78,9 @@ final class VCalendarBuilder {
                     return null;
                 }
                 value = VCardBuilder.inCharset(p, property, value);
+                if (value == null) {
+                    return null;
+                }
             }
         }
         property.value = value;
@@ -98,9 +103,10 @@ final class VCalendarBuilder {
             if (property.value == null || property.value.length() == 0) {
                 continue;
             }
+            p.mapping = property;
             String value = decode(p, property);
             if (value == null) {
-                return null;
+                continue;  // dropped, the item kept
             }
             String name = property.name.toUpperCase();
             boolean ok = true;
@@ -146,7 +152,7 @@ final class VCalendarBuilder {
                 readExceptions(value, exceptions);
             }
             if (!ok) {
-                return null;
+                return VCardBuilder.refused(p, property);
             }
         }
         addExceptions(event, exceptions);
@@ -191,9 +197,10 @@ final class VCalendarBuilder {
             if (property.value == null || property.value.length() == 0) {
                 continue;
             }
+            p.mapping = property;
             String value = decode(p, property);
             if (value == null) {
-                return null;
+                continue;  // dropped, the item kept
             }
             String name = property.name.toUpperCase();
             boolean ok = true;
@@ -219,7 +226,7 @@ final class VCalendarBuilder {
                 ok = VCardBuilder.addCategories(p, todo, value, list);
             }
             if (!ok) {
-                return null;
+                return VCardBuilder.refused(p, property);
             }
         }
         if (p.target == null) {

@@ -40,6 +40,7 @@ final class VCardBuilder {
             }
         }
         if (!versionFound) {
+            p.failure = "Internal error: no VERSION 2.1 or 3.0";
             return null;
         }
         if (p.nestedCardSeen && components.size() > 1) {
@@ -90,15 +91,23 @@ final class VCardBuilder {
             if (property.value == null || property.value.length() == 0) {
                 continue;
             }
+            p.mapping = property;
+            // a value that does not decode is dropped, the card kept
             String text = decodeContactValue(p, property);
-            if (text == null || !mapContact(p, contact, property, text, list)) {
-                return null;
+            if (text != null && !mapContact(p, contact, property, text, list)) {
+                return refused(p, property);
             }
         }
         if (p.target == null) {
             contact.list = null;
         }
         return contact;
+    }
+
+    // No item: the message names the property and its line.
+    static PIMItemImpl refused(VCardParser p, VCardProperty property) {
+        p.failure = "The item could not be read: " + VCardParser.where(property.line, property.name);
+        return null;
     }
 
     private static boolean isBinary(VCardProperty property) {
@@ -115,7 +124,7 @@ final class VCardBuilder {
     }
 
     // The value text after its ENCODING parameters; null for malformed
-    // quoted-printable or Base64.
+    // quoted-printable or Base64, or bytes its CHARSET cannot give.
     private static String decodeContactValue(VCardParser p, VCardProperty property) {
         boolean binary = isBinary(property);
         String value = property.value;
@@ -137,6 +146,9 @@ final class VCardBuilder {
                     return null;
                 }
                 value = binary ? base64OfBytes(value) : inCharset(p, property, value);
+                if (value == null) {
+                    return null;
+                }
                 property.decoded = true;
             }
         }
@@ -144,7 +156,7 @@ final class VCardBuilder {
     }
 
     // Base64 text read in the property's CHARSET, else in the stream's
-    // encoding; null when it is not Base64.
+    // encoding; null when it is not Base64 or not in that charset.
     static String base64Text(VCardParser p, VCardProperty property, String value) {
         byte[] bytes = Base64Codec.decodeBytes(value);
         if (bytes == null) {
@@ -167,7 +179,7 @@ final class VCardBuilder {
     }
 
     // Decoded quoted-printable bytes read in the property's CHARSET, else in
-    // the stream's encoding.
+    // the stream's encoding; null when the charset cannot give them.
     static String inCharset(VCardParser p, VCardProperty property, String bytesAsChars) {
         VCardParameter charset = property.parameter("CHARSET");
         String name = charset != null ? charset.firstValue() : null;
@@ -210,7 +222,8 @@ final class VCardBuilder {
             return addValue(c, Contact.FORMATTED_ADDR, text(p, property, value), attributes(property, true, ADDRESS),
                 list);
         } else if (name.equals("TEL")) {
-            return addValue(c, Contact.TEL, text(p, property, value), attributes(property, true, TELEPHONE), list);
+            return addValue(c, Contact.TEL, telNumber(property, text(p, property, value)),
+                attributes(property, true, TELEPHONE), list);
         } else if (name.equals("NICKNAME") && v30 && !property.exact) {
             VCardValueList pieces = new VCardValueList(written(p, property, value), ",");
             for (String s = pieces.next(); s != null; s = pieces.next()) {
@@ -241,6 +254,16 @@ final class VCardBuilder {
             }
         }
         return true;
+    }
+
+    // A number written as a tel: URI (VALUE=uri) is the text after the scheme.
+    private static String telNumber(VCardProperty property, String text) {
+        VCardParameter kind = property.parameter("VALUE");
+        if (kind != null && "uri".equalsIgnoreCase(kind.firstValue()) && text.length() > 4
+            && text.substring(0, 4).equalsIgnoreCase("tel:")) {
+            return text.substring(4);
+        }
+        return text;
     }
 
     private static int simpleField(String name) {

@@ -13,7 +13,7 @@ import javax.microedition.pim.PIMException;
 // into components, properties and parameters; the builders (VCardBuilder,
 // VCalendarBuilder) turn each component into an item. The machine stops at
 // the last letter of the closing END line, so a stream of several objects
-// is read one object per call.
+// is read one object per call. Lines end in CR LF or in LF alone.
 public final class VCardParser {
     static final int ERROR = 0;
     static final int PROPERTY_NAME = 1;
@@ -45,6 +45,9 @@ public final class VCardParser {
         "ATTMail", "CIS", "eWorld", "INTERNET", "IBMMail", "MCIMail", "POWERSHARE", "PRODIGY", "TLX", "X400"};
     private static final String[] VALUE_PARAMETERS = {"TYPE", "VALUE", "ENCODING", "CHARSET", "LANGUAGE"};
 
+    // The longest value read; the token that holds it never grows past this.
+    static final int MAX_VALUE = 1 << 20;
+
     // The value being read: 0 plain, 1 BASE64, 2 QUOTED-PRINTABLE; its CHARSET.
     int encoding;
     String charset;
@@ -60,9 +63,21 @@ public final class VCardParser {
     Vector components;
     private VCardComponent current;
     private VCardProperty property;
-    private final StringBuffer token = new StringBuffer();
+    private StringBuffer token = new StringBuffer();
     private String componentType = "";
     private char ch;
+    // A character read after a lone CR, to be read next.
+    private boolean peeked;
+    private char next;
+    // The line being read, from 1, the line the token began on and the line
+    // the pending property began on.
+    private int line = 1;
+    private int tokenLine;
+    private int propertyLine;
+    // Why the object was refused: the line and the property, for the caller's message.
+    String failure;
+    // The property the builders are mapping, named when memory runs out.
+    VCardProperty mapping;
     private int depth;
     boolean calendarBuild;
     String version = "";
@@ -105,13 +120,8 @@ public final class VCardParser {
 
     private Vector parseObject() throws UnsupportedEncodingException {
         ch = read();
-        while (ch == CR && !done) {
+        while (ch == LF && !done) {
             ch = read();
-            if (ch != LF) {
-                done = true;
-            } else {
-                ch = read();
-            }
         }
         if (done) {
             return null;
@@ -129,15 +139,33 @@ public final class VCardParser {
             if (depth == 0 && closesObject()) {
                 break;
             }
-            step();
+            try {
+                step();
+            } catch (OutOfMemoryError e) {
+                token = new StringBuffer();
+                failure = "Too large: " + where();
+                return null;
+            }
             if (state == ERROR) {
-                break;
+                return null;
             }
         }
-        if (state != DONE || components == null) {
+        if (state != DONE) {
+            if (state != EXPECT_BEGIN) {
+                failure = "Internal error: the text ends at line " + line + " before END";
+            }
             return null;
         }
-        return kind == 0 ? VCardBuilder.assemble(this) : VCalendarBuilder.assemble(this);
+        if (components == null) {
+            failure = "Internal error: line " + line + ", no VCARD or VCALENDAR";
+            return null;
+        }
+        try {
+            return kind == 0 ? VCardBuilder.assemble(this) : VCalendarBuilder.assemble(this);
+        } catch (OutOfMemoryError e) {
+            failure = mapping == null ? "Too large" : "Too large: " + where(mapping.line, mapping.name);
+            return null;
+        }
     }
 
     // The closing name at depth 0 completes the object at its last letter.
@@ -161,8 +189,33 @@ public final class VCardParser {
         return false;
     }
 
-    // The next character, or 0 with done set at the end or on a read error.
+    // The next character, CR LF and a lone LF both read as LF; a CR without
+    // LF stays a CR, which only a skipped line takes.
     private char read() {
+        char c;
+        if (peeked) {
+            peeked = false;
+            c = next;
+        } else {
+            c = readChar();
+        }
+        if (c == CR && !done) {
+            next = readChar();
+            if (next == LF) {
+                c = LF;
+            } else {
+                peeked = !done;
+            }
+        }
+        if (c == LF) {
+            line++;
+        }
+        return c;
+    }
+
+    // The next character of the stream, or 0 with done set at the end or on
+    // a read error.
+    private char readChar() {
         try {
             int c = charsetReader != null ? charsetReader.read() : reader.read();
             if (c >= 0) {
@@ -185,8 +238,28 @@ public final class VCardParser {
         case PARAMETER_VALUE: parameterValue(); break;
         case PROPERTY_VALUE: propertyValue(); break;
         case SKIP_LINE: skipLine(); break;
-        default: state = ERROR; break;
+        default: fail(); break;
         }
+    }
+
+    // A grammar error: the message names the line and the property or name being read.
+    private void fail() {
+        state = ERROR;
+        failure = "Internal error: " + where();
+    }
+
+    private String where() {
+        if (property != null) {
+            return where(propertyLine, property.name);
+        }
+        return token.length() > 0 ? where(tokenLine, token.toString().trim()) : where(line, "");
+    }
+
+    static String where(int line, String what) {
+        if (what.length() > 24) {
+            what = what.substring(0, 24) + "...";
+        }
+        return what.length() == 0 ? "line " + line : "line " + line + ", " + what;
     }
 
     // ---------------------------------------------------------------- characters
@@ -207,16 +280,33 @@ public final class VCardParser {
         return c > 31 && c <= 127 && c != '"' && c != ':' && c != ';' && c != ',';
     }
 
-    // A character of a name or parameter. A line break must be CR LF; a
-    // blank line is ignored, otherwise the next line must be folded.
-    private void append() {
-        if (ch != CR) {
-            token.append(ch);
-            return;
+    // A character of the token, which holds at most MAX_VALUE. The token
+    // grows here, by half, not in StringBuffer: short of memory for its
+    // doubling, a StringBuffer grows one character at a time, copying the
+    // whole text for each, so a long value would take for ever to refuse.
+    private void add(char c) {
+        int n = token.length();
+        if (n == 0) {
+            tokenLine = line;
         }
-        ch = read();
+        if (n == token.capacity()) {
+            if (n >= MAX_VALUE) {
+                state = ERROR;
+                failure = "Too large: " + where();
+                return;
+            }
+            StringBuffer bigger = new StringBuffer(Math.min(MAX_VALUE, n + n / 2 + 16));
+            bigger.append(token.toString());
+            token = bigger;
+        }
+        token.append(c);
+    }
+
+    // A character of a name or parameter. A blank line is ignored;
+    // otherwise the line must be folded.
+    private void append() {
         if (ch != LF) {
-            state = ERROR;
+            add(ch);
             return;
         }
         if (token.length() == 0) {
@@ -224,7 +314,7 @@ public final class VCardParser {
         }
         ch = read();
         if (!isBlank(ch)) {
-            state = ERROR;
+            fail();
         }
     }
 
@@ -245,10 +335,17 @@ public final class VCardParser {
         return false;
     }
 
+    // The token's text. A long one is copied to its length, so that the
+    // value holds no spare room, and leaves a fresh buffer behind: emptying
+    // a buffer whose text is shared copies all of its capacity.
     private String takeToken() {
         String t = token.toString();
-        token.setLength(0);
-        return t;
+        if (token.capacity() <= 256) {
+            token.setLength(0);
+            return t;
+        }
+        token = new StringBuffer();
+        return new StringBuffer(t.length()).append(t).toString();
     }
 
     // ---------------------------------------------------------------- states
@@ -260,27 +357,22 @@ public final class VCardParser {
                 depth++;
                 state = COMPONENT_NAME;
             } else {
-                state = ERROR;
+                fail();
             }
         } else if (ch == '-' || ch == '.' || isLetter(ch) || isDigit(ch) || isBlank(ch)) {
             append();
         } else {
-            state = ERROR;
+            fail();
         }
     }
 
     private void componentName() {
-        if (ch == CR) {
-            ch = read();
-            if (ch != LF) {
-                state = ERROR;
-                return;
-            }
+        if (ch == LF) {
             component(takeToken().trim());
         } else if ("ACDELNORTVacdelnortv".indexOf(ch) >= 0 || isBlank(ch)) {
-            token.append(ch);
+            add(ch);
         } else {
-            state = ERROR;
+            fail();
         }
     }
 
@@ -290,6 +382,12 @@ public final class VCardParser {
         componentType = type;
         kind = objectKind;
         state = FIRST_PROPERTY_NAME;
+    }
+
+    // A BEGIN or END at a place it cannot be; its line has just ended.
+    private void misplaced(String name) {
+        state = ERROR;
+        failure = "Internal error: " + where(line - 1, name);
     }
 
     private void component(String name) {
@@ -324,7 +422,7 @@ public final class VCardParser {
                 componentType = "VCARD";
                 state = FIRST_PROPERTY_NAME;
             } else {
-                state = ERROR;
+                misplaced(name);
             }
         } else if (name.equalsIgnoreCase("VCALENDAR")) {
             if (depth == 1) {
@@ -350,7 +448,7 @@ public final class VCardParser {
                 componentType = "VCALENDAR";
                 state = FIRST_PROPERTY_NAME;
             } else {
-                state = ERROR;
+                misplaced(name);
             }
         } else {
             state = DONE;
@@ -367,12 +465,19 @@ public final class VCardParser {
         return isOneOf(name, ENTRY_PROPERTIES);
     }
 
+    // A group prefix ("item1." of item1.TEL, as address books label their
+    // numbers) is read and left out of the name.
+    private static String withoutGroup(String raw) {
+        int dot = raw.indexOf('.');
+        return dot > 0 ? raw.substring(dot + 1) : raw;
+    }
+
     private void propertyName(boolean first) {
         if (ch != ':' && ch != ';') {
-            if (ch == '-' || isLetter(ch) || isDigit(ch) || isBlank(ch) || ch == CR || (!first && ch == '.')) {
+            if (ch == '-' || ch == '.' || isLetter(ch) || isDigit(ch) || isBlank(ch) || ch == LF) {
                 append();
             } else {
-                state = ERROR;
+                fail();
             }
             return;
         }
@@ -381,7 +486,7 @@ public final class VCardParser {
         if (ch == ':' && name.equalsIgnoreCase("END") && startsWithIgnoreCase(raw, "END")) {
             depth--;
             if (first ? depth > 1 || depth < 0 : depth == 0 && property != null) {
-                state = ERROR;
+                fail();
                 return;
             }
             property = null;
@@ -391,7 +496,7 @@ public final class VCardParser {
         }
         if (ch == ':' && name.equalsIgnoreCase("BEGIN") && endsWithIgnoreCase(raw, "BEGIN")) {
             if (++depth == 1) {
-                state = ERROR;
+                fail();
                 return;
             }
             property = null;
@@ -400,15 +505,17 @@ public final class VCardParser {
             return;
         }
         if (ch == ';' && (first ? name : raw).equalsIgnoreCase("END")) {
-            state = ERROR;
+            fail();
             return;
         }
         token.setLength(0);
-        if (isKnownProperty(raw) && (!first || depth == 1 || depth == 2)) {
+        String bare = withoutGroup(raw);
+        if (isKnownProperty(bare) && (!first || depth == 1 || depth == 2)) {
             if (property == null) {
                 property = new VCardProperty();
+                propertyLine = tokenLine;
             }
-            property.name = raw;
+            property.name = bare;
             if (ch == ':') {
                 state = PROPERTY_VALUE;
             } else {
@@ -416,18 +523,20 @@ public final class VCardParser {
                 blankSeen = false;
             }
         } else {
-            // unknown and group-prefixed names are skipped with their continuation lines
+            // unknown names are skipped with their continuation lines
             property = null;
             state = SKIP_LINE;
         }
     }
 
     // Whether a parameter name may be given a value with "=" on this
-    // property; sets skipTypeValues as the last matching rule says.
+    // property; sets skipTypeValues as the last matching rule says. The
+    // parameters of every value (VALUE=date on BDAY, VALUE=uri on TEL,
+    // TYPE=pref on a labelled URL) go with any property.
     private boolean acceptParameter(String propertyName, String name) {
         boolean accepted = false;
         boolean skip = false;
-        if (name.equalsIgnoreCase("ENCODING") || name.equalsIgnoreCase("CHARSET") || startsWithIgnoreCase(name, "X-")) {
+        if (isOneOf(name, VALUE_PARAMETERS) || startsWithIgnoreCase(name, "X-")) {
             accepted = true;
         }
         boolean photo = isOneOf(propertyName, new String[] {"PHOTO", "KEY", "LOGO"});
@@ -455,7 +564,7 @@ public final class VCardParser {
         } else if (ch == '=') {
             String raw = takeToken();
             if ((raw.length() > 0 && isBlank(raw.charAt(0))) || !acceptParameter(property.name, raw.trim())) {
-                state = ERROR;
+                fail();
                 return;
             }
             property.parameters.addElement(new VCardParameter(raw.trim()));
@@ -463,26 +572,26 @@ public final class VCardParser {
             blankSeen = true;
         } else if (ch == ';' || ch == ':') {
             if (blankSeen) {
-                state = ERROR;
+                fail();
                 return;
             }
             // a bare value: the collected token is a TYPE value
             property.parameters.addElement(new VCardParameter("TYPE"));
             state = PARAMETER_VALUE;
             pushback = true;
-        } else if (ch == '-' || ch == CR || isLetter(ch) || isDigit(ch)) {
+        } else if (ch == '-' || ch == LF || isLetter(ch) || isDigit(ch)) {
             append();
         } else {
-            state = ERROR;
+            fail();
         }
     }
 
     private void parameterValue() throws UnsupportedEncodingException {
         if (ch != ',' && ch != ';' && ch != ':') {
-            if (ch == CR || isBlank(ch) || isParameterValueChar(ch)) {
+            if (ch == LF || isBlank(ch) || isParameterValueChar(ch)) {
                 append();
             } else {
-                state = ERROR;
+                fail();
             }
             return;
         }
@@ -504,7 +613,7 @@ public final class VCardParser {
             }
         }
         if (!isOneOf(last.name, VALUE_PARAMETERS) && !startsWithIgnoreCase(last.name, "X-")) {
-            state = ERROR;
+            fail();
             return;
         }
         if (!skipTypeValues) {
@@ -516,8 +625,8 @@ public final class VCardParser {
         } else if (ch == ':') {
             state = PROPERTY_VALUE;
             if (charset != null) {
-                // the value's characters come from the same bytes in its charset
-                charsetReader = new InputStreamReader(in, charset);
+                // the value's bytes, one char each, read in its charset at its end
+                charsetReader = new InputStreamReader(in, "ISO-8859-1");
             }
         }
     }
@@ -525,39 +634,45 @@ public final class VCardParser {
     // Every value is free text, TEL's too: numbers from other writers carry
     // dots, slashes, "ext." and escaped commas.
     private void propertyValue() {
-        if (ch != CR) {
-            token.append(ch);
-            return;
-        }
-        ch = read();
         if (ch != LF) {
-            state = ERROR;
+            if (ch == CR) {
+                fail();  // a CR without LF
+            } else {
+                add(ch);
+            }
             return;
         }
-        if (token.length() == 0) {
-            return;  // an empty value takes the next line's text
+        if (token.length() == 0 && encoding == 1) {
+            return;  // 2.1 Base64 may begin on the next line
         }
         ch = read();
         if (isBlank(ch)) {
             return;  // folded
         }
         int n = token.length();
-        if (encoding == 2 && token.charAt(n - 1) == '=') {
+        if (encoding == 2 && n > 0 && token.charAt(n - 1) == '=') {
             token.setLength(n - 1);  // quoted-printable soft line break
             pushback = true;
             return;
         }
         if (!isKnownProperty(property.name)) {
-            state = ERROR;
+            fail();
             return;
         }
         property.raw = takeToken();
-        property.value = property.raw.trim();
-        if (property.name.equalsIgnoreCase("VERSION")) {
-            version = property.value;
+        if (charset != null && encoding == 0) {
+            property.raw = VCardText.inCharset(property.raw, charset);
         }
-        if (current != null) {
-            current.properties.addElement(property);
+        property.line = propertyLine;
+        // a value its charset cannot give is dropped, its property with it
+        if (property.raw != null) {
+            property.value = property.raw.trim();
+            if (property.name.equalsIgnoreCase("VERSION")) {
+                version = property.value;
+            }
+            if (current != null) {
+                current.properties.addElement(property);
+            }
         }
         state = PROPERTY_NAME;
         property = null;
@@ -568,17 +683,14 @@ public final class VCardParser {
     }
 
     private void skipLine() {
-        if (ch != CR) {
+        if (ch != LF) {
             token.setLength(0);
             return;
         }
         ch = read();
-        if (ch == LF) {
-            ch = read();
-            if (!isBlank(ch)) {
-                state = PROPERTY_NAME;
-                pushback = true;
-            }
+        if (!isBlank(ch)) {
+            state = PROPERTY_NAME;
+            pushback = true;
         }
     }
 

@@ -14,6 +14,8 @@ final class VCardProperty {
     // quoted-printable.
     boolean exact;
     boolean decoded;
+    // The line its name is on, for the messages of a refused object.
+    int line;
 
     // The first parameter of that name, ignoring case, or null.
     VCardParameter parameter(String parameterName) {

@@ -53,9 +53,11 @@ final class VCardText {
         return b.toString();
     }
 
-    // Quoted-printable decodes to one char per byte; those bytes are read
-    // again in the charset. Bytes that are not valid UTF-8 when UTF-8 is
-    // asked for, or a charset this system lacks, keep the byte reading.
+    // Quoted-printable decodes to one char per byte, and a value with a
+    // CHARSET is read one char per byte; those bytes are read again in the
+    // charset. Bytes that are not valid UTF-8 when UTF-8 is asked for keep
+    // the byte reading. ASCII reads the same in every charset; other bytes
+    // in a charset this system lacks give null: the value is dropped.
     static String inCharset(String bytesAsChars, String charset) {
         if (charset == null) {
             return bytesAsChars;
@@ -81,7 +83,7 @@ final class VCardText {
         try {
             return new String(bytes, charset);
         } catch (Exception e) {
-            return bytesAsChars;
+            return null;
         }
     }
 
