@@ -14,6 +14,7 @@ namespace vylo {
 
 using VerifierTypes::fail;
 using VerifierTypes::isAssignable;
+using VerifierTypes::requireAssignable;
 
 namespace {
 constexpr int kMaxArgumentWords = 255;
@@ -253,10 +254,10 @@ void Verifier::atFrame(int pc, int use, int code) {
     spend(frame.localWords + frame.stackWords);
     if (frame.stackWords != depth_) fail(code);
     for (int i = 0; i < frame.localWords; i++) {
-      if (locals_[i] != locals[i] && !isAssignable(locals_[i], locals[i])) fail(code);
+      if (locals_[i] != locals[i]) requireAssignable(locals_[i], locals[i], code);
     }
     for (int i = 0; i < depth_; i++) {
-      if (stack_[i] != stack[i] && !isAssignable(stack_[i], stack[i])) fail(code);
+      if (stack_[i] != stack[i]) requireAssignable(stack_[i], stack[i], code);
     }
     if (uninitializedThis_ && !frame.uninitializedThis) fail(code);
   }
@@ -314,7 +315,7 @@ void Verifier::checkHandlers(int pc) {
       if (uninitializedThis_ && !frame.uninitializedThis) fail(8);
       const VType* locals = frameTypes_.data() + frame.locals;
       for (int i : changedLocals_) {
-        if (i < frame.localWords && locals_[i] != locals[i] && !isAssignable(locals_[i], locals[i])) fail(8);
+        if (i < frame.localWords && locals_[i] != locals[i]) requireAssignable(locals_[i], locals[i], 8);
       }
     }
     coveringHandlers_.resize(kept);
@@ -330,11 +331,12 @@ void Verifier::checkHandler(int handler) {
   if (index < 0) fail(8);
   const Frame& frame = frames_[index];
   const VType* locals = frameTypes_.data() + frame.locals;
-  if (frame.stackWords != 1 || !isAssignable(handlerTypes_[handler], frameTypes_[frame.stack])) fail(8);
+  if (frame.stackWords != 1) fail(8);
+  requireAssignable(handlerTypes_[handler], frameTypes_[frame.stack], 8);
   if (uninitializedThis_ && !frame.uninitializedThis) fail(8);
   spend(kHandlerVisit + frame.localWords);
   for (int i = 0; i < frame.localWords; i++) {
-    if (locals_[i] != locals[i] && !isAssignable(locals_[i], locals[i])) fail(8);
+    if (locals_[i] != locals[i]) requireAssignable(locals_[i], locals[i], 8);
   }
 }
 
@@ -357,7 +359,7 @@ VType Verifier::pop() {
 
 VType Verifier::pop(VType expected) {
   VType t = pop();
-  if (!isAssignable(t, expected)) fail(4);
+  requireAssignable(t, expected, 4);
   return t;
 }
 
@@ -382,7 +384,7 @@ void Verifier::popTwoWords(VType* deeper, VType* top) {
 
 VType Verifier::load(int index, VType expected) {
   if (index >= maxLocals_) fail(5);
-  if (!isAssignable(locals_[index], expected)) fail(6);
+  requireAssignable(locals_[index], expected, 6);
   return locals_[index];
 }
 

@@ -11,6 +11,7 @@ namespace vylo {
 
 using VerifierTypes::fail;
 using VerifierTypes::isAssignable;
+using VerifierTypes::requireAssignable;
 
 namespace {
 
@@ -99,7 +100,8 @@ void Verifier::checkInstruction(int pc) {
       if (returnType_ == vtype::kTop) fail(29);
       VType expected = returnTypeOf(op);
       VType value = popValue(expected);
-      if (expected == vtype::kReference ? !isAssignable(value, returnType_) : expected != returnType_) fail(30);
+      if (expected != vtype::kReference && expected != returnType_) fail(30);
+      if (expected == vtype::kReference) requireAssignable(value, returnType_, 30);
       return;
     }
     case bc::return_:
@@ -190,7 +192,7 @@ void Verifier::checkArrayAccess(int op) {
   if (array == vtype::kNull) return;
   VType element = VerifierTypes::referenceElementOf(array);
   if (element == vtype::kTop) fail(18);
-  if ((isArray(element) || isArray(value)) && !isAssignable(value, element)) fail(18);
+  if (isArray(element) || isArray(value)) requireAssignable(value, element, 18);
 }
 
 // pop, pop2, the dup family and swap: one-word values and word pairs, moved as they are.
@@ -262,8 +264,8 @@ void Verifier::checkField(int op, int index) {
   if (op == bc::putfield && object == vtype::kUninitializedThis) {
     // a constructor may set only its own fields early
     if (field == nullptr || field->klass != method_->klass) fail(44);
-  } else if (!isAssignable(object, field == nullptr ? named : receiverType(index, field->klass, field->access))) {
-    fail(4);
+  } else {
+    requireAssignable(object, field == nullptr ? named : receiverType(index, field->klass, field->access), 4);
   }
   if (op == bc::getfield) pushValue(value);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "classes/class_info.h"
 #include "classes/class_registry.h"
 #include "classes/class_space.h"
 #include "classes/constant_pool.h"
@@ -61,6 +62,21 @@ bool classAssignable(const ClassDescriptor* to, const ClassDescriptor* from) {
   if (!hasSupertypes(to) || !hasSupertypes(from)) return false;
   return Descriptors::isAssignable(to, from);
 }
+
+// The class of the value whose unknown supertypes made classAssignable
+// answer false, when it failed after its class file was parsed; null when
+// the answer did not hang on them (an array is never a plain class's
+// supertype, and a subclass of a failed expected class fails too).
+const ClassDescriptor* failedWithoutSupertypes(const ClassDescriptor* to, const ClassDescriptor* from) {
+  if ((to->flags & cls::kArray) && (from->flags & cls::kArray)) {
+    const ClassDescriptor* toElement = to->superclass;
+    const ClassDescriptor* fromElement = from->superclass;
+    if (toElement == nullptr || fromElement == nullptr || (fromElement->flags & cls::kPrimitive)) return nullptr;
+    return failedWithoutSupertypes(toElement, fromElement);
+  }
+  if ((to->flags & cls::kArray) || to == objectClass() || hasSupertypes(from)) return nullptr;
+  return Linker::hasFailed(from) && ClassInfo::of(from) != nullptr ? from : nullptr;
+}
 }  // namespace
 
 void fail(int code) { raise(linkerr::verifyError(code)); }
@@ -89,6 +105,18 @@ bool isUnresolved(VType t) {
   const ClassDescriptor* c = vtype::classOf(t);
   while ((c->flags & cls::kArray) && c->superclass != nullptr) c = c->superclass;
   return !isDefined(c);
+}
+
+void requireAssignable(VType actual, VType expected, int code) {
+  if (isAssignable(actual, expected)) return;
+  if (vtype::isClass(actual) && vtype::isClass(expected)) {
+    // The check needed the supertypes of a class that failed before they
+    // were linked: its own error says why, a bare code would hide it.
+    const ClassDescriptor* failed = failedWithoutSupertypes(vtype::classOf(expected), vtype::classOf(actual));
+    const LinkError* error = failed != nullptr ? Linker::failureOf(failed) : nullptr;
+    if (error != nullptr && !error->message.empty()) raise(*error);
+  }
+  fail(code);
 }
 
 VType ofTypeCode(int code) {

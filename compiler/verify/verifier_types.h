@@ -18,7 +18,8 @@
 // with no descriptor at all (an array of a failed class, a descriptor's bad
 // class id) is 18, equal only to itself. No object of either kind can be
 // made at run time, so those values are null whenever the code runs.
-// Violations end verification with raise(linkerr::verifyError(code)).
+// Violations end verification with raise(linkerr::verifyError(code)), or
+// with the error of the failed class that decided an assignment.
 #pragma once
 
 #include <cstdint>
@@ -77,6 +78,9 @@ struct ObjectClassScope {
 
 // Whether a value of type actual may stand where expected is wanted.
 bool isAssignable(VType actual, VType expected);
+// Fails with code unless it may; where a class that failed before its
+// supertypes were linked decides, with that class's own error.
+void requireAssignable(VType actual, VType expected, int code);
 
 // The first word's type of a field or descriptor type code (4-11, or a class id).
 VType ofTypeCode(int typeCode);

@@ -193,6 +193,13 @@ __attribute__((noinline)) std::string savedVerifyFailure(ClassDescriptor* cls) {
   return answer + failure.message;
 }
 
+// Why the image written last holds no code although its run made some;
+// empty otherwise.
+std::string& codeLeftOut() {
+  static auto* why = new std::string();
+  return *why;
+}
+
 // The image of the pending classes, or empty with *error set.
 // With the run's code when every class and every word of it can be saved,
 // else with the classes alone (their install translates them again).
@@ -203,9 +210,12 @@ __attribute__((noinline)) std::vector<uint8_t> imageOfPending(uint32_t expected,
   const CodeSpace& space = RunTimeCompiler::get().store();
   auto store = std::make_unique<PageGroupWriter>();
   std::vector<uint8_t> bindings;
-  std::string why;
-  bool withCode = space.isImageStore() && space.pageCount() > 0 && captureStates(classes, space) &&
+  std::string& why = codeLeftOut();
+  why.clear();
+  bool madeCode = space.isImageStore() && space.pageCount() > 0;
+  bool withCode = madeCode && captureStates(classes, space) &&
                   image_code::writePages(space, *store, image_code_state::classify, &bindings, &why);
+  if (madeCode && !withCode && why.empty()) why = "a class's code state cannot be saved";
   if (!withCode) {
     store = std::make_unique<PageGroupWriter>();
     bindings.clear();
@@ -334,6 +344,9 @@ StringObject* vylo_native_CodeImage_savedFailure(ClassDescriptor* cls) {
 
 // Whether the image check() accepted holds its classes' code.
 int32_t vylo_native_CodeImage_holdsCode() { return savedCode() != nullptr ? 1 : 0; }
+
+// Why the image writeImage made last holds no code: null when it holds it.
+StringObject* vylo_native_CodeImage_codeLeftOut() { return javaTextOrNull(std::string(codeLeftOut())); }
 
 // A run in mode 1 records what its code names, to save it.
 void vylo_native_CodeImage_recordCode() { RunTimeCompiler::get().store().setRecording(true); }

@@ -6,7 +6,10 @@
 # another home's key is refused with its reason, the suite starts all the
 # same, compiled again from its archive, and its image is written again, so
 # the next run uses it silently. The image key lies in the home, outside
-# "files", mode 0600. Compares the transcript with saved_images.expected.
+# "files", mode 0600. An emptied repacked archive ends the run with one line
+# saying so. A suite whose method is larger than a code page (Cases) hears
+# at its install that its image holds no code, and its runs say nothing of
+# it. Compares the transcript with saved_images.expected.
 #   saved_images.sh SUITES VYLO EMULATOR...
 here=$(cd "$(dirname "$0")" && pwd)
 suites=$(cd "$1" && pwd) vylo=$2
@@ -45,5 +48,13 @@ transcript=$(
   run_twice "the image of Impostor, whose TwinMain is another class of the same name"
   cp "$other_image" "$base/s0_.obj"
   run_twice "the image of the same suite sealed under another home's key"
+  echo "# the repacked archive emptied"
+  : >"$base/s0_.jah"
+  run -run s0_
+  echo "# a method larger than a code page: said at the install alone"
+  fresh_home
+  run -install "file://$suites/Cases.jad" -force
+  run -run s0_
+  run -run s0_
 )
 check_transcript "$here/saved_images.expected" "$transcript"

@@ -488,6 +488,11 @@ const Case kCases[] = {
     {"a value of a failed class used as an int[]", 4, [](ClassFileBuilder&) {
        return withDescriptor("(Lt/F;)V", {aload_0, iconst_0, iaload, pop, return_});
      }},
+    // Where its unknown supertypes decide, its own error says why.
+    {"a value of a failed class read as a t.B", -1, [](ClassFileBuilder& b) {
+       int f = b.fieldRef("t/B", b.nameAndType("f", "I"));
+       return withDescriptor("(Lt/F;)V", {aload_0, getfield, hi(f), lo(f), pop, return_});
+     }, "class not found: t.Nowhere"},
     {"a value of a failed class used as an Object", 0, [](ClassFileBuilder& b) {
        int hash = b.methodRef("java/lang/Object", b.nameAndType("hashCode", "()I"));
        return withDescriptor("(Lt/F;)V", {aload_0, invokevirtual, hi(hash), lo(hash), pop, return_});

@@ -32,9 +32,11 @@ public class InstalledSuite extends Suite {
         return AmsStorage.exists(repacked) ? repacked : storagePath + "suite.jar";
     }
 
+    // An archive whose directory cannot be read is an IOException saying
+    // why: nothing of the suite can be used from it.
     public void openArchive() throws IOException {
         ZipArchive a = new ZipArchive();
-        a.open(NativeFile.open(archivePath(), 1).getInputStream());
+        a.openOrFail(NativeFile.open(archivePath(), 1).getInputStream());
         archive = a;
     }
 
@@ -57,9 +59,18 @@ public class InstalledSuite extends Suite {
 
     // Opens the archive and makes the suite's classes runnable from its
     // saved code image, or, when that image cannot be used, compiles them
-    // again (SuiteLoader.load).
+    // again (SuiteLoader.load). A damaged archive ends it with one line
+    // saying so: nothing can be compiled from it or checked against it.
     public void loadImage() throws IOException, CompilerExit {
-        openArchive();
+        try {
+            openArchive();
+        } catch (IOException e) {
+            String path = archivePath();
+            if (AmsStorage.exists(path)) {
+                System.err.println("com.vylo.ams.Main: suite archive " + path + " damaged (" + e.getMessage() + ")");
+            }
+            throw e;
+        }
         SuiteLoader.load(archive, storagePath + ".obj");
     }
 

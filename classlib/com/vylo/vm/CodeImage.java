@@ -112,6 +112,10 @@ public final class CodeImage {
     // Whether the image load() accepted holds its classes' code.
     static native boolean holdsCode();
 
+    // Why the image writeImage made last holds its classes alone, though
+    // their run made code; null when it holds the code.
+    static native String codeLeftOut();
+
     // The run about to start records what its code names, for writeImage.
     static native void recordCode();
 

@@ -144,12 +144,9 @@ public final class SuiteCompiler {
         // Classes it refuses, or code that does not fit them, make the image
         // stale like any other damage; the failed round left nothing installed.
         try {
-            if (!CodeImage.holdsCode()) {
-                // Written when its code could not be saved: translating its
-                // classes is compiling the suite again.
-                throw new CompilerExit(3, "holds no code");
-            }
-            SuiteClassDefiner.setImageCode(true);
+            // An image written without code (its writing said why) holds the
+            // classes alone: every launch compiles them in memory.
+            SuiteClassDefiner.setImageCode(CodeImage.holdsCode());
             compile(classes, null, 0, null, 0);
         } catch (OutOfMemoryError e) {
             throw e;
@@ -426,6 +423,11 @@ public final class SuiteCompiler {
         if (store == IMAGE_STORE) {
             byte[] image = CodeImage.writeImage(0, imageHash.finish());
             out.write(image, 0, image.length);
+            String why = CodeImage.codeLeftOut();
+            if (why != null) {
+                System.out.println("QORL Warning: saved code image without code (" + why
+                        + "): the suite is compiled at each launch");
+            }
         }
         return 0;
     }
