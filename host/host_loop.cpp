@@ -80,6 +80,9 @@ int32_t Vylo_runHostStep(int32_t maxMs) {
   if (state.current != kStateStopped) {
     Vylo_dispatchEvents();
     int32_t java = hooks->runForHost(maxMs);
+    // A program's run has no manager to end it in order: a request to end
+    // the process (its window closed, a stop signal) ends the run here.
+    if (exitRequested && hooks->runsProgram != nullptr && hooks->runsProgram()) java = kRunOver;
     timers = std::min(timers, Vylo_nextTimerWait());  // time-outs stored while Java ran
     if (java != kRunOver) {
       if (java > 0 && anyEventPending()) java = kCallAgain;

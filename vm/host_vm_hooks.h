@@ -1,4 +1,4 @@
-// VmRunHooks: the four VM operations the host loop drives, and their named results.
+// VmRunHooks: the VM operations the host loop drives, and their named results.
 // The VM start-up code supplies them (vmRunHooks); tests pass fakes.
 #pragma once
 
@@ -22,6 +22,9 @@ struct VmRunHooks {
   int32_t (*exitCode)();
   // VM.shutdown: end the run (cleanups, heap and threads released).
   void (*shutdown)();
+  // Whether the run is a program's (a test program or tool): no manager
+  // ends it in order when the host asks it to end. Null: never.
+  bool (*runsProgram)();
 };
 
 // The VM start-up code's hooks (defined by the VM, not by the host).

@@ -169,6 +169,8 @@ void VM::programStarts() {
   Heap::setStressInterval(stressInterval);
 }
 
+bool VM::runsProgram() { return programStarted; }
+
 // The kernel entries' addresses by id, for the fault handler's traps.
 static const uint32_t* kernelEntryAddresses() {
   static const uint32_t table[] = {
@@ -325,7 +327,7 @@ namespace vylo::host {
 namespace {
 void startRun(int32_t argc, const char* const* argv) { VM::start(argc, argv); }
 int32_t exitCodeOfRun() { return VM::exitCode(); }
-constexpr VmRunHooks kHooks = {startRun, &VM::runForHost, exitCodeOfRun, &VM::shutdown};
+constexpr VmRunHooks kHooks = {startRun, &VM::runForHost, exitCodeOfRun, &VM::shutdown, &VM::runsProgram};
 static_assert(Scheduler::kRunEnded == kRunOver && Scheduler::kTimeUsed == kCallAgain &&
               Scheduler::kForever == kNoTimer, "the scheduler answers the host in the hooks' terms");
 }  // namespace

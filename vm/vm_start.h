@@ -90,6 +90,8 @@ class VM {
   // starts: the runtime's own start before it is the same in every test
   // run, and one run stresses it; runs after that stress from their start.
   static void programStarts();
+  // Whether a program has started: its runs have no manager.
+  static bool runsProgram();
 
  private:
   static void installCollectors();

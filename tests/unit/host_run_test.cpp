@@ -43,6 +43,7 @@ struct FakeVm {
   std::vector<uint8_t> restored;    // restart bytes seen by the second run
   bool waitForForward = false;      // first run ends when a forwarded install arrives
   bool exitWhileRunning = false;   // the main window asks to exit during the first run
+  bool program = false;            // a program's run: never ends by itself, no manager stops it
   size_t managerStops = 0;          // runs that end by the manager's report of state 0
   std::vector<std::string> events;  // "start" and "shutdown" in order
   std::string forwarded;
@@ -69,6 +70,7 @@ bool forwardedThroughChannel(std::string& record) {
 int32_t fakeRunForHost(int32_t) {
   if (fake->waitForForward && !forwardedThroughChannel(fake->forwarded)) return kWaitForever;
   if (fake->exitWhileRunning) OPL_os_requestExit();
+  if (fake->program) return 10;
   if (fake->statusWord != exit_status::kNoWord) OPL_os_setExitStatus(fake->statusWord);
   if (fake->started.size() == 1) saveRestartBytes(kCommandState.data(), static_cast<int32_t>(kCommandState.size()));
   if (fake->started.size() <= fake->managerStops) {
@@ -80,7 +82,8 @@ int32_t fakeRunForHost(int32_t) {
 }
 int32_t fakeExitCode() { return fake->endReasons.at(fake->started.size() - 1); }
 void fakeShutdown() { fake->events.push_back("shutdown"); }
-constexpr VmRunHooks kFakeHooks = {fakeStart, fakeRunForHost, fakeExitCode, fakeShutdown};
+bool fakeRunsProgram() { return fake->program; }
+constexpr VmRunHooks kFakeHooks = {fakeStart, fakeRunForHost, fakeExitCode, fakeShutdown, fakeRunsProgram};
 
 uint64_t plentyOfMemory() { return 6ull << 30; }  // more than 2^32 bytes
 
@@ -458,6 +461,16 @@ TEST_F(HostStep, TheVmIsIdleOnlyAsleepUntilWokenWithNoNativeWork) {
   EXPECT_NE(second.mark, first.mark) << "a sleep ended in between";
   OPL_os_wakeVM();
   again.join();
+}
+
+// A program's run has no manager to report state 0: the exit request (a
+// closed window, a stop signal) ends it, once.
+TEST_F(HostStep, ExitRequestEndsAProgramsRun) {
+  vm.endReasons = {0};
+  vm.program = true;
+  vm.exitWhileRunning = true;
+  OPL_os_runVM(0, nullptr);
+  EXPECT_EQ(vm.events, (std::vector<std::string>{"start", "shutdown"}));
 }
 
 TEST_F(HostStep, ExitRequestPreventsTheRestart) {

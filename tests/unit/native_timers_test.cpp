@@ -179,7 +179,7 @@ int32_t fakeRunForHost(int32_t) {
 }
 int32_t fakeExitCode() { return 0; }
 void fakeShutdown() {}
-constexpr host::VmRunHooks kFakeHooks = {fakeStart, fakeRunForHost, fakeExitCode, fakeShutdown};
+constexpr host::VmRunHooks kFakeHooks = {fakeStart, fakeRunForHost, fakeExitCode, fakeShutdown, nullptr};
 int32_t ignoreState(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
 
 Probe* stepTimer = nullptr;
